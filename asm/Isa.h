@@ -1,0 +1,38 @@
+// The instruction set: kinds, encodings and the text forms of values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Instruction kind. The numbers are shared by the scanner's mnemonic tokens,
+// the assembled program's kinds and the simulator's per-stage tracking.
+enum class Mnemonic : int {
+    None = 0,
+    LW = 1,
+    SW = 2,
+    ADDI = 3,
+    BEQ = 4,
+    ADD = 5,
+    SUB = 6,
+    SLT = 7,
+    AND = 8,
+    OR = 9,
+    NOP = 10,
+};
+
+inline constexpr int MnemonicCount = 11;
+
+inline bool IsIFormat(Mnemonic m) { return int(m) >= 1 && int(m) <= 4; }
+inline bool IsRFormat(Mnemonic m) { return int(m) >= 5 && int(m) <= 9; }
+
+enum class NumberFormat : int {
+    Decimal = 0,
+    Binary = 1,
+    Hexadecimal = 2,
+};
+
+// The one routine that turns a value into text (low 32 bits, or 16 with halfWord).
+std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format);
+
+// An instruction word split into its fields, joined with ", ".
+std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format);

@@ -1,0 +1,85 @@
+// Base of every drawn part of the datapath: boxes, multiplexers, gates,
+// units, registers and junction dots.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Link.h"
+#include "model/Types.h"
+#include "sim/Colour.h"
+
+class InvalidInputException : public std::exception {
+public:
+    const char* what() const noexcept override { return "Invalid Input: ComponentID: "; }
+};
+
+class Component {
+public:
+    Component(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+              bool isPcPath, double labelX, double labelY);
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // The fourteen virtual operations, in slot order.
+    virtual void reset();
+    virtual void applyColour();
+    virtual void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) = 0;
+    virtual void drawInputArrows(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle);
+    virtual void latchInputs();
+    virtual void evaluate();
+    virtual bool inputsValid() const;
+    virtual int boxWidth() const;
+    virtual int boxHeight() const;
+    virtual bool isActive() const;
+    virtual uint64_t passThroughValue() const;
+    virtual void commitActivity();
+    virtual bool isControl() const;
+    virtual bool isPcPath() const;
+
+    void setPendingActive(bool flag);
+    InputLink* createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
+                               bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit = 0,
+                               int bitCount = 32);
+    OutputLink* createOutputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
+                                 bool isPcPath, bool showLabel, double labelDx, double labelDy);
+    Link* port(int index) const;
+    int portCount() const { return int(ports.size()); }
+    void connect(int outIndex, Component& other, int inIndex);
+    void addWaypoint(int index, double x, double y);
+    void setActiveFor(int index, int key, bool flag);
+    void setPortValue(int index, uint64_t value);
+    void setDefaultValid(int index, bool flag);
+    void setBitRange(int index, int lowBit, int bitCount);
+    void setPortControl(int index, bool flag);
+    std::string describe() const;
+
+    // Drawing routines shared by every class.
+    void drawOutputWires(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) const;
+    void enterLocalFrame() const;
+    void fillBody() const;
+    void drawOutline() const;
+    void drawLabels(bool showControl, bool showPcLines) const;
+
+    // Reports a control value outside the range a class understands (one line on standard output).
+    void reportInvalidInput(const InvalidInputException& e) const;
+
+    float fade = 1.0f;
+    Colour colour;
+    std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
+    int stage = 0;
+    std::string name;
+    int typeCode;
+    double x, y;
+    double labelX, labelY;
+    double width, height;
+    int id;
+    bool pendingActive = false;
+    bool active = false;
+    bool controlFlag;
+    bool pcPathFlag;
+};

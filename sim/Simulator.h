@@ -1,0 +1,81 @@
+// The one object that holds a running datapath: the registry of the current
+// layout's components, the program store and the clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asm/Program.h"
+#include "asm/Scanner.h"
+#include "model/Component.h"
+#include "model/Memory.h"
+#include "model/Types.h"
+#include "settings/Settings.h"
+
+class Simulator {
+public:
+    Simulator();
+    ~Simulator();
+
+    void BuildLayout();
+    void SetLayout(LayoutKind kind);
+    void ResetLayout();
+    void LoadProgram();
+    void Step();
+    void Draw() const;
+
+    Component* ComponentAt(int x, int y) const;
+    Link* PortAt(int x, int y) const;
+    void RefreshColours();
+    void SelectInstruction(uint64_t address, bool enabled);
+    Rgba InstructionColour(uint64_t address) const;
+    std::string ProgramText() const;
+
+    std::string ErrorMessage(int n) const;
+    const LineRecord& LineAt(uint64_t address) const;
+    int64_t InitialData(uint64_t index) const;
+    void SetInitialData(uint64_t index, int64_t value);
+    Memory* MemoryAt(int key) const;  // 0 instruction memory, 1 registers, 2 data memory
+    std::string InstructionFieldsText(uint64_t address) const;
+
+    // Definition files and assembly together with the data memory.
+    bool AssembleProgram(const std::string& text);
+    bool SaveDefinition(const std::string& path) const;  // false when the file could not be written
+    void LoadDefinition(const std::string& path);
+
+    // Read access for the window, the command-line runner and the tests.
+    LayoutKind layout() const { return layoutKind; }
+    bool assembled() const { return parsed; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return registry; }
+    const StageKinds& stageKinds() const { return kinds; }
+    const std::array<uint64_t, 5>& slotAddresses() const { return slotAddress; }
+    int ringIndex() const { return ring; }
+    Component* pc() const { return pcRef; }
+    Component* branchGate() const { return branchGateRef; }
+    Component* ifId() const { return ifIdRef; }
+    Component* idEx() const { return idExRef; }
+    Component* exMem() const { return exMemRef; }
+    Component* memWb() const { return memWbRef; }
+    Program& program() { return *programStore; }
+    const Program& program() const { return *programStore; }
+
+private:
+    std::vector<std::unique_ptr<Component>> registry;
+    std::array<Memory*, 3> memories{};
+    Component* ifIdRef = nullptr;
+    Component* idExRef = nullptr;
+    Component* exMemRef = nullptr;
+    Component* memWbRef = nullptr;
+    Component* pcRef = nullptr;
+    Component* branchGateRef = nullptr;
+    LayoutKind layoutKind = LayoutKind::Simple;
+    std::unique_ptr<Scanner> scanner;
+    std::unique_ptr<Program> programStore;
+    bool parsed = false;
+    StageKinds kinds{};
+    std::array<uint64_t, 5> slotAddress{};
+    int ring = 0;
+};
