@@ -1,0 +1,314 @@
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Kind { None, Colour, Boolean, Integer };
+
+struct Entry {
+    const char* key;
+    Kind kind;
+    Rgba colour;
+    int value;
+};
+
+// Indexed by SettingId; row 0 stands for "no setting".
+constexpr Entry entries[setting::Last + 1] = {
+    {"", Kind::None, {}, 0},
+    {"componentcolour", Kind::Colour, {191, 191, 153, 255}, 0},
+    {"piperegcolour", Kind::Colour, {191, 153, 153, 255}, 0},
+    {"stage1colour", Kind::Colour, {255, 0, 0, 255}, 0},
+    {"stage2colour", Kind::Colour, {0, 255, 0, 255}, 0},
+    {"stage3colour", Kind::Colour, {255, 0, 255, 255}, 0},
+    {"stage4colour", Kind::Colour, {0, 0, 255, 255}, 0},
+    {"stage5colour", Kind::Colour, {0, 255, 255, 255}, 0},
+    {"textcolour", Kind::Colour, {0, 0, 0, 255}, 0},
+    {"fadecolour", Kind::Colour, {255, 255, 255, 255}, 0},
+    {"bordercolour", Kind::Colour, {0, 0, 0, 255}, 0},
+    {"inactivelinkcolour", Kind::Colour, {0, 0, 0, 255}, 0},
+    {"backgroundcolour", Kind::Colour, {255, 255, 255, 255}, 0},
+    {"showleftpanel", Kind::Boolean, {}, 1},
+    {"showinstructionsinfields", Kind::Boolean, {}, 1},
+    {"showsimplelayout", Kind::Boolean, {}, 1},
+    {"showpipelinelayout", Kind::Boolean, {}, 0},
+    {"showforwardinglayout", Kind::Boolean, {}, 0},
+    {"showcontrollines", Kind::Boolean, {}, 1},
+    {"showpclines", Kind::Boolean, {}, 1},
+    {"showpopups", Kind::Boolean, {}, 1},
+    {"highlightsingleinstruction", Kind::Boolean, {}, 1},
+    {"showbolddatalines", Kind::Boolean, {}, 1},
+    {"binaryformat", Kind::Boolean, {}, 0},
+    {"decimalformat", Kind::Boolean, {}, 1},
+    {"hexadecimalformat", Kind::Boolean, {}, 0},
+    {"simulatorsashpos", Kind::Integer, {}, 200},
+    {"editorsashpos", Kind::Integer, {}, 200},
+};
+
+constexpr std::size_t LongestKey() {
+    std::size_t longest = 0;
+    for (const Entry& e : entries) longest = std::max(longest, std::string_view(e.key).size());
+    return longest;
+}
+
+constexpr bool Valid(SettingId id) { return id >= 1 && id <= setting::Last; }
+
+SettingId IdOfKey(std::string_view key) {
+    for (SettingId id = 1; id <= setting::Last; ++id)
+        if (key == entries[id].key) return id;
+    return 0;
+}
+
+enum class Token { End, Number, Word, Colon, Comma, Semicolon, Unknown };
+
+// Splits the file into tokens. Works on raw bytes and the C locale's idea of
+// letters, so any byte sequence, however long, is read in one linear pass.
+class Tokenizer {
+public:
+    explicit Tokenizer(std::streambuf* buffer) : buffer(buffer) {}
+
+    Token Next() {
+        int c = Peek();
+        while (IsSpace(c)) {
+            Advance();
+            c = Peek();
+        }
+        if (c == EOF) return Token::End;
+        if (IsDigit(c)) {
+            ReadNumber();
+            return Token::Number;
+        }
+        if (IsLetter(c)) {
+            ReadWord();
+            return Token::Word;
+        }
+        Advance();
+        switch (c) {
+        case ':': return Token::Colon;
+        case ',': return Token::Comma;
+        case ';': return Token::Semicolon;
+        default: return Token::Unknown;
+        }
+    }
+
+    // The number wraps around in 64 bits, which keeps every residue modulo 256
+    // exact; numberFits says whether the true value is at most INT_MAX.
+    uint64_t number = 0;
+    bool numberFits = true;
+    SettingId word = 0;
+
+private:
+    static bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+    static bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+    int Peek() {
+        if (atEnd || !buffer) return EOF;
+        const int c = buffer->sgetc();  // 0..255 or eof
+        if (c == std::char_traits<char>::eof()) {
+            atEnd = true;
+            return EOF;
+        }
+        return c;
+    }
+    void Advance() { buffer->sbumpc(); }
+
+    void ReadNumber() {
+        number = 0;
+        uint64_t exact = 0;
+        numberFits = true;
+        for (int c = Peek(); IsDigit(c); c = Peek()) {
+            const unsigned digit = static_cast<unsigned>(c - '0');
+            number = number * 10 + digit;
+            if (numberFits) {
+                exact = exact * 10 + digit;
+                numberFits = exact <= static_cast<uint64_t>(INT_MAX);
+            }
+            Advance();
+        }
+    }
+
+    void ReadWord() {
+        // A word longer than every key is no key, so its letters need not be kept.
+        char text[LongestKey() + 1];
+        std::size_t length = 0;
+        for (int c = Peek(); IsLetter(c) || IsDigit(c); c = Peek()) {
+            if (length < sizeof text) text[length++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            Advance();
+        }
+        word = length <= LongestKey() ? IdOfKey(std::string_view(text, length)) : 0;
+    }
+
+    std::streambuf* buffer;
+    bool atEnd = false;
+};
+
+// The failed token itself is not looked at, so a failing Semicolon makes the
+// next entry go too.
+void Skip(Tokenizer& tokens) {
+    for (Token t = tokens.Next(); t != Token::Semicolon && t != Token::End; t = tokens.Next()) {
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Settings& Settings::Instance() {
+    static Settings store(FileName);
+    return store;
+}
+
+Settings::Settings(std::string path) : path(std::move(path)) {
+    ResetToDefaults();
+    std::ifstream in(this->path, std::ios::binary);
+    if (in.is_open()) Read(in);
+}
+
+void Settings::ResetToDefaults() {
+    for (SettingId id = 1; id <= setting::Last; ++id) {
+        colours[id] = entries[id].colour;
+        bools[id] = entries[id].kind == Kind::Boolean && entries[id].value != 0;
+        ints[id] = entries[id].kind == Kind::Integer ? entries[id].value : 0;
+    }
+}
+
+void Settings::Read(std::istream& in) {
+    Tokenizer tokens(in.rdbuf());
+    for (Token t = tokens.Next(); t != Token::End; t = tokens.Next()) {
+        if (t != Token::Word || tokens.word == 0) {
+            Skip(tokens);
+            continue;
+        }
+        const SettingId id = tokens.word;
+        if (tokens.Next() != Token::Colon) {
+            Skip(tokens);
+            continue;
+        }
+        if (IsColour(id)) {
+            uint8_t channel[4];
+            bool complete = true;
+            for (int i = 0; i < 4 && complete; ++i) {
+                complete = tokens.Next() == Token::Number;
+                if (!complete) break;
+                channel[i] = static_cast<uint8_t>(tokens.number % 256);
+                const Token after = tokens.Next();
+                complete = after == Token::Comma || (i == 3 && after == Token::Semicolon);
+            }
+            if (complete)
+                colours[id] = Rgba{channel[0], channel[1], channel[2], channel[3]};
+            else
+                Skip(tokens);
+            continue;
+        }
+        if (tokens.Next() != Token::Number || !tokens.numberFits) {
+            Skip(tokens);
+            continue;
+        }
+        const uint64_t value = tokens.number;
+        if (IsInteger(id)) {
+            tokens.Next();
+            ints[id] = static_cast<int>(value);
+        } else if (value <= 1) {
+            tokens.Next();
+            bools[id] = value == 1;
+        } else {
+            Skip(tokens);
+        }
+    }
+
+    using namespace setting;
+    if (!bools[BinaryFormat] && !bools[DecimalFormat] && !bools[HexadecimalFormat]) bools[DecimalFormat] = true;
+    if (!bools[ShowSimpleLayout] && !bools[ShowPipelineLayout] && !bools[ShowForwardingLayout])
+        bools[ShowSimpleLayout] = true;
+}
+
+std::string Settings::Text() const {
+    std::string text;
+    text.reserve(1024);
+    for (SettingId id = 1; id <= setting::Last; ++id) {
+        text += entries[id].key;
+        text += ": ";
+        switch (entries[id].kind) {
+        case Kind::Colour: {
+            const Rgba& c = colours[id];
+            text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+                    std::to_string(c.a);
+            break;
+        }
+        case Kind::Boolean: text += bools[id] ? "1" : "0"; break;
+        case Kind::Integer: text += std::to_string(ints[id]); break;
+        case Kind::None: break;
+        }
+        text += ";\n";
+    }
+    return text;
+}
+
+bool Settings::Save() const {
+    const std::string text = Text();
+
+    // A new file beside the old one, renamed over it only when complete, so a
+    // crash or a full disk never leaves a truncated settings file.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+Rgba Settings::GetColour(SettingId id) const { return Valid(id) ? colours[id] : Rgba{}; }
+
+void Settings::SetColour(SettingId id, Rgba colour) {
+    if (Valid(id)) colours[id] = colour;
+}
+
+bool Settings::GetBool(SettingId id) const { return Valid(id) && bools[id]; }
+
+void Settings::SetBool(SettingId id, bool value) {
+    if (Valid(id)) bools[id] = value;
+}
+
+int Settings::GetInt(SettingId id) const { return Valid(id) ? ints[id] : 0; }
+
+void Settings::SetInt(SettingId id, int value) {
+    if (Valid(id)) ints[id] = value;
+}
+
+bool Settings::IsColour(SettingId id) { return Valid(id) && entries[id].kind == Kind::Colour; }
+
+bool Settings::IsInteger(SettingId id) { return Valid(id) && entries[id].kind == Kind::Integer; }
+
+const char* Settings::KeyName(SettingId id) { return Valid(id) ? entries[id].key : ""; }
