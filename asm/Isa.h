@@ -36,3 +36,19 @@ std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFo
 
 // An instruction word split into its fields, joined with ", ".
 std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format);
+
+// Encoding tables: opcode (bits 31-26) and funct (bits 5-0) by kind, and the
+// upper-case mnemonic. Kinds outside 0..10 give 0 and "".
+int OpcodeOf(Mnemonic kind);
+int FunctOf(Mnemonic kind);
+const char* MnemonicText(Mnemonic kind);
+
+// 16-bit two's complement field of an immediate or offset in -32768..32767.
+uint64_t ImmediateField(int32_t n);
+uint64_t EncodeRFormat(Mnemonic kind, int rd, int rs, int rt);
+uint64_t EncodeIFormat(Mnemonic kind, int rt, int rs, int32_t n);
+
+// Canonical texts, each ending with "\n".
+std::string RFormatText(Mnemonic kind, int rd, int rs, int rt);
+std::string MemoryFormText(Mnemonic kind, int rt, int32_t offset, int rs);
+std::string ImmediateFormText(Mnemonic kind, int r1, int r2, int32_t n);
