@@ -32,6 +32,8 @@ public:
     int anchorX() const;
     int anchorY() const;
     int hitBound(int edge) const;  // 0 top, 1 bottom, 2 left, 3 right
+    // Strictly inside the hit box.
+    bool hits(int px, int py) const;
     const std::string& displayName() const { return name; }
     std::string valueText() const;
     void addWaypoint(double x, double y) { waypoints.push_back({x, y}); }

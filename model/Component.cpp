@@ -1,0 +1,148 @@
+#include "model/Component.h"
+
+#include <iostream>
+
+#include "sim/DisplayOptions.h"
+
+namespace {
+// Ids keep growing across layout rebuilds so a report names one component only.
+int nextComponentId = 0;
+}  // namespace
+
+Component::Component(double x, double y, double width, double height, std::string name, int typeCode,
+                     bool isControl, bool isPcPath, double labelX, double labelY)
+    : name(std::move(name)),
+      typeCode(typeCode),
+      x(x),
+      y(y),
+      labelX(labelX),
+      labelY(labelY),
+      width(width),
+      height(height),
+      id(nextComponentId++),
+      controlFlag(isControl),
+      pcPathFlag(isPcPath) {
+    loadColourTable();
+    colour = tableColour(ColourKey::ComponentBody);
+}
+
+void Component::reset() {}
+
+void Component::applyColour() {
+    colour = tableColour(ColourKey::ComponentBody);
+}
+
+void Component::latchInputs() {
+    if (isActive()) fade = 0.7f;
+    if (typeCode == ComponentType::Node) return;
+    for (auto& p : ports) {
+        if (p && !p->isOutput) static_cast<InputLink&>(*p).pullFromSource();
+    }
+}
+
+void Component::evaluate() {}
+
+bool Component::inputsValid() const {
+    for (const auto& p : ports) {
+        if (p && !p->isOutput && !p->isValid()) return false;
+    }
+    return true;
+}
+
+int Component::boxWidth() const { return int(width); }
+int Component::boxHeight() const { return int(height); }
+bool Component::isActive() const { return active; }
+uint64_t Component::passThroughValue() const { return 0; }
+void Component::commitActivity() { active = pendingActive; }
+bool Component::isControl() const { return controlFlag; }
+bool Component::isPcPath() const { return pcPathFlag; }
+
+void Component::setPendingActive(bool flag) {
+    pendingActive = flag;
+    if (!flag) fade = 1.0f;
+}
+
+namespace {
+template <class L>
+L* storePort(std::vector<std::unique_ptr<Link>>& ports, int index, std::unique_ptr<L> link) {
+    if (index < 0) return nullptr;
+    if (size_t(index) >= ports.size()) ports.resize(size_t(index) + 1);
+    L* raw = link.get();
+    ports[size_t(index)] = std::move(link);
+    return raw;
+}
+}  // namespace
+
+InputLink* Component::createInputPort(int index, double fx, double fy, PortSide side, std::string name,
+                                      bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy,
+                                      int lowBit, int bitCount) {
+    return storePort(ports, index,
+                     std::make_unique<InputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
+                                                 showLabel, labelDx, labelDy, lowBit, bitCount));
+}
+
+OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSide side, std::string name,
+                                        bool isControl, bool isPcPath, bool showLabel, double labelDx,
+                                        double labelDy) {
+    return storePort(ports, index,
+                     std::make_unique<OutputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
+                                                  showLabel, labelDx, labelDy));
+}
+
+Link* Component::port(int index) const {
+    if (index < 0 || size_t(index) >= ports.size()) return nullptr;
+    return ports[size_t(index)].get();
+}
+
+void Component::connect(int outIndex, Component& other, int inIndex) {
+    Link* from = port(outIndex);
+    Link* to = other.port(inIndex);
+    if (!from || !to || !from->isOutput || to->isOutput) return;
+    static_cast<OutputLink*>(from)->connectTo(*static_cast<InputLink*>(to));
+}
+
+void Component::addWaypoint(int index, double px, double py) {
+    if (Link* p = port(index)) p->addWaypoint(px, py);
+}
+
+void Component::setActiveFor(int index, int key, bool flag) {
+    if (Link* p = port(index)) p->setActiveFor(key, flag);
+}
+
+void Component::setPortValue(int index, uint64_t value) {
+    if (Link* p = port(index)) p->storedValue = value;
+}
+
+void Component::setDefaultValid(int index, bool flag) {
+    if (Link* p = port(index)) p->defaultValid = flag;
+}
+
+void Component::setBitRange(int index, int lowBit, int bitCount) {
+    if (Link* p = port(index)) p->setBitRange(lowBit, bitCount);
+}
+
+void Component::setPortControl(int index, bool flag) {
+    if (Link* p = port(index)) p->isControl = flag;
+}
+
+std::string Component::describe() const {
+    std::string inputs, outputs;
+    for (size_t i = 0; i < ports.size(); ++i) {
+        const Link* p = ports[i].get();
+        if (!p) continue;
+        std::string line = p->name.empty() ? std::to_string(i) : p->name;
+        line += ": ";
+        line += FormatValue(p->value(), false, p->signed16, DisplayOptions::numberFormat);
+        if (p->isOutput) {
+            outputs += "\n" + line;
+        } else {
+            if (i != 0) inputs += "\n";
+            inputs += line;
+        }
+    }
+    return inputs + outputs;
+}
+
+void Component::reportInvalidInput(const InvalidInputException& e) const {
+    std::cout << e.what() << id << "\n" << std::flush;
+}

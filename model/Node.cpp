@@ -1,0 +1,118 @@
+#include "model/Node.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "sim/Drawing.h"
+
+namespace {
+// Marks a junction as being walked for the lifetime of one query.
+class Visit {
+public:
+    explicit Visit(bool& flag) : flag(flag) { flag = true; }
+    ~Visit() { flag = false; }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+private:
+    bool& flag;
+};
+}  // namespace
+
+Node::Node(double x, double y, double width, double height, std::string name)
+    : Component(x, y, width, height, std::move(name), ComponentType::Node, false, false, 0, 1) {
+    createInputPort(0, 0, 0, PortSide::Left, "", false, false, false, 0, 0);
+    createInputPort(1, 0, 0, PortSide::Top, "", false, false, false, 0, 0);
+    createInputPort(2, 0, 0.1, PortSide::Bottom, "", false, false, false, 0, 0);
+    createInputPort(3, 0.1, 0, PortSide::Right, "", false, false, false, 0, 0);
+    createOutputPort(4, 0, 0, PortSide::Left, "", false, false, false, 0, 0);
+    createOutputPort(5, 0, 0.1, PortSide::Top, "", false, false, false, 0, 0);
+    createOutputPort(6, 0, 0, PortSide::Bottom, "", false, false, false, 0, 0);
+    createOutputPort(7, 0.1, 0, PortSide::Right, "", false, false, false, 0, 0);
+}
+
+const InputLink* Node::drivingPort() const {
+    for (const auto& link : ports) {
+        if (link && !link->isOutput && link->isConnected()) return static_cast<const InputLink*>(link.get());
+    }
+    return nullptr;
+}
+
+const OutputLink* Node::drivingSource() const {
+    const InputLink* in = drivingPort();
+    return in ? in->source : nullptr;
+}
+
+bool Node::isActive() const {
+    const OutputLink* source = drivingSource();
+    if (!source) return false;
+    if (source->owner == this || visiting) return true;
+    Visit visit(visiting);
+    return source->owner->isActive();
+}
+
+uint64_t Node::passThroughValue() const {
+    const OutputLink* source = drivingSource();
+    if (!source || source->owner == this || visiting) return 0;
+    Visit visit(visiting);
+    return source->value();
+}
+
+bool Node::isControl() const {
+    const OutputLink* source = drivingSource();
+    if (!source || source->owner == this || visiting) return false;
+    Visit visit(visiting);
+    return source->owner->isControl();
+}
+
+bool Node::isPcPath() const {
+    const OutputLink* source = drivingSource();
+    if (!source || source->owner == this || visiting) return false;
+    Visit visit(visiting);
+    return source->owner->isPcPath();
+}
+
+bool Node::sourceActiveFor(int kind) const {
+    const OutputLink* source = drivingSource();
+    return source && source->isActiveFor(kind);
+}
+
+bool Node::dotVisible(bool showControl, bool showPcLines) const {
+    if (showControl && showPcLines) return true;
+    auto passes = [&](const Component& c) {
+        return !(!showControl && c.isControl()) && !(!showPcLines && c.isPcPath());
+    };
+    int sources = 0, targets = 0;
+    for (const auto& link : ports) {
+        if (!link) continue;
+        if (!link->isOutput) {
+            const auto& in = static_cast<const InputLink&>(*link);
+            if (in.connected && passes(*in.source->owner)) ++sources;
+            continue;
+        }
+        if ((!showControl && link->isControl) || (!showPcLines && link->isPcPath)) continue;
+        for (const InputLink* target : static_cast<const OutputLink&>(*link).targets) {
+            if (passes(*target->owner)) ++targets;
+        }
+    }
+    return sources >= 1 && targets >= 2;
+}
+
+void Node::draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) {
+    if (!dotVisible(showControl, showPcLines)) return;
+    const double radius = isBoldSource(*this, singleCycle) ? 0.25 * 1.3 : 0.25;
+    glPushAttrib(GL_CURRENT_BIT);
+    glPushMatrix();
+    enterLocalFrame();
+    setGlColour(wireColour(drivingSource(), *this, stageKinds, singleCycle));
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2d(0, 0);
+    for (int k = 0; k <= 20; ++k) {
+        const double t = k * 2 * M_PI / 20;
+        glVertex2d(radius * std::cos(t), radius * std::sin(t));
+    }
+    glEnd();
+    glPopMatrix();
+    glPopAttrib();
+}

@@ -1,0 +1,31 @@
+// A junction dot where one wire branches into several. It is never
+// evaluated: its output ports hand on the value of the port that drives it.
+#pragma once
+
+#include "model/Component.h"
+
+class Node : public Component {
+public:
+    Node(double x, double y, double width, double height, std::string name);
+
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    int boxWidth() const override { return 0; }
+    int boxHeight() const override { return 0; }
+    bool isActive() const override;
+    uint64_t passThroughValue() const override;
+    bool isControl() const override;
+    bool isPcPath() const override;
+
+    // The first connected input in index order. Found by a short scan on every
+    // call, so it is right whenever connections are added.
+    const InputLink* drivingPort() const;
+    // The output that feeds the driving port, or null.
+    const OutputLink* drivingSource() const;
+    bool sourceActiveFor(int kind) const;
+
+private:
+    // Set while a query walks through this junction; a chain that loops back
+    // to it ends there instead of recursing forever.
+    mutable bool visiting = false;
+    bool dotVisible(bool showControl, bool showPcLines) const;
+};

@@ -1,0 +1,102 @@
+#include "sim/Drawing.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+#include "model/Component.h"
+#include "sim/DisplayOptions.h"
+
+namespace {
+bool highlightOn(bool singleCycle) {
+    return DisplayOptions::highlightSingleInstruction && !singleCycle;
+}
+
+bool hasHighlight() {
+    return highlightStage >= 0 && highlightStage <= 4;
+}
+}  // namespace
+
+ColourKey stageColourKey(int stage) {
+    const int slot = ((10 - int(rotation % 5) - stage) % 5 + 5) % 5;
+    return ColourKey(int(ColourKey::Stage1) + slot);
+}
+
+Colour stageColour(int stage) {
+    return tableColour(stageColourKey(stage));
+}
+
+WireColourChoice wireColourKey(const Link* port, const Component& owner, const StageKinds& stageKinds,
+                               bool singleCycle) {
+    const WireColourChoice inactive{};
+    if (!owner.isActive()) return inactive;
+    const bool hl = highlightOn(singleCycle);
+    const bool hasH = hasHighlight();
+    const int i = (hl && hasH) ? highlightStage : owner.stage;
+    if (i < 0 || i > 4) return inactive;
+    if (!port || !port->isActiveFor(int(stageKinds[size_t(i)]))) return inactive;
+    if (hl && (!hasH || highlightStage < owner.stage)) return inactive;
+    return WireColourChoice{stageColourKey(i), owner.fade};
+}
+
+Colour wireColour(const Link* port, const Component& owner, const StageKinds& stageKinds, bool singleCycle) {
+    const WireColourChoice choice = wireColourKey(port, owner, stageKinds, singleCycle);
+    Colour c = tableColour(choice.key);
+    if (choice.key != ColourKey::InactiveLink) {
+        c.r *= choice.fade;
+        c.g *= choice.fade;
+        c.b *= choice.fade;
+        c.a = 1.0f;
+    }
+    return c;
+}
+
+bool isBoldSource(const Component& owner, bool singleCycle) {
+    const bool hl = highlightOn(singleCycle);
+    const bool shown = !hl || (hasHighlight() && highlightStage >= owner.stage);
+    return (owner.isActive() && shown) || DisplayOptions::boldDataLines;
+}
+
+bool isBoldWire(const Link& port, const Component& owner, const Component& destination, bool singleCycle) {
+    return isBoldSource(owner, singleCycle) && !destination.isControl() && !owner.isControl() && !port.isControl;
+}
+
+void setGlColour(const Colour& c) {
+    glColor4f(c.r, c.g, c.b, c.a);
+}
+
+void drawBackground() {
+    setGlColour(tableColour(ColourKey::Background));
+    glBegin(GL_QUADS);
+    glVertex2d(-1000, -1000);
+    glVertex2d(2000, -1000);
+    glVertex2d(2000, 2000);
+    glVertex2d(-1000, 2000);
+    glEnd();
+}
+
+void drawArrowhead(PortSide side, bool bold) {
+    double angle = 0;
+    switch (side) {
+        case PortSide::Top: angle = 270; break;
+        case PortSide::Bottom: angle = 90; break;
+        case PortSide::Left: angle = 0; break;
+        case PortSide::Right: angle = 180; break;
+    }
+    const double h = bold ? 1.0 : 0.5;
+    glPushMatrix();
+    glRotated(angle, 0, 0, 1);
+    glBegin(GL_TRIANGLES);
+    glVertex2d(0, 0);
+    glVertex2d(-3, -h);
+    glVertex2d(-3, h);
+    glEnd();
+    glPopMatrix();
+}
+
+void drawBitmapChar(char c) {
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, static_cast<unsigned char>(c));
+}
+
+void drawBitmapText(const std::string& text) {
+    for (char ch : text) drawBitmapChar(ch);
+}

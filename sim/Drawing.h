@@ -1,0 +1,41 @@
+// Colour rules and the OpenGL routines shared by every component's drawing.
+// The rule functions never touch OpenGL, so the command-line runner and the
+// tests use them without a display.
+#pragma once
+
+#include "model/Link.h"
+#include "model/Types.h"
+#include "sim/Colour.h"
+
+class Component;
+
+// Colour-table key of the instruction in a stage: Stage1 + (10 - rotation - stage) mod 5.
+ColourKey stageColourKey(int stage);
+Colour stageColour(int stage);
+
+// The colour a wire or arrowhead gets before it becomes RGB: a table key and the
+// brightness factor (the owner's fade for a stage colour, 1 for InactiveLink).
+struct WireColourChoice {
+    ColourKey key = ColourKey::InactiveLink;
+    float fade = 1.0f;
+    friend bool operator==(const WireColourChoice&, const WireColourChoice&) = default;
+};
+
+// The colour rule for port P (may be null: active for no kind) of owner O.
+WireColourChoice wireColourKey(const Link* port, const Component& owner, const StageKinds& stageKinds,
+                               bool singleCycle);
+Colour wireColour(const Link* port, const Component& owner, const StageKinds& stageKinds, bool singleCycle);
+
+// First half of the bold rule: the source is active and not hidden by the
+// single-instruction highlight, or every data line is bold.
+bool isBoldSource(const Component& owner, bool singleCycle);
+// Bold rule for a wire or arrowhead from port P (owner O) into D.
+bool isBoldWire(const Link& port, const Component& owner, const Component& destination, bool singleCycle);
+
+// OpenGL; only called while painting.
+void drawBackground();
+void drawArrowhead(PortSide side, bool bold);
+void setGlColour(const Colour& c);
+// Draws text at the current raster position with the drawing's bitmap font.
+void drawBitmapText(const std::string& text);
+void drawBitmapChar(char c);
