@@ -1,0 +1,159 @@
+#include "settings/MyDialog.h"
+
+#include <wx/colordlg.h>
+#include <wx/image.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyDialog, wxDialog)
+    EVT_BUTTON(1, MyDialog::OnColourButton)
+    EVT_BUTTON(2, MyDialog::OnColourButton)
+    EVT_BUTTON(3, MyDialog::OnColourButton)
+    EVT_BUTTON(4, MyDialog::OnColourButton)
+    EVT_BUTTON(5, MyDialog::OnColourButton)
+    EVT_BUTTON(6, MyDialog::OnColourButton)
+    EVT_BUTTON(7, MyDialog::OnColourButton)
+    EVT_BUTTON(8, MyDialog::OnColourButton)
+    EVT_BUTTON(9, MyDialog::OnColourButton)
+    EVT_BUTTON(10, MyDialog::OnColourButton)
+    EVT_BUTTON(11, MyDialog::OnColourButton)
+    EVT_BUTTON(12, MyDialog::OnColourButton)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+wxColour ToWx(Rgba c) {
+    return wxColour(c.r, c.g, c.b, c.a);
+}
+
+Rgba FromWx(const wxColour& c) {
+    return Rgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
+}
+
+// The colour grid, row by row: label and setting of cells 1-2, 3-4 and 5-6; 0 is an empty pair.
+struct ColourCell {
+    const char* label;
+    SettingId id;
+};
+constexpr ColourCell colourGrid[5][3] = {
+    {{"&Component:", 1}, {"&Inactive link:", 11}, {"&Stage 1:", 3}},
+    {{"&Pipeline register:", 2}, {"&Text:", 8}, {"&Stage 2:", 4}},
+    {{"&Component fade:", 9}, {"&Border:", 10}, {"&Stage 3:", 5}},
+    {{"", 0}, {"&Background:", 12}, {"&Stage 4:", 6}},
+    {{"", 0}, {"", 0}, {"&Stage 5:", 7}},
+};
+
+struct OptionBox {
+    const char* label;
+    SettingId id;
+};
+constexpr OptionBox optionBoxes[] = {
+    {"Show left panel", 13},
+    {"Split instructions into fields", 14},
+    {"Show control lines", 18},
+    {"Show program counter lines", 19},
+    {"Show pop-ups", 20},
+    {"Highlight single instruction on pipelined layouts", 21},
+    {"Show bold data lines at all times", 22},
+};
+}  // namespace
+
+MyDialog::MyDialog(wxWindow* parent, wxWindowID id, const wxIconBundle& icons, const wxString& title,
+                   const wxPoint& position, const wxSize& size, long style, const wxString& name)
+    : wxDialog(parent, id, title, position, size, style, name), chooseColour(&MyDialog::SystemColourChooser) {
+    const Settings& settings = Settings::Instance();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* colourBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "&Colours");
+    colourParent = colourBox->GetStaticBox();
+    auto* grid = new wxFlexGridSizer(5, 6, 3, 3);
+    grid->SetFlexibleDirection(wxHORIZONTAL);
+    grid->AddGrowableCol(0, 5);
+    for (const auto& row : colourGrid) {
+        for (const ColourCell& cell : row) {
+            if (cell.id == 0) {
+                AddEmptyCell(grid);
+                AddEmptyCell(grid);
+            } else {
+                AddColourRow(grid, cell.label, cell.id);
+            }
+        }
+    }
+    colourBox->Add(grid, 0, wxEXPAND | wxALL, 3);
+    top->Add(colourBox, 0, wxEXPAND | wxALL, 0);
+
+    auto* optionBox = new wxStaticBoxSizer(wxVERTICAL, this, "&Display options");
+    for (const OptionBox& option : optionBoxes) {
+        auto* check = new wxCheckBox(optionBox->GetStaticBox(), wxID_ANY, option.label, wxDefaultPosition,
+                                     wxDefaultSize, 0, wxDefaultValidator, "check");
+        check->SetValue(settings.GetBool(option.id));
+        checkBoxes[option.id] = check;
+        optionBox->Add(check, 0, wxEXPAND | wxALL, 3);
+    }
+    top->Add(optionBox, 0, wxEXPAND | wxALL, 3);
+
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 3);
+
+    SetSizerAndFit(top);
+    SetIcons(icons);
+}
+
+MyDialog::~MyDialog() = default;
+
+void MyDialog::AddColourRow(wxFlexGridSizer* grid, const wxString& label, SettingId id) {
+    wxWindow* box = colourParent;
+    colours[id] = Settings::Instance().GetColour(id);
+    auto* button = new wxBitmapButton(box, id, ColourBitmap(colours[id]), wxDefaultPosition, wxDefaultSize,
+                                      wxBU_AUTODRAW, wxDefaultValidator, "button");
+    colourButtons[id] = button;
+    auto* text = new wxStaticText(box, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    grid->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    grid->Add(button, 0, wxEXPAND | wxRIGHT, 3);
+}
+
+void MyDialog::AddEmptyCell(wxFlexGridSizer* grid) {
+    grid->Add(new wxStaticText(colourParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0, 0, 0);
+}
+
+Rgba MyDialog::GetColour(SettingId id) const {
+    const auto it = colours.find(id);
+    return it == colours.end() ? Rgba{} : it->second;
+}
+
+wxCheckBox* MyDialog::CheckBox(SettingId id) const {
+    const auto it = checkBoxes.find(id);
+    return it == checkBoxes.end() ? nullptr : it->second;
+}
+
+wxBitmapButton* MyDialog::ColourButton(SettingId id) const {
+    const auto it = colourButtons.find(id);
+    return it == colourButtons.end() ? nullptr : it->second;
+}
+
+void MyDialog::OnColourButton(wxCommandEvent& event) {
+    const SettingId id = event.GetId();
+    const auto button = colourButtons.find(id);
+    if (button == colourButtons.end()) return;
+
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(ToWx(colours[id]));
+    if (chooseColour && chooseColour(this, data)) colours[id] = FromWx(data.GetColour());
+
+    button->second->SetBitmapLabel(ColourBitmap(colours[id]));
+    button->second->Refresh();
+}
+
+bool MyDialog::SystemColourChooser(wxWindow* parent, wxColourData& data) {
+    wxColourDialog chooser(parent, &data);
+    if (chooser.ShowModal() != wxID_OK) return false;
+    data = chooser.GetColourData();
+    return true;
+}
+
+wxBitmap MyDialog::ColourBitmap(Rgba colour) {
+    wxImage image(20, 20);
+    image.SetRGB(wxRect(0, 0, 20, 20), colour.r, colour.g, colour.b);
+    return wxBitmap(image);
+}

@@ -1,0 +1,54 @@
+// The Options dialog: the twelve drawing colours and the seven display options.
+// It edits a working copy; the main window applies it when the dialog closes with OK.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/colourdata.h>
+#include <wx/colour.h>
+#include <wx/dialog.h>
+#include <wx/iconbndl.h>
+#include <wx/sizer.h>
+
+#include "settings/Settings.h"
+
+class MyDialog : public wxDialog {
+public:
+    // Shows a colour chooser for the data's preselected colour; true when the user
+    // confirmed, the choice then being the data's colour.
+    using ColourChooser = std::function<bool(wxWindow* parent, wxColourData& data)>;
+
+    MyDialog(wxWindow* parent, wxWindowID id, const wxIconBundle& icons, const wxString& title,
+             const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+             long style = wxDEFAULT_DIALOG_STYLE, const wxString& name = "dialogBox");
+    ~MyDialog() override;
+
+    // The working copy of colour 1..12; black for other ids.
+    Rgba GetColour(SettingId id) const;
+    // The check box of display option 13, 14 or 18..22; null for other ids.
+    wxCheckBox* CheckBox(SettingId id) const;
+    // The colour button of colour 1..12; null for other ids.
+    wxBitmapButton* ColourButton(SettingId id) const;
+
+    void OnColourButton(wxCommandEvent& event);
+
+    // The system colour chooser unless replaced (tests answer it themselves).
+    ColourChooser chooseColour;
+
+    static bool SystemColourChooser(wxWindow* parent, wxColourData& data);
+    static wxBitmap ColourBitmap(Rgba colour);
+
+private:
+    void AddColourRow(wxFlexGridSizer* grid, const wxString& label, SettingId id);
+    void AddEmptyCell(wxFlexGridSizer* grid);
+
+    wxWindow* colourParent = nullptr;  // the colour box, parent of the grid's controls
+    std::map<SettingId, wxCheckBox*> checkBoxes;
+    std::map<SettingId, wxBitmapButton*> colourButtons;
+    std::map<SettingId, Rgba> colours;
+
+    wxDECLARE_EVENT_TABLE();
+};
