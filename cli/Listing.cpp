@@ -1,0 +1,135 @@
+#include "cli/Listing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "asm/Program.h"
+#include "asm/Scanner.h"
+
+namespace {
+
+// Program text is bytes; reading each as a Latin-1 character gives valid
+// UTF-8 for the JSON library, which then escapes everything outside ASCII.
+std::string Latin1ToUtf8(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text += c;
+        } else {
+            text += char(0xC0 | (b >> 6));
+            text += char(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::string WithoutLineBreak(const std::string& text)
+{
+    return (!text.empty() && text.back() == '\n') ? text.substr(0, text.size() - 1) : text;
+}
+
+// Reads the whole file to find out, before the scanner opens it, whether it
+// can be read at all; the scanner itself reports only "File Error".
+bool Readable(const std::string& path, std::string& reason)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+    }
+    const bool failed = std::ferror(file) != 0;
+    if (failed) {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+    }
+    std::fclose(file);
+    return !failed;
+}
+
+void PrintListingUsage(std::ostream& out)
+{
+    out << "Usage: corvane-run --listing FILE   (FILE may be - for standard input)\n";
+}
+
+}  // namespace
+
+std::string ListingJson(const Program& program)
+{
+    using Json = nlohmann::ordered_json;
+    Json lines = Json::array();
+    for (const auto& [address, record] : program.Lines()) {
+        Json line;
+        line["address"] = address;
+        line["word"] = program.WordAt(address);
+        line["text"] = Latin1ToUtf8(WithoutLineBreak(record.text));
+        line["error"] = record.error;
+        lines.push_back(std::move(line));
+    }
+    Json data = Json::object();
+    for (const auto& [index, value] : program.Data()) {
+        const auto low = static_cast<uint32_t>(static_cast<uint64_t>(value));
+        if (low != 0) {
+            data[std::to_string(index)] = static_cast<int32_t>(low);
+        }
+    }
+    Json errors = Json::array();
+    for (int n = 0; n < program.ErrorCount(); ++n) {
+        errors.push_back(program.ErrorMessage(n));
+    }
+    Json listing;
+    listing["lines"] = std::move(lines);
+    listing["data"] = std::move(data);
+    listing["errors"] = std::move(errors);
+    return listing.dump(-1, ' ', true);
+}
+
+int RunListing(int argc, char** argv)
+{
+    if (argc != 3) {
+        PrintListingUsage(std::cerr);
+        return 1;
+    }
+    const std::string path = argv[2];
+    if (path.size() > 1 && path[0] == '-') {
+        PrintListingUsage(std::cerr);  // an option, not a file ("./-name" reaches such a file)
+        return 1;
+    }
+
+    if (path == "-") {
+        std::string text(std::istreambuf_iterator<char>(std::cin), {});
+        if (std::cin.bad()) {
+            std::cerr << "corvane-run: cannot read standard input\n";
+            return 1;
+        }
+        Scanner scanner;
+        Program program(scanner);
+        program.Assemble(text);
+        std::cout << ListingJson(program) << '\n';
+        return 0;
+    }
+
+    std::string reason;
+    if (!Readable(path, reason)) {
+        std::cerr << "corvane-run: cannot read " << path << ": " << reason << '\n';
+        return 1;
+    }
+    // The same steps as loading a definition file.
+    Scanner scanner(path);
+    Program program(scanner);
+    if (scanner.FileGood()) {
+        program.ReadSource();
+    }
+    program.Assemble("");
+    std::cout << ListingJson(program) << '\n';
+    return 0;
+}

@@ -1,0 +1,38 @@
+// corvane-run: the command-line runner over the core library.
+#include <iostream>
+#include <string>
+
+#include "cli/Listing.h"
+
+namespace {
+
+void PrintUsage(std::ostream& out)
+{
+    out << "Usage:\n"
+           "  corvane-run --listing FILE\n"
+           "      Assemble FILE (program text or a definition file; - reads standard input)\n"
+           "      and print its lines, initial data and messages as one JSON object.\n"
+           "  corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires] FILE\n"
+           "      Load FILE as a definition file, run the datapath for N clock steps and\n"
+           "      print its state (--trace: after every step; --wires: every wire's value).\n"
+           "  corvane-run --help\n"
+           "      Show this text.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--help" || mode == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (mode == "--listing") {
+        return RunListing(argc, argv);
+    }
+    // Every other command line belongs to the datapath runner (cli/Run.h):
+    // return RunDatapath(argc, argv);
+    PrintUsage(std::cerr);
+    return 1;
+}
