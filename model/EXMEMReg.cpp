@@ -1,0 +1,41 @@
+#include "model/EXMEMReg.h"
+
+#include <utility>
+
+namespace {
+// index, output, y pipelined, y forwarding, control
+constexpr PipelineRegister::PortRow Rows[] = {
+    {0, false, 0.075, 0.06},   // write register number
+    {1, false, 0.32, 0.315},   // store data
+    {2, false, 0.41, 0.41},    // Zero
+    {3, false, 0.425, 0.425},  // ALU result
+    {4, false, 0.68, 0.725},   // branch target
+    {5, false, 0.91, 0.925},   // MEM group
+    {6, false, 0.96, 0.985},   // WB group
+    {7, true, 0.075, 0.06},
+    {8, true, 0.32, 0.315},
+    {9, true, 0.41, 0.41},
+    {10, true, 0.425, 0.425},
+    {11, true, 0.68, 0.725},
+    {12, true, 0.902, 0.92, true},  // Branch
+    {13, true, 0.91, 0.925, true},  // MemWrite
+    {14, true, 0.92, 0.932, true},  // MemRead
+    {15, true, 0.96, 0.985, true},  // WB group
+};
+}  // namespace
+
+EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::EXMEMReg, -0.35, 1.005) {
+    createPorts(layout, Rows);
+}
+
+void EXMEMReg::evaluate() {
+    if (!tick() || ports.empty()) return;
+    for (int i = 0; i <= 4; ++i) out(7 + i, in(i));
+    const uint32_t m = uint32_t(in(5));
+    const int memRead = (m >> 2) != 0 ? 1 : 0;
+    out(12, (m & 1) != 0 ? 1 : 0);
+    out(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
+    out(14, uint64_t(memRead));
+    out(15, in(6));
+}

@@ -1,0 +1,14 @@
+// EX/MEM: ALU results, store data, branch target; the MEM group is split
+// into Branch, MemWrite and MemRead.
+#pragma once
+
+#include <string>
+
+#include "model/PipelineRegister.h"
+
+class EXMEMReg : public PipelineRegister {
+public:
+    EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+
+    void evaluate() override;
+};

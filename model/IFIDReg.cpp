@@ -1,0 +1,28 @@
+#include "model/IFIDReg.h"
+
+#include <utility>
+
+namespace {
+// index, output, y pipelined, y forwarding, control, PC path
+constexpr PipelineRegister::PortRow Rows[] = {
+    {0, false, 0.495, 0.5},
+    {1, false, 0.855, 0.91},
+    {2, true, 0.495, 0.5},
+    {3, true, 0.855, 0.91, false, true},
+};
+}  // namespace
+
+IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::IFIDReg, 0.04, 1.005) {
+    createPorts(layout, Rows);
+    if (layout == LayoutKind::Forwarding) {
+        ports[0]->name = "Instruction";
+        ports[1]->name = "PC";
+    }
+}
+
+void IFIDReg::evaluate() {
+    if (!tick() || ports.empty()) return;
+    out(2, in(0));
+    out(3, in(1));
+}

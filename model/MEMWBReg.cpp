@@ -1,0 +1,31 @@
+#include "model/MEMWBReg.h"
+
+#include <utility>
+
+namespace {
+// index, output, y pipelined, y forwarding, control
+constexpr PipelineRegister::PortRow Rows[] = {
+    {0, false, 0.086, 0.07},  // write register number
+    {1, false, 0.495, 0.495},  // memory data
+    {2, false, 0.6, 0.6},      // ALU result
+    {3, false, 0.96, 0.96},    // WB group
+    {4, true, 0.086, 0.07},
+    {5, true, 0.495, 0.495},
+    {6, true, 0.6, 0.6},
+    {7, true, 0.95, 0.95, true},  // MemToReg
+    {8, true, 0.96, 0.96, true},  // RegWrite
+};
+}  // namespace
+
+MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::MEMWBReg, -0.35, 1.005) {
+    createPorts(layout, Rows);
+}
+
+void MEMWBReg::evaluate() {
+    if (!tick() || ports.empty()) return;
+    for (int i = 0; i <= 2; ++i) out(4 + i, in(i));
+    const uint32_t w = uint32_t(in(3));
+    out(7, (w & 1) != 0 ? 1 : 0);
+    out(8, (w >> 1) != 0 ? 1 : 0);
+}

@@ -1,0 +1,14 @@
+// MEM/WB: the two candidate write-back values and the write register; the
+// WB group is split into MemToReg and RegWrite.
+#pragma once
+
+#include <string>
+
+#include "model/PipelineRegister.h"
+
+class MEMWBReg : public PipelineRegister {
+public:
+    MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+
+    void evaluate() override;
+};

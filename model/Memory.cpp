@@ -1,0 +1,45 @@
+#include "model/Memory.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+Memory::Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
+               double labelY)
+    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
+
+void Memory::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
+    drawRectangularBody(*this, showControl, showPcLines);
+}
+
+void Memory::Write(uint64_t address, uint64_t value) {
+    if (address < DenseKeys)
+        dense[address] = value;
+    else
+        sparse[address] = value;
+}
+
+void Memory::Clear() {
+    dense.fill(0);
+    sparse.clear();
+}
+
+std::map<uint64_t, uint64_t> Memory::NonZeroEntries() const {
+    std::map<uint64_t, uint64_t> out;
+    for (uint64_t a = 0; a < DenseKeys; ++a)
+        if (dense[a] != 0) out.emplace_hint(out.end(), a, dense[a]);
+    for (const auto& [a, v] : sparse)
+        if (v != 0) out.emplace_hint(out.end(), a, v);
+    return out;
+}
+
+void drawRectangularBody(const Component& component, bool showControl, bool showPcLines) {
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushMatrix();
+    component.enterLocalFrame();
+    component.fillBody();
+    component.drawOutline();
+    component.drawLabels(showControl, showPcLines);
+    glPopMatrix();
+    glPopAttrib();
+}

@@ -1,0 +1,38 @@
+// Storage shared by the instruction memory, the register file and the data memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "model/Component.h"
+
+class Memory : public Component {
+public:
+    Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
+           double labelY);
+
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+
+    // Any 64-bit key is a valid address; absent ones read 0.
+    uint64_t Read(uint64_t address) const {
+        if (address < DenseKeys) return dense[address];
+        auto it = sparse.find(address);
+        return it == sparse.end() ? 0 : it->second;
+    }
+    void Write(uint64_t address, uint64_t value);
+    void Clear();
+    // Every address that holds a nonzero value, ascending.
+    std::map<uint64_t, uint64_t> NonZeroEntries() const;
+
+private:
+    // Programs, registers and the data list all live in the low addresses;
+    // keeping those in an array spares the clock pass the tree walk.
+    static constexpr uint64_t DenseKeys = 512;
+    std::array<uint64_t, DenseKeys> dense{};
+    std::map<uint64_t, uint64_t> sparse;
+};
+
+// The plain box shared by the state elements, pipeline registers and forwarding unit.
+void drawRectangularBody(const Component& component, bool showControl, bool showPcLines);

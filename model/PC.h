@@ -1,0 +1,27 @@
+// The program counter: samples its input and drives its output at fixed
+// passes of its own cycle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/Component.h"
+
+class PC : public Component {
+public:
+    PC(LayoutKind layout, double x, double y, double width, double height, std::string name);
+
+    void reset() override;
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void evaluate() override;
+
+    int counter;
+    int period;
+    int samplePhase;
+    int drivePhase;
+    uint64_t held = 0;
+
+private:
+    InputLink* input;
+    OutputLink* output;
+};

@@ -1,0 +1,67 @@
+#include "model/PipelineRegister.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "model/Memory.h"
+#include "sim/DisplayOptions.h"
+
+PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
+                                   double labelX, double labelY)
+    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {
+    colour = tableColour(ColourKey::PipelineRegisterBody);
+}
+
+void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
+    if (layout != LayoutKind::Pipelined && layout != LayoutKind::Forwarding) return;
+    const bool forwarding = layout == LayoutKind::Forwarding;
+    for (const PortRow& row : rows) {
+        const double fy = forwarding ? row.yForwarding : row.yPipelined;
+        if (fy < 0) continue;
+        if (row.output)
+            createOutputPort(row.index, 1, fy, PortSide::Right, "", row.control, row.pcPath, false, 0, 0);
+        else
+            createInputPort(row.index, 0, fy, PortSide::Left, "", false, false, false, 0, 0, 0, 32);
+    }
+}
+
+bool PipelineRegister::tick() {
+    --counter;
+    const bool latch = counter == 1;
+    if (counter == 0) counter = period;
+    return latch;
+}
+
+// Flush: outputs only; inputs and counter carry on.
+void PipelineRegister::reset() {
+    for (auto& p : ports)
+        if (p->isOutput) p->storedValue = 0;
+}
+
+void PipelineRegister::applyColour() { colour = tableColour(ColourKey::PipelineRegisterBody); }
+
+void PipelineRegister::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
+    drawRectangularBody(*this, showControl, showPcLines);
+}
+
+std::string PipelineRegister::PipelinePopupText(int mouseX) const {
+    const bool inputs = mouseX < int(x) + boxWidth() / 2;
+    std::vector<const Link*> listed;
+    for (const auto& p : ports)
+        if (p->isOutput != inputs) listed.push_back(p.get());
+    // Top to bottom; at equal heights the higher index hides the lower.
+    std::stable_sort(listed.begin(), listed.end(), [](const Link* a, const Link* b) {
+        const double ka = 1 - a->fy, kb = 1 - b->fy;
+        if (ka != kb) return ka < kb;
+        return a->index > b->index;
+    });
+    std::string text = inputs ? "Inputs\n" : "Outputs\n";
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && 1 - listed[i]->fy == 1 - listed[i - 1]->fy) continue;
+        text += FormatValue(listed[i]->value(), false, false, DisplayOptions::numberFormat);
+        text += '\n';
+    }
+    text.pop_back();
+    return text;
+}

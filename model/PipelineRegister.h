@@ -1,0 +1,44 @@
+// Base of the four pipeline registers: a tall box that copies its inputs to
+// its outputs once per five-pass clock step.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "model/Component.h"
+
+class PipelineRegister : public Component {
+public:
+    // One port of a register's port set; a negative height leaves the port
+    // out of that layout.
+    struct PortRow {
+        int index;
+        bool output;
+        double yPipelined;
+        double yForwarding;
+        bool control = false;
+        bool pcPath = false;
+    };
+
+    PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
+                     double labelX, double labelY);
+
+    void reset() override;
+    void applyColour() override;
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+
+    // Pop-up text: inputs when the mouse is on the left half, outputs otherwise.
+    std::string PipelinePopupText(int mouseX) const;
+
+    int period = 5;
+    int counter = 5;
+
+protected:
+    // Creates the ports for the layout kind; any kind but the two pipelined
+    // ones gets none. Rows must be in index order.
+    void createPorts(LayoutKind layout, std::span<const PortRow> rows);
+    // Counts one evaluation; true on the pass that latches.
+    bool tick();
+    uint64_t in(int index) const { return ports[index]->value(); }
+    void out(int index, uint64_t value) { ports[index]->storedValue = value; }
+};
