@@ -57,6 +57,15 @@ public:
     void setBitRange(int index, int lowBit, int bitCount);
     void setPortControl(int index, bool flag);
     std::string describe() const;
+    // The activity step that ends every evaluate: become active once ready.
+    void activateWhenReady(bool ready) {
+        if (!isActive() && ready) setPendingActive(true);
+    }
+    // Value of port index (0 when there is no such port).
+    uint64_t portValue(int index) const {
+        const Link* p = port(index);
+        return p ? p->value() : 0;
+    }
 
     // Drawing routines shared by every class.
     void drawOutputWires(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) const;
@@ -64,6 +73,8 @@ public:
     void fillBody() const;
     void drawOutline() const;
     void drawLabels(bool showControl, bool showPcLines) const;
+    // The plain rectangular body: saved state, local frame, body, outline, labels.
+    void drawPlainBody(bool showControl, bool showPcLines) const;
 
     // Reports a control value outside the range a class understands (one line on standard output).
     void reportInvalidInput(const InvalidInputException& e) const;

@@ -100,3 +100,11 @@ void Component::drawLabels(bool showControl, bool showPcLines) const {
         drawBitmapText(link->name);
     }
 }
+
+void Component::drawPlainBody(bool showControl, bool showPcLines) const {
+    SavedDrawingState saved;
+    enterLocalFrame();
+    fillBody();
+    drawOutline();
+    drawLabels(showControl, showPcLines);
+}

@@ -102,8 +102,7 @@ bool Node::dotVisible(bool showControl, bool showPcLines) const {
 void Node::draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) {
     if (!dotVisible(showControl, showPcLines)) return;
     const double radius = isBoldSource(*this, singleCycle) ? 0.25 * 1.3 : 0.25;
-    glPushAttrib(GL_CURRENT_BIT);
-    glPushMatrix();
+    SavedDrawingState saved;
     enterLocalFrame();
     setGlColour(wireColour(drivingSource(), *this, stageKinds, singleCycle));
     glBegin(GL_TRIANGLE_FAN);
@@ -113,6 +112,4 @@ void Node::draw(bool showControl, bool showPcLines, const StageKinds& stageKinds
         glVertex2d(radius * std::cos(t), radius * std::sin(t));
     }
     glEnd();
-    glPopMatrix();
-    glPopAttrib();
 }

@@ -60,6 +60,16 @@ bool isBoldWire(const Link& port, const Component& owner, const Component& desti
     return isBoldSource(owner, singleCycle) && !destination.isControl() && !owner.isControl() && !port.isControl;
 }
 
+SavedDrawingState::SavedDrawingState() {
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
+    glPushMatrix();
+}
+
+SavedDrawingState::~SavedDrawingState() {
+    glPopMatrix();
+    glPopAttrib();
+}
+
 void setGlColour(const Colour& c) {
     glColor4f(c.r, c.g, c.b, c.a);
 }

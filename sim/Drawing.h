@@ -33,6 +33,16 @@ bool isBoldSource(const Component& owner, bool singleCycle);
 bool isBoldWire(const Link& port, const Component& owner, const Component& destination, bool singleCycle);
 
 // OpenGL; only called while painting.
+
+// Saves the current colour and matrix for the lifetime of a shape's drawing.
+class SavedDrawingState {
+public:
+    SavedDrawingState();
+    ~SavedDrawingState();
+    SavedDrawingState(const SavedDrawingState&) = delete;
+    SavedDrawingState& operator=(const SavedDrawingState&) = delete;
+};
+
 void drawBackground();
 void drawArrowhead(PortSide side, bool bold);
 void setGlColour(const Colour& c);

@@ -1,0 +1,14 @@
+// Two-input AND gate combining the branch signal with the ALU's zero flag.
+#pragma once
+
+#include "model/Component.h"
+
+class AndGate : public Component {
+public:
+    enum Port { Input1 = 0, Input2 = 1, Output = 2 };
+
+    AndGate(double x, double y, double width, double height, std::string name, bool isPcPath);
+
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void evaluate() override;
+};

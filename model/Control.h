@@ -1,0 +1,12 @@
+// Base of the control units and immediate blocks: all drawn as an oval.
+#pragma once
+
+#include "model/Component.h"
+
+class Control : public Component {
+public:
+    Control(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+            bool isPcPath, double labelX, double labelY);
+
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+};

@@ -1,0 +1,21 @@
+#include "model/Mux3.h"
+
+Mux3::Mux3(double x, double y, double width, double height, std::string name)
+    : MuxBase(x, y, width, height, std::move(name), ComponentType::Mux3, false) {
+    createInputPort(Input1, 0, 0.67, PortSide::Left, "Input1", false, false, false, 0, 0);
+    createInputPort(Input2, 0, 0.5, PortSide::Left, "Input2", false, false, false, 0, 0);
+    createInputPort(Input3, 0, 0.33, PortSide::Left, "Input3", false, false, false, 0, 0);
+    createInputPort(Control, 0.5, 1, PortSide::Top, "Control", false, false, false, 0, 0);
+    createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
+}
+
+void Mux3::evaluate() {
+    const auto s = int32_t(uint32_t(portValue(Control)));
+    try {
+        if (s < 0 || s > 2) throw InvalidInputException();
+        setPortValue(Output, portValue(Input1 + s));
+    } catch (const InvalidInputException& e) {
+        reportInvalidInput(e);
+    }
+    activateWhenReady(port(Input1)->isValid() && port(Control)->isValid());
+}

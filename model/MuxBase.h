@@ -1,0 +1,11 @@
+// Shared base and shape of the two- and three-input multiplexers.
+#pragma once
+
+#include "model/Component.h"
+
+class MuxBase : public Component {
+public:
+    MuxBase(double x, double y, double width, double height, std::string name, int typeCode, bool isPcPath);
+
+    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+};
