@@ -45,6 +45,8 @@ public:
     bool AssembleProgram(const std::string& text);
     bool SaveDefinition(const std::string& path) const;  // false when the file could not be written
     void LoadDefinition(const std::string& path);
+    // The text SaveDefinition writes.
+    std::string DefinitionText() const;
 
     // Read access for the window, the command-line runner and the tests.
     LayoutKind layout() const { return layoutKind; }
@@ -78,4 +80,13 @@ private:
     StageKinds kinds{};
     std::array<uint64_t, 5> slotAddress{};
     int ring = 0;
+
+    // Fixed after each build, so a pass walks flat arrays.
+    void PrepareClock();
+    std::vector<Component*> everyComponent;  // registry order, junctions included
+    std::vector<Component*> clocked;         // registry order, junctions left out
+    std::vector<Component*> junctions;
+    size_t pcClockedIndex = 0;               // the PC's place in clocked
+    const Link* pcOutput = nullptr;
+    const Link* branchOutput = nullptr;
 };

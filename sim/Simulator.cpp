@@ -1,0 +1,195 @@
+#include "sim/Simulator.h"
+
+#include "sim/Colour.h"
+#include "sim/DisplayOptions.h"
+#include "sim/Drawing.h"
+#include "sim/layouts/Netlist.h"
+
+namespace {
+constexpr uint64_t EmptySlot = ~uint64_t(0);
+constexpr Rgba White{255, 255, 255, 255};
+
+bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
+}  // namespace
+
+Simulator::Simulator() : scanner(std::make_unique<Scanner>()), programStore(std::make_unique<Program>(*scanner)) {
+    kinds.fill(Mnemonic::None);
+    slotAddress.fill(EmptySlot);
+}
+
+Simulator::~Simulator() = default;
+
+void Simulator::BuildLayout() {
+    BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind);
+    for (auto& c : built.components) registry.push_back(std::move(c));
+    pcRef = built.pc;
+    branchGateRef = built.branchGate;
+    ifIdRef = built.ifId;
+    idExRef = built.idEx;
+    exMemRef = built.exMem;
+    memWbRef = built.memWb;
+    memories = {built.instructionMemory, built.registers, built.dataMemory};
+    PrepareClock();
+    pcRef->setPendingActive(true);
+    pcRef->commitActivity();
+}
+
+void Simulator::PrepareClock() {
+    everyComponent.clear();
+    clocked.clear();
+    junctions.clear();
+    for (auto& c : registry) {
+        everyComponent.push_back(c.get());
+        if (isJunction(*c)) {
+            junctions.push_back(c.get());
+        } else {
+            if (c.get() == pcRef) pcClockedIndex = clocked.size();
+            clocked.push_back(c.get());
+        }
+    }
+    pcOutput = pcRef ? pcRef->port(1) : nullptr;
+    branchOutput = branchGateRef ? branchGateRef->port(2) : nullptr;
+}
+
+void Simulator::SetLayout(LayoutKind kind) {
+    registry.clear();
+    everyComponent.clear();
+    clocked.clear();
+    junctions.clear();
+    pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
+    memories = {};
+    rotation = 0;
+    layoutKind = kind;
+    BuildLayout();
+    LoadProgram();
+    kinds.fill(Mnemonic::None);
+    slotAddress.fill(EmptySlot);
+    const uint64_t a = pcOutput->value();
+    kinds[0] = programStore->KindAt(a);
+    slotAddress[0] = a;
+    ring = 0;
+    if (layoutKind != LayoutKind::Simple) {
+        for (Component* c : everyComponent) {
+            c->setPendingActive(true);
+            c->commitActivity();
+        }
+    }
+}
+
+void Simulator::ResetLayout() { SetLayout(layoutKind); }
+
+void Simulator::LoadProgram() {
+    if (!parsed || !memories[0]) return;
+    for (uint64_t address = 0; address <= 508; address += 4) memories[0]->Write(address, programStore->WordAt(address));
+}
+
+void Simulator::Step() {
+    if (!pcRef) return;
+    const bool pipelined = layoutKind != LayoutKind::Simple;
+    const int passes = pipelined ? 5 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (Component* c : clocked) c->evaluate();
+        for (Component* c : everyComponent) c->latchInputs();
+        bool pcReady = false;
+        for (size_t i = 0; i < clocked.size(); ++i) {
+            if (i == pcClockedIndex) pcReady = clocked[i]->inputsValid();
+            clocked[i]->commitActivity();
+        }
+        if (pipelined) {
+            if (branchOutput->value() == 1) ifIdRef->reset();
+            for (Component* c : clocked) c->setPendingActive(true);
+            for (Component* c : everyComponent) c->fade = 1.0f;
+        } else if (pcReady) {
+            for (Component* c : clocked) {
+                if (c == pcRef) continue;
+                c->setPendingActive(false);
+                c->commitActivity();
+            }
+            for (Component* c : junctions) c->setPendingActive(false);
+            pcRef->fade = 1.0f;
+        }
+    }
+
+    const uint64_t a = pcOutput->value();
+    for (int s = 4; s > 0; --s) kinds[s] = kinds[s - 1];
+    kinds[0] = programStore->KindAt(a);
+    ring = (ring + 1) % 5;
+    slotAddress[ring] = a;
+    if (pipelined) {
+        rotation = (rotation + 4) % 5;
+        if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
+    }
+}
+
+void Simulator::Draw() const {
+    const bool singleCycle = layoutKind == LayoutKind::Simple;
+    const bool showControl = DisplayOptions::flags[setting::ShowControlLines];
+    const bool showPcLines = DisplayOptions::flags[setting::ShowPcLines];
+    drawBackground();
+    for (Component* c : everyComponent) {
+        if ((!showControl && c->isControl()) || (!showPcLines && c->isPcPath())) continue;
+        c->drawInputArrows(showControl, showPcLines, kinds, singleCycle);
+        c->drawOutputWires(showControl, showPcLines, kinds, singleCycle);
+        c->draw(showControl, showPcLines, kinds, singleCycle);
+    }
+}
+
+Component* Simulator::ComponentAt(int x, int y) const {
+    for (Component* c : everyComponent) {
+        const int left = int(c->x), bottom = int(c->y);
+        if (left < x && x < left + c->boxWidth() && bottom < y && y < bottom + c->boxHeight()) return c;
+    }
+    return nullptr;
+}
+
+Link* Simulator::PortAt(int x, int y) const {
+    for (Component* c : clocked) {
+        for (int i = 0; Link* p = c->port(i); ++i) {
+            if (p->isOutput && !p->isConnected()) continue;
+            if (p->hitBound(2) < x && x < p->hitBound(3) && p->hitBound(1) < y && y < p->hitBound(0)) return p;
+        }
+    }
+    return nullptr;
+}
+
+void Simulator::RefreshColours() {
+    for (Component* c : clocked) c->applyColour();
+}
+
+void Simulator::SelectInstruction(uint64_t address, bool enabled) {
+    highlightStage = -1;
+    if (!enabled) return;
+    for (int i = 0; i < 5; ++i)
+        if (slotAddress[i] == address) highlightStage = (10 - int(rotation) - i) % 5;
+}
+
+Rgba Simulator::InstructionColour(uint64_t address) const {
+    if (layoutKind == LayoutKind::Simple) {
+        if (pcOutput && pcOutput->value() == address) return tableColourAsRgb(ColourKey::Stage1);
+        return White;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (slotAddress[i] == address) return tableColourAsRgb(ColourKey(int(ColourKey::Stage1) + i));
+    return White;
+}
+
+std::string Simulator::ProgramText() const {
+    std::string text;
+    for (uint64_t address = 0; address <= 508; address += 4) text += programStore->LineAt(address).text;
+    return text;
+}
+
+std::string Simulator::ErrorMessage(int n) const { return programStore->ErrorMessage(n); }
+const LineRecord& Simulator::LineAt(uint64_t address) const { return programStore->LineAt(address); }
+int64_t Simulator::InitialData(uint64_t index) const { return programStore->DataAt(index); }
+void Simulator::SetInitialData(uint64_t index, int64_t value) { programStore->SetDataAt(index, value); }
+
+Memory* Simulator::MemoryAt(int key) const {
+    if (key < 0 || key >= int(memories.size())) return nullptr;
+    return memories[size_t(key)];
+}
+
+std::string Simulator::InstructionFieldsText(uint64_t address) const {
+    const uint64_t word = memories[0] ? memories[0]->Read(address) : 0;
+    return ::InstructionFieldsText(word, programStore->KindAt(address), DisplayOptions::numberFormat);
+}

@@ -1,0 +1,117 @@
+// A layout as data: one table of component rows, one of port settings and
+// one of wire rows, read by one builder. Rows name components by instance
+// name; the builder refuses a name or port that does not exist.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/Component.h"
+#include "model/Link.h"
+#include "model/Memory.h"
+#include "model/Types.h"
+
+enum class ComponentClass {
+    PC,
+    InstructionMemory,
+    Registers,
+    DataMemory,
+    Mux,
+    Mux3,
+    ALU,
+    AndGate,
+    MainControl,
+    MainControlPipelined,
+    ALUControl,
+    SignExtend,
+    ShiftLeft2,
+    IFIDReg,
+    IDEXReg,
+    EXMEMReg,
+    MEMWBReg,
+    Forwarding,
+    Node,
+};
+
+// The program-counter-line argument of the classes that take one; Fixed for
+// the classes that decide it themselves.
+enum class PcLine { No, Yes, Fixed };
+
+struct ComponentRow {
+    const char* instance;
+    ComponentClass kind;
+    const char* label;
+    double x, y, width, height;
+    int stage;
+    PcLine pcLine;
+};
+
+enum class PortSetting {
+    BitField,     // a = low bit, b = bit count
+    StoredValue,  // a = value
+    Constant,     // a = value; valid while unconnected
+    ControlLine,  // marks the port as a control line
+};
+
+struct PortSettingRow {
+    const char* instance;
+    int port;
+    PortSetting setting;
+    uint64_t a = 0;
+    int b = 0;
+};
+
+// Instruction kinds for which a wire carries a meaningful value, one bit per Mnemonic.
+using KindSet = uint16_t;
+namespace Active {
+inline constexpr KindSet kind(Mnemonic m) { return KindSet(1u << int(m)); }
+inline constexpr KindSet LW = kind(Mnemonic::LW);
+inline constexpr KindSet SW = kind(Mnemonic::SW);
+inline constexpr KindSet ADDI = kind(Mnemonic::ADDI);
+inline constexpr KindSet BEQ = kind(Mnemonic::BEQ);
+inline constexpr KindSet RType = kind(Mnemonic::ADD) | kind(Mnemonic::SUB) | kind(Mnemonic::SLT) |
+                                 kind(Mnemonic::AND) | kind(Mnemonic::OR);
+inline constexpr KindSet AllButNop = LW | SW | ADDI | BEQ | RType;
+inline constexpr KindSet All = AllButNop | kind(Mnemonic::NOP);
+}  // namespace Active
+
+struct WireRow {
+    const char* from;
+    int fromPort;
+    const char* to;
+    int toPort;
+    KindSet active;
+    std::vector<Point> route;
+};
+
+struct Netlist {
+    std::span<const ComponentRow> components;
+    std::span<const PortSettingRow> settings;
+    std::span<const WireRow> wires;
+};
+
+const Netlist& simpleNetlist();
+const Netlist& pipelinedNetlist();
+const Netlist& forwardingNetlist();
+const Netlist& netlistFor(LayoutKind kind);
+
+// What the builder hands to the simulator.
+struct BuiltLayout {
+    std::vector<std::unique_ptr<Component>> components;  // table order
+    Component* pc = nullptr;
+    Component* branchGate = nullptr;
+    Component* ifId = nullptr;
+    Component* idEx = nullptr;
+    Component* exMem = nullptr;
+    Component* memWb = nullptr;
+    Memory* instructionMemory = nullptr;
+    Memory* registers = nullptr;
+    Memory* dataMemory = nullptr;
+};
+
+// Builds a netlist: components in table order, port settings, connections
+// with their activity flags and routes. Throws std::logic_error when a row
+// names an instance or port that does not exist. Does not activate the PC.
+BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind);
