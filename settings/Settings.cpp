@@ -111,16 +111,29 @@ private:
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
     static bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+    // A read error (a folder opened as a file, a failing disk) throws from the
+    // file buffer; it ends the input like the end of the file does.
     int Peek() {
         if (atEnd || !buffer) return EOF;
-        const int c = buffer->sgetc();  // 0..255 or eof
+        int c = EOF;
+        try {
+            c = buffer->sgetc();  // 0..255 or eof
+        } catch (...) {
+            c = std::char_traits<char>::eof();
+        }
         if (c == std::char_traits<char>::eof()) {
             atEnd = true;
             return EOF;
         }
         return c;
     }
-    void Advance() { buffer->sbumpc(); }
+    void Advance() {
+        try {
+            buffer->sbumpc();
+        } catch (...) {
+            atEnd = true;
+        }
+    }
 
     void ReadNumber() {
         number = 0;
