@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/Listing.h"
+#include "cli/Run.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ int main(int argc, char** argv)
     if (mode == "--listing") {
         return RunListing(argc, argv);
     }
-    // Every other command line belongs to the datapath runner (cli/Run.h):
-    // return RunDatapath(argc, argv);
-    PrintUsage(std::cerr);
-    return 1;
+    // Every other command line belongs to the datapath runner (cli/Run.h).
+    return RunDatapath(argc, argv);
 }
