@@ -26,11 +26,11 @@ bool InitGlut(std::string& error) {
         error = "cannot open the X display \"" + DisplayName() + "\"";
         return false;
     }
-    XCloseDisplay(probe);
     char programName[] = "corvane-run";
     char* argv[] = {programName, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+    XCloseDisplay(probe);
     return true;
 }
 }  // namespace

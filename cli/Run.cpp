@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/Png.h"
 #include "sim/DisplayOptions.h"
 #include "sim/Drawing.h"
 #include "sim/Simulator.h"
@@ -19,13 +20,14 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires] FILE\n";
+    "usage: corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires] [--png FILE.png] FILE\n";
 
 struct RunOptions {
     LayoutKind layout = LayoutKind::Simple;
     uint64_t steps = 0;
     bool trace = false;
     bool wires = false;
+    std::string png;
     std::string file;
 };
 
@@ -91,6 +93,8 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
             auto n = parseCount(v);
             if (!n) return "--steps needs a whole number from 0 to 999999999999, not '" + v + "'";
             options.steps = *n;
+        } else if (arg == "--png") {
+            if (!takeValue(options.png) || options.png.empty()) return "--png needs a FILE.png";
         } else if ((arg == "--trace" || arg == "--wires") && !inlineValue) {
             (arg == "--trace" ? options.trace : options.wires) = true;
         } else if (arg == "-" || arg.empty() || arg[0] != '-') {
@@ -255,5 +259,6 @@ int RunDatapath(int argc, char** argv) {
     }
     if (!options.trace) std::cout << stateJson(sim, options.steps, options.wires);
     std::cout.flush();
+    if (!options.png.empty() && WriteDatapathPng(sim, options.png) != 0) return 1;
     return std::cout ? 0 : 1;
 }

@@ -13,9 +13,13 @@ void PrintUsage(std::ostream& out)
            "  corvane-run --listing FILE\n"
            "      Assemble FILE (program text or a definition file; - reads standard input)\n"
            "      and print its lines, initial data and messages as one JSON object.\n"
-           "  corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires] FILE\n"
+           "  corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires]\n"
+           "              [--png FILE.png] FILE\n"
            "      Load FILE as a definition file, run the datapath for N clock steps and\n"
            "      print its state (--trace: after every step; --wires: every wire's value).\n"
+           "      --png FILE.png also writes the datapath as drawn after the steps (1150 x 870,\n"
+           "      colours and display options from corvane.conf in the working folder). It needs\n"
+           "      an X display for the drawing's fonts; without a screen use xvfb-run.\n"
            "  corvane-run --help\n"
            "      Show this text.\n";
 }
