@@ -1,0 +1,63 @@
+// The one real main window shared by the GUI suite, and what the tests use
+// to drive it and to read back what a user would see.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/Component.h"
+#include "sim/Simulator.h"
+#include "ui/Ids.h"
+#include "ui/MyDatalist.h"
+#include "ui/MyFrame.h"
+#include "ui/MyGLCanvas.h"
+
+struct Pixel {
+    int r, g, b;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Pixel& p);
+
+namespace gui {
+
+// The frame, created and shown (and painted once) on first use.
+MyFrame& Frame();
+// The settings file as the frame wrote it at start (the folder had none before).
+const std::string& SettingsAtStart();
+Simulator& Sim();
+MyDatalist& List(int key);
+
+// Lets the toolkit handle pending events for about ms milliseconds.
+void Pump(int ms = 30);
+
+// Sends a menu command or a button click to the frame as the toolkit would.
+void Menu(int id);
+void Button(int id);
+
+// Assembles program text through the simulator and shows it as a parse does.
+void LoadProgram(const std::string& text);
+
+// Back to a known state: simple layout, decimal, default display options,
+// left panel shown, nothing selected in the instruction list.
+void ResetState();
+
+// The settings file in the working folder.
+std::string SettingsText();
+bool SettingsHas(const std::string& line);
+
+// The canvas drawn off-screen; pixel at a world point (x right, y up).
+struct Picture {
+    std::vector<unsigned char> rgb;
+    int width = 0, height = 0;
+    Pixel At(double worldX, double worldY) const;
+    // True when some pixel within `radius` pixels of the world point has the colour (± tolerance).
+    bool Near(double worldX, double worldY, Pixel colour, int radius = 2, int tolerance = 3) const;
+};
+Picture Capture();
+
+// The first component of the current layout with this type code (and label, when given).
+Component* Find(int typeCode, const std::string& label = "");
+
+}  // namespace gui

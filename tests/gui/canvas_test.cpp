@@ -1,0 +1,191 @@
+// The canvas: hover tips and what is drawn, read back as pixels.
+#include "model/InstructionMemory.h"
+#include "sim/Colour.h"
+#include "sim/DisplayOptions.h"
+#include "tests/gui/GuiWorld.h"
+
+using namespace gui;
+
+namespace {
+
+// The middle of a port's hit box, in world units.
+wxPoint Middle(const Link& port) {
+    return {(port.hitBound(2) + port.hitBound(3)) / 2, (port.hitBound(0) + port.hitBound(1)) / 2};
+}
+
+wxRect ScreenRect(int left, int bottom, int right, int top) {
+    const wxPoint a = Frame().canvas->ModelToScreen(left, bottom), b = Frame().canvas->ModelToScreen(right, top);
+    return {a.x, b.y, b.x - a.x, a.y - b.y};
+}
+
+void StepUntil(const std::function<bool()>& done, int limit = 16) {
+    for (int i = 0; i < limit && !done(); ++i) Button(ids::Step);
+    ASSERT_TRUE(done());
+}
+
+Pixel AsPixel(Rgba c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
+    ResetState();
+    LoadProgram("add $1, $2, $3\n");
+    Component* registers = Find(ComponentType::Registers);
+    ASSERT_NE(registers, nullptr);
+    const Link& readReg1 = *registers->port(2);
+    StepUntil([&] { return readReg1.value() == 2; });
+
+    MyGLCanvas& canvas = *Frame().canvas;
+    const wxPoint at = Middle(readReg1);
+    TipRequest tip = canvas.TipAt(at.x, at.y);
+    ASSERT_TRUE(tip.open);
+    EXPECT_EQ(tip.text, "Read Reg 1: 2");
+    EXPECT_EQ(tip.lineWidth, 100);
+    EXPECT_EQ(tip.bounds, ScreenRect(readReg1.hitBound(2), readReg1.hitBound(1), readReg1.hitBound(3),
+                                     readReg1.hitBound(0)));
+    EXPECT_EQ(canvas.lastPort, &readReg1);
+
+    // Over the same port again: the memory is cleared, no tip; the next movement opens it again.
+    EXPECT_FALSE(canvas.TipAt(at.x, at.y).open);
+    EXPECT_EQ(canvas.lastPort, nullptr);
+    EXPECT_TRUE(canvas.TipAt(at.x, at.y).open);
+
+    DisplayOptions::numberFormat = NumberFormat::Binary;
+    canvas.lastPort = nullptr;
+    EXPECT_EQ(canvas.TipAt(at.x, at.y).text, "Read Reg 1: 10");
+    DisplayOptions::numberFormat = NumberFormat::Decimal;
+}
+
+TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
+    ResetState();
+    LoadProgram("nop\nadd $1, $2, $3\n");
+    auto* memory = static_cast<InstructionMemory*>(Find(ComponentType::InstructionMemory));
+    ASSERT_NE(memory, nullptr);
+    StepUntil([&] { return memory->port(1)->value() == 4392992; }, 30);
+
+    MyGLCanvas& canvas = *Frame().canvas;
+    const int X = int(memory->x), Y = int(memory->y), W = memory->boxWidth(), H = memory->boxHeight();
+    TipRequest tip = canvas.TipAt(X + 3, Y + 3);
+    ASSERT_TRUE(tip.open);
+    EXPECT_EQ(tip.text, "Address: 4\nInstruction: 0, 2, 3, 1, 32");
+    EXPECT_EQ(tip.lineWidth, 500);
+    EXPECT_EQ(tip.bounds, ScreenRect(X, Y, X + W, Y + H));
+    EXPECT_EQ(canvas.lastComponent, memory);
+    EXPECT_FALSE(canvas.TipAt(X + 4, Y + 4).open) << "the same component twice in a row";
+
+    DisplayOptions::flags[setting::ShowInstructionsInFields] = false;
+    EXPECT_EQ(canvas.TipAt(X + 3, Y + 3).text, "Address: 4\nInstruction: 4392992");
+    // Its "Instruction" output port, when it is not inside the box.
+    const wxPoint out = Middle(*memory->port(1));
+    canvas.lastComponent = nullptr;
+    TipRequest portTip = canvas.TipAt(out.x, out.y);
+    EXPECT_EQ(portTip.text, "Instruction: 4392992");
+    DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
+    canvas.lastPort = nullptr;
+    EXPECT_EQ(canvas.TipAt(out.x, out.y).text, "Instruction: 0, 2, 3, 1, 32");
+
+    // Any other component: its own description, the whole box.
+    Component* alu = Find(ComponentType::ALU, "ALU");
+    ASSERT_NE(alu, nullptr);
+    TipRequest aluTip = canvas.TipAt(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+    ASSERT_TRUE(aluTip.open);
+    EXPECT_EQ(aluTip.text, alu->describe());
+    EXPECT_NE(aluTip.text.find("\n"), std::string::npos) << "one line per port";
+    EXPECT_EQ(aluTip.bounds, ScreenRect(int(alu->x), int(alu->y), int(alu->x) + alu->boxWidth(),
+                                        int(alu->y) + alu->boxHeight()));
+}
+
+TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
+    ResetState();
+    Menu(ids::LayoutPipelined);
+    LoadProgram("addi $1, $0, 5\n");
+    Button(ids::Step);
+    Component* ifId = Sim().ifId();
+    ASSERT_NE(ifId, nullptr);
+    MyGLCanvas& canvas = *Frame().canvas;
+    const int X = int(ifId->x), Y = int(ifId->y), W = ifId->boxWidth(), H = ifId->boxHeight(), half = W / 2;
+
+    TipRequest left = canvas.TipAt(X + 1, Y + H / 2);
+    ASSERT_TRUE(left.open);
+    EXPECT_EQ(left.text.rfind("Inputs\n", 0), 0u) << left.text;
+    EXPECT_EQ(left.bounds, ScreenRect(X, Y, X + half, Y + H));
+
+    canvas.lastComponent = nullptr;
+    TipRequest right = canvas.TipAt(X + W - 1, Y + H / 2);
+    ASSERT_TRUE(right.open);
+    EXPECT_EQ(right.text.rfind("Outputs\n", 0), 0u) << right.text;
+    EXPECT_EQ(right.bounds, ScreenRect(X + half, Y, X + W, Y + H));
+    // IF/ID passes on the fetched word and PC + 4: two lines under the heading.
+    EXPECT_EQ(std::count(right.text.begin(), right.text.end(), '\n'), 2) << right.text;
+}
+
+TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
+    ResetState();
+    MyGLCanvas& canvas = *Frame().canvas;
+    Component* control = Find(ComponentType::MainControl);
+    Component* alu = Find(ComponentType::ALU, "ALU");
+    ASSERT_TRUE(control && alu);
+    const int cx = int(control->x) + control->boxWidth() / 2, cy = int(control->y) + control->boxHeight() / 2;
+    const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
+
+    canvas.lastComponent = alu;
+    DisplayOptions::flags[setting::ShowControlLines] = false;
+    EXPECT_FALSE(canvas.TipAt(cx, cy).open);
+    EXPECT_EQ(canvas.lastComponent, alu) << "hidden items leave the memory alone";
+    const wxPoint regWrite = Middle(*Find(ComponentType::Registers)->port(0));
+    EXPECT_FALSE(canvas.TipAt(regWrite.x, regWrite.y).open) << "RegWrite input is a control port";
+    canvas.lastComponent = nullptr;
+    EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "the ALU is not a control line";
+    DisplayOptions::flags[setting::ShowControlLines] = true;
+    EXPECT_TRUE(canvas.TipAt(cx, cy).open);
+
+    Component* pcAdder = Find(ComponentType::ALU, "Add");
+    ASSERT_TRUE(pcAdder && pcAdder->isPcPath());
+    DisplayOptions::flags[setting::ShowPcLines] = false;
+    EXPECT_FALSE(canvas.TipAt(int(pcAdder->x) + 3, int(pcAdder->y) + 12).open);
+    DisplayOptions::flags[setting::ShowPcLines] = true;
+
+    DisplayOptions::flags[setting::ShowPopups] = false;
+    canvas.lastComponent = nullptr;
+    EXPECT_FALSE(canvas.TipAt(ax, ay).open);
+    DisplayOptions::flags[setting::ShowPopups] = true;
+
+    EXPECT_FALSE(canvas.TipAt(1, 1).open) << "empty space";
+    EXPECT_EQ(canvas.lastComponent, nullptr);
+}
+
+TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
+    ResetState();
+    LoadProgram("lw $2, 0($0)\nadd $3, $2, $2\n");
+    Component* dataMemory = Find(ComponentType::DataMemory);
+    ASSERT_NE(dataMemory, nullptr);
+    const Pixel background = AsPixel(tableColourAsRgb(ColourKey::Background));
+
+    Picture picture = Capture();
+    EXPECT_EQ(picture.At(1, 1), background);
+    EXPECT_EQ(picture.At(245, 170), background);
+
+    // The data memory's "Read Data" wire runs right from (203, 56) to (215, 56).
+    StepUntil([&] { return dataMemory->isActive(); });
+    picture = Capture();
+    const Colour& stage = tableColour(ColourKey::Stage1);
+    const Pixel lit{int(stage.r * dataMemory->fade * 255 + 0.5f), int(stage.g * dataMemory->fade * 255 + 0.5f),
+                    int(stage.b * dataMemory->fade * 255 + 0.5f)};
+    EXPECT_TRUE(picture.Near(209, 56, lit)) << "lw uses Read Data; pixel " << picture.At(209, 56);
+
+    // The add that follows reaches the data memory too but has no use for what it reads.
+    StepUntil([&] { return Sim().pc()->port(1)->value() == 4; });
+    StepUntil([&] { return dataMemory->isActive(); });
+    picture = Capture();
+    const Pixel inactive = AsPixel(tableColourAsRgb(ColourKey::InactiveLink));
+    EXPECT_TRUE(picture.Near(209, 56, inactive)) << "pixel " << picture.At(209, 56);
+    EXPECT_FALSE(picture.Near(209, 56, lit, 2, 30));
+
+    // The MemRead control wire comes down at x = 198 into the data memory.
+    EXPECT_FALSE(picture.Near(198, 75, background, 0)) << "control wire drawn";
+    DisplayOptions::flags[setting::ShowControlLines] = false;
+    picture = Capture();
+    for (int dx = -1; dx <= 1; ++dx)
+        EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
+    DisplayOptions::flags[setting::ShowControlLines] = true;
+}

@@ -1,0 +1,191 @@
+// The main window as a new user meets it: settings file, menus, icons,
+// help, accelerators, and the Layout and Format commands.
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include "sim/DisplayOptions.h"
+#include "tests/gui/GuiWorld.h"
+#include "ui/Icons.h"
+
+using namespace gui;
+
+TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
+    const std::string& text = SettingsAtStart();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 27);
+    EXPECT_EQ(text.rfind("componentcolour: 191, 191, 153, 255;\n", 0), 0u) << text;
+    for (const char* line : {"showsimplelayout: 1;", "showpipelinelayout: 0;", "decimalformat: 1;",
+                             "showleftpanel: 1;", "editorsashpos: 200;"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    MyFrame& f = Frame();
+    EXPECT_EQ(f.GetTitle(), "Corvane");
+    EXPECT_EQ(f.GetMinSize(), wxSize(640, 480));
+    auto* notebook = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_EQ(notebook->GetPageText(0), "&Simulator");
+    EXPECT_EQ(notebook->GetPageText(1), "&Editor");
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
+    EXPECT_TRUE(f.initialised);
+    EXPECT_TRUE(f.canvas->glReady) << "the canvas never painted";
+}
+
+TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"&File", "&Layout", "&Format", "&Edit", "&Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+
+    struct Item {
+        size_t menu;
+        int id;
+        const char* label;
+        wxItemKind kind;
+        bool checked;
+    };
+    const Item items[] = {
+        {0, 6014, "&Load Instructions...", wxITEM_NORMAL, false}, {1, 6002, "&Simple", wxITEM_RADIO, true},
+        {1, 6003, "&Pipelined", wxITEM_RADIO, false},           {1, 6004, "&Data Forwarding", wxITEM_RADIO, false},
+        {2, 6011, "&Binary", wxITEM_RADIO, false},              {2, 6012, "&Decimal", wxITEM_RADIO, true},
+        {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},         {3, 6015, "&Options...", wxITEM_NORMAL, false},
+        {4, 6018, "&Contents...", wxITEM_NORMAL, false},        {4, 6020, "&About...", wxITEM_NORMAL, false},
+    };
+    for (const Item& item : items) {
+        wxMenuItem* found = bar->GetMenu(item.menu)->FindItem(item.id);
+        ASSERT_NE(found, nullptr) << item.label;
+        EXPECT_EQ(found->GetItemLabel(), item.label);
+        EXPECT_EQ(found->GetKind(), item.kind) << item.label;
+        EXPECT_EQ(found->GetHelp(), "") << item.label;
+        if (item.kind == wxITEM_RADIO) EXPECT_EQ(found->IsChecked(), item.checked) << item.label;
+    }
+    wxMenu* help = bar->GetMenu(4);
+    ASSERT_EQ(help->GetMenuItemCount(), 3u);
+    EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 1u);
+}
+
+TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
+    const auto& images = IconImages();
+    ASSERT_EQ(images.size(), 8u);
+    const int sizes[] = {48, 48, 32, 32, 24, 24, 16, 16};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(images[i].GetWidth(), sizes[i]);
+        EXPECT_EQ(images[i].GetHeight(), sizes[i]);
+        ASSERT_TRUE(images[i].HasAlpha());
+        EXPECT_EQ(images[i].GetAlpha(0, 0), 0) << "corners are transparent";
+        EXPECT_GT(images[i].GetAlpha(sizes[i] / 2, sizes[i] / 2), 200) << "the middle is drawn";
+    }
+    EXPECT_FALSE(images[0].IsSameAs(images[1])) << "two designs per size";
+    EXPECT_TRUE(Frame().icons.GetIconOfExactSize(16).IsOk());
+    EXPECT_TRUE(Frame().icons.GetIconOfExactSize(48).IsOk());
+}
+
+TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
+#ifdef CORVANE_HELP_BOOK
+    // The book was copied into the working folder before the frame was built.
+    wxHtmlHelpData* data = Frame().help->GetHelpWindow() ? Frame().help->GetHelpWindow()->GetData() : nullptr;
+    if (!data) {
+        Frame().help->DisplayContents();
+        Pump(50);
+        data = Frame().help->GetHelpWindow() ? Frame().help->GetHelpWindow()->GetData() : nullptr;
+    }
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetBookRecArray().size(), 1u);
+    EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), "Corvane Help");
+    wxArrayString pages;
+    for (const auto& item : data->GetContentsArray()) pages.push_back(item.name);
+    for (const char* title : {"Single-cycle layout", "Pipelined layout", "Data forwarding layout"})
+        EXPECT_NE(pages.Index(title), wxNOT_FOUND) << title;
+    if (wxWindow* frame = Frame().help->GetFrame()) frame->Close(true);
+    Pump(30);
+#else
+    GTEST_SKIP() << "built without the help book";
+#endif
+}
+
+TEST(MainWindow, LayoutCommandsRebuildTheDatapathAndWriteTheSettings) {
+    ResetState();
+    LoadProgram("add $1, $2, $3\nadd $4, $5, $6\n");
+    struct Case {
+        int id;
+        LayoutKind kind;
+        const char* simple;
+        const char* pipelined;
+        const char* forwarding;
+    };
+    const Case cases[] = {
+        {ids::LayoutPipelined, LayoutKind::Pipelined, "showsimplelayout: 0;", "showpipelinelayout: 1;",
+         "showforwardinglayout: 0;"},
+        {ids::LayoutForwarding, LayoutKind::Forwarding, "showsimplelayout: 0;", "showpipelinelayout: 0;",
+         "showforwardinglayout: 1;"},
+        {ids::LayoutForwarding, LayoutKind::Forwarding, "showsimplelayout: 0;", "showpipelinelayout: 0;",
+         "showforwardinglayout: 1;"},
+        {ids::LayoutSimple, LayoutKind::Simple, "showsimplelayout: 1;", "showpipelinelayout: 0;",
+         "showforwardinglayout: 0;"},
+    };
+    for (const Case& c : cases) {
+        Button(ids::Step);
+        Button(ids::Step);
+        Menu(c.id);
+        EXPECT_EQ(Sim().layout(), c.kind);
+        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "a layout change restarts from the first instruction";
+        EXPECT_TRUE(SettingsHas(c.simple) && SettingsHas(c.pipelined) && SettingsHas(c.forwarding))
+            << SettingsText();
+        EXPECT_EQ(List(ids::InstructionList).RowText(0, 1), "0, 2, 3, 1, 32") << "the program is kept";
+    }
+}
+
+TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
+    ResetState();
+    LoadProgram("addi $1, $0, 26\n");
+    Button(ids::Step);
+    for (int i = 0; i < 7 && Sim().MemoryAt(1)->Read(1) == 0; ++i) Button(ids::Step);
+    ASSERT_EQ(Sim().MemoryAt(1)->Read(1), 26u) << "addi should have written register 1";
+
+    struct Case {
+        int id;
+        NumberFormat format;
+        const char* line;
+        const char* register1;
+    };
+    const Case cases[] = {
+        {ids::FormatHexadecimal, NumberFormat::Hexadecimal, "hexadecimalformat: 1;", "1A"},
+        {ids::FormatBinary, NumberFormat::Binary, "binaryformat: 1;", "11010"},
+        {ids::FormatDecimal, NumberFormat::Decimal, "decimalformat: 1;", "26"},
+    };
+    for (const Case& c : cases) {
+        Menu(c.id);
+        EXPECT_EQ(DisplayOptions::numberFormat, c.format);
+        EXPECT_TRUE(SettingsHas(c.line)) << SettingsText();
+        EXPECT_EQ(List(ids::RegisterList).RowText(1, 1), c.register1);
+        EXPECT_EQ(List(ids::RegisterList).RowText(1, 0), "1") << "addresses stay decimal";
+    }
+
+    // The same through the keyboard, as the accelerator table routes it.
+    MyFrame& f = Frame();
+    f.Raise();
+    wxUIActionSimulator input;
+    const wxPoint middle = f.GetScreenRect().GetPosition() + wxPoint(100, 10);
+    input.MouseMove(middle);
+    Pump(50);
+    f.SetFocus();
+    Pump(50);
+    const std::pair<char, NumberFormat> keys[] = {
+        {'h', NumberFormat::Hexadecimal}, {'b', NumberFormat::Binary}, {'d', NumberFormat::Decimal}};
+    for (auto [key, format] : keys) {
+        input.Char(key, wxMOD_CONTROL);
+        Pump(80);
+        EXPECT_EQ(DisplayOptions::numberFormat, format) << "Ctrl+" << key;
+    }
+    EXPECT_TRUE(SettingsHas("decimalformat: 1;") && SettingsHas("binaryformat: 0;"));
+    // No other key combination is bound.
+    input.Char('s', wxMOD_CONTROL);
+    input.Char('l', wxMOD_CONTROL);
+    Pump(80);
+    EXPECT_EQ(DisplayOptions::numberFormat, NumberFormat::Decimal);
+    EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
+}

@@ -1,0 +1,203 @@
+// The simulator page: the three lists, their colours and selection, Step,
+// Reset, the sashes and the left panel.
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include "sim/Colour.h"
+#include "sim/DisplayOptions.h"
+#include "tests/gui/GuiWorld.h"
+
+using namespace gui;
+
+namespace {
+
+constexpr Rgba White{255, 255, 255, 255};
+
+Rgba Stage1() { return tableColourAsRgb(ColourKey::Stage1); }
+
+bool Selected(MyDatalist& list, long row) { return list.GetItemState(row, wxLIST_STATE_SELECTED) != 0; }
+
+void ChooseInstructionRow(long row) {
+    MyDatalist& list = List(ids::InstructionList);
+    list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, ids::InstructionList);
+    event.SetEventObject(&list);
+    event.m_itemIndex = row;
+    list.ProcessWindowEvent(event);
+}
+
+void MoveSash(wxSplitterWindow* splitter, int position) {
+    splitter->SetSashPosition(position, true);
+    wxSplitterEvent event(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
+    event.SetId(splitter->GetId());
+    event.SetSashPosition(position);
+    splitter->ProcessWindowEvent(event);
+}
+
+// Steps until the program counter shows the address (at most two instructions' worth).
+void StepUntilPc(uint64_t address) {
+    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != address; ++i) Button(ids::Step);
+    ASSERT_EQ(Sim().pc()->port(1)->value(), address);
+}
+
+const char* Program = "addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\nsw $3, 8($0)\n";
+
+}  // namespace
+
+TEST(StateLists, HaveTheirRowsAddressesAndFirstRowSelected) {
+    ResetState();
+    struct Case {
+        int key;
+        int rows;
+        int step;
+        const char* title;
+    };
+    for (const Case& c : {Case{ids::InstructionList, 512, 4, "Instr."}, Case{ids::RegisterList, 32, 1, "Addr."},
+                          Case{ids::DataList, 512, 1, "Addr."}}) {
+        MyDatalist& list = List(c.key);
+        EXPECT_EQ(list.GetItemCount(), c.rows);
+        EXPECT_EQ(list.GetColumnCount(), 2);
+        wxListItem heading;
+        heading.SetMask(wxLIST_MASK_TEXT);
+        list.GetColumn(0, heading);
+        EXPECT_EQ(heading.GetText(), c.title);
+        list.GetColumn(1, heading);
+        EXPECT_EQ(heading.GetText(), "Data");
+        EXPECT_EQ(list.GetItemText(1, 0), wxString::Format("%d", c.step));
+        EXPECT_EQ(list.GetItemText(c.rows - 1, 0), wxString::Format("%d", (c.rows - 1) * c.step));
+        EXPECT_TRUE(Selected(list, 0)) << c.title;
+        EXPECT_EQ(list.selectedAddress, -1);
+    }
+}
+
+TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
+    ResetState();
+    LoadProgram(Program);
+    MyDatalist& instructions = List(ids::InstructionList);
+    MyDatalist& registers = List(ids::RegisterList);
+    MyDatalist& data = List(ids::DataList);
+    EXPECT_EQ(instructions.GetItemText(0, 1), "8, 0, 1, 5") << "addi split into fields";
+    EXPECT_EQ(instructions.GetItemText(2, 1), "0, 1, 2, 3, 32");
+    EXPECT_EQ(instructions.GetItemText(4, 1), "0");
+
+    // In the single-cycle layout only the instruction at the program counter is coloured.
+    EXPECT_EQ(instructions.RowColour(0), Stage1());
+    EXPECT_EQ(instructions.RowColour(1), White);
+    wxTextAttr style;
+    ASSERT_TRUE(Frame().instructionsText->GetStyle(2, style));
+    EXPECT_EQ(style.GetBackgroundColour(), wxColour(Stage1().r, Stage1().g, Stage1().b)) << "program text line 0";
+
+    // A changed instruction word shows only at the next rebuild; register values at once.
+    Sim().MemoryAt(0)->Write(12, 0);
+    StepUntilPc(4);
+    EXPECT_EQ(registers.GetItemText(1, 1), "5");
+    EXPECT_EQ(instructions.GetItemText(3, 1), "43, 0, 3, 8");
+    EXPECT_EQ(instructions.RowColour(0), White);
+    EXPECT_EQ(instructions.RowColour(1), Stage1());
+    ASSERT_TRUE(Frame().instructionsText->GetStyle(Frame().instructionsText->XYToPosition(1, 1), style));
+    EXPECT_EQ(style.GetBackgroundColour(), wxColour(Stage1().r, Stage1().g, Stage1().b)) << "program text line 1";
+    ASSERT_TRUE(Frame().instructionsText->GetStyle(2, style));
+    EXPECT_EQ(style.GetBackgroundColour(), *wxWHITE);
+
+    LoadProgram(Program);
+    StepUntilPc(16);
+    for (int i = 0; i < 7 && Sim().MemoryAt(2)->Read(8) == 0; ++i) Button(ids::Step);
+    EXPECT_EQ(registers.GetItemText(3, 1), "12");
+    EXPECT_EQ(data.GetItemText(8, 1), "12") << "sw reached the data list";
+
+    // Reset: the datapath starts again, registers and data empty, the program kept.
+    Button(ids::Reset);
+    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
+    EXPECT_EQ(registers.GetItemText(3, 1), "0");
+    EXPECT_EQ(data.GetItemText(8, 1), "0");
+    EXPECT_EQ(instructions.GetItemText(0, 1), "8, 0, 1, 5");
+    EXPECT_EQ(instructions.RowColour(0), Stage1());
+
+    // Whole words once the fields display is off and the lists are rebuilt.
+    DisplayOptions::flags[setting::ShowInstructionsInFields] = false;
+    Frame().RefreshLists(true);
+    EXPECT_EQ(instructions.GetItemText(0, 1), "537919493");  // 0x20010005
+    DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
+}
+
+TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
+    ResetState();
+    Menu(ids::LayoutPipelined);
+    LoadProgram(Program);
+    Button(ids::Step);
+    Button(ids::Step);
+    // Address 4 was fetched one step ago: it is in ID now.
+    ChooseInstructionRow(1);
+    MyDatalist& instructions = List(ids::InstructionList);
+    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_EQ(highlightStage, 1);
+    Button(ids::Step);
+    EXPECT_EQ(highlightStage, 2) << "the highlight follows the instruction";
+
+    Menu(ids::FormatHexadecimal);
+    EXPECT_TRUE(Selected(instructions, 1)) << "the row is selected again after the rebuild";
+    EXPECT_FALSE(Selected(instructions, 0));
+    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_TRUE(Selected(List(ids::RegisterList), 0));
+
+    ChooseInstructionRow(100);
+    EXPECT_EQ(highlightStage, -1) << "address 400 is nowhere in the pipeline";
+    Menu(ids::FormatDecimal);
+}
+
+TEST(StateLists, SashMovesAreSavedAndSetTheColumnWidths) {
+    ResetState();
+    MyFrame& f = Frame();
+    MoveSash(f.simulatorSplitter, 260);
+    EXPECT_TRUE(SettingsHas("simulatorsashpos: 260;")) << SettingsText();
+    for (auto& [key, list] : f.lists) {
+        EXPECT_EQ(list->GetColumnWidth(0), 45);
+        EXPECT_EQ(list->GetColumnWidth(1), 260 - 75);
+    }
+    MoveSash(f.editorSplitter, 330);
+    EXPECT_TRUE(SettingsHas("editorsashpos: 330;") && SettingsHas("simulatorsashpos: 260;")) << SettingsText();
+    EXPECT_EQ(f.dataGrid->GetColSize(0), 330 - f.dataGrid->GetRowLabelSize() - 50);
+}
+
+TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {
+    ResetState();
+    MyFrame& f = Frame();
+    MoveSash(f.simulatorSplitter, 280);
+    wxMouseEvent right(wxEVT_RIGHT_UP);
+    right.SetEventObject(f.canvas);
+    f.canvas->ProcessWindowEvent(right);
+    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(SettingsHas("showleftpanel: 0;"));
+
+    // While the panel is hidden a sash move writes nothing.
+    const std::string before = SettingsText();
+    MoveSash(f.editorSplitter, 250);
+    EXPECT_EQ(SettingsText(), before);
+
+    f.canvas->ProcessWindowEvent(right);
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_EQ(f.simulatorSplitter->GetSashPosition(), 280) << "shown again at the stored position";
+    EXPECT_TRUE(SettingsHas("showleftpanel: 1;"));
+    EXPECT_EQ(List(ids::DataList).GetColumnWidth(1), 280 - 75);
+
+    // A start with the setting off begins with the panel hidden.
+    Settings::Instance().SetBool(setting::ShowLeftPanel, false);
+    f.AfterShow();
+    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    f.ShowLeftPanel(true, false);
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    f.ShowLeftPanel(true, false);
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit()) << "show without toggle never hides";
+}
+
+TEST(StateLists, LeftClickStepsLikeTheStepButton) {
+    ResetState();
+    LoadProgram(Program);
+    MyFrame& f = Frame();
+    wxMouseEvent left(wxEVT_LEFT_UP);
+    left.SetEventObject(f.canvas);
+    for (int i = 0; i < 16 && Sim().MemoryAt(1)->Read(1) == 0; ++i) f.canvas->ProcessWindowEvent(left);
+    EXPECT_EQ(List(ids::RegisterList).GetItemText(1, 1), "5");
+    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != 8; ++i) f.canvas->ProcessWindowEvent(left);
+    EXPECT_EQ(List(ids::InstructionList).RowColour(2), Stage1());
+}

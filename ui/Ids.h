@@ -1,0 +1,29 @@
+// Window and command identifiers of the main window. Fixed numbers: the
+// settings, the tests and the help book refer to them.
+#pragma once
+
+#include <wx/defs.h>
+
+namespace ids {
+inline constexpr int Step = wxID_FORWARD;  // 5106
+inline constexpr int Reset = wxID_STOP;    // 5124
+inline constexpr int LayoutSimple = 6002;
+inline constexpr int LayoutPipelined = 6003;
+inline constexpr int LayoutForwarding = 6004;
+inline constexpr int FormatBinary = 6011;
+inline constexpr int FormatDecimal = 6012;
+inline constexpr int FormatHexadecimal = 6013;
+inline constexpr int LoadInstructions = 6014;
+inline constexpr int Options = 6015;
+inline constexpr int HelpContents = 6018;
+inline constexpr int About = 6020;
+inline constexpr int LoadButton = 6022;
+inline constexpr int SaveButton = 6023;
+inline constexpr int ParseButton = 6024;
+inline constexpr int DataGrid = 6025;
+inline constexpr int SimulatorSplitter = 6026;
+inline constexpr int EditorSplitter = 6027;
+inline constexpr int InstructionList = 0;
+inline constexpr int RegisterList = 1;
+inline constexpr int DataList = 2;
+}  // namespace ids

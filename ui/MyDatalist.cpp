@@ -1,0 +1,80 @@
+#include "ui/MyDatalist.h"
+
+#include <algorithm>
+
+#include "ui/Ids.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyDatalist, wxListCtrl)
+    EVT_LIST_COL_BEGIN_DRAG(ids::InstructionList, MyDatalist::OnColumnBeginDrag)
+    EVT_LIST_COL_BEGIN_DRAG(ids::RegisterList, MyDatalist::OnColumnBeginDrag)
+    EVT_LIST_COL_BEGIN_DRAG(ids::DataList, MyDatalist::OnColumnBeginDrag)
+    EVT_LIST_ITEM_SELECTED(ids::InstructionList, MyDatalist::OnItemSelected)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MyDatalist::MyDatalist(int step, int rows, const wxString& title, wxWindow* parent, wxWindowID id)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL,
+                 wxDefaultValidator, "listCtrl"),
+      step(step), rows(rows), title(title), texts(rows), values(rows), attrs(rows) {
+    for (wxItemAttr& attr : attrs) attr.SetBackgroundColour(*wxWHITE);
+}
+
+void MyDatalist::InsertTitleColumn() { InsertColumn(0, title, wxLIST_FORMAT_LEFT, -1); }
+
+void MyDatalist::OnColumnBeginDrag(wxListEvent& event) { event.Veto(); }
+
+void MyDatalist::OnItemSelected(wxListEvent& event) {
+    // Rebuilding puts the old selection back; that is not the user choosing a row.
+    if (!rebuilding) selectedAddress = step * int(event.GetIndex());
+    event.Skip();
+}
+
+void MyDatalist::Rebuild() {
+    rebuilding = true;
+    DeleteAllItems();
+    DeleteAllColumns();
+    InsertTitleColumn();
+    InsertColumn(1, "Data", wxLIST_FORMAT_LEFT, -1);
+    SetItemCount(rows);
+    long selected = std::clamp(long(std::max(selectedAddress, 0) / step), 0L, long(rows - 1));
+    SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    rebuilding = false;
+}
+
+void MyDatalist::SetValueTexts(std::vector<wxString> newTexts) {
+    newTexts.resize(rows);
+    texts = std::move(newTexts);
+    valuesAsText = true;
+    RefreshItems(0, rows - 1);
+}
+
+void MyDatalist::SetRowColour(int row, Rgba colour) {
+    if (row < 0 || row >= rows) return;
+    wxColour c(colour.r, colour.g, colour.b);
+    if (attrs[row].GetBackgroundColour() == c) return;
+    attrs[row].SetBackgroundColour(c);
+    RefreshItem(row);
+}
+
+wxString MyDatalist::RowText(long row, long column) const {
+    if (row < 0 || row >= rows) return wxString();
+    if (column == 0) return wxString::Format("%d", AddressOf(row));
+    if (column != 1) return wxString();
+    if (valuesAsText) return texts[row];
+    return wxString::FromUTF8(FormatValue(values[row], false, false, format));
+}
+
+Rgba MyDatalist::RowColour(long row) const {
+    if (row < 0 || row >= rows) return Rgba{255, 255, 255, 255};
+    wxColour c = attrs[row].GetBackgroundColour();
+    return Rgba{c.Red(), c.Green(), c.Blue(), 255};
+}
+
+wxString MyDatalist::OnGetItemText(long item, long column) const { return RowText(item, column); }
+
+wxItemAttr* MyDatalist::OnGetItemAttr(long item) const {
+    if (item < 0 || item >= rows) return nullptr;
+    return const_cast<wxItemAttr*>(&attrs[item]);
+}

@@ -1,0 +1,69 @@
+// A state list of the simulator page: addresses in column 0, values in
+// column 1. A virtual list: rows are produced when they are painted, so a
+// clock step costs nothing for the 512 rows nobody sees.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/listctrl.h>
+
+#include "asm/Isa.h"
+#include "settings/Settings.h"
+
+class MyDatalist : public wxListCtrl {
+public:
+    MyDatalist(int step, int rows, const wxString& title, wxWindow* parent, wxWindowID id);
+
+    void InsertTitleColumn();
+    void OnColumnBeginDrag(wxListEvent& event);
+    void OnItemSelected(wxListEvent& event);
+
+    // The rebuild of RefreshLists: columns, rows, selection.
+    void Rebuild();
+    // Column 1 of every row as text (the instruction list, fixed between rebuilds).
+    void SetValueTexts(std::vector<wxString> texts);
+    // Column 1 of every row as values in a format (registers and data, every refresh).
+    // read(address) gives the value of the row at that address.
+    template <class Read>
+    void UpdateValues(NumberFormat newFormat, Read read) {
+        // Only rows whose text changes are repainted, and only visible rows are painted at all.
+        bool all = valuesAsText || newFormat != format;
+        valuesAsText = false;
+        format = newFormat;
+        for (int i = 0; i < rows; ++i) {
+            uint64_t v = read(uint64_t(i) * uint64_t(step));
+            if (all || values[i] != v) {
+                values[i] = v;
+                if (!all) RefreshItem(i);
+            }
+        }
+        if (all) RefreshItems(0, rows - 1);
+    }
+    void SetRowColour(int row, Rgba colour);
+
+    // What a row shows, as the list draws it.
+    wxString RowText(long row, long column) const;
+    Rgba RowColour(long row) const;
+    int AddressOf(long row) const { return int(row) * step; }
+
+    int step;
+    int rows;
+    wxString title;
+    int selectedAddress = -1;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
+
+private:
+    std::vector<wxString> texts;
+    std::vector<uint64_t> values;
+    bool valuesAsText = true;
+    NumberFormat format = NumberFormat::Decimal;
+    std::vector<wxItemAttr> attrs;
+    bool rebuilding = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

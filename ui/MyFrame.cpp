@@ -1,0 +1,203 @@
+#include "ui/MyFrame.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/grid.h>
+#include <wx/html/helpctrl.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include "sim/DisplayOptions.h"
+#include "sim/Simulator.h"
+#include "ui/Icons.h"
+#include "ui/Ids.h"
+#include "ui/MyGLCanvas.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_SPLITTER_SASH_POS_CHANGED(ids::SimulatorSplitter, MyFrame::OnSashChanged)
+    EVT_SPLITTER_SASH_POS_CHANGED(ids::EditorSplitter, MyFrame::OnSashChanged)
+    EVT_BUTTON(ids::Step, MyFrame::OnStep)
+    EVT_BUTTON(ids::Reset, MyFrame::OnReset)
+    EVT_MENU(ids::LayoutSimple, MyFrame::OnLayoutSimple)
+    EVT_MENU(ids::LayoutPipelined, MyFrame::OnLayoutPipelined)
+    EVT_MENU(ids::LayoutForwarding, MyFrame::OnLayoutForwarding)
+    EVT_MENU(ids::FormatBinary, MyFrame::OnFormatBinary)
+    EVT_MENU(ids::FormatDecimal, MyFrame::OnFormatDecimal)
+    EVT_MENU(ids::FormatHexadecimal, MyFrame::OnFormatHexadecimal)
+    EVT_MENU(ids::Options, MyFrame::OnOptions)
+    EVT_MENU(ids::LoadInstructions, MyFrame::OnLoad)
+    EVT_MENU(ids::HelpContents, MyFrame::OnHelpContents)
+    EVT_MENU(ids::About, MyFrame::OnAbout)
+    EVT_BUTTON(ids::LoadButton, MyFrame::OnLoad)
+    EVT_BUTTON(ids::SaveButton, MyFrame::OnSave)
+    EVT_BUTTON(ids::ParseButton, MyFrame::OnParse)
+    EVT_GRID_CMD_CELL_CHANGED(ids::DataGrid, MyFrame::OnDataCellChanged)
+    EVT_LIST_ITEM_SELECTED(ids::InstructionList, MyFrame::OnInstructionSelected)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
+    Settings& settings = Settings::Instance();
+    BuildMenus();
+    settings.Save();
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    BuildSimulatorPage(notebook);
+    BuildEditorPage(notebook);
+    sizer->Add(notebook, 1, wxEXPAND | wxALL, 0);
+    sizer->SetMinSize(400, 200);
+    SetSizer(sizer);
+
+    if (settings.GetBool(setting::ShowSimpleLayout))
+        simulator->SetLayout(LayoutKind::Simple);
+    else if (settings.GetBool(setting::ShowPipelineLayout))
+        simulator->SetLayout(LayoutKind::Pipelined);
+    else if (settings.GetBool(setting::ShowForwardingLayout))
+        simulator->SetLayout(LayoutKind::Forwarding);
+
+    if (settings.GetBool(setting::BinaryFormat))
+        DisplayOptions::numberFormat = NumberFormat::Binary;
+    else if (settings.GetBool(setting::DecimalFormat))
+        DisplayOptions::numberFormat = NumberFormat::Decimal;
+    else if (settings.GetBool(setting::HexadecimalFormat))
+        DisplayOptions::numberFormat = NumberFormat::Hexadecimal;
+
+    for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
+                        setting::ShowPopups})
+        DisplayOptions::flags[k] = settings.GetBool(k);
+    DisplayOptions::boldDataLines = settings.GetBool(setting::ShowBoldDataLines);
+    DisplayOptions::highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);
+
+    help = new wxHtmlHelpController(wxHF_CONTENTS | wxHF_SEARCH, this);
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    help->AddBook(wxFileName("Corvane.htb"), true);
+
+    wxInitAllImageHandlers();
+
+    for (const wxImage& image : IconImages()) {
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(image));
+        icons.AddIcon(icon);
+    }
+    SetIcons(icons);
+
+    wxAcceleratorEntry keys[3];
+    keys[0].Set(wxACCEL_CTRL, 'B', ids::FormatBinary);
+    keys[1].Set(wxACCEL_CTRL, 'D', ids::FormatDecimal);
+    keys[2].Set(wxACCEL_CTRL, 'H', ids::FormatHexadecimal);
+    SetAcceleratorTable(wxAcceleratorTable(3, keys));
+
+    SetMinSize(wxSize(640, 480));
+    Maximize(true);
+}
+
+MyFrame::~MyFrame() {
+    // The canvas draws the simulator's components: the windows go first.
+    DestroyChildren();
+    delete help;
+}
+
+void MyFrame::BuildMenus() {
+    Settings& settings = Settings::Instance();
+    auto* bar = new wxMenuBar;
+    SetMenuBar(bar);
+
+    auto* file = new wxMenu;
+    bar->Append(file, "&File");
+    file->Append(ids::LoadInstructions, "&Load Instructions...", "", wxITEM_NORMAL);
+
+    auto* layout = new wxMenu;
+    bar->Append(layout, "&Layout");
+    layout->Append(ids::LayoutSimple, "&Simple", "", wxITEM_RADIO);
+    layout->Append(ids::LayoutPipelined, "&Pipelined", "", wxITEM_RADIO);
+    layout->Append(ids::LayoutForwarding, "&Data Forwarding", "", wxITEM_RADIO);
+    if (settings.GetBool(setting::ShowSimpleLayout))
+        layout->Check(ids::LayoutSimple, true);
+    else if (settings.GetBool(setting::ShowPipelineLayout))
+        layout->Check(ids::LayoutPipelined, true);
+    else if (settings.GetBool(setting::ShowForwardingLayout))
+        layout->Check(ids::LayoutForwarding, true);
+
+    auto* format = new wxMenu;
+    bar->Append(format, "&Format");
+    format->Append(ids::FormatBinary, "&Binary", "", wxITEM_RADIO);
+    format->Append(ids::FormatDecimal, "&Decimal", "", wxITEM_RADIO);
+    format->Append(ids::FormatHexadecimal, "&Hexadecimal", "", wxITEM_RADIO);
+    if (settings.GetBool(setting::BinaryFormat))
+        format->Check(ids::FormatBinary, true);
+    else if (settings.GetBool(setting::DecimalFormat))
+        format->Check(ids::FormatDecimal, true);
+    else if (settings.GetBool(setting::HexadecimalFormat))
+        format->Check(ids::FormatHexadecimal, true);
+
+    auto* edit = new wxMenu;
+    bar->Append(edit, "&Edit");
+    edit->Append(ids::Options, "&Options...", "", wxITEM_NORMAL);
+
+    auto* helpMenu = new wxMenu;
+    bar->Append(helpMenu, "&Help");
+    helpMenu->Append(ids::HelpContents, "&Contents...", "", wxITEM_NORMAL);
+    helpMenu->AppendSeparator();
+    helpMenu->Append(ids::About, "&About...", "", wxITEM_NORMAL);
+}
+
+void MyFrame::AfterShow() {
+    initialised = true;
+    if (!Settings::Instance().GetBool(setting::ShowLeftPanel) && simulatorSplitter->IsSplit())
+        simulatorSplitter->Unsplit(leftPanel);
+    RefreshLists(true);
+    ArrangePanes();
+}
+
+void MyFrame::ChangeLayout(LayoutKind kind) {
+    simulator->SetLayout(kind);
+    Settings& settings = Settings::Instance();
+    settings.SetBool(setting::ShowSimpleLayout, kind == LayoutKind::Simple);
+    settings.SetBool(setting::ShowPipelineLayout, kind == LayoutKind::Pipelined);
+    settings.SetBool(setting::ShowForwardingLayout, kind == LayoutKind::Forwarding);
+    settings.Save();
+    SyncInitialData(false);
+    canvas->Render();
+    RefreshLists(false);
+}
+
+void MyFrame::OnLayoutSimple(wxCommandEvent&) { ChangeLayout(LayoutKind::Simple); }
+void MyFrame::OnLayoutPipelined(wxCommandEvent&) { ChangeLayout(LayoutKind::Pipelined); }
+void MyFrame::OnLayoutForwarding(wxCommandEvent&) { ChangeLayout(LayoutKind::Forwarding); }
+
+void MyFrame::ChangeFormat(NumberFormat format) {
+    DisplayOptions::numberFormat = format;
+    Settings& settings = Settings::Instance();
+    settings.SetBool(setting::BinaryFormat, format == NumberFormat::Binary);
+    settings.SetBool(setting::DecimalFormat, format == NumberFormat::Decimal);
+    settings.SetBool(setting::HexadecimalFormat, format == NumberFormat::Hexadecimal);
+    settings.Save();
+    RefreshLists(true);
+    ArrangePanes();
+}
+
+void MyFrame::OnFormatBinary(wxCommandEvent&) { ChangeFormat(NumberFormat::Binary); }
+void MyFrame::OnFormatDecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Decimal); }
+void MyFrame::OnFormatHexadecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Hexadecimal); }
+
+void MyFrame::OnHelpContents(wxCommandEvent&) { help->DisplayContents(); }
+
+void MyFrame::OnAbout(wxCommandEvent&) {
+    wxAboutDialogInfo info;
+    info.SetName("Corvane");
+    info.SetDescription("Graphical Corvane Simulator.");
+    info.AddDeveloper("Mara Lindqvist");
+    wxIcon first;
+    first.CopyFromBitmap(wxBitmap(IconImages().front()));
+    info.SetIcon(first);
+    wxAboutBox(info, this);
+}

@@ -1,0 +1,103 @@
+// The one main window: menus, the simulator and editor pages, help, icons
+// and accelerators. Page-specific operations live in their own files
+// (SimulatorPage.cpp, EditorPage.cpp, FrameOptions.cpp).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/iconbndl.h>
+
+#include <memory>
+
+#include "asm/Isa.h"
+#include "model/Types.h"
+#include "settings/Settings.h"
+
+class MyGLCanvas;
+class MyDatalist;
+class Simulator;
+class wxScrolledWindow;
+class wxPanel;
+class wxSplitterWindow;
+class wxTextCtrl;
+class wxGrid;
+class wxGridEvent;
+class wxHtmlHelpController;
+class wxNotebook;
+class wxListEvent;
+class wxSplitterEvent;
+
+class MyFrame : public wxFrame {
+public:
+    MyFrame(const wxString& title, const wxPoint& position, const wxSize& size);
+    ~MyFrame() override;
+
+    void BuildMenus();
+    void AfterShow();
+
+    // Simulator page.
+    void BuildSimulatorPage(wxNotebook* notebook);
+    void RefreshLists(bool rebuild);
+    void ColourInstructionRows();
+    void ArrangePanes();
+    void ShowLeftPanel(bool show, bool toggle);
+
+    // Editor page.
+    void BuildEditorPage(wxNotebook* notebook);
+    void SyncInitialData(bool fillGrid);
+
+    // Menu handlers.
+    void OnLayoutSimple(wxCommandEvent& event);
+    void OnLayoutPipelined(wxCommandEvent& event);
+    void OnLayoutForwarding(wxCommandEvent& event);
+    void OnFormatBinary(wxCommandEvent& event);
+    void OnFormatDecimal(wxCommandEvent& event);
+    void OnFormatHexadecimal(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // Editor page handlers.
+    void OnLoad(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnParse(wxCommandEvent& event);
+    void OnDataCellChanged(wxGridEvent& event);
+
+    // Simulator page handlers.
+    void OnStep(wxCommandEvent& event);
+    void OnReset(wxCommandEvent& event);
+    void OnSashChanged(wxSplitterEvent& event);
+    void OnInstructionSelected(wxListEvent& event);
+
+    MyGLCanvas* canvas = nullptr;
+    wxScrolledWindow* drawingPane = nullptr;
+    Simulator* simulator = nullptr;
+    wxPanel* leftPanel = nullptr;
+    wxPanel* dataPane = nullptr;
+    wxSplitterWindow* simulatorSplitter = nullptr;
+    wxSplitterWindow* editorSplitter = nullptr;
+    wxTextCtrl* instructionsText = nullptr;
+    wxTextCtrl* messagesText = nullptr;
+    std::map<int, MyDatalist*> lists;
+    wxGrid* dataGrid = nullptr;
+    wxHtmlHelpController* help = nullptr;
+    wxIconBundle icons;
+    bool initialised = false;
+    bool sashesRestored = false;
+
+private:
+    void ChangeLayout(LayoutKind kind);
+    void ChangeFormat(NumberFormat format);
+
+    std::unique_ptr<Simulator> simulatorStore;
+
+    // What the program text was given its stage colours for, so a step
+    // restyles only the lines whose colour changed.
+    wxString colouredText;
+    std::vector<Rgba> lineColours;
+
+    wxDECLARE_EVENT_TABLE();
+};

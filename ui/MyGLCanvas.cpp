@@ -1,0 +1,211 @@
+#include "ui/MyGLCanvas.h"
+
+#include <GL/gl.h>
+#include <wx/dcclient.h>
+#include <wx/tipwin.h>
+
+#include "model/InstructionMemory.h"
+#include "model/PipelineRegister.h"
+#include "sim/DisplayOptions.h"
+#include "sim/Simulator.h"
+#include "ui/MyFrame.h"
+
+namespace {
+
+constexpr int PixelsWide = 1150, PixelsHigh = 870;
+constexpr int WorldWide = 250, WorldHigh = 174;
+constexpr int GlAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
+
+bool IsPipelineRegister(int typeCode) {
+    return typeCode >= ComponentType::IFIDReg && typeCode <= ComponentType::MEMWBReg;
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
+    EVT_SIZE(MyGLCanvas::OnSize)
+    EVT_PAINT(MyGLCanvas::OnPaint)
+    EVT_RIGHT_UP(MyGLCanvas::OnRightUp)
+    EVT_LEFT_UP(MyGLCanvas::OnLeftUp)
+    EVT_MOTION(MyGLCanvas::OnMotion)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MyGLCanvas::MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
+                       const wxSize&, long style, const wxString& name)
+    : wxGLCanvas(parent, id, GlAttributes, position, wxSize(PixelsWide, PixelsHigh), style, name),
+      simulator(simulator), frame(frame) {
+    context = std::make_unique<wxGLContext>(this);
+}
+
+bool MyGLCanvas::MakeCurrent() {
+    // The context can only be bound to a window that exists on the screen.
+    if (!GetXWindow() || !IsShownOnScreen()) return false;
+    return context->SetCurrent(*this);
+}
+
+void MyGLCanvas::InitGL() {
+    MakeCurrent();
+    glDrawBuffer(GL_BACK);
+    glClearColor(1, 1, 1, 0);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void MyGLCanvas::DrawScene() {
+    if (!glReady) {
+        InitGL();
+        glReady = true;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(4.6f, 5.0f, 1.0f);
+    simulator->Draw();
+    glFlush();
+}
+
+void MyGLCanvas::Render() {
+    if (!MakeCurrent()) return;
+    DrawScene();
+    SwapBuffers();
+}
+
+bool MyGLCanvas::Capture(std::vector<unsigned char>& rgb) {
+    if (!MakeCurrent() || width <= 0 || height <= 0) return false;
+    DrawScene();
+    rgb.assign(size_t(width) * size_t(height) * 3, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return true;
+}
+
+wxPoint MyGLCanvas::MouseToModel() const {
+    const wxPoint cursor = wxGetMousePosition();
+    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    const int x = int(double(cursor.x - origin.x) * WorldWide / PixelsWide);
+    const int y = int(double(height - (cursor.y - origin.y)) * WorldHigh / PixelsHigh);
+    return {x, y};
+}
+
+wxPoint MyGLCanvas::ModelToScreen(int x, int y) const {
+    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    return {int(double(x * PixelsWide) / WorldWide + origin.x), int(height - double(y * PixelsHigh) / WorldHigh + origin.y)};
+}
+
+TipRequest MyGLCanvas::TipAt(int mx, int my) {
+    TipRequest tip;
+    popupText.clear();
+    const auto& flags = DisplayOptions::flags;
+    if (!flags[setting::ShowPopups]) return tip;
+
+    const Component* c = simulator->ComponentAt(mx, my);
+    const Link* p = c ? nullptr : simulator->PortAt(mx, my);
+    if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl))) return tip;
+    if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath))) return tip;
+
+    const NumberFormat format = DisplayOptions::numberFormat;
+    auto screenRect = [this](int left, int bottom, int right, int top) {
+        const wxPoint a = ModelToScreen(left, bottom), b = ModelToScreen(right, top);
+        return wxRect(a.x, b.y, b.x - a.x, a.y - b.y);
+    };
+
+    if (p) {
+        if (p == lastPort) {
+            lastComponent = nullptr;
+            lastPort = nullptr;
+            return tip;
+        }
+        const Component* owner = p->owner;
+        if (!IsPipelineRegister(owner->typeCode)) popupText = p->displayName() + ": ";
+        if (owner->typeCode == ComponentType::InstructionMemory && p->index == 1) {
+            const auto* memory = static_cast<const InstructionMemory*>(owner);
+            popupText += flags[setting::ShowInstructionsInFields]
+                             ? simulator->InstructionFieldsText(memory->lastAddress)
+                             : FormatValue(memory->port(1)->value(), true, false, format);
+        } else {
+            popupText += p->valueText();
+        }
+        tip = {true, popupText, screenRect(p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0)), 100};
+        lastComponent = nullptr;
+        lastPort = p;
+        return tip;
+    }
+
+    if (c) {
+        if (c == lastComponent) {
+            lastComponent = nullptr;
+            lastPort = nullptr;
+            return tip;
+        }
+        const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
+        const int half = W / 2;
+        int left = X, right = X + W;
+        if (IsPipelineRegister(c->typeCode)) {
+            popupText = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx);
+            if (mx < X + half)
+                right = X + half;
+            else
+                left = X + half;
+        } else if (c->typeCode == ComponentType::InstructionMemory) {
+            const auto* memory = static_cast<const InstructionMemory*>(c);
+            popupText = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
+                        (flags[setting::ShowInstructionsInFields]
+                             ? simulator->InstructionFieldsText(memory->lastAddress)
+                             : FormatValue(c->port(1)->value(), true, false, format));
+        } else {
+            popupText = c->describe();
+        }
+        tip = {true, popupText, screenRect(left, Y, right, Y + H), 500};
+        lastComponent = c;
+        lastPort = nullptr;
+        return tip;
+    }
+
+    lastComponent = nullptr;
+    lastPort = nullptr;
+    return tip;
+}
+
+void MyGLCanvas::OnSize(wxSizeEvent&) {
+    const wxSize size = GetClientSize();
+    width = size.x;
+    height = size.y;
+    Refresh(true);
+    Update();
+}
+
+void MyGLCanvas::OnPaint(wxPaintEvent& event) {
+    wxPaintDC dc(this);
+    Render();
+    event.Skip();
+}
+
+void MyGLCanvas::OnRightUp(wxMouseEvent&) { frame->ShowLeftPanel(true, true); }
+
+void MyGLCanvas::OnLeftUp(wxMouseEvent&) {
+    simulator->Step();
+    frame->RefreshLists(false);
+    Render();
+}
+
+void MyGLCanvas::OnMotion(wxMouseEvent& event) {
+    const wxPoint mouse = MouseToModel();
+    TipRequest tip = TipAt(mouse.x, mouse.y);
+    if (tip.open) new wxTipWindow(this, wxString::FromUTF8(tip.text), tip.lineWidth, nullptr, &tip.bounds);
+    event.Skip();
+}

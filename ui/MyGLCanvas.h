@@ -1,0 +1,64 @@
+// The canvas the datapath is drawn on: GL set-up, clicks and hover tips.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/glcanvas.h>
+
+class Simulator;
+class MyFrame;
+class Component;
+class Link;
+
+// What the tip for a mouse position would be: its text, the screen rectangle
+// outside which it closes and its line width.
+struct TipRequest {
+    bool open = false;
+    std::string text;
+    wxRect bounds;
+    int lineWidth = 0;
+};
+
+class MyGLCanvas : public wxGLCanvas {
+public:
+    MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
+               const wxSize& size, long style, const wxString& name);
+
+    void InitGL();
+    void Render();
+    wxPoint MouseToModel() const;
+    wxPoint ModelToScreen(int x, int y) const;
+
+    // The decision OnMotion takes for the mouse at world point (mx, my),
+    // including its memory of the last item; OnMotion opens the tip it asks for.
+    TipRequest TipAt(int mx, int my);
+
+    // Draws a frame into the back buffer and reads it back (RGB rows, bottom row
+    // first) without showing it; false when the canvas cannot draw yet.
+    bool Capture(std::vector<unsigned char>& rgb);
+
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+
+    bool glReady = false;
+    Simulator* simulator;
+    int width = 0, height = 0;
+    std::string popupText;
+    const Component* lastComponent = nullptr;
+    const Link* lastPort = nullptr;
+    MyFrame* frame;
+
+private:
+    bool MakeCurrent();
+    void DrawScene();
+
+    std::unique_ptr<wxGLContext> context;
+
+    wxDECLARE_EVENT_TABLE();
+};

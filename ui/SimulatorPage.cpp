@@ -1,0 +1,199 @@
+// The simulator page: Step and Reset, the three state lists and the canvas.
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include "sim/DisplayOptions.h"
+#include "sim/Simulator.h"
+#include "ui/Ids.h"
+#include "ui/MyDatalist.h"
+#include "ui/MyFrame.h"
+#include "ui/MyGLCanvas.h"
+
+void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
+    Settings& settings = Settings::Instance();
+    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                             "panel");
+    simulatorSplitter = new wxSplitterWindow(page, ids::SimulatorSplitter, wxDefaultPosition, wxDefaultSize,
+                                             wxSP_3D, "splitter");
+
+    drawingPane = new wxScrolledWindow(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLWindow");
+    drawingPane->SetMinSize(wxSize(400, 200));
+    drawingPane->SetScrollRate(5, 5);
+
+    leftPanel = new wxPanel(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    leftPanel->SetMinSize(wxSize(213, 450));
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    leftPanel->SetSizer(leftSizer);
+
+    auto* stepButton = new wxButton(leftPanel, ids::Step, "&Step", wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, "button");
+    auto* resetButton = new wxButton(leftPanel, ids::Reset, "&Reset", wxDefaultPosition, wxDefaultSize, 0,
+                                     wxDefaultValidator, "button");
+    leftSizer->Add(stepButton, 0, wxEXPAND | wxALL, 0);
+    leftSizer->Add(resetButton, 0, wxEXPAND | wxALL, 0);
+
+    auto* listBook = new wxNotebook(leftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    leftSizer->Add(listBook, 1, wxEXPAND | wxALL, 3);
+
+    struct ListSpec {
+        int key;
+        const char* tab;
+        int step;
+        int rows;
+        const char* title;
+    };
+    static constexpr ListSpec specs[] = {{ids::InstructionList, "&Instructions", 4, 512, "Instr."},
+                                         {ids::RegisterList, "&Registers", 1, 32, "Addr."},
+                                         {ids::DataList, "&Data", 1, 512, "Addr."}};
+    for (const ListSpec& spec : specs) {
+        auto* tabPage = new wxPanel(listBook);
+        listBook->AddPage(tabPage, spec.tab, spec.key == ids::InstructionList);
+        auto* list = new MyDatalist(spec.step, spec.rows, spec.title, tabPage, spec.key);
+        lists[spec.key] = list;
+        auto* tabSizer = new wxBoxSizer(wxVERTICAL);
+        tabSizer->Add(list, 1, wxEXPAND | wxALL, 3);
+        tabPage->SetSizer(tabSizer);
+    }
+
+    simulatorStore = std::make_unique<Simulator>();
+    simulator = simulatorStore.get();
+    simulator->ResetLayout();
+
+    canvas = new MyGLCanvas(simulator, drawingPane, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas");
+    auto* drawingSizer = new wxBoxSizer(wxHORIZONTAL);
+    drawingSizer->Add(canvas, 1, wxEXPAND | wxALL, 0);
+    drawingPane->SetSizer(drawingSizer);
+
+    simulatorSplitter->SetMinimumPaneSize(20);
+    simulatorSplitter->SplitVertically(leftPanel, drawingPane, settings.GetInt(setting::SimulatorSashPos));
+
+    auto* pageSizer = new wxBoxSizer(wxHORIZONTAL);
+    pageSizer->Add(simulatorSplitter, 1, wxEXPAND | wxALL, 0);
+    page->SetSizer(pageSizer);
+    notebook->AddPage(page, "&Simulator", true);
+}
+
+void MyFrame::RefreshLists(bool rebuild) {
+    const NumberFormat format = DisplayOptions::numberFormat;
+    for (auto& [key, list] : lists) {
+        if (rebuild) list->Rebuild();
+        const Memory* memory = simulator->MemoryAt(key);
+        if (key != ids::InstructionList) {
+            list->UpdateValues(format, [memory](uint64_t a) { return memory ? memory->Read(a) : 0; });
+        } else if (rebuild) {
+            std::vector<wxString> texts(list->rows);
+            const bool fields = DisplayOptions::flags[setting::ShowInstructionsInFields];
+            for (int i = 0; i < list->rows; ++i) {
+                uint64_t a = uint64_t(list->AddressOf(i));
+                std::string text = fields ? simulator->InstructionFieldsText(a)
+                                          : FormatValue(memory ? memory->Read(a) : 0, true, false, format);
+                texts[i] = wxString::FromUTF8(text);
+            }
+            list->SetValueTexts(std::move(texts));
+        }
+    }
+    ColourInstructionRows();
+}
+
+void MyFrame::ColourInstructionRows() {
+    MyDatalist* list = lists.at(ids::InstructionList);
+    const int selected = list->selectedAddress;
+    simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);
+
+    // The program text keeps its colours between steps; a line is restyled only when
+    // its colour changed or the text is no longer the one that was coloured.
+    const bool textChanged = instructionsText && instructionsText->GetValue() != colouredText;
+    if (textChanged) {
+        colouredText = instructionsText->GetValue();
+        lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
+    }
+    long start = 0;
+    const int lines = int(lineColours.size());
+    for (int i = 0; i < list->rows; ++i) {
+        Rgba colour = simulator->InstructionColour(uint64_t(list->AddressOf(i)));
+        list->SetRowColour(i, colour);
+        if (i < lines) {
+            long length = instructionsText->GetLineLength(i);
+            if (!(lineColours[i] == colour)) {
+                wxTextAttr style;
+                style.SetBackgroundColour(wxColour(colour.r, colour.g, colour.b));
+                instructionsText->SetStyle(start, start + length, style);
+                lineColours[i] = colour;
+            }
+            start += length + 1;
+        }
+    }
+}
+
+void MyFrame::ArrangePanes() {
+    Settings& settings = Settings::Instance();
+    if (!initialised || !settings.GetBool(setting::ShowLeftPanel)) return;
+    int s, e;
+    if (sashesRestored) {
+        s = simulatorSplitter->GetSashPosition();
+        e = editorSplitter->GetSashPosition();
+        settings.SetInt(setting::EditorSashPos, e);
+        settings.SetInt(setting::SimulatorSashPos, s);
+        settings.Save();
+    } else {
+        s = settings.GetInt(setting::SimulatorSashPos);
+        e = settings.GetInt(setting::EditorSashPos);
+        simulatorSplitter->SetSashPosition(s, true);
+        editorSplitter->SetSashPosition(e, true);
+    }
+    for (auto& [key, list] : lists) {
+        list->SetColumnWidth(0, 45);
+        list->SetColumnWidth(1, s - list->GetColumnWidth(0) - 30);
+    }
+    if (dataGrid) {
+        dataGrid->SetColSize(0, e - dataGrid->GetRowLabelSize() - 50);
+        dataGrid->ForceRefresh();
+    }
+    sashesRestored = true;
+}
+
+void MyFrame::ShowLeftPanel(bool show, bool toggle) {
+    Settings& settings = Settings::Instance();
+    if (simulatorSplitter->IsSplit()) {
+        if (!show || toggle) {
+            simulatorSplitter->Unsplit(leftPanel);
+            settings.SetBool(setting::ShowLeftPanel, false);
+        }
+    } else if (show || toggle) {
+        simulatorSplitter->SplitVertically(leftPanel, drawingPane, settings.GetInt(setting::SimulatorSashPos));
+        settings.SetBool(setting::ShowLeftPanel, true);
+    }
+    ArrangePanes();
+    settings.Save();
+}
+
+void MyFrame::OnStep(wxCommandEvent&) {
+    simulator->Step();
+    RefreshLists(false);
+    canvas->Render();
+}
+
+void MyFrame::OnReset(wxCommandEvent&) {
+    simulator->ResetLayout();
+    SyncInitialData(false);
+    simulator->LoadProgram();
+    RefreshLists(false);
+    canvas->Render();
+}
+
+void MyFrame::OnSashChanged(wxSplitterEvent&) { ArrangePanes(); }
+
+void MyFrame::OnInstructionSelected(wxListEvent&) {
+    const int selected = lists.at(ids::InstructionList)->selectedAddress;
+    simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);
+    canvas->Render();
+}

@@ -1,0 +1,3 @@
+#include "ui/MyApp.h"
+
+wxIMPLEMENT_APP(MyApp);
