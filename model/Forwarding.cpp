@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "model/Memory.h"
 
 namespace {
 // 2: the EX/MEM result, 1: the MEM/WB value, 0: the register file. The nearer
@@ -26,7 +25,7 @@ Forwarding::Forwarding(double x, double y, double width, double height, std::str
 }
 
 void Forwarding::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawRectangularBody(*this, showControl, showPcLines);
+    drawPlainBody(showControl, showPcLines);
 }
 
 void Forwarding::evaluate() {
@@ -34,5 +33,5 @@ void Forwarding::evaluate() {
     const uint64_t m = memWbWriteReg->value();
     forwardA->storedValue = select(readReg1->value(), e, m);
     forwardB->storedValue = select(readReg2->value(), e, m);
-    if (!isActive() && readReg1->isValid() && readReg2->isValid()) setPendingActive(true);
+    activateWhenReady(readReg1->isValid() && readReg2->isValid());
 }

@@ -1,7 +1,5 @@
 #include "model/Memory.h"
 
-#include <GL/gl.h>
-
 #include <utility>
 
 Memory::Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
@@ -9,7 +7,7 @@ Memory::Memory(double x, double y, double width, double height, std::string name
     : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
 
 void Memory::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawRectangularBody(*this, showControl, showPcLines);
+    drawPlainBody(showControl, showPcLines);
 }
 
 void Memory::Write(uint64_t address, uint64_t value) {
@@ -31,15 +29,4 @@ std::map<uint64_t, uint64_t> Memory::NonZeroEntries() const {
     for (const auto& [a, v] : sparse)
         if (v != 0) out.emplace_hint(out.end(), a, v);
     return out;
-}
-
-void drawRectangularBody(const Component& component, bool showControl, bool showPcLines) {
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
-    glPushMatrix();
-    component.enterLocalFrame();
-    component.fillBody();
-    component.drawOutline();
-    component.drawLabels(showControl, showPcLines);
-    glPopMatrix();
-    glPopAttrib();
 }

@@ -33,6 +33,3 @@ private:
     std::array<uint64_t, DenseKeys> dense{};
     std::map<uint64_t, uint64_t> sparse;
 };
-
-// The plain box shared by the state elements, pipeline registers and forwarding unit.
-void drawRectangularBody(const Component& component, bool showControl, bool showPcLines);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "model/Memory.h"
 
 PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentType::PC, false, false, 0.1, 0.48) {
@@ -19,7 +18,7 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
 void PC::reset() { counter = period; }
 
 void PC::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawRectangularBody(*this, showControl, showPcLines);
+    drawPlainBody(showControl, showPcLines);
 }
 
 // No activity ending: the layout activates the PC once and it stays active.

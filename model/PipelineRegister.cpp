@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/Memory.h"
 #include "sim/DisplayOptions.h"
 
 PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
@@ -42,7 +41,7 @@ void PipelineRegister::reset() {
 void PipelineRegister::applyColour() { colour = tableColour(ColourKey::PipelineRegisterBody); }
 
 void PipelineRegister::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawRectangularBody(*this, showControl, showPcLines);
+    drawPlainBody(showControl, showPcLines);
 }
 
 std::string PipelineRegister::PipelinePopupText(int mouseX) const {

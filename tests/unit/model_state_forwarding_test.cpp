@@ -1,0 +1,89 @@
+// Forwarding unit: operand selectors from register numbers.
+#include <gtest/gtest.h>
+
+#include "model/EXMEMReg.h"
+#include "model/Forwarding.h"
+#include "model/MEMWBReg.h"
+
+namespace {
+
+struct ForwardCase {
+    const char* why;
+    uint64_t readReg1, readReg2, exMemWriteReg, memWbWriteReg;
+    uint64_t forwardA, forwardB;
+};
+
+class ForwardingPriority : public ::testing::TestWithParam<ForwardCase> {};
+
+TEST_P(ForwardingPriority, SelectsTheNearestResult) {
+    const ForwardCase& c = GetParam();
+    Forwarding unit(150, 5, 15, 10, "Forwarding\n     Unit");
+    unit.ports[1]->storedValue = c.readReg1;
+    unit.ports[0]->storedValue = c.readReg2;
+    unit.ports[3]->storedValue = c.exMemWriteReg;
+    unit.ports[2]->storedValue = c.memWbWriteReg;
+    unit.evaluate();
+    EXPECT_EQ(unit.ports[5]->value(), c.forwardA) << c.why << " (Forward A)";
+    EXPECT_EQ(unit.ports[4]->value(), c.forwardB) << c.why << " (Forward B)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForwardingPriority,
+    ::testing::Values(ForwardCase{"no match", 1, 2, 3, 4, 0, 0},
+                      ForwardCase{"first source written one instruction back", 5, 2, 5, 4, 2, 0},
+                      ForwardCase{"first source written two instructions back", 5, 2, 3, 5, 1, 0},
+                      ForwardCase{"both wrote it: EX/MEM wins", 5, 2, 5, 5, 2, 0},
+                      ForwardCase{"second source, one back", 1, 6, 6, 4, 0, 2},
+                      ForwardCase{"second source, two back", 1, 6, 3, 6, 0, 1},
+                      ForwardCase{"second source, both: EX/MEM wins", 1, 6, 6, 6, 0, 2},
+                      ForwardCase{"both sources, different distances", 7, 8, 8, 7, 1, 2},
+                      ForwardCase{"one register for both sources", 9, 9, 9, 3, 2, 2},
+                      ForwardCase{"register 0 via EX/MEM is never forwarded", 0, 0, 0, 4, 0, 0},
+                      ForwardCase{"register 0 via MEM/WB is never forwarded", 0, 0, 3, 0, 0, 0},
+                      ForwardCase{"register 0 on one side only", 0, 31, 0, 31, 0, 1}));
+
+TEST(ForwardingTest, PortsByIndex) {
+    Forwarding unit(0, 0, 15, 10, "Forwarding\n     Unit");
+    const char* names[] = {"Read Reg 2", "Read Reg 1", "MEM/WB Write Reg", "EX/MEM Write Reg", "Forward B",
+                           "Forward A"};
+    ASSERT_EQ(unit.portCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(unit.ports[i]->name, names[i]);
+        EXPECT_EQ(unit.ports[i]->index, i);
+        EXPECT_EQ(unit.ports[i]->isOutput, i >= 4) << names[i];
+    }
+    EXPECT_TRUE(unit.isControl());
+}
+
+TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
+    Forwarding unit(0, 0, 15, 10, "F");
+    unit.setDefaultValid(1, true);
+    unit.evaluate();
+    EXPECT_FALSE(unit.pendingActive);
+    unit.setDefaultValid(0, true);
+    unit.evaluate();
+    EXPECT_TRUE(unit.pendingActive) << "write-register inputs are not needed";
+}
+
+TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
+    // A store in EX/MEM carries its rt field as write register and a WB
+    // group with RegWrite 0; a later reader of that register still forwards.
+    EXMEMReg exMem(LayoutKind::Forwarding, 174, 10, 5, 140, "EX/MEM");
+    MEMWBReg memWb(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
+    Forwarding unit(150, 5, 15, 10, "F");
+    exMem.connect(7, unit, 3);
+    memWb.connect(4, unit, 2);
+    exMem.ports[0]->storedValue = 12;  // sw $12, ...
+    exMem.ports[5]->storedValue = 2;   // MEM group of a store
+    exMem.ports[6]->storedValue = 0;   // WB group: RegWrite 0
+    for (int pass = 0; pass < 4; ++pass) exMem.evaluate();
+    ASSERT_EQ(exMem.ports[15]->value(), 0u);
+    unit.latchInputs();
+    unit.ports[1]->storedValue = 12;
+    unit.ports[0]->storedValue = 12;
+    unit.evaluate();
+    EXPECT_EQ(unit.ports[5]->value(), 2u);
+    EXPECT_EQ(unit.ports[4]->value(), 2u);
+}
+
+}  // namespace

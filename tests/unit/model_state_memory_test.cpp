@@ -1,0 +1,326 @@
+// Instruction memory, register file and data memory: contents and timing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "model/DataMemory.h"
+#include "model/InstructionMemory.h"
+#include "model/Registers.h"
+
+namespace {
+
+// Instruction word with the given rs and rt fields, as the read ports see it.
+uint64_t wordWith(int rs, int rt) { return (uint64_t(rs) << 21) | (uint64_t(rt) << 16) | 0x1234; }
+
+TEST(MemoryContents, AnyKeyIsAnAddressAndAbsentOnesReadZero) {
+    InstructionMemory m(0, 0, 25, 25, "Instruction\n Memory");
+    const uint64_t keys[] = {0, 1, 31, 511, 512, 4096, 0xFFFFFFFFull, ~uint64_t(0)};
+    for (uint64_t k : keys) EXPECT_EQ(m.Read(k), 0u) << k;
+    for (uint64_t k : keys) m.Write(k, k ^ 0xABCD);
+    for (uint64_t k : keys) EXPECT_EQ(m.Read(k), k ^ 0xABCD) << k;
+    EXPECT_EQ(m.Read(2), 0u);
+    EXPECT_EQ(m.Read(513), 0u);
+
+    m.Write(512, 0);  // a zero value is not listed
+    const std::map<uint64_t, uint64_t> listed = m.NonZeroEntries();
+    std::vector<uint64_t> order;
+    for (const auto& [k, v] : listed) order.push_back(k);
+    EXPECT_EQ(order, (std::vector<uint64_t>{0, 1, 31, 511, 4096, 0xFFFFFFFFull, ~uint64_t(0)}));
+    EXPECT_EQ(listed.at(4096), 4096u ^ 0xABCD);
+}
+
+TEST(MemoryContents, ClearEmptiesEverything) {
+    Registers r(LayoutKind::Simple, 0, 0, 25, 25, "Registers");
+    r.Write(5, 7);
+    r.Write(100000, 9);
+    r.Clear();
+    EXPECT_EQ(r.Read(5), 0u);
+    EXPECT_EQ(r.Read(100000), 0u);
+    EXPECT_TRUE(r.NonZeroEntries().empty());
+}
+
+// ---- Instruction memory ----
+
+TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
+    InstructionMemory im(23, 59, 25, 25, "Instruction\n Memory");
+    EXPECT_EQ(im.lastAddress, ~uint64_t(0)) << "no address seen before the first evaluation";
+    im.Write(0, 0x20010001);
+    im.Write(4, 0x00221820);
+    struct Fetch {
+        uint64_t address;
+        uint64_t word;
+        const char* why;
+    } fetches[] = {
+        {0, 0x20010001, "first word"},
+        {4, 0x00221820, "second word"},
+        {8, 0, "beyond the program: NOP"},
+        {508, 0, "last slot of the program area, empty"},
+        {2, 0, "not a multiple of 4"},
+        {5, 0, "not a multiple of 4"},
+        {0xFFFFFFFC, 0, "far away"},
+    };
+    for (const Fetch& f : fetches) {
+        im.ports[0]->storedValue = f.address;
+        im.evaluate();
+        EXPECT_EQ(im.ports[1]->value(), f.word) << f.why;
+        EXPECT_EQ(im.lastAddress, f.address);
+    }
+}
+
+TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
+    InstructionMemory im(0, 0, 25, 25, "IM");
+    im.evaluate();
+    EXPECT_FALSE(im.pendingActive);
+    im.setDefaultValid(0, true);
+    im.evaluate();
+    EXPECT_TRUE(im.pendingActive);
+}
+
+// ---- Register file ----
+
+// Drives a register file's inputs by hand, one pass at a time.
+struct RegisterBench {
+    explicit RegisterBench(LayoutKind kind) : regs(kind, 91, 59, 25, 25, "Registers") {}
+    void set(uint64_t regWrite, uint64_t writeData, int rs, int rt, uint64_t writeReg) {
+        regs.ports[0]->storedValue = regWrite;
+        regs.ports[1]->storedValue = writeData;
+        regs.ports[2]->storedValue = wordWith(rs, rt);
+        regs.ports[3]->storedValue = wordWith(rs, rt);
+        regs.ports[4]->storedValue = writeReg;
+    }
+    uint64_t readData1() const { return regs.ports[5]->value(); }
+    uint64_t readData2() const { return regs.ports[6]->value(); }
+    Registers regs;
+};
+
+TEST(RegistersTest, ReadPortsTakeTheirFieldsFromTheInstructionWord) {
+    RegisterBench b(LayoutKind::Pipelined);
+    b.regs.Write(3, 33);
+    b.regs.Write(17, 1717);
+    b.set(0, 0, 3, 17, 0);
+    b.regs.evaluate();
+    EXPECT_EQ(b.readData1(), 33u);
+    EXPECT_EQ(b.readData2(), 1717u);
+}
+
+TEST(RegistersTest, ReadBeforeWriteWithinOneEvaluation) {
+    // Single-cycle: the write happens on the seventh pass.
+    RegisterBench b(LayoutKind::Simple);
+    b.regs.Write(4, 40);
+    b.set(1, 41, 4, 4, 4);
+    for (int pass = 1; pass <= 6; ++pass) b.regs.evaluate();
+    b.regs.evaluate();  // pass 7 writes 41
+    EXPECT_EQ(b.regs.Read(4), 41u);
+    EXPECT_EQ(b.readData1(), 40u) << "the read in the writing evaluation sees the old value";
+    b.regs.evaluate();
+    EXPECT_EQ(b.readData1(), 41u) << "the next evaluation sees the new value";
+    EXPECT_EQ(b.readData2(), 41u);
+}
+
+TEST(RegistersTest, RegisterZeroIsNeverWritten) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        RegisterBench b(kind);
+        b.set(1, 99, 0, 0, 0);  // what a NOP asks for
+        for (int pass = 1; pass <= 21; ++pass) b.regs.evaluate();
+        EXPECT_EQ(b.regs.Read(0), 0u) << int(kind);
+        EXPECT_EQ(b.readData1(), 0u) << int(kind);
+        EXPECT_TRUE(b.regs.NonZeroEntries().empty()) << int(kind);
+    }
+}
+
+TEST(RegistersTest, PipelinedWritesOnPassesTwoToFourOfTheNextStep) {
+    // As in the pipelined layouts: MEM/WB changes on pass 4, so the
+    // write-back inputs arrive on pass 5 and hold for five passes.
+    RegisterBench b(LayoutKind::Pipelined);
+    std::vector<int> writes;
+    uint64_t before = 0;
+    for (int pass = 1; pass <= 15; ++pass) {
+        const bool held = pass >= 5 && pass <= 9;
+        b.set(held ? 1 : 0, 100 + uint64_t(pass), 0, 0, held ? 6 : 0);
+        b.regs.evaluate();
+        if (b.regs.Read(6) != before) writes.push_back(pass);
+        before = b.regs.Read(6);
+    }
+    // Step 2 runs passes 6..10: its passes 2, 3 and 4 are 7, 8 and 9.
+    EXPECT_EQ(writes, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(b.regs.Read(6), 109u);
+    EXPECT_EQ(b.regs.phase, 0) << "a writing instruction takes the phase once around";
+}
+
+TEST(RegistersTest, PipelinedPhaseAdvancesOnlyWithRegWrite) {
+    RegisterBench b(LayoutKind::Pipelined);
+    b.set(0, 5, 0, 0, 7);
+    for (int pass = 1; pass <= 10; ++pass) b.regs.evaluate();
+    EXPECT_EQ(b.regs.phase, 0);
+    EXPECT_EQ(b.regs.Read(7), 0u);
+}
+
+TEST(RegistersTest, SingleCycleWritesOnlyTheValueSettledOnTheSeventhPass) {
+    // Destination equal to a source, and "Write Data" changing on every pass:
+    // only the value present on passes 7 and 14 may reach the register.
+    RegisterBench b(LayoutKind::Simple);
+    std::map<int, uint64_t> contentAfter;
+    for (int pass = 1; pass <= 14; ++pass) {
+        b.set(1, 500 + uint64_t(pass), 9, 9, 9);
+        b.regs.evaluate();
+        contentAfter[pass] = b.regs.Read(9);
+    }
+    for (int pass = 1; pass <= 14; ++pass) {
+        const uint64_t expected = pass < 7 ? 0 : pass < 14 ? 507 : 514;
+        EXPECT_EQ(contentAfter[pass], expected) << "pass " << pass;
+    }
+}
+
+TEST(RegistersTest, SingleCycleIncrementAddsOncePerInstruction) {
+    // addi $1, $1, 1 with the sum fed back from the read port on every pass:
+    // writing on several passes would add more than once per instruction.
+    RegisterBench b(LayoutKind::Simple);
+    for (int pass = 1; pass <= 14; ++pass) {
+        b.set(1, b.readData1() + 1, 1, 1, 1);
+        b.regs.evaluate();
+    }
+    EXPECT_EQ(b.regs.Read(1), 2u);
+}
+
+TEST(RegistersTest, SingleCycleNeedsRegWriteOnTheWritingPass) {
+    RegisterBench b(LayoutKind::Simple);
+    for (int pass = 1; pass <= 7; ++pass) {
+        b.set(pass == 7 ? 0 : 1, 55, 0, 0, 3);
+        b.regs.evaluate();
+    }
+    EXPECT_EQ(b.regs.Read(3), 0u);
+    for (int pass = 8; pass <= 14; ++pass) {
+        b.set(pass == 14 ? 1 : 0, 66, 0, 0, 3);
+        b.regs.evaluate();
+    }
+    EXPECT_EQ(b.regs.Read(3), 66u);
+}
+
+TEST(RegistersTest, ActivityNeedsOnlyTheTwoReadPorts) {
+    RegisterBench b(LayoutKind::Simple);
+    b.regs.setDefaultValid(2, true);
+    b.regs.evaluate();
+    EXPECT_FALSE(b.regs.pendingActive);
+    b.regs.setDefaultValid(3, true);
+    b.regs.evaluate();
+    EXPECT_TRUE(b.regs.pendingActive) << "RegWrite, Write Reg and Write Data still invalid";
+
+    EXPECT_FALSE(b.regs.inputsValid());
+    b.regs.setDefaultValid(0, true);
+    b.regs.setDefaultValid(4, true);
+    EXPECT_TRUE(b.regs.inputsValid()) << "Write Data is not consulted";
+}
+
+TEST(RegistersTest, ResetClearsContentsAndPhase) {
+    RegisterBench b(LayoutKind::Pipelined);
+    b.set(1, 8, 0, 0, 2);
+    for (int pass = 1; pass <= 4; ++pass) b.regs.evaluate();
+    ASSERT_EQ(b.regs.Read(2), 8u);
+    b.regs.reset();
+    EXPECT_EQ(b.regs.phase, 0);
+    EXPECT_EQ(b.regs.Read(2), 0u);
+}
+
+// ---- Data memory ----
+
+struct DataBench {
+    explicit DataBench(LayoutKind kind) : mem(kind, 178, 36, 25, 25, "  Data\nMemory") {}
+    void set(uint64_t memWrite, uint64_t memRead, uint64_t address, uint64_t writeData) {
+        mem.ports[0]->storedValue = memWrite;
+        mem.ports[1]->storedValue = memRead;
+        mem.ports[2]->storedValue = address;
+        mem.ports[3]->storedValue = writeData;
+    }
+    uint64_t readData() const { return mem.ports[4]->value(); }
+    DataMemory mem;
+};
+
+struct DataWriteCase {
+    LayoutKind kind;
+    int passes;
+    std::vector<int> writePasses;
+};
+
+class DataMemoryWrites : public ::testing::TestWithParam<DataWriteCase> {};
+
+TEST_P(DataMemoryWrites, WritesOnTheLatePassesOfEachStep) {
+    const DataWriteCase& c = GetParam();
+    DataBench b(c.kind);
+    std::vector<int> writes;
+    uint64_t before = 0;
+    for (int pass = 1; pass <= c.passes; ++pass) {
+        b.set(1, 0, 40, 100 + uint64_t(pass));
+        b.mem.evaluate();
+        if (b.mem.Read(40) != before) writes.push_back(pass);
+        before = b.mem.Read(40);
+    }
+    EXPECT_EQ(writes, c.writePasses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DataMemoryWrites,
+                         ::testing::Values(DataWriteCase{LayoutKind::Simple, 14, {5, 6, 12, 13}},
+                                           DataWriteCase{LayoutKind::Pipelined, 10, {2, 3, 4, 7, 8, 9}},
+                                           DataWriteCase{LayoutKind::Forwarding, 10, {2, 3, 4, 7, 8, 9}}));
+
+TEST(DataMemoryTest, PhaseRunsWhateverTheInputs) {
+    DataBench b(LayoutKind::Pipelined);
+    b.set(0, 0, 0, 0);
+    b.mem.evaluate();  // phase 1
+    b.set(1, 0, 8, 77);
+    b.mem.evaluate();  // phase 2: writes
+    EXPECT_EQ(b.mem.Read(8), 77u);
+}
+
+TEST(DataMemoryTest, ReadAfterWriteInOneEvaluationSeesNewValue) {
+    DataBench b(LayoutKind::Pipelined);
+    b.mem.Write(12, 1);
+    b.set(0, 0, 12, 0);
+    b.mem.evaluate();  // phase 1
+    b.set(1, 1, 12, 2);
+    b.mem.evaluate();  // phase 2
+    EXPECT_EQ(b.readData(), 2u);
+}
+
+TEST(DataMemoryTest, MemReadOffKeepsLastValue) {
+    DataBench b(LayoutKind::Simple);
+    b.mem.Write(4, 44);
+    b.mem.Write(8, 88);
+    b.set(0, 1, 4, 0);
+    b.mem.evaluate();
+    ASSERT_EQ(b.readData(), 44u);
+    b.set(0, 0, 8, 0);
+    b.mem.evaluate();
+    EXPECT_EQ(b.readData(), 44u);
+    b.mem.Write(4, 45);
+    b.mem.evaluate();
+    EXPECT_EQ(b.readData(), 44u);
+}
+
+TEST(DataMemoryTest, AddressesAboveTheListAreStoredUnscaled) {
+    DataBench b(LayoutKind::Pipelined);
+    const uint64_t addresses[] = {512, 4096, 0xFFFFFFFC};
+    for (uint64_t a : addresses) {
+        b.set(0, 0, a, 0);
+        b.mem.evaluate();  // phase 1, then three writing phases
+        for (int i = 0; i < 3; ++i) {
+            b.set(1, 1, a, a + 1);
+            b.mem.evaluate();
+        }
+        b.mem.evaluate();  // phase 0
+        EXPECT_EQ(b.mem.Read(a), a + 1) << a;
+        EXPECT_EQ(b.readData(), a + 1) << a;
+        EXPECT_EQ(b.mem.Read(a / 4), 0u) << "no scaling: " << a;
+    }
+}
+
+TEST(DataMemoryTest, ResetClearsContents) {
+    DataBench b(LayoutKind::Simple);
+    b.mem.Write(3, 3);
+    b.mem.reset();
+    EXPECT_EQ(b.mem.Read(3), 0u);
+    EXPECT_EQ(b.mem.phase, 0);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Program counter timing: when it samples and when its output moves.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/PC.h"
+
+namespace {
+
+struct PcCase {
+    const char* why;
+    LayoutKind layout;
+    int passes;
+    std::vector<int> changePasses;  // passes on which the output takes a new value
+    int sampleLag;                  // the new value is the input of this many passes earlier
+};
+
+class PcSchedule : public ::testing::TestWithParam<PcCase> {};
+
+TEST_P(PcSchedule, OutputMovesOnlyOnItsPass) {
+    const PcCase& c = GetParam();
+    PC pc(c.layout, 6, 67, 5, 8, "PC");
+    std::vector<int> changes;
+    uint64_t last = pc.ports[1]->value();
+    EXPECT_EQ(last, 0u);
+    for (int pass = 1; pass <= c.passes; ++pass) {
+        pc.ports[0]->storedValue = 1000 + uint64_t(pass);  // a fresh input on every pass
+        pc.evaluate();
+        const uint64_t now = pc.ports[1]->value();
+        if (now != last) {
+            changes.push_back(pass);
+            EXPECT_EQ(now, 1000u + uint64_t(pass - c.sampleLag)) << c.why << ", pass " << pass;
+        }
+        last = now;
+    }
+    EXPECT_EQ(changes, c.changePasses) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PcSchedule,
+    ::testing::Values(
+        PcCase{"single-cycle: every seventh pass, input of the same pass", LayoutKind::Simple, 22, {7, 14, 21}, 0},
+        PcCase{"pipelined: pass 4 of each step, input sampled on pass 3", LayoutKind::Pipelined, 15, {4, 9, 14}, 1},
+        PcCase{"forwarding: same as pipelined", LayoutKind::Forwarding, 15, {4, 9, 14}, 1}));
+
+TEST(PcTest, NeverActivatesItself) {
+    PC pc(LayoutKind::Simple, 0, 0, 5, 8, "PC");
+    pc.setDefaultValid(0, true);
+    ASSERT_TRUE(pc.inputsValid());
+    for (int pass = 0; pass < 8; ++pass) pc.evaluate();
+    EXPECT_FALSE(pc.pendingActive);
+}
+
+TEST(PcTest, ResetRestartsTheCycle) {
+    PC pc(LayoutKind::Pipelined, 0, 0, 5, 8, "PC");
+    pc.ports[0]->storedValue = 8;
+    pc.evaluate();
+    pc.evaluate();
+    pc.reset();
+    // Counting restarts: the output moves on the fourth evaluation after the reset.
+    for (int pass = 1; pass <= 3; ++pass) pc.evaluate();
+    EXPECT_EQ(pc.ports[1]->value(), 0u);
+    pc.evaluate();
+    EXPECT_EQ(pc.ports[1]->value(), 8u);
+}
+
+}  // namespace

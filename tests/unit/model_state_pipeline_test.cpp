@@ -1,0 +1,246 @@
+// Pipeline registers: latch schedule, control-group unpacking, flush, pop-up text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/EXMEMReg.h"
+#include "model/IDEXReg.h"
+#include "model/IFIDReg.h"
+#include "model/MEMWBReg.h"
+#include "sim/DisplayOptions.h"
+
+namespace {
+
+using Factory = std::function<std::unique_ptr<PipelineRegister>(LayoutKind)>;
+
+const Factory makeIfId = [](LayoutKind k) { return std::make_unique<IFIDReg>(k, 54, 11, 5, 120, "IF/ID"); };
+const Factory makeIdEx = [](LayoutKind k) { return std::make_unique<IDEXReg>(k, 117, 10, 5, 140, "ID/EX"); };
+const Factory makeExMem = [](LayoutKind k) { return std::make_unique<EXMEMReg>(k, 174, 10, 5, 140, "EX/MEM"); };
+const Factory makeMemWb = [](LayoutKind k) { return std::make_unique<MEMWBReg>(k, 221, 10, 5, 120, "MEM/WB"); };
+
+void runPasses(Component& c, int n) {
+    for (int i = 0; i < n; ++i) c.evaluate();
+}
+
+struct LatchCase {
+    const char* name;
+    Factory make;
+    int in;   // a data input
+    int out;  // the output that copies it
+};
+
+class PipelineLatch : public ::testing::TestWithParam<std::tuple<LatchCase, LayoutKind>> {};
+
+TEST_P(PipelineLatch, CopiesOnTheFourthPassOfEveryStep) {
+    const auto& [c, kind] = GetParam();
+    auto reg = c.make(kind);
+    for (const auto& p : reg->ports) {
+        if (p->isOutput) {
+            EXPECT_EQ(p->storedValue, 0u) << c.name << " output " << p->index << " starts at 0";
+        }
+    }
+    std::vector<int> changes;
+    uint64_t before = 0;
+    for (int pass = 1; pass <= 15; ++pass) {
+        reg->ports[c.in]->storedValue = 0x100000000ull + uint64_t(pass);  // the input presents its low 32 bits
+        reg->evaluate();
+        const uint64_t now = reg->ports[c.out]->value();
+        if (now != before) {
+            changes.push_back(pass);
+            EXPECT_EQ(now, uint64_t(pass)) << c.name << ": the value its input presents on that pass";
+        }
+        before = now;
+    }
+    EXPECT_EQ(changes, (std::vector<int>{4, 9, 14})) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PipelineLatch,
+                         ::testing::Combine(::testing::Values(LatchCase{"IF/ID", makeIfId, 0, 2},
+                                                              LatchCase{"IF/ID", makeIfId, 1, 3},
+                                                              LatchCase{"ID/EX", makeIdEx, 4, 13},
+                                                              LatchCase{"ID/EX", makeIdEx, 0, 9},
+                                                              LatchCase{"EX/MEM", makeExMem, 3, 10},
+                                                              LatchCase{"MEM/WB", makeMemWb, 2, 6}),
+                                            ::testing::Values(LayoutKind::Pipelined, LayoutKind::Forwarding)));
+
+TEST(PipelineRegisterTest, RsFieldTravelsOnlyInTheForwardingLayout) {
+    auto fwd = makeIdEx(LayoutKind::Forwarding);
+    fwd->ports[20]->storedValue = 17;
+    runPasses(*fwd, 4);
+    EXPECT_EQ(fwd->ports[21]->value(), 17u);
+    EXPECT_EQ(makeIdEx(LayoutKind::Pipelined)->portCount(), 20);
+}
+
+struct PortSetCase {
+    const char* name;
+    Factory make;
+    int pipelined, forwarding;
+    std::set<int> control;
+    std::set<int> pcPath;
+};
+
+TEST(PipelineRegisterTest, PortSetsPerLayout) {
+    const PortSetCase cases[] = {
+        {"IF/ID", makeIfId, 4, 4, {}, {3}},
+        {"ID/EX", makeIdEx, 20, 22, {15, 16, 17, 18, 19}, {}},
+        {"EX/MEM", makeExMem, 16, 16, {12, 13, 14, 15}, {}},
+        {"MEM/WB", makeMemWb, 9, 9, {7, 8}, {}},
+    };
+    for (const PortSetCase& c : cases) {
+        EXPECT_EQ(c.make(LayoutKind::Pipelined)->portCount(), c.pipelined) << c.name;
+        EXPECT_EQ(c.make(LayoutKind::Simple)->portCount(), 0) << c.name << ": no ports outside the pipelines";
+        auto reg = c.make(LayoutKind::Forwarding);
+        ASSERT_EQ(reg->portCount(), c.forwarding) << c.name;
+        std::set<int> control, pcPath;
+        for (int i = 0; i < reg->portCount(); ++i) {
+            const Link& p = *reg->ports[i];
+            EXPECT_EQ(p.index, i) << c.name;
+            EXPECT_EQ(p.side, p.isOutput ? PortSide::Right : PortSide::Left) << c.name << " port " << i;
+            EXPECT_FALSE(p.showLabel);
+            if (p.isControl) control.insert(i);
+            if (p.isPcPath) pcPath.insert(i);
+        }
+        EXPECT_EQ(control, c.control) << c.name;
+        EXPECT_EQ(pcPath, c.pcPath) << c.name;
+    }
+    auto fwd = makeIfId(LayoutKind::Forwarding);
+    auto plain = makeIfId(LayoutKind::Pipelined);
+    EXPECT_EQ(fwd->ports[0]->name, "Instruction");
+    EXPECT_EQ(fwd->ports[1]->name, "PC");
+    EXPECT_EQ(plain->ports[0]->name, "");
+    EXPECT_EQ(plain->ports[1]->name, "");
+}
+
+// The groups the pipelined main control produces, and the signals they stand for.
+struct GroupCase {
+    const char* kind;
+    uint64_t wb, mem, ex;
+    uint64_t aluSrc, aluOp, regDst;
+    uint64_t branch, memWrite, memRead;
+    uint64_t memToReg, regWrite;
+};
+
+class ControlGroups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(ControlGroups, UnpackIntoTheStageSignals) {
+    const GroupCase& g = GetParam();
+    auto idEx = makeIdEx(LayoutKind::Pipelined);
+    auto exMem = makeExMem(LayoutKind::Pipelined);
+    auto memWb = makeMemWb(LayoutKind::Pipelined);
+    idEx->ports[6]->storedValue = g.ex;
+    idEx->ports[7]->storedValue = g.mem;
+    idEx->ports[8]->storedValue = g.wb;
+    exMem->ports[5]->storedValue = g.mem;
+    exMem->ports[6]->storedValue = g.wb;
+    memWb->ports[3]->storedValue = g.wb;
+    for (Component* c : {static_cast<Component*>(idEx.get()), static_cast<Component*>(exMem.get()),
+                         static_cast<Component*>(memWb.get())})
+        runPasses(*c, 4);
+
+    EXPECT_EQ(idEx->ports[15]->value(), g.aluSrc) << g.kind << " ALUSrc";
+    EXPECT_EQ(idEx->ports[16]->value(), g.aluOp) << g.kind << " ALUOp";
+    EXPECT_EQ(idEx->ports[17]->value(), g.regDst) << g.kind << " RegDst";
+    EXPECT_EQ(idEx->ports[18]->value(), g.mem) << g.kind << " MEM group passed on";
+    EXPECT_EQ(idEx->ports[19]->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(exMem->ports[12]->value(), g.branch) << g.kind << " Branch";
+    EXPECT_EQ(exMem->ports[13]->value(), g.memWrite) << g.kind << " MemWrite";
+    EXPECT_EQ(exMem->ports[14]->value(), g.memRead) << g.kind << " MemRead";
+    EXPECT_EQ(exMem->ports[15]->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(memWb->ports[7]->value(), g.memToReg) << g.kind << " MemToReg";
+    EXPECT_EQ(memWb->ports[8]->value(), g.regWrite) << g.kind << " RegWrite";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainControl, ControlGroups,
+    ::testing::Values(
+        //        kind     WB MEM EX  ALUSrc ALUOp RegDst Branch MemWrite MemRead MemToReg RegWrite
+        GroupCase{"R-type", 2, 0, 12, 0, 2, 1, 0, 0, 0, 0, 1}, GroupCase{"lw", 3, 4, 1, 1, 0, 0, 0, 0, 1, 1, 1},
+        GroupCase{"sw", 0, 2, 1, 1, 0, 0, 0, 1, 0, 0, 0}, GroupCase{"addi", 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1},
+        GroupCase{"beq", 0, 1, 2, 0, 1, 0, 1, 0, 0, 0, 0}, GroupCase{"flushed", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        // Values the control never produces go through the same arithmetic.
+        GroupCase{"all bits", 3, 7, 15, 1, 3, 1, 1, 1, 1, 1, 1},
+        GroupCase{"high bits", 4, 4, 16, 0, 4, 1, 0, 0, 1, 0, 1}));
+
+TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
+    auto ifId = makeIfId(LayoutKind::Pipelined);
+    ifId->ports[0]->storedValue = 0x8C220004;
+    ifId->ports[1]->storedValue = 12;
+    runPasses(*ifId, 4);
+    ASSERT_EQ(ifId->ports[2]->value(), 0x8C220004u);
+    ifId->evaluate();  // pass 5
+    ifId->reset();
+    EXPECT_EQ(ifId->ports[2]->value(), 0u) << "flushed instruction is a NOP";
+    EXPECT_EQ(ifId->ports[3]->value(), 0u);
+    EXPECT_EQ(ifId->ports[0]->storedValue, 0x8C220004u) << "inputs untouched";
+    EXPECT_EQ(ifId->ports[1]->storedValue, 12u);
+    EXPECT_EQ(ifId->counter, 5) << "counter untouched";
+    runPasses(*ifId, 3);
+    EXPECT_EQ(ifId->ports[2]->value(), 0u);
+    ifId->evaluate();  // pass 4 of the next step latches as usual
+    EXPECT_EQ(ifId->ports[2]->value(), 0x8C220004u);
+    EXPECT_EQ(ifId->ports[3]->value(), 12u);
+}
+
+TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
+    auto reg = makeMemWb(LayoutKind::Pipelined);
+    setTableColour(ColourKey::PipelineRegisterBody, Rgba{10, 20, 30, 255});
+    setTableColour(ColourKey::ComponentBody, Rgba{200, 200, 200, 255});
+    reg->applyColour();
+    EXPECT_FLOAT_EQ(reg->colour.r, 10 / 255.0f);
+    EXPECT_FLOAT_EQ(reg->colour.b, 30 / 255.0f);
+    auto fresh = makeIfId(LayoutKind::Pipelined);
+    const Colour& expected = tableColour(ColourKey::PipelineRegisterBody);
+    EXPECT_FLOAT_EQ(fresh->colour.g, expected.g);
+    loadColourTable();
+}
+
+// ---- Pop-up text ----
+
+class PopupText : public ::testing::Test {
+protected:
+    void TearDown() override { DisplayOptions::numberFormat = NumberFormat::Decimal; }
+};
+
+TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
+    DisplayOptions::numberFormat = NumberFormat::Decimal;
+    IDEXReg reg(LayoutKind::Pipelined, 117.6, 10, 5, 140, "ID/EX");
+    for (int i = 0; i <= 8; ++i) reg.ports[i]->storedValue = 10 + uint64_t(i);
+    reg.ports[8]->storedValue = 0xFFFFFFFF;  // shown signed
+    // trunc(117.6) + 5 / 2 = 119: 118 is the left half, 119 the right one.
+    EXPECT_EQ(reg.PipelinePopupText(118), "Inputs\n-1\n17\n16\n15\n14\n13\n12\n11\n10");
+    EXPECT_EQ(reg.PipelinePopupText(119).substr(0, 8), "Outputs\n");
+}
+
+TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
+    IDEXReg plain(LayoutKind::Pipelined, 117, 10, 5, 140, "ID/EX");
+    IDEXReg fwd(LayoutKind::Forwarding, 117, 10, 5, 140, "ID/EX");
+    for (IDEXReg* r : {&plain, &fwd})
+        for (auto& p : r->ports)
+            if (p->isOutput) p->storedValue = uint64_t(p->index);
+    EXPECT_EQ(plain.PipelinePopupText(200), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
+    // The rs copy sits between the immediate and the rt field.
+    EXPECT_EQ(fwd.PipelinePopupText(200), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n21\n10\n9");
+}
+
+TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
+    EXMEMReg reg(LayoutKind::Pipelined, 174, 10, 5, 140, "EX/MEM");
+    for (auto& p : reg.ports) p->storedValue = uint64_t(p->index);
+    reg.ports[2]->fy = reg.ports[3]->fy;  // Zero and Result at one height: Result shown
+    reg.ports[1]->fy = reg.ports[0]->fy;  // store data over the write register: store data shown
+    EXPECT_EQ(reg.PipelinePopupText(0), "Inputs\n6\n5\n4\n3\n1");
+}
+
+TEST_F(PopupText, UsesTheCurrentNumberFormat) {
+    MEMWBReg reg(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
+    reg.ports[1]->storedValue = 255;
+    DisplayOptions::numberFormat = NumberFormat::Hexadecimal;
+    EXPECT_EQ(reg.PipelinePopupText(221), "Inputs\n0\n0\nFF\n0");
+    DisplayOptions::numberFormat = NumberFormat::Binary;
+    EXPECT_EQ(reg.PipelinePopupText(221), "Inputs\n0\n0\n11111111\n0");
+}
+
+}  // namespace
