@@ -1,9 +1,13 @@
 // The editor page: program text, assembler messages and the initial-data grid.
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -40,6 +44,15 @@ int64_t AcceptedCellValue(const wxString& cell) {
 
 // Negative values are kept as their 32-bit pattern.
 int64_t AsStored(int64_t v) { return v < 0 ? v + (int64_t(1) << 32) : v; }
+
+// Program text travels as UTF-8; a line of a file in another encoding is shown byte
+// for byte rather than dropped.
+wxString TextOf(const std::string& text) {
+    const wxString converted = wxString::FromUTF8(text);
+    return converted.empty() && !text.empty() ? wxString::From8BitData(text.data(), text.size()) : converted;
+}
+
+constexpr int MaxMessages = 500;
 
 }  // namespace
 
@@ -124,18 +137,103 @@ void MyFrame::SyncInitialData(bool fillGrid) {
     }
 }
 
+void MyFrame::ShowProgramText() {
+    instructionsText->Clear();
+    for (uint64_t address = 0; address <= 508; address += 4) {
+        const LineRecord& line = simulator->LineAt(address);
+        if (line.text.empty()) continue;
+        const long start = instructionsText->GetLastPosition();
+        instructionsText->AppendText(TextOf(line.text));
+        if (line.error) instructionsText->SetStyle(start, instructionsText->GetLastPosition(), wxTextAttr(*wxRED));
+    }
+    instructionsText->SetInsertionPoint(0);
+    // The rewrite dropped the stage colours; the next refresh must paint every line again.
+    colouredText = instructionsText->GetValue();
+    lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
+}
+
+void MyFrame::ShowParseMessages() {
+    messagesText->Clear();
+    const int errors = simulator->program().ErrorCount();
+    if (errors == 0) {
+        messagesText->AppendText("Instructions successfully parsed. Your program is now ready to run.");
+    } else {
+        if (errors == 1)
+            messagesText->AppendText("There was 1 error when parsing the instructions.\n");
+        else
+            messagesText->AppendText(wxString::Format("There were %d errors when parsing the instructions.\n", errors));
+        messagesText->AppendText("These errors are listed below and highlighted above.\n\n");
+    }
+    wxString list;
+    for (int k = 0; k < MaxMessages; ++k) {
+        const std::string message = simulator->ErrorMessage(k);
+        if (message.empty()) break;
+        list += TextOf(message) + "\n";
+    }
+    messagesText->AppendText(list);
+}
+
 void MyFrame::OnParse(wxCommandEvent&) {
-    simulator->AssembleProgram(instructionsText->GetValue().ToStdString());
+    simulator->AssembleProgram(std::string(instructionsText->GetValue().utf8_str()));
     simulator->ResetLayout();
     SyncInitialData(false);
     canvas->Render();
     RefreshLists(true);
+    ShowProgramText();
+    ShowParseMessages();
     ArrangePanes();
 }
 
-// Loading and saving definition files come with the file dialogs of the editor page.
-void MyFrame::OnLoad(wxCommandEvent&) {}
-void MyFrame::OnSave(wxCommandEvent&) {}
+namespace {
+wxString DefinitionFileDialog(wxWindow* parent, bool save) {
+    wxFileDialog dialog(parent, save ? "Save Instruction File" : "Load Instruction File", "", "",
+                        "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+}  // namespace
+
+void MyFrame::OnLoad(wxCommandEvent&) {
+    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(false) : DefinitionFileDialog(this, false);
+    if (path.empty()) return;
+    LoadFile(path);
+}
+
+void MyFrame::LoadFile(const wxString& path) {
+    simulator->LoadDefinition(std::string(path.fn_str()));
+    simulator->AssembleProgram("");
+    simulator->ResetLayout();
+    SyncInitialData(true);
+    canvas->Render();
+    RefreshLists(true);
+    ShowProgramText();
+    ShowParseMessages();
+    ArrangePanes();
+    // What the user now sees is parsed again together with the grid.
+    wxCommandEvent parse(wxEVT_BUTTON, ids::ParseButton);
+    OnParse(parse);
+}
+
+void MyFrame::OnSave(wxCommandEvent& event) {
+    OnParse(event);
+    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(this, true);
+    if (path.empty()) return;
+    SaveFile(path);
+}
+
+void MyFrame::SaveFile(const wxString& chosenPath) {
+    wxString path = chosenPath;
+    if (!path.EndsWith(".def")) path += ".def";
+    if (std::ifstream(path.fn_str()).is_open()) {
+        const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
+        const int answer = askReplace ? askReplace(text, "Warning")
+                                      : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
+        if (answer != wxID_YES) return;
+    }
+    // A failed save must not pass for a saved program: say so under the parse report.
+    if (!simulator->SaveDefinition(std::string(path.fn_str())))
+        messagesText->AppendText("\nThe file " + path + " could not be written.\n");
+}
 
 void MyFrame::OnDataCellChanged(wxGridEvent&) {
     SyncInitialData(false);

@@ -3,6 +3,7 @@
 // (SimulatorPage.cpp, EditorPage.cpp, FrameOptions.cpp).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 class MyGLCanvas;
 class MyDatalist;
+class MyDialog;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -48,6 +50,19 @@ public:
     // Editor page.
     void BuildEditorPage(wxNotebook* notebook);
     void SyncInitialData(bool fillGrid);
+    void ShowProgramText();
+    void ShowParseMessages();
+    // What Load and Save do once the file dialog has given a path.
+    void LoadFile(const wxString& path);
+    void SaveFile(const wxString& chosenPath);
+
+    // The modal dialogs as seams that tests answer; when empty the real dialogs run.
+    // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
+    std::function<wxString(bool save)> chooseDefinitionFile;
+    // The question before Save replaces a file: wxID_YES or wxID_NO.
+    std::function<int(const wxString& text, const wxString& caption)> askReplace;
+    // Shows the Options dialog modally: wxID_OK or wxID_CANCEL.
+    std::function<int(MyDialog& dialog)> runOptionsDialog;
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);
