@@ -1,0 +1,243 @@
+// Colour table, stage colours, the wire colour rule and the bold rule on small hand-built graphs.
+#include <gtest/gtest.h>
+
+#include "model/ALU.h"
+#include "model/MainControl.h"
+#include "model/Mux.h"
+#include "model/Node.h"
+#include "model_core_fixtures.h"
+#include "sim/DisplayOptions.h"
+#include "sim/Drawing.h"
+
+namespace {
+
+// Keeps the process-wide drawing state of one test from leaking into the next.
+class DrawingState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRotation = rotation;
+        savedHighlight = highlightStage;
+        savedBold = DisplayOptions::boldDataLines;
+        savedSingle = DisplayOptions::highlightSingleInstruction;
+        rotation = 0;
+        highlightStage = -1;
+        DisplayOptions::boldDataLines = false;
+        DisplayOptions::highlightSingleInstruction = false;
+    }
+    void TearDown() override {
+        rotation = savedRotation;
+        highlightStage = savedHighlight;
+        DisplayOptions::boldDataLines = savedBold;
+        DisplayOptions::highlightSingleInstruction = savedSingle;
+        loadColourTable();
+    }
+
+    // lw in IF, add in ID, sw in EX, beq in MEM, nop in WB.
+    const StageKinds kinds{Mnemonic::LW, Mnemonic::ADD, Mnemonic::SW, Mnemonic::BEQ, Mnemonic::NOP};
+
+private:
+    unsigned savedRotation = 0;
+    int savedHighlight = 0;
+    bool savedBold = false, savedSingle = false;
+};
+
+using ColourTable = DrawingState;
+
+TEST_F(ColourTable, StoresSettingsColoursAsFractionsWithFullAlpha) {
+    setTableColour(ColourKey::Stage3, Rgba{12, 200, 255, 10});
+    const Colour& c = tableColour(ColourKey::Stage3);
+    EXPECT_TRUE(c.set);
+    EXPECT_FLOAT_EQ(c.g, 200 / 255.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+    EXPECT_EQ(tableColourAsRgb(ColourKey::Stage3), (Rgba{12, 200, 255, 255}));
+    for (int v : {0, 1, 127, 128, 254, 255}) {
+        setTableColour(ColourKey::Text, Rgba{uint8_t(v), 0, 0, 255});
+        EXPECT_EQ(tableColourAsRgb(ColourKey::Text).r, v) << "8-bit values survive the round trip";
+    }
+}
+
+TEST_F(ColourTable, LoadsTheSettingsAndLerpsEveryChannel) {
+    setTableColour(ColourKey::Background, Rgba{1, 2, 3, 255});
+    loadColourTable();
+    EXPECT_EQ(tableColourAsRgb(ColourKey::Background), (Rgba{Settings::Instance().GetColour(12).r,
+                                                            Settings::Instance().GetColour(12).g,
+                                                            Settings::Instance().GetColour(12).b, 255}));
+    const Colour mid = colourLerp(Colour{0, 1, 0.5f, 0, false}, Colour{1, 0, 0.5f, 1, false}, 0.25f);
+    EXPECT_FLOAT_EQ(mid.r, 0.25f);
+    EXPECT_FLOAT_EQ(mid.g, 0.75f);
+    EXPECT_FLOAT_EQ(mid.b, 0.5f);
+    EXPECT_FLOAT_EQ(mid.a, 0.25f);
+    EXPECT_TRUE(mid.set);
+}
+
+struct StageCase {
+    unsigned rotation;
+    int stage;
+    ColourKey key;
+};
+
+class StageColour : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageColour, RotationTurnsStagesIntoRingSlots) {
+    const unsigned saved = rotation;
+    rotation = GetParam().rotation;
+    EXPECT_EQ(stageColourKey(GetParam().stage), GetParam().key);
+    rotation = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ring, StageColour,
+                         ::testing::Values(StageCase{0, 0, ColourKey::Stage1}, StageCase{0, 4, ColourKey::Stage2},
+                                           StageCase{0, 1, ColourKey::Stage5}, StageCase{4, 1, ColourKey::Stage1},
+                                           StageCase{4, 0, ColourKey::Stage2}, StageCase{3, 2, ColourKey::Stage1},
+                                           StageCase{1, 4, ColourKey::Stage1}));
+
+using WireColour = DrawingState;
+
+TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
+    ALU alu(0, 0, 10, 20, "ALU", false);
+    alu.stage = 2;
+    alu.setActiveFor(ALU::Result, 20, true);
+    EXPECT_EQ(wireColourKey(alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
+
+    alu.setPendingActive(true);
+    alu.commitActivity();
+    EXPECT_EQ(wireColourKey(alu.port(ALU::Result), alu, kinds, false), (WireColourChoice{ColourKey::Stage4, 1.0f}));
+    EXPECT_EQ(wireColourKey(alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
+        << "Zero is not active for sw";
+    EXPECT_EQ(wireColourKey(nullptr, alu, kinds, false).key, ColourKey::InactiveLink);
+}
+
+TEST_F(WireColour, FadeDimsTheStageColourOnly) {
+    Probe source;
+    setTableColour(ColourKey::Stage1, Rgba{255, 100, 0, 255});  // after the construction, which reloads the table
+    source.setActiveFor(0, 1, true);
+    source.makeActive();
+    source.latchInputs();  // latched while active: dimmed
+    const WireColourChoice choice = wireColourKey(source.port(0), source, kinds, true);
+    EXPECT_EQ(choice.key, ColourKey::Stage1);
+    EXPECT_FLOAT_EQ(choice.fade, 0.7f);
+    const Colour c = wireColour(source.port(0), source, kinds, true);
+    EXPECT_FLOAT_EQ(c.r, 0.7f);
+    EXPECT_FLOAT_EQ(c.g, 0.7f * 100 / 255.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+
+    Probe idle;
+    idle.fade = 0.7f;
+    EXPECT_EQ(wireColourKey(idle.port(0), idle, kinds, true), (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
+}
+
+struct HighlightCase {
+    bool highlightOn;
+    int highlightStage;
+    int ownerStage;
+    bool singleCycle;
+    ColourKey expected;
+    const char* why;
+};
+
+class WireHighlight : public DrawingState, public ::testing::WithParamInterface<HighlightCase> {};
+
+// The port is active for lw, add and beq only (stages 0, 1 and 3 of the fixture's kinds).
+TEST_P(WireHighlight, OnlyTheChosenInstructionUpstreamOfIt) {
+    const HighlightCase& c = GetParam();
+    DisplayOptions::highlightSingleInstruction = c.highlightOn;
+    highlightStage = c.highlightStage;
+    Probe owner;
+    owner.stage = c.ownerStage;
+    owner.setActiveFor(0, int(Mnemonic::LW), true);
+    owner.setActiveFor(0, int(Mnemonic::ADD), true);
+    owner.setActiveFor(0, int(Mnemonic::BEQ), true);
+    owner.makeActive();
+    EXPECT_EQ(wireColourKey(owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, WireHighlight,
+    ::testing::Values(
+        HighlightCase{false, 3, 1, false, ColourKey::Stage5, "highlight off: own stage 1 (add)"},
+        HighlightCase{false, 3, 2, false, ColourKey::InactiveLink, "own stage 2 holds sw, port unused"},
+        HighlightCase{true, -1, 1, false, ColourKey::InactiveLink, "highlight on, nothing chosen"},
+        HighlightCase{true, 3, 2, false, ColourKey::Stage3, "chosen beq in MEM colours EX wires in its colour"},
+        HighlightCase{true, 3, 3, false, ColourKey::Stage3, "its own stage"},
+        HighlightCase{true, 3, 4, false, ColourKey::InactiveLink, "downstream of the chosen instruction"},
+        HighlightCase{true, 2, 1, false, ColourKey::InactiveLink, "chosen sw does not use the port"},
+        HighlightCase{true, -1, 0, true, ColourKey::Stage1, "the single-cycle layout ignores the highlight"},
+        HighlightCase{true, 3, 4, true, ColourKey::InactiveLink, "single cycle, stage 4 holds nop"}));
+
+TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
+    Probe source;
+    source.stage = 1;
+    source.setActiveFor(0, 17, true);
+    Node node(10, 10, 2, 2, "");
+    node.stage = 1;
+    Mux mux(20, 0, 4, 10, "mux", false);
+    source.connect(0, node, 0);
+    node.connect(7, mux, Mux::Input1);
+    node.setActiveFor(7, int(Mnemonic::SW), true);
+
+    const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source;
+    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::InactiveLink) << "driver inactive";
+    source.makeActive();
+    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::InactiveLink)
+        << "the junction's port is not active for add";
+    node.setActiveFor(7, int(Mnemonic::ADD), true);
+    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::Stage5);
+    EXPECT_EQ(wireColourKey(node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
+        << "the dot's colour uses the driver's flags";
+}
+
+struct BoldCase {
+    bool ownerActive, boldDataLines, highlightOn;
+    int highlightStage;
+    bool destinationControl, ownerControl, portControl;
+    bool expected;
+    const char* why;
+};
+
+class BoldRule : public DrawingState, public ::testing::WithParamInterface<BoldCase> {};
+
+TEST_P(BoldRule, DataWiresFromActiveSources) {
+    const BoldCase& c = GetParam();
+    DisplayOptions::boldDataLines = c.boldDataLines;
+    DisplayOptions::highlightSingleInstruction = c.highlightOn;
+    highlightStage = c.highlightStage;
+    Probe owner(false, c.ownerControl);
+    owner.stage = 2;
+    if (c.ownerActive) owner.makeActive();
+    owner.port(0)->isControl = c.portControl;
+    Probe destination(true, c.destinationControl);
+    EXPECT_EQ(isBoldWire(*owner.port(0), owner, destination, false), c.expected) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoldRule,
+    ::testing::Values(BoldCase{true, false, false, -1, false, false, false, true, "active data wire"},
+                      BoldCase{false, false, false, -1, false, false, false, false, "inactive data wire"},
+                      BoldCase{false, true, false, -1, false, false, false, true, "bold data lines: always"},
+                      BoldCase{true, true, false, -1, true, false, false, false, "into a control unit"},
+                      BoldCase{true, true, false, -1, false, true, false, false, "out of a control unit"},
+                      BoldCase{true, true, false, -1, false, false, true, false, "a control port"},
+                      BoldCase{true, false, true, -1, false, false, false, false, "highlight on, nothing chosen"},
+                      BoldCase{true, false, true, 2, false, false, false, true, "chosen instruction at the owner"},
+                      BoldCase{true, false, true, 1, false, false, false, false, "chosen instruction upstream"}));
+
+TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
+    DisplayOptions::boldDataLines = true;
+    Probe instructionMemory;
+    instructionMemory.makeActive();
+    MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
+    instructionMemory.connect(0, control, MainControl::Input);
+    EXPECT_FALSE(isBoldWire(*instructionMemory.port(0), instructionMemory, control, true));
+    EXPECT_TRUE(isBoldSource(instructionMemory, true));
+}
+
+TEST_F(WireColour, SingleCycleBoldIgnoresTheHighlight) {
+    DisplayOptions::highlightSingleInstruction = true;
+    highlightStage = -1;
+    Probe owner, destination(true);
+    owner.makeActive();
+    EXPECT_TRUE(isBoldWire(*owner.port(0), owner, destination, true));
+    EXPECT_FALSE(isBoldWire(*owner.port(0), owner, destination, false));
+}
+
+}  // namespace

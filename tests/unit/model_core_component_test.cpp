@@ -1,0 +1,161 @@
+// The component base: port look-ups, connections, activity, ids, pop-up text and the report line.
+#include <gtest/gtest.h>
+
+#include "model/ALU.h"
+#include "model/Mux.h"
+#include "model/Node.h"
+#include "model/SignExtend.h"
+#include "model_core_fixtures.h"
+#include "sim/DisplayOptions.h"
+
+namespace {
+
+TEST(ComponentPorts, IndexAtOrPastTheCountNamesNoPort) {
+    Mux mux(0, 0, 4, 10, "mux", false);
+    ASSERT_EQ(mux.portCount(), 4);
+    EXPECT_EQ(mux.port(4), nullptr);
+    EXPECT_EQ(mux.port(-1), nullptr);
+    mux.setPortValue(4, 9);
+    mux.setDefaultValid(4, true);
+    mux.setBitRange(4, 1, 1);
+    mux.setActiveFor(4, 20, true);
+    mux.addWaypoint(4, 1, 1);
+    mux.setPortControl(4, true);
+    EXPECT_EQ(mux.portCount(), 4) << "out-of-range operations create nothing";
+}
+
+TEST(ComponentPorts, ConnectOnlyJoinsAnOutputToAnInput) {
+    Probe a(true), b(true);
+    a.connect(2, b, 2);  // from an input
+    a.connect(0, b, 1);  // onto an output
+    a.connect(0, b, 7);  // onto no port
+    EXPECT_FALSE(a.port(0)->isConnected());
+    EXPECT_FALSE(b.port(2)->isConnected());
+    EXPECT_FALSE(b.port(1)->isConnected());
+    a.connect(0, b, 2);
+    EXPECT_TRUE(b.port(2)->isConnected());
+}
+
+TEST(ComponentPorts, WaypointsGoOnTheNamedPort) {
+    Mux mux(0, 0, 4, 10, "mux", false);
+    mux.addWaypoint(Mux::Input1, 3.5, 7);
+    mux.addWaypoint(Mux::Input1, 4, 8);
+    ASSERT_EQ(mux.port(Mux::Input1)->waypoints.size(), 2u);
+    EXPECT_EQ(mux.port(Mux::Input1)->waypoints[0].x, 3.5);
+    EXPECT_EQ(mux.port(Mux::Input1)->waypoints[1].y, 8);
+}
+
+TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
+    Probe outputsOnly;
+    EXPECT_TRUE(outputsOnly.inputsValid());
+    Probe withInput(true);
+    EXPECT_FALSE(withInput.inputsValid());
+    withInput.setDefaultValid(2, true);
+    EXPECT_TRUE(withInput.inputsValid());
+}
+
+TEST(ComponentIds, ConsecutiveAndNeverReset) {
+    auto first = std::make_unique<Probe>();
+    const int firstId = first->id;
+    Probe second;
+    EXPECT_EQ(second.id, firstId + 1);
+    first.reset();  // destroying components does not give ids back
+    Probe third;
+    EXPECT_EQ(third.id, firstId + 2);
+}
+
+TEST(ComponentActivity, PendingCommitAndFade) {
+    Probe p;
+    p.fade = 0.7f;
+    p.setPendingActive(true);
+    EXPECT_FLOAT_EQ(p.fade, 0.7f) << "activating keeps the fade";
+    EXPECT_FALSE(p.isActive()) << "not visible before the commit";
+    p.commitActivity();
+    EXPECT_TRUE(p.isActive());
+    p.setPendingActive(false);
+    EXPECT_FLOAT_EQ(p.fade, 1.0f);
+    EXPECT_TRUE(p.isActive());
+    p.commitActivity();
+    EXPECT_FALSE(p.isActive());
+}
+
+TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
+    Probe source, sink(true);
+    source.connect(0, sink, 2);
+    source.setPortValue(0, 77);
+    latchAndCommit(sink);
+    EXPECT_EQ(sink.port(2)->value(), 77u);
+    EXPECT_FLOAT_EQ(sink.fade, 1.0f) << "inactive components keep full brightness";
+    sink.makeActive();
+    sink.latchInputs();
+    EXPECT_FLOAT_EQ(sink.fade, 0.7f);
+}
+
+TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
+    Probe source;
+    Mux mux(0, 0, 4, 10, "mux", false);
+    source.connect(0, mux, Mux::Input1);
+    source.connect(0, mux, Mux::Control);
+    mux.setDefaultValid(Mux::Input2, true);
+    source.makeActive();
+    mux.evaluate();
+    mux.commitActivity();
+    EXPECT_TRUE(mux.isActive());
+
+    Mux missing(0, 0, 4, 10, "mux", false);
+    source.connect(0, missing, Mux::Input1);
+    source.connect(0, missing, Mux::Control);  // Input2 unconnected and not valid by default
+    missing.evaluate();
+    missing.commitActivity();
+    EXPECT_FALSE(missing.isActive());
+}
+
+TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
+    ALU alu(0, 0, 10, 20, "ALU", false);
+    alu.setPortValue(ALU::Input1, 5);
+    alu.setPortValue(ALU::Input2, 0xFFFFFFFFull);
+    alu.setPortValue(ALU::Control, 2);
+    alu.evaluate();
+    EXPECT_EQ(alu.describe(), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
+
+    Probe probe(true);  // output 0 "Out", unnamed output 1, input 2 "In"
+    probe.setPortValue(0, 3);
+    probe.setPortValue(1, 8);
+    probe.setPortValue(2, 4);
+    EXPECT_EQ(probe.describe(), "\nIn: 4\nOut: 3\n1: 8");
+}
+
+TEST(ComponentDescribe, SignedSixteenBitPortsAndNumberFormat) {
+    SignExtend ext(0, 0, 6, 10, "ext");
+    ext.setPortValue(SignExtend::Input, 0xFFFC);
+    ext.evaluate();
+    EXPECT_EQ(ext.describe(), "16: -4\n32: -4");
+    const NumberFormat saved = DisplayOptions::numberFormat;
+    DisplayOptions::numberFormat = NumberFormat::Binary;
+    ext.setPortValue(SignExtend::Input, 5);
+    ext.evaluate();
+    EXPECT_EQ(ext.describe(), "16: 101\n32: 101");
+    DisplayOptions::numberFormat = saved;
+}
+
+TEST(ComponentReport, WritesOneLineWithTheId) {
+    Probe p;
+    testing::internal::CaptureStdout();
+    p.reportInvalidInput(InvalidInputException());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid Input: ComponentID: " + std::to_string(p.id) + "\n");
+}
+
+TEST(ComponentColour, BodyFromTheTableAndBoxSizesTruncated) {
+    Probe p(false, false, false, 0, 0, 5.9, 8.99);
+    EXPECT_EQ(p.boxWidth(), 5);
+    EXPECT_EQ(p.boxHeight(), 8);
+    EXPECT_TRUE(p.colour.set);
+    const Colour& body = tableColour(ColourKey::ComponentBody);
+    EXPECT_EQ(p.colour.r, body.r);
+    EXPECT_EQ(p.colour.b, body.b);
+    p.colour = Colour{};
+    p.applyColour();
+    EXPECT_EQ(p.colour.g, body.g);
+}
+
+}  // namespace

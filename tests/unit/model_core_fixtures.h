@@ -1,0 +1,31 @@
+// Small hand-built parts shared by the model-core and drawing tests.
+#pragma once
+
+#include <string>
+
+#include "model/Component.h"
+
+// A source: outputs 0 and 1, optional input 2; never draws.
+class Probe : public Component {
+public:
+    explicit Probe(bool withInput = false, bool isControl = false, bool isPcPath = false, double x = 0,
+                   double y = 0, double w = 4, double h = 4)
+        : Component(x, y, w, h, "probe", 99, isControl, isPcPath, 0, 0) {
+        createOutputPort(0, 1, 0.5, PortSide::Right, "Out", false, false, false, 0, 0);
+        createOutputPort(1, 1, 0.2, PortSide::Right, "", false, false, false, 0, 0);
+        if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
+    }
+    void draw(bool, bool, const StageKinds&, bool) override {}
+    void evaluate() override { activateWhenReady(inputsValid()); }
+
+    void makeActive() {
+        setPendingActive(true);
+        commitActivity();
+    }
+};
+
+// Latches every input and commits activity, as one pass of the clock would after evaluation.
+inline void latchAndCommit(Component& c) {
+    c.latchInputs();
+    c.commitActivity();
+}
