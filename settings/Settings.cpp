@@ -234,6 +234,8 @@ void Settings::Read(std::istream& in) {
                 Skip(tokens);
             continue;
         }
+        // Past INT_MAX a number would wrap to a false 0 or 1 or a negative sash
+        // position, so such an entry is malformed.
         if (tokens.Next() != Token::Number || !tokens.numberFits) {
             Skip(tokens);
             continue;
