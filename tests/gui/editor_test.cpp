@@ -1,0 +1,284 @@
+// The editor page: parsing with its messages and red lines, the initial-data grid,
+// and definition files through the file-dialog and overwrite-question seams.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include "tests/gui/GuiWorld.h"
+
+using namespace gui;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Success = "Instructions successfully parsed. Your program is now ready to run.";
+constexpr const char* Listed = "These errors are listed below and highlighted above.\n\n";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Editor : public ::testing::Test {
+protected:
+    MyFrame& f = Frame();
+    fs::path folder;
+
+    void SetUp() override {
+        ResetState();
+        ClearGrid();
+        folder = fs::temp_directory_path() / ("corvane-editor-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override {
+        f.chooseDefinitionFile = nullptr;
+        f.askReplace = nullptr;
+        ClearGrid();
+        f.instructionsText->Clear();
+        f.SyncInitialData(false);
+        fs::remove_all(folder);
+    }
+
+    void ClearGrid() {
+        for (int r = 0; r < 512; ++r) f.dataGrid->SetCellValue(r, 0, "0");
+    }
+
+    void Parse(const std::string& text) {
+        f.instructionsText->SetValue(wxString::FromUTF8(text));
+        Button(ids::ParseButton);
+    }
+
+    // The user typed text into a cell and left it.
+    void EditCell(int row, const wxString& text) {
+        f.dataGrid->SetCellValue(row, 0, text);
+        wxGridEvent changed(ids::DataGrid, wxEVT_GRID_CELL_CHANGED, f.dataGrid, row, 0);
+        f.dataGrid->GetEventHandler()->ProcessEvent(changed);
+    }
+
+    std::string Text() const { return std::string(f.instructionsText->GetValue().utf8_str()); }
+    std::string Messages() const { return std::string(f.messagesText->GetValue().utf8_str()); }
+
+    // Whether the characters of line n of the program text are red.
+    bool LineIsRed(int n) const {
+        long start = 0;
+        for (int i = 0; i < n; ++i) start += f.instructionsText->GetLineLength(i) + 1;
+        wxTextAttr style;
+        if (!f.instructionsText->GetStyle(start, style)) return false;
+        return style.HasTextColour() && style.GetTextColour() == *wxRED;
+    }
+
+    // Answers the file dialog with a path in the test folder (empty: cancelled).
+    void ChooseFile(const std::string& name) {
+        const std::string path = name.empty() ? "" : (folder / name).string();
+        f.chooseDefinitionFile = [path](bool) { return wxString(path); };
+    }
+};
+
+TEST_F(Editor, CorrectProgramIsRewrittenCanonicallyAndReported) {
+    Parse("lw $8, 0($0)\n\n   add $9,$8,$8\nSw $9 , 4 ( $0 )\n");
+    EXPECT_EQ(Text(), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\n") << "blank line gone, canonical forms";
+    EXPECT_EQ(Messages(), Success);
+    for (int line = 0; line < 3; ++line) EXPECT_FALSE(LineIsRed(line)) << line;
+    EXPECT_TRUE(Sim().assembled());
+    EXPECT_EQ(Sim().MemoryAt(0)->Read(4), 0x01084820u) << "ADD $9, $8, $8 loaded into the instruction memory";
+    EXPECT_EQ(List(ids::InstructionList).GetItemText(1, 1), "0, 8, 8, 9, 32");
+}
+
+TEST_F(Editor, FaultyProgramsShowTheirLinesInRedAndTheMessageForms) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        std::vector<int> redLines;
+        const char* messages;
+    } cases[] = {
+        {"addi $1, $0, 40000\n", "addi $1, $0, 40000\n", {0},
+         "There was 1 error when parsing the instructions.\n"
+         "These errors are listed below and highlighted above.\n\n"
+         "Immediate number was outside allowable bounds (-32768..32767).\n"},
+        {"add $1, $2, $3\nlw $1 4($2)\nnop nop\nmul $1, $2, $3\naddi $2, $0, 1\n",
+         "ADD $1, $2, $3\nlw $1 4($2)\nnop nop\nmul $1, $2, $3\nADDI $2, $0, 1\n", {1, 2, 3},
+         "There were 3 errors when parsing the instructions.\n"
+         "These errors are listed below and highlighted above.\n\n"
+         "',' is required.\nEnd of line required after instruction.\nInstruction is required.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Parse(c.text);
+        EXPECT_EQ(Text(), c.shown);
+        EXPECT_EQ(Messages(), c.messages);
+        const std::string shown = c.shown;
+        const int lines = int(std::count(shown.begin(), shown.end(), '\n'));
+        for (int line = 0; line < lines; ++line) {
+            const bool red = std::find(c.redLines.begin(), c.redLines.end(), line) != c.redLines.end();
+            EXPECT_EQ(LineIsRed(line), red) << "line " << line;
+        }
+        EXPECT_FALSE(Sim().assembled());
+        EXPECT_EQ(Sim().MemoryAt(0)->Read(0), 0u) << "a faulty program is not loaded";
+    }
+}
+
+TEST_F(Editor, GridKeepsOnlyWholeNonZeroIntegersWithin32Bits) {
+    struct Case {
+        int row;
+        const char* typed;
+        const char* cell;
+        uint64_t stored;  // data memory and initial data, as 32-bit pattern
+        const char* listed;
+    } cases[] = {
+        {0, "", "0", 0, "0"},
+        {1, "99999999999", "0", 0, "0"},
+        {2, "-7", "-7", 4294967289u, "-7"},
+        {3, "2147483647", "2147483647", 2147483647u, "2147483647"},
+        {4, "-2147483648", "0", 0, "0"},
+        {5, "1.5", "0", 0, "0"},
+        {6, "0x10", "0", 0, "0"},
+        {7, "12", "12", 12, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditCell(c.row, "5");  // something in force first, so "becomes 0" is a change
+        EditCell(c.row, c.typed);
+        EXPECT_EQ(f.dataGrid->GetCellValue(c.row, 0), c.cell);
+        EXPECT_EQ(Sim().MemoryAt(2)->Read(uint64_t(c.row)), c.stored);
+        EXPECT_EQ(uint64_t(Sim().InitialData(uint64_t(c.row))), c.stored);
+        EXPECT_EQ(List(ids::DataList).GetItemText(c.row, 1), c.listed);
+    }
+    Menu(ids::FormatHexadecimal);
+    EXPECT_EQ(List(ids::DataList).GetItemText(2, 1), "-7") << "signed in every format but binary";
+    Menu(ids::FormatBinary);
+    EXPECT_EQ(List(ids::DataList).GetItemText(2, 1), "11111111111111111111111111111001");
+    EXPECT_EQ(f.dataGrid->GetCellValue(2, 0), "-7") << "the grid stays decimal";
+}
+
+TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
+    EditCell(0, "-5");
+    EditCell(3, "9");
+    f.instructionsText->SetValue("lw $8, 0($0)\nadd $9, $8, $8\n");
+    std::vector<std::pair<wxString, wxString>> questions;
+    int answer = wxID_NO;
+    f.askReplace = [&](const wxString& text, const wxString& caption) {
+        questions.emplace_back(text, caption);
+        return answer;
+    };
+
+    ChooseFile("prog");
+    Button(ids::SaveButton);
+    const std::string saved = ReadFile(folder / "prog.def");
+    EXPECT_EQ(saved.rfind("LW $8, 0($0)\nADD $9, $8, $8\nData:\n4294967291, 0, 0, 9, 0, ", 0), 0u) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2 + 1 + 32);
+    EXPECT_EQ(Text(), "LW $8, 0($0)\nADD $9, $8, $8\n") << "saving parses first";
+    EXPECT_TRUE(questions.empty());
+
+    ChooseFile("prog.DEF");
+    Button(ids::SaveButton);
+    EXPECT_TRUE(fs::exists(folder / "prog.DEF.def")) << "the suffix test is case-sensitive";
+
+    // Saving over an existing file asks; No writes nothing even after an edit.
+    f.instructionsText->SetValue("nop\n");
+    ChooseFile("prog");
+    Button(ids::SaveButton);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].first, "prog already exists.\nDo you want to replace it?");
+    EXPECT_EQ(questions[0].second, "Warning");
+    EXPECT_EQ(ReadFile(folder / "prog.def"), saved);
+
+    answer = wxID_YES;
+    ChooseFile("prog.def");
+    Button(ids::SaveButton);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].first, "prog.def already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadFile(folder / "prog.def").rfind("NOP\nData:\n4294967291, ", 0), 0u);
+
+    ChooseFile("");
+    const auto before = fs::last_write_time(folder / "prog.def");
+    Button(ids::SaveButton);
+    EXPECT_EQ(fs::last_write_time(folder / "prog.def"), before) << "a cancelled dialog saves nothing";
+}
+
+TEST_F(Editor, UnwritableFileIsReportedUnderTheMessages) {
+    ChooseFile("no-such-folder/prog");
+    f.instructionsText->SetValue("nop\n");
+    Button(ids::SaveButton);
+    EXPECT_FALSE(fs::exists(folder / "no-such-folder" / "prog.def"));
+    EXPECT_NE(Messages().find("could not be written"), std::string::npos) << Messages();
+}
+
+TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
+    {
+        std::ofstream out(folder / "hand.def");
+        out << "addi $1, $0, 5\r\n\r\nlw $2, 3($0)\nData:\n0, 0, 0, 4294967295\n7";
+    }
+    Parse("nop\n");
+    EditCell(9, "44");
+    for (int i = 0; i < 9; ++i) Button(ids::Step);
+    ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+
+    for (int source : {ids::LoadButton, ids::LoadInstructions}) {
+        SCOPED_TRACE(source);
+        ChooseFile("hand.def");
+        if (source == ids::LoadButton)
+            Button(source);
+        else
+            Menu(source);
+        EXPECT_EQ(Text(), "ADDI $1, $0, 5\nLW $2, 3($0)\n");
+        EXPECT_EQ(Messages(), Success);
+        EXPECT_EQ(f.dataGrid->GetCellValue(3, 0), "-1");
+        EXPECT_EQ(f.dataGrid->GetCellValue(4, 0), "7");
+        EXPECT_EQ(f.dataGrid->GetCellValue(9, 0), "0") << "the grid is the file's";
+        EXPECT_EQ(Sim().MemoryAt(2)->Read(3), 4294967295u);
+        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "reset at the first instruction";
+        EXPECT_EQ(Sim().MemoryAt(1)->Read(1), 0u) << "registers cleared";
+        EXPECT_TRUE(Sim().assembled());
+        EXPECT_EQ(List(ids::DataList).GetItemText(4, 1), "7");
+    }
+
+    // Running the loaded program shows it used the file's data.
+    for (int i = 0; i < 30 && Sim().MemoryAt(1)->Read(2) == 0; ++i) Button(ids::Step);
+    EXPECT_EQ(Sim().MemoryAt(1)->Read(2), 4294967295u);
+
+    // An unreadable file leaves one message and an empty editor; a cancel changes nothing.
+    ChooseFile("missing.def");
+    Button(ids::LoadButton);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Messages(), std::string("There was 1 error when parsing the instructions.\n") + Listed +
+                              "'Data' label is required.\n");
+    ChooseFile("");
+    f.instructionsText->SetValue("nop\n");
+    Button(ids::LoadButton);
+    EXPECT_EQ(Text(), "nop\n");
+}
+
+TEST_F(Editor, SavedProgramLoadsBackTheSame) {
+    EditCell(0, "-5");
+    EditCell(511, "2147483647");
+    f.instructionsText->SetValue("lw $1, 0($0)\nbeq $1, $0, -2\nslt $3, $1, $2\nsw $3, 511($0)\n");
+    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    ChooseFile("round");
+    Button(ids::SaveButton);
+    std::vector<uint64_t> words;
+    for (uint64_t a = 0; a < 16; a += 4) words.push_back(Sim().MemoryAt(0)->Read(a));
+    const std::string text = Text();
+
+    ClearGrid();
+    Parse("nop\n");
+    ChooseFile("round.def");
+    Button(ids::LoadButton);
+    EXPECT_EQ(Text(), text);
+    for (uint64_t a = 0; a < 16; a += 4) EXPECT_EQ(Sim().MemoryAt(0)->Read(a), words[a / 4]) << a;
+    EXPECT_EQ(f.dataGrid->GetCellValue(0, 0), "-5");
+    EXPECT_EQ(f.dataGrid->GetCellValue(511, 0), "2147483647");
+    EXPECT_EQ(Messages(), Success);
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The Options dialog: its controls, the colour chooser, and Edit > Options applying
+// the result to the window, the drawing and the settings file.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "settings/MyDialog.h"
+#include "sim/Colour.h"
+#include "sim/DisplayOptions.h"
+#include "tests/gui/GuiWorld.h"
+
+using namespace gui;
+
+namespace {
+
+constexpr SettingId Boxes[] = {13, 14, 18, 19, 20, 21, 22};
+
+void Click(MyDialog& dialog, SettingId id) {
+    wxBitmapButton* button = dialog.ColourButton(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The chooser answers with this colour (or cancels when none is given).
+void Choose(MyDialog& dialog, SettingId id, std::optional<wxColour> answer) {
+    dialog.chooseColour = [answer](wxWindow*, wxColourData& data) {
+        if (answer) data.SetColour(*answer);
+        return answer.has_value();
+    };
+    Click(dialog, id);
+}
+
+Pixel ButtonPixel(MyDialog& dialog, SettingId id) {
+    const wxImage image = dialog.ColourButton(id)->GetBitmapLabel().ConvertToImage();
+    return {image.GetRed(10, 10), image.GetGreen(10, 10), image.GetBlue(10, 10)};
+}
+
+long Count(const Picture& picture, Pixel colour) {
+    long n = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        n += Pixel{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]} == colour;
+    return n;
+}
+
+// Pixels inside a component's box that differ between two pictures.
+long Differences(const Picture& a, const Picture& b, const Component& c) {
+    long n = 0;
+    for (int y = int(c.y) + 1; y < int(c.y) + c.boxHeight(); ++y)
+        for (int x = int(c.x) + 1; x < int(c.x) + c.boxWidth(); ++x) n += !(a.At(x, y) == b.At(x, y));
+    return n;
+}
+
+class Options : public ::testing::Test {
+protected:
+    MyFrame& f = Frame();
+    std::array<Rgba, 13> colours{};
+    std::array<bool, 23> bools{};
+
+    void SetUp() override {
+        ResetState();
+        for (SettingId i = 1; i <= 12; ++i) colours[i] = Settings::Instance().GetColour(i);
+        for (SettingId i = 13; i <= 22; ++i) bools[i] = Settings::Instance().GetBool(i);
+    }
+
+    void TearDown() override {
+        f.runOptionsDialog = nullptr;
+        Settings& settings = Settings::Instance();
+        for (SettingId i = 1; i <= 12; ++i) {
+            settings.SetColour(i, colours[i]);
+            setTableColour(ColourKey(i), colours[i]);
+        }
+        for (SettingId i = 13; i <= 22; ++i) settings.SetBool(i, bools[i]);
+        settings.Save();
+        Sim().RefreshColours();
+        ResetState();
+    }
+
+    // Edit > Options, with the dialog edited and closed by the test.
+    void RunOptions(const std::function<void(MyDialog&)>& edit, int answer) {
+        f.runOptionsDialog = [&](MyDialog& dialog) {
+            edit(dialog);
+            return answer;
+        };
+        Menu(ids::Options);
+        f.runOptionsDialog = nullptr;
+    }
+
+    void Tick(SettingId id, bool value) {
+        RunOptions([&](MyDialog& d) { d.CheckBox(id)->SetValue(value); }, wxID_OK);
+    }
+};
+
+TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
+    MyDialog dialog(&f, -1, f.icons, "Options");
+    EXPECT_EQ(dialog.GetTitle(), "Options");
+    EXPECT_EQ(dialog.GetName(), "dialogBox");
+
+    wxSizer* top = dialog.GetSizer();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetItemCount(), 3u);
+    auto* colourBox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(size_t(0))->GetSizer());
+    ASSERT_NE(colourBox, nullptr);
+    EXPECT_EQ(colourBox->GetStaticBox()->GetLabel(), "&Colours");
+    auto* grid = dynamic_cast<wxFlexGridSizer*>(colourBox->GetItem(size_t(0))->GetSizer());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRows(), 5);
+    EXPECT_EQ(grid->GetCols(), 6);
+    EXPECT_EQ(grid->GetVGap(), 3);
+    EXPECT_EQ(grid->GetHGap(), 3);
+    EXPECT_TRUE(grid->IsColGrowable(0));
+    EXPECT_EQ(grid->GetFlexibleDirection(), wxHORIZONTAL);
+
+    // Row by row: a label and its button (id), or an empty pair.
+    const std::vector<std::pair<const char*, int>> cells = {
+        {"&Component:", 1},     {"&Inactive link:", 11}, {"&Stage 1:", 3},
+        {"&Pipeline register:", 2}, {"&Text:", 8},       {"&Stage 2:", 4},
+        {"&Component fade:", 9}, {"&Border:", 10},       {"&Stage 3:", 5},
+        {"", 0},                {"&Background:", 12},    {"&Stage 4:", 6},
+        {"", 0},                {"", 0},                 {"&Stage 5:", 7},
+    };
+    ASSERT_EQ(grid->GetItemCount(), 30u);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        SCOPED_TRACE(k);
+        auto* label = dynamic_cast<wxStaticText*>(grid->GetItem(2 * k)->GetWindow());
+        wxWindow* second = grid->GetItem(2 * k + 1)->GetWindow();
+        ASSERT_TRUE(label && second);
+        EXPECT_EQ(label->GetLabel(), cells[k].first);
+        if (cells[k].second == 0) {
+            EXPECT_EQ(dynamic_cast<wxStaticText*>(second)->GetLabel(), "");
+            continue;
+        }
+        EXPECT_EQ(label->GetName(), "staticText");
+        EXPECT_EQ(second->GetId(), cells[k].second);
+        EXPECT_EQ(second->GetName(), "button");
+        EXPECT_EQ(second, dialog.ColourButton(cells[k].second));
+        const wxBitmap bitmap = dialog.ColourButton(cells[k].second)->GetBitmapLabel();
+        EXPECT_EQ(bitmap.GetWidth(), 20);
+        EXPECT_EQ(bitmap.GetHeight(), 20);
+        const Rgba c = Settings::Instance().GetColour(cells[k].second);
+        EXPECT_EQ(ButtonPixel(dialog, cells[k].second), (Pixel{c.r, c.g, c.b}));
+        EXPECT_EQ(dialog.GetColour(cells[k].second), c);
+    }
+
+    auto* optionBox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(size_t(1))->GetSizer());
+    ASSERT_NE(optionBox, nullptr);
+    EXPECT_EQ(optionBox->GetStaticBox()->GetLabel(), "&Display options");
+    const char* labels[] = {"Show left panel",
+                            "Split instructions into fields",
+                            "Show control lines",
+                            "Show program counter lines",
+                            "Show pop-ups",
+                            "Highlight single instruction on pipelined layouts",
+                            "Show bold data lines at all times"};
+    ASSERT_EQ(optionBox->GetItemCount(), 7u);
+    for (size_t k = 0; k < 7; ++k) {
+        auto* box = dynamic_cast<wxCheckBox*>(optionBox->GetItem(k)->GetWindow());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetLabel(), labels[k]);
+        EXPECT_EQ(box->GetName(), "check");
+        EXPECT_EQ(box, dialog.CheckBox(Boxes[k]));
+        EXPECT_EQ(box->GetValue(), Settings::Instance().GetBool(Boxes[k]));
+    }
+    EXPECT_EQ(dialog.CheckBox(15), nullptr);
+}
+
+TEST_F(Options, ColourButtonOpensTheFullChooserOnTheWorkingCopy) {
+    MyDialog dialog(&f, -1, f.icons, "Options");
+    wxColourData offered;
+    wxWindow* parent = nullptr;
+    dialog.chooseColour = [&](wxWindow* p, wxColourData& data) {
+        parent = p;
+        offered = data;
+        data.SetColour(wxColour(10, 200, 30));
+        return true;
+    };
+    Click(dialog, setting::Stage1Colour);
+    EXPECT_EQ(parent, &dialog);
+    EXPECT_TRUE(offered.GetChooseFull());
+    EXPECT_EQ(offered.GetColour(), wxColour(255, 0, 0)) << "preselected: the working copy";
+    EXPECT_EQ(dialog.GetColour(setting::Stage1Colour), (Rgba{10, 200, 30, 255}));
+    EXPECT_EQ(ButtonPixel(dialog, setting::Stage1Colour), (Pixel{10, 200, 30})) << "the button shows it at once";
+
+    Choose(dialog, setting::Stage1Colour, wxColour(0, 0, 99));
+    EXPECT_EQ(dialog.GetColour(setting::Stage1Colour), (Rgba{0, 0, 99, 255})) << "the last choice wins";
+    Choose(dialog, setting::Stage1Colour, std::nullopt);
+    EXPECT_EQ(dialog.GetColour(setting::Stage1Colour), (Rgba{0, 0, 99, 255})) << "a cancelled chooser changes nothing";
+    EXPECT_EQ(ButtonPixel(dialog, setting::Stage1Colour), (Pixel{0, 0, 99}));
+    EXPECT_EQ(Settings::Instance().GetColour(setting::Stage1Colour), (Rgba{255, 0, 0, 255})) << "only a working copy";
+}
+
+TEST_F(Options, CancelChangesNothingButWritesTheSettingsFile) {
+    const std::string before = SettingsText();
+    const Picture picture = Capture();
+    std::filesystem::remove(Settings::FileName);
+    RunOptions(
+        [](MyDialog& d) {
+            for (SettingId k : Boxes) d.CheckBox(k)->SetValue(false);
+            Choose(d, setting::BackgroundColour, wxColour(1, 2, 3));
+            Choose(d, setting::Stage1Colour, wxColour(4, 5, 6));
+        },
+        wxID_CANCEL);
+    EXPECT_EQ(SettingsText(), before);
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(DisplayOptions::flags[setting::ShowControlLines]);
+    EXPECT_TRUE(DisplayOptions::boldDataLines);
+    EXPECT_EQ(Capture().rgb, picture.rgb) << "the drawing is unchanged";
+}
+
+TEST_F(Options, OkWithoutChangesRewritesTheSameFileAndRefreshes) {
+    const std::string before = SettingsText();
+    std::filesystem::remove(Settings::FileName);
+    LoadProgram("nop\n");
+    Sim().MemoryAt(0)->Write(0, 0x8D280004);
+    EXPECT_EQ(List(ids::InstructionList).GetItemText(0, 1), "0") << "instruction words change only on a rebuild";
+    RunOptions([](MyDialog&) {}, wxID_OK);
+    EXPECT_EQ(SettingsText(), before);
+    EXPECT_EQ(List(ids::InstructionList).GetItemText(0, 1), "35") << "lists rebuilt";
+}
+
+TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
+    LoadProgram("lw $8, 4($9)\nadd $1, $2, $3\n");
+    Component* control = Find(ComponentType::MainControl);
+    Component* pcAdder = Find(ComponentType::ALU, "Add");
+    Component* alu = Find(ComponentType::ALU, "ALU");
+    ASSERT_TRUE(control && pcAdder && alu && pcAdder->isPcPath());
+    const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
+    const Pixel inactive{0, 0, 0};
+
+    // Left panel: hidden and its setting written.
+    Tick(setting::ShowLeftPanel, false);
+    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(SettingsHas("showleftpanel: 0;"));
+    Tick(setting::ShowLeftPanel, true);
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(SettingsHas("showleftpanel: 1;"));
+
+    // Fields: the instruction list shows whole words.
+    Tick(setting::ShowInstructionsInFields, false);
+    EXPECT_EQ(List(ids::InstructionList).GetItemText(0, 1), "2368208900");
+    EXPECT_TRUE(SettingsHas("showinstructionsinfields: 0;"));
+    Tick(setting::ShowInstructionsInFields, true);
+    EXPECT_EQ(List(ids::InstructionList).GetItemText(0, 1), "35, 9, 8, 4");
+
+    // Control and program-counter lines vanish from the pixels.
+    for (auto [id, key, component] : {std::tuple{setting::ShowControlLines, "showcontrollines", control},
+                                      std::tuple{setting::ShowPcLines, "showpclines", pcAdder}}) {
+        SCOPED_TRACE(key);
+        const Picture shown = Capture();
+        Tick(id, false);
+        EXPECT_FALSE(DisplayOptions::flags[id]);
+        EXPECT_TRUE(SettingsHas(std::string(key) + ": 0;"));
+        const Picture hidden = Capture();
+        EXPECT_GT(Differences(shown, hidden, *component), 20);
+        EXPECT_EQ(hidden.At(component->x + component->boxWidth() / 2.0, component->y + component->boxHeight() / 2.0),
+                  Pixel(hidden.At(1, 1)))
+            << "only background where the component was";
+        Tick(id, true);
+        EXPECT_EQ(Capture().rgb, shown.rgb);
+    }
+
+    // Pop-ups off: hovering the ALU opens nothing.
+    f.canvas->lastComponent = nullptr;
+    EXPECT_TRUE(f.canvas->TipAt(ax, ay).open);
+    Tick(setting::ShowPopups, false);
+    f.canvas->lastComponent = nullptr;
+    EXPECT_FALSE(f.canvas->TipAt(ax, ay).open);
+    EXPECT_TRUE(SettingsHas("showpopups: 0;"));
+    Tick(setting::ShowPopups, true);
+
+    // Bold lines at all times: fewer thick inactive wires without it.
+    const long boldAlways = Count(Capture(), inactive);
+    Tick(setting::ShowBoldDataLines, false);
+    EXPECT_FALSE(DisplayOptions::boldDataLines);
+    EXPECT_TRUE(SettingsHas("showbolddatalines: 0;"));
+    EXPECT_LT(Count(Capture(), inactive), boldAlways - 500);
+    Tick(setting::ShowBoldDataLines, true);
+
+    // Highlighting: on a pipelined layout with no row selected it leaves no stage colour.
+    Menu(ids::LayoutPipelined);
+    for (int i = 0; i < 3; ++i) Button(ids::Step);
+    auto stagePixels = [] {
+        const Picture p = Capture();
+        long n = 0;
+        for (ColourKey k : {ColourKey::Stage1, ColourKey::Stage2, ColourKey::Stage3, ColourKey::Stage4, ColourKey::Stage5}) {
+            const Rgba c = tableColourAsRgb(k);
+            n += Count(p, Pixel{c.r, c.g, c.b});
+        }
+        return n;
+    };
+    EXPECT_EQ(stagePixels(), 0);
+    Tick(setting::HighlightSingleInstruction, false);
+    EXPECT_FALSE(DisplayOptions::highlightSingleInstruction);
+    EXPECT_TRUE(SettingsHas("highlightsingleinstruction: 0;"));
+    EXPECT_GT(stagePixels(), 500);
+}
+
+TEST_F(Options, ChosenColoursReachTheCanvasAndTheSettingsFile) {
+    const long redBefore = Count(Capture(), Pixel{255, 0, 0});
+    ASSERT_GT(redBefore, 0) << "the program counter's wire is drawn in stage colour 1";
+    RunOptions(
+        [](MyDialog& d) {
+            Choose(d, setting::Stage1Colour, wxColour(10, 200, 30));
+            Choose(d, setting::BackgroundColour, wxColour(240, 230, 200));
+        },
+        wxID_OK);
+    EXPECT_TRUE(SettingsHas("stage1colour: 10, 200, 30, 255;"));
+    EXPECT_TRUE(SettingsHas("backgroundcolour: 240, 230, 200, 255;"));
+    EXPECT_EQ(tableColourAsRgb(ColourKey::Stage1), (Rgba{10, 200, 30, 255}));
+    const Picture picture = Capture();
+    EXPECT_EQ(Count(picture, Pixel{255, 0, 0}), 0);
+    EXPECT_GT(Count(picture, Pixel{10, 200, 30}), redBefore / 2);
+    EXPECT_EQ(picture.At(1, 1), (Pixel{240, 230, 200}));
+    EXPECT_EQ(List(ids::InstructionList).RowColour(0), (Rgba{10, 200, 30, 255})) << "the list follows";
+}
+
+}  // namespace
