@@ -22,10 +22,12 @@ public:
     // The output that feeds the driving port, or null.
     const OutputLink* drivingSource() const;
     bool sourceActiveFor(int kind) const;
+    // The dot is drawn for at least one visible source and two visible targets,
+    // or always when both kinds of line are shown.
+    bool dotVisible(bool showControl, bool showPcLines) const;
 
 private:
     // Set while a query walks through this junction; a chain that loops back
     // to it ends there instead of recursing forever.
     mutable bool visiting = false;
-    bool dotVisible(bool showControl, bool showPcLines) const;
 };

@@ -159,3 +159,47 @@ TEST(ComponentColour, BodyFromTheTableAndBoxSizesTruncated) {
 }
 
 }  // namespace
+
+namespace {
+
+// One pass as the simulator runs it: evaluate all, latch all, commit all.
+void pass(std::initializer_list<Component*> parts) {
+    for (Component* c : parts) c->evaluate();
+    for (Component* c : parts) c->latchInputs();
+    for (Component* c : parts) c->commitActivity();
+}
+
+TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDelay) {
+    Probe pc;
+    Node node(10, 10, 2, 2, "");
+    ALU adder(20, 0, 10, 20, "Add", true);
+    Mux mux(40, 0, 4, 10, "mux", true);
+    pc.connect(0, node, 0);
+    node.connect(7, adder, ALU::Input1);
+    adder.setDefaultValid(ALU::Input2, true);
+    adder.setPortValue(ALU::Input2, 4);
+    adder.setDefaultValid(ALU::Control, true);
+    adder.setPortValue(ALU::Control, 2);
+    adder.connect(ALU::Result, mux, Mux::Input1);
+    mux.setDefaultValid(Mux::Input2, true);
+    mux.setDefaultValid(Mux::Control, true);
+    pc.makeActive();
+    pc.setPortValue(0, 100);
+
+    pass({&pc, &node, &adder, &mux});
+    EXPECT_EQ(adder.port(ALU::Input1)->value(), 100u) << "latched through the junction in the same pass";
+    EXPECT_EQ(adder.port(ALU::Result)->value(), 4u) << "the adder computed from the old input";
+    EXPECT_TRUE(adder.isActive());
+    EXPECT_FALSE(mux.isActive()) << "its input was not yet valid when it evaluated";
+
+    pass({&pc, &node, &adder, &mux});
+    EXPECT_EQ(adder.port(ALU::Result)->value(), 104u);
+    EXPECT_TRUE(mux.isActive());
+    EXPECT_EQ(mux.port(Mux::Output)->value(), 4u) << "the mux computed from the adder's first result";
+    EXPECT_FLOAT_EQ(adder.fade, 0.7f) << "latched while active";
+
+    pass({&pc, &node, &adder, &mux});
+    EXPECT_EQ(mux.port(Mux::Output)->value(), 104u);
+}
+
+}  // namespace

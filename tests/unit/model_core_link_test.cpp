@@ -248,3 +248,45 @@ TEST(Junction, ALoopOfJunctionsEndsInsteadOfRecursingForever) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control source feeding a junction whose targets are given by the caller.
+struct DotGraph {
+    Probe control{false, true, false};
+    Probe data{true};
+    Probe dataToo{true};
+    Probe controlUnit{true, true, false};
+    Probe controlUnitToo{true, true, false};
+    Node node{10, 10, 2, 2, ""};
+    DotGraph() { control.connect(0, node, 0); }
+};
+
+TEST(JunctionDot, AlwaysDrawnWhenBothLineKindsAreShown) {
+    DotGraph g;
+    g.node.connect(7, g.data, 2);  // a single target
+    EXPECT_TRUE(g.node.dotVisible(true, true));
+    Node lonely(0, 0, 2, 2, "");
+    EXPECT_TRUE(lonely.dotVisible(true, true));
+}
+
+TEST(JunctionDot, HiddenControlLinesHideADotThatFeedsOnlyControlUnits) {
+    DotGraph g;
+    g.node.connect(7, g.controlUnit, 2);
+    g.node.connect(6, g.controlUnitToo, 2);
+    EXPECT_FALSE(g.node.dotVisible(false, true)) << "its source is a control unit";
+
+    Probe source;
+    Node fork(20, 20, 2, 2, "");
+    source.connect(0, fork, 0);
+    fork.connect(7, g.controlUnit, 2);
+    fork.connect(6, g.data, 2);
+    EXPECT_FALSE(fork.dotVisible(false, true)) << "one visible target is not a fork";
+    fork.connect(5, g.dataToo, 2);
+    EXPECT_TRUE(fork.dotVisible(false, true));
+    fork.port(5)->isControl = true;  // a hidden output port hides its targets
+    EXPECT_FALSE(fork.dotVisible(false, true));
+    EXPECT_TRUE(fork.dotVisible(true, false));
+}
+
+}  // namespace
