@@ -90,7 +90,19 @@ std::string ListingJson(const Program& program)
     listing["lines"] = std::move(lines);
     listing["data"] = std::move(data);
     listing["errors"] = std::move(errors);
-    return listing.dump(-1, ' ', true);
+    // The library leaves DEL raw; outside strings it cannot occur, so a plain
+    // replacement keeps the output free of control characters.
+    std::string text = listing.dump(-1, ' ', true);
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\x7f') {
+            escaped += "\\u007f";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 int RunListing(int argc, char** argv)

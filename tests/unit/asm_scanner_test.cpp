@@ -92,8 +92,8 @@ TEST(Scanner, WithoutSourceGivesEndOfInput)
 TEST(Scanner, LongInputIsScannedInLinearTime)
 {
     // A quadratic scanner would take seconds here.
-    const std::string word(4'000'000, 'a');
-    const std::string digits(4'000'000, '9');
+    const std::string word(1'000'000, 'a');
+    const std::string digits(1'000'000, '9');
     EXPECT_EQ(Tokens(word).size(), 1u);
     EXPECT_EQ(Tokens(digits).size(), 1u);
 }

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ListingCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("corvane-listing-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    static std::string Quote(const std::string& s)
+    {
+        std::string quoted = "'";
+        for (char c : s) {
+            quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+        }
+        return quoted + "'";
+    }
+
+    static std::string Slurp(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // args are passed through the shell already quoted; input (if any) is stdin.
+    Outcome Run(const std::string& args, const std::string* input = nullptr)
+    {
+        std::string command = Quote(CORVANE_RUN_PATH) + " " + args;
+        command += input ? " < " + Quote(Write("stdin.txt", *input)) : " < /dev/null";
+        command += " > " + Quote((folder / "out.txt").string()) + " 2> " + Quote((folder / "err.txt").string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(folder / "out.txt"), Slurp(folder / "err.txt")};
+    }
+
+    Outcome Listing(const std::string& content) { return Run("--listing " + Quote(Write("prog.def", content))); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(ListingCli, PrintsLinesDataAndErrorsAsOneJsonLine)
+{
+    const Outcome result = Listing("add $1, $2, $3\n\nlw $1, 4\naddi $2, $0, -1\nData: 5, 0, 4294967296,,,,,-3");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "{\"lines\":[{\"address\":0,\"word\":4392992,\"text\":\"ADD $1, $2, $3\",\"error\":false},"
+              "{\"address\":4,\"word\":0,\"text\":\"lw $1, 4\",\"error\":true},"
+              "{\"address\":8,\"word\":537067519,\"text\":\"ADDI $2, $0, -1\",\"error\":false}],"
+              "\"data\":{\"0\":5,\"7\":-3},"
+              "\"errors\":[\"'(' is required.\"]}\n");
+}
+
+TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32)
+{
+    std::string data = "Data:";
+    for (int i = 0; i < 12; ++i) {
+        data += i == 2 || i == 10 || i == 11 ? " 4294967295," : " 0,";
+    }
+    data += " 2147483648";
+    const Outcome result = Listing("nop\n" + data);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\"data\":{\"2\":-1,\"10\":-1,\"11\":-1,\"12\":-2147483648}"), std::string::npos)
+        << result.out;
+}
+
+TEST_F(ListingCli, NonAsciiAndControlBytesAreEscaped)
+{
+    const std::string content("x\xe9\x01\x7f\"\\\0\tq\r\nData:", 16);
+    const Outcome result = Listing(content);
+    ASSERT_EQ(result.status, 0);
+    for (unsigned char c : result.out.substr(0, result.out.size() - 1)) {
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in " << result.out;
+    }
+    const auto json = nlohmann::json::parse(result.out);
+    EXPECT_EQ(json["lines"][0]["text"], std::string("x\xc3\xa9\x01\x7f\"\\\0\tq\r", 11)) << "Latin-1 read as text";
+    EXPECT_NE(result.out.find("\\u00e9"), std::string::npos);
+    EXPECT_NE(result.out.find("\\u0000"), std::string::npos);
+    EXPECT_NE(result.out.find("\\u007f"), std::string::npos);
+    EXPECT_EQ(json["errors"], nlohmann::json::array({"Instruction is required."}));
+}
+
+TEST_F(ListingCli, StandardInputGivesTheSameListingAsAFile)
+{
+    for (const std::string& content : {std::string("add $1, $2, $3\nbad\nData: 1, 2\n"), std::string(""),
+                                      std::string("nop\r\nDATA:\r\n4294967291, ")}) {
+        const Outcome fromFile = Listing(content);
+        const Outcome fromStdin = Run("--listing -", &content);
+        EXPECT_EQ(fromStdin.status, 0);
+        EXPECT_EQ(fromStdin.out, fromFile.out);
+    }
+}
+
+TEST_F(ListingCli, EmptyOrLabelFreeFiles)
+{
+    EXPECT_EQ(Listing("").out, "{\"lines\":[],\"data\":{},\"errors\":[\"'Data' label is required.\"]}\n");
+    const auto json = nlohmann::json::parse(Listing("nop\nnop junk").out);
+    EXPECT_EQ(json["errors"], nlohmann::json::array({"End of line required after instruction.",
+                                                     "'Data' label is required."}));
+    EXPECT_EQ(json["lines"][1]["text"], "nop junk");
+}
+
+TEST_F(ListingCli, UnreadableFileFailsWithAMessage)
+{
+    const std::string missing = (folder / "no such.def").string();
+    const Outcome result = Run("--listing " + Quote(missing));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "") << "no File Error or JSON on standard output";
+    EXPECT_NE(result.err.find(missing), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+
+    const Outcome directory = Run("--listing " + Quote(folder.string()));
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_EQ(directory.out, "");
+    EXPECT_NE(directory.err.find(folder.string()), std::string::npos);
+}
+
+TEST_F(ListingCli, UsageAndUnknownOptions)
+{
+    const Outcome help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--listing FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("--layout simple|pipelined|forwarding"), std::string::npos);
+
+    for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", ""}) {
+        const Outcome result = Run(args);
+        EXPECT_EQ(result.status, 1) << args;
+        EXPECT_EQ(result.out, "") << args;
+        std::string err = result.err;
+        std::transform(err.begin(), err.end(), err.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EXPECT_NE(err.find("usage"), std::string::npos) << args;
+    }
+}
+
+}  // namespace
