@@ -34,9 +34,20 @@ Node::Node(double x, double y, double width, double height, std::string name)
 
 const InputLink* Node::drivingPort() const {
     for (const auto& link : ports) {
-        if (link && !link->isOutput && link->isConnected()) return static_cast<const InputLink*>(link.get());
+        if (!link || link->isOutput) continue;
+        const auto* in = static_cast<const InputLink*>(link.get());
+        if (in->connected) return in;
     }
     return nullptr;
+}
+
+const OutputLink* resolveJunctions(const OutputLink* out) {
+    // A chain is never longer than the number of junctions; a loop ends the walk with no driver.
+    for (int hops = 0; out && out->owner->typeCode == ComponentType::Node; ++hops) {
+        if (hops > 10000) return nullptr;
+        out = static_cast<const Node*>(out->owner)->drivingSource();
+    }
+    return out;
 }
 
 const OutputLink* Node::drivingSource() const {

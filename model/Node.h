@@ -31,3 +31,9 @@ private:
     // to it ends there instead of recursing forever.
     mutable bool visiting = false;
 };
+
+// The real output behind a chain of junctions: out itself when its owner is no
+// junction, null when the chain has no driver or loops. A junction output's
+// value() equals this output's value() (0 when null), so a simulator may
+// resolve every wire once after a layout build and read the driver directly.
+const OutputLink* resolveJunctions(const OutputLink* out);

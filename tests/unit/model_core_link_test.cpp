@@ -290,3 +290,21 @@ TEST(JunctionDot, HiddenControlLinesHideADotThatFeedsOnlyControlUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JunctionResolve, FindsTheRealDriverBehindAChain) {
+    Probe source;
+    Node a(0, 0, 2, 2, ""), b(10, 0, 2, 2, ""), loose(20, 0, 2, 2, "");
+    source.connect(1, a, 2);
+    a.connect(5, b, 1);
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(b.port(7))), source.port(1));
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(source.port(0))), source.port(0));
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(loose.port(4))), nullptr);
+    Node x(0, 0, 2, 2, ""), y(10, 0, 2, 2, "");
+    x.connect(7, y, 0);
+    y.connect(4, x, 0);
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(x.port(7))), nullptr) << "a loop has no driver";
+}
+
+}  // namespace
