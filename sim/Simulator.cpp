@@ -1,5 +1,7 @@
 #include "sim/Simulator.h"
 
+#include <stdexcept>
+
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
 #include "sim/Drawing.h"
@@ -21,6 +23,8 @@ Simulator::~Simulator() = default;
 
 void Simulator::BuildLayout() {
     BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind);
+    if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
+        throw std::logic_error("netlist: a component the simulator addresses is missing");
     for (auto& c : built.components) registry.push_back(std::move(c));
     pcRef = built.pc;
     branchGateRef = built.branchGate;

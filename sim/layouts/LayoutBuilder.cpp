@@ -69,8 +69,6 @@ public:
         }
         for (const PortSettingRow& row : netlist.settings) apply(row);
         for (const WireRow& row : netlist.wires) wire(row);
-        if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
-            throw std::logic_error("netlist: a component the simulator addresses is missing");
         return std::move(built);
     }
 

@@ -1,0 +1,73 @@
+// Helpers shared by the simulator tests: load a program the way the editor
+// does, name components by their netlist instance, read registers and data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "sim/Simulator.h"
+#include "sim/layouts/Netlist.h"
+
+namespace simtest {
+
+inline const char* layoutName(LayoutKind kind) {
+    switch (kind) {
+    case LayoutKind::Pipelined: return "pipelined";
+    case LayoutKind::Forwarding: return "forwarding";
+    case LayoutKind::Simple: break;
+    }
+    return "simple";
+}
+
+// Parse, reset, copy the initial data into the data memory: the Parse button
+// followed by the Reset button.
+inline void loadProgram(Simulator& sim, LayoutKind kind, const std::string& text,
+                        const std::map<uint64_t, int64_t>& data = {}) {
+    sim.SetLayout(kind);
+    for (const auto& [index, value] : data) sim.MemoryAt(2)->Write(index, uint32_t(value));
+    ASSERT_TRUE(sim.AssembleProgram(text)) << sim.ErrorMessage(0);
+    sim.ResetLayout();
+    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+}
+
+inline int instanceIndex(LayoutKind kind, const char* instance) {
+    const Netlist& n = netlistFor(kind);
+    for (size_t i = 0; i < n.components.size(); ++i)
+        if (std::strcmp(n.components[i].instance, instance) == 0) return int(i);
+    throw std::logic_error(std::string("test names an unknown instance ") + instance);
+}
+
+inline Component& named(const Simulator& sim, const char* instance) {
+    return *sim.components()[size_t(instanceIndex(sim.layout(), instance))];
+}
+
+inline Link& portOf(const Simulator& sim, const char* instance, int index) {
+    Link* p = named(sim, instance).port(index);
+    if (!p) throw std::logic_error(std::string("test names an unknown port of ") + instance);
+    return *p;
+}
+
+inline int32_t reg(const Simulator& sim, int r) { return int32_t(uint32_t(sim.MemoryAt(1)->Read(uint64_t(r)))); }
+inline int32_t dataAt(const Simulator& sim, uint64_t a) { return int32_t(uint32_t(sim.MemoryAt(2)->Read(a))); }
+inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(1)->value(); }
+
+inline void steps(Simulator& sim, int n) {
+    for (int i = 0; i < n; ++i) sim.Step();
+}
+
+// Steps until the program counter moves on; returns the steps taken.
+inline int stepUntilPcChanges(Simulator& sim, int limit = 50) {
+    const uint64_t before = pcValue(sim);
+    for (int n = 1; n <= limit; ++n) {
+        sim.Step();
+        if (pcValue(sim) != before) return n;
+    }
+    return -1;
+}
+
+}  // namespace simtest
