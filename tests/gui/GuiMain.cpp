@@ -58,6 +58,8 @@ MyFrame& Frame() {
         theFrame = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
         settingsAtStart = SettingsText();
         theFrame->Show(true);
+        // There is no window manager to maximise it; give it a screen's size instead.
+        theFrame->SetSize(0, 0, 1600, 1000);
         wxTheApp->SetTopWindow(theFrame);
         theFrame->AfterShow();
         for (int i = 0; i < 200 && !theFrame->canvas->glReady; ++i) Pump(10);

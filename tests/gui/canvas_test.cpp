@@ -1,4 +1,7 @@
 // The canvas: hover tips and what is drawn, read back as pixels.
+#include <algorithm>
+#include <functional>
+
 #include "model/InstructionMemory.h"
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
@@ -132,12 +135,15 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     DisplayOptions::flags[setting::ShowControlLines] = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
     EXPECT_EQ(canvas.lastComponent, alu) << "hidden items leave the memory alone";
-    const wxPoint regWrite = Middle(*Find(ComponentType::Registers)->port(0));
-    EXPECT_FALSE(canvas.TipAt(regWrite.x, regWrite.y).open) << "RegWrite input is a control port";
+    const Link& memRead = *control->port(3);
+    ASSERT_TRUE(memRead.isControl);
+    const wxPoint memReadAt = Middle(memRead);
+    EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
     canvas.lastComponent = nullptr;
     EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "the ALU is not a control line";
     DisplayOptions::flags[setting::ShowControlLines] = true;
     EXPECT_TRUE(canvas.TipAt(cx, cy).open);
+    EXPECT_EQ(canvas.TipAt(memReadAt.x, memReadAt.y).text.rfind(memRead.displayName() + ": ", 0), 0u);
 
     Component* pcAdder = Find(ComponentType::ALU, "Add");
     ASSERT_TRUE(pcAdder && pcAdder->isPcPath());

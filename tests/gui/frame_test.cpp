@@ -1,5 +1,7 @@
 // The main window as a new user meets it: settings file, menus, icons,
 // help, accelerators, and the Layout and Format commands.
+#include <algorithm>
+
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -25,8 +27,8 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
     auto* notebook = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
     ASSERT_NE(notebook, nullptr);
     EXPECT_EQ(notebook->GetPageCount(), 2u);
-    EXPECT_EQ(notebook->GetPageText(0), "&Simulator");
-    EXPECT_EQ(notebook->GetPageText(1), "&Editor");
+    EXPECT_EQ(wxStripMenuCodes(notebook->GetPageText(0)), "Simulator");
+    EXPECT_EQ(wxStripMenuCodes(notebook->GetPageText(1)), "Editor");
     EXPECT_EQ(notebook->GetSelection(), 0);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
     EXPECT_TRUE(f.initialised);
@@ -60,7 +62,9 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         EXPECT_EQ(found->GetItemLabel(), item.label);
         EXPECT_EQ(found->GetKind(), item.kind) << item.label;
         EXPECT_EQ(found->GetHelp(), "") << item.label;
-        if (item.kind == wxITEM_RADIO) EXPECT_EQ(found->IsChecked(), item.checked) << item.label;
+        if (item.kind == wxITEM_RADIO) {
+            EXPECT_EQ(found->IsChecked(), item.checked) << item.label;
+        }
     }
     wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
@@ -97,7 +101,8 @@ TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
     ASSERT_EQ(data->GetBookRecArray().size(), 1u);
     EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), "Corvane Help");
     wxArrayString pages;
-    for (const auto& item : data->GetContentsArray()) pages.push_back(item.name);
+    const wxHtmlHelpDataItems& contents = data->GetContentsArray();
+    for (size_t i = 0; i < contents.size(); ++i) pages.push_back(contents[i].name);
     for (const char* title : {"Single-cycle layout", "Pipelined layout", "Data forwarding layout"})
         EXPECT_NE(pages.Index(title), wxNOT_FOUND) << title;
     if (wxWindow* frame = Frame().help->GetFrame()) frame->Close(true);

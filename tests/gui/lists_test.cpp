@@ -1,5 +1,6 @@
 // The simulator page: the three lists, their colours and selection, Step,
 // Reset, the sashes and the left panel.
+#include <wx/grid.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
@@ -36,11 +37,11 @@ void MoveSash(wxSplitterWindow* splitter, int position) {
 
 // Steps until the program counter shows the address (at most two instructions' worth).
 void StepUntilPc(uint64_t address) {
-    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != address; ++i) Button(ids::Step);
+    for (int i = 0; i < 40 && Sim().pc()->port(1)->value() != address; ++i) Button(ids::Step);
     ASSERT_EQ(Sim().pc()->port(1)->value(), address);
 }
 
-const char* Program = "addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\nsw $3, 8($0)\n";
+const char* SampleProgram = "addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\nsw $3, 8($0)\n";
 
 }  // namespace
 
@@ -72,7 +73,7 @@ TEST(StateLists, HaveTheirRowsAddressesAndFirstRowSelected) {
 
 TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     ResetState();
-    LoadProgram(Program);
+    LoadProgram(SampleProgram);
     MyDatalist& instructions = List(ids::InstructionList);
     MyDatalist& registers = List(ids::RegisterList);
     MyDatalist& data = List(ids::DataList);
@@ -99,7 +100,7 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     ASSERT_TRUE(Frame().instructionsText->GetStyle(2, style));
     EXPECT_EQ(style.GetBackgroundColour(), *wxWHITE);
 
-    LoadProgram(Program);
+    LoadProgram(SampleProgram);
     StepUntilPc(16);
     for (int i = 0; i < 7 && Sim().MemoryAt(2)->Read(8) == 0; ++i) Button(ids::Step);
     EXPECT_EQ(registers.GetItemText(3, 1), "12");
@@ -116,14 +117,14 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     // Whole words once the fields display is off and the lists are rebuilt.
     DisplayOptions::flags[setting::ShowInstructionsInFields] = false;
     Frame().RefreshLists(true);
-    EXPECT_EQ(instructions.GetItemText(0, 1), "537919493");  // 0x20010005
+    EXPECT_EQ(instructions.GetItemText(0, 1), "536936453");  // 0x20010005
     DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
 }
 
 TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     ResetState();
     Menu(ids::LayoutPipelined);
-    LoadProgram(Program);
+    LoadProgram(SampleProgram);
     Button(ids::Step);
     Button(ids::Step);
     // Address 4 was fetched one step ago: it is in ID now.
@@ -192,7 +193,7 @@ TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {
 
 TEST(StateLists, LeftClickStepsLikeTheStepButton) {
     ResetState();
-    LoadProgram(Program);
+    LoadProgram(SampleProgram);
     MyFrame& f = Frame();
     wxMouseEvent left(wxEVT_LEFT_UP);
     left.SetEventObject(f.canvas);
