@@ -341,3 +341,27 @@ TEST_F(Assembly, SavedFormReadsBackTheSameProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// Far beyond what the memories show, so a quadratic step would take minutes.
+TEST(LargeProgram, IsAssembledWhole)
+{
+    std::string text;
+    for (int line = 0; line < 20'000; ++line) {
+        text += line % 2 ? "add $1, $2, $3\n" : "bad line\n";
+    }
+    text += "Data:";
+    for (int index = 0; index < 20'000; ++index) {
+        text += std::to_string(index) + ",";
+    }
+    Scanner scanner;
+    Program program(scanner);
+    EXPECT_FALSE(program.Assemble(text));
+    EXPECT_EQ(program.ErrorCount(), 10'000);
+    EXPECT_EQ(program.Lines().size(), 20'000u);
+    EXPECT_EQ(program.WordAt(4 * 19'999), 0x00430820u);
+    EXPECT_EQ(program.DataAt(19'999), 19'999);
+}
+
+}  // namespace
