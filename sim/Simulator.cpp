@@ -12,6 +12,31 @@ constexpr uint64_t EmptySlot = ~uint64_t(0);
 constexpr Rgba White{255, 255, 255, 255};
 
 bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
+
+const OutputLink* drivingSource(const Component& junction) {
+    for (const auto& p : junction.ports)
+        if (p && !p->isOutput && p->isConnected()) return static_cast<const InputLink&>(*p).source;
+    return nullptr;
+}
+
+struct Driver {
+    const OutputLink* output = nullptr;  // null when the chain ends nowhere
+    bool loops = false;                  // the chain runs back into itself
+};
+
+// Follows a chain of junctions to the output that really drives it.
+Driver realDriver(const OutputLink* source) {
+    for (int hops = 0; source && isJunction(*source->owner); ++hops) {
+        const OutputLink* next = drivingSource(*source->owner);
+        if (hops > 1000 || (next && next->owner == source->owner)) return {nullptr, true};
+        source = next;
+    }
+    return {source, false};
+}
+
+const uint64_t zeroValue = 0;
+const bool alwaysActive = true;
+const bool neverActive = false;
 }  // namespace
 
 Simulator::Simulator() : scanner(std::make_unique<Scanner>()), programStore(std::make_unique<Program>(*scanner)) {
@@ -49,6 +74,31 @@ void Simulator::PrepareClock() {
         } else {
             if (c.get() == pcRef) pcClockedIndex = clocked.size();
             clocked.push_back(c.get());
+        }
+    }
+    latchCopies.clear();
+    dimming.clear();
+    for (Component* c : everyComponent) {
+        if (!isJunction(*c)) {
+            dimming.push_back({c, &c->active});
+            for (const auto& p : c->ports) {
+                if (!p || p->isOutput || !p->isConnected()) continue;
+                auto& in = static_cast<InputLink&>(*p);
+                const OutputLink* driver = realDriver(in.source).output;
+                latchCopies.push_back({&in.storedValue, driver ? &driver->storedValue : &zeroValue});
+            }
+            continue;
+        }
+        // A junction is as active as the component at the start of its chain.
+        const OutputLink* source = drivingSource(*c);
+        if (!source) {
+            dimming.push_back({c, &neverActive});
+        } else if (source->owner == c) {
+            dimming.push_back({c, &alwaysActive});
+        } else {
+            const Driver driver = realDriver(source);
+            if (driver.loops) dimming.push_back({c, &alwaysActive});
+            else dimming.push_back({c, driver.output ? &driver.output->owner->active : &neverActive});
         }
     }
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
@@ -93,15 +143,20 @@ void Simulator::Step() {
     const int passes = pipelined ? 5 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (Component* c : clocked) c->evaluate();
-        for (Component* c : everyComponent) c->latchInputs();
+        // Latch: dim what is already active, then move every value one wire on.
+        for (const Dimming& d : dimming)
+            if (*d.active) d.component->fade = 0.7f;
+        for (const LatchCopy& copy : latchCopies) *copy.to = *copy.from;
+        // Commit; the PC notes at its own turn whether its next value has arrived.
         bool pcReady = false;
         for (size_t i = 0; i < clocked.size(); ++i) {
-            if (i == pcClockedIndex) pcReady = clocked[i]->inputsValid();
-            clocked[i]->commitActivity();
+            Component* c = clocked[i];
+            if (i == pcClockedIndex && !pipelined) pcReady = c->inputsValid();
+            c->active = c->pendingActive;
         }
         if (pipelined) {
             if (branchOutput->value() == 1) ifIdRef->reset();
-            for (Component* c : clocked) c->setPendingActive(true);
+            for (Component* c : clocked) c->pendingActive = true;
             for (Component* c : everyComponent) c->fade = 1.0f;
         } else if (pcReady) {
             for (Component* c : clocked) {

@@ -89,4 +89,17 @@ private:
     size_t pcClockedIndex = 0;               // the PC's place in clocked
     const Link* pcOutput = nullptr;
     const Link* branchOutput = nullptr;
+    // The latch step resolved once: every connected input of a non-junction
+    // copies the stored value of the real output behind any junctions, and
+    // every component dims when the component that really drives it is active.
+    struct LatchCopy {
+        uint64_t* to;
+        const uint64_t* from;
+    };
+    struct Dimming {
+        Component* component;
+        const bool* active;
+    };
+    std::vector<LatchCopy> latchCopies;
+    std::vector<Dimming> dimming;
 };
