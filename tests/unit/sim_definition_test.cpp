@@ -1,0 +1,173 @@
+// Definition files: assembly together with the data memory, save and load.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sim_support.h"
+
+using namespace simtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SimDefinition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("corvane-def-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+std::string dataLines(const std::map<int, std::string>& values) {
+    std::string text;
+    for (int i = 0; i < 512; ++i) {
+        auto it = values.find(i);
+        text += (it == values.end() ? "0" : it->second) + ", ";
+        if (i % 16 == 15) text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(SimDefinition, FileIsWrittenByteForByte) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Simple, "lw $8, 0($0)\n\n  add $9,$8,$8\nsw $9, 4($0)\n", {{0, 5}, {17, -5}});
+    const fs::path file = dir / "program.def";
+    ASSERT_TRUE(sim.SaveDefinition(file.string()));
+    EXPECT_EQ(read(file), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\nData:\n" +
+                              dataLines({{0, "5"}, {17, "4294967291"}}));
+    EXPECT_EQ(entries(), std::vector<std::string>{"program.def"}) << "no temporary file is left behind";
+}
+
+TEST_F(SimDefinition, SaveThenLoadKeepsWordsLinesAndData) {
+    Simulator sim;
+    std::map<uint64_t, int64_t> data{{0, 5}, {3, -5}, {511, 2147483647}, {100, -2147483647}};
+    loadProgram(sim, LayoutKind::Pipelined, "addi $1, $0, -3\nbeq $1, $2, -1\nnop\nslt $3, $1, $2\n", data);
+    const fs::path file = dir / "round.def";
+    ASSERT_TRUE(sim.SaveDefinition(file.string()));
+
+    Simulator loaded;
+    loaded.SetLayout(LayoutKind::Forwarding);
+    loaded.LoadDefinition(file.string());
+    ASSERT_TRUE(loaded.AssembleProgram(""));
+    loaded.ResetLayout();
+    for (uint64_t a = 0; a <= 508; a += 4) {
+        EXPECT_EQ(loaded.program().WordAt(a), sim.program().WordAt(a)) << a;
+        EXPECT_EQ(loaded.LineAt(a).text, sim.LineAt(a).text) << a;
+        EXPECT_EQ(loaded.MemoryAt(0)->Read(a), sim.program().WordAt(a)) << "instruction memory at " << a;
+    }
+    for (uint64_t i = 0; i < 512; ++i) EXPECT_EQ(int32_t(loaded.InitialData(i)), int32_t(sim.InitialData(i))) << i;
+    EXPECT_EQ(loaded.InitialData(3), -5);
+    EXPECT_EQ(loaded.DefinitionText(), read(file));
+}
+
+TEST_F(SimDefinition, FailedSaveKeepsWhatWasThere) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Simple, "add $1, $2, $3\n");
+    EXPECT_FALSE(sim.SaveDefinition(""));
+    EXPECT_FALSE(sim.SaveDefinition((dir / "missing" / "x.def").string()));
+
+    // A folder in the way cannot be replaced by a file.
+    fs::create_directory(dir / "taken.def");
+    write(dir / "taken.def" / "inside", "old");
+    EXPECT_FALSE(sim.SaveDefinition((dir / "taken.def").string()));
+    EXPECT_EQ(read(dir / "taken.def" / "inside"), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"taken.def"});
+
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    write(dir / "old.def", "previous contents");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(sim.SaveDefinition((dir / "old.def").string()));
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(read(dir / "old.def"), "previous contents");
+}
+
+TEST_F(SimDefinition, SaveReplacesAnExistingFile) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Simple, "nop\n");
+    write(dir / "p.def", "something much longer than what replaces it, and more, and more\n");
+    ::chmod((dir / "p.def").c_str(), 0640);
+    ASSERT_TRUE(sim.SaveDefinition((dir / "p.def").string()));
+    EXPECT_EQ(read(dir / "p.def"), "NOP\nData:\n" + dataLines({}));
+    struct stat st {};
+    ::stat((dir / "p.def").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+TEST_F(SimDefinition, LoadingAHandWrittenFile) {
+    write(dir / "hand.def", "add $1, $2, $3\r\ndata: 7");
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Simple);
+    sim.LoadDefinition((dir / "hand.def").string());
+    EXPECT_TRUE(sim.assembled());
+    ASSERT_TRUE(sim.AssembleProgram(""));
+    EXPECT_EQ(sim.program().WordAt(0), 0x00430820u);
+    EXPECT_EQ(sim.InitialData(0), 7);
+    EXPECT_EQ(sim.InitialData(1), 0);
+}
+
+TEST_F(SimDefinition, UnreadableOrEmptyFileLeavesOnlyTheDataLabelError) {
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "empty file" : "missing file");
+        if (exists) write(dir / "empty.def", "");
+        Simulator sim;
+        sim.SetLayout(LayoutKind::Simple);
+        ::testing::internal::CaptureStdout();
+        sim.LoadDefinition((dir / (exists ? "empty.def" : "nothing.def")).string());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, exists ? "" : "File Error\n");
+        EXPECT_FALSE(sim.assembled());
+        EXPECT_FALSE(sim.AssembleProgram(""));
+        EXPECT_EQ(sim.ErrorMessage(0), "'Data' label is required.");
+        EXPECT_EQ(sim.ErrorMessage(1), "");
+    }
+}
+
+TEST_F(SimDefinition, AssemblyDropsTheWordDataAndAppendsTheDataMemory) {
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Simple);
+    sim.MemoryAt(2)->Write(0, 11);
+    sim.MemoryAt(2)->Write(2, 0xFFFFFFFB);  // -5 as the data list holds it
+    ASSERT_TRUE(sim.AssembleProgram("add $1, $2, $3\n"));
+    EXPECT_EQ(sim.InitialData(0), 11);
+    EXPECT_EQ(int32_t(sim.InitialData(2)), -5);
+
+    // "Data" in exactly this case vanishes, leaving the colon in an instruction line.
+    EXPECT_FALSE(sim.AssembleProgram("add $1, $2, $3\nData: 9\n"));
+    EXPECT_EQ(sim.ErrorMessage(0), "Instruction is required.");
+
+    // Any other case starts the data section early; the data memory's values follow.
+    ASSERT_TRUE(sim.AssembleProgram("add $1, $2, $3\ndata: 9,\n"));
+    EXPECT_EQ(sim.InitialData(0), 9);
+    EXPECT_EQ(sim.InitialData(1), 11);
+    EXPECT_EQ(sim.InitialData(3), -5) << "the data memory's values shift one index on";
+
+    EXPECT_FALSE(sim.AssembleProgram("")) << "nothing left in the scanner";
+    EXPECT_FALSE(sim.assembled());
+}
