@@ -78,10 +78,19 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     DisplayOptions::highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);
 
     help = new wxHtmlHelpController(wxHF_CONTENTS | wxHF_SEARCH, this);
-    wxFileSystem::AddHandler(new wxZipFSHandler);
+    // Once per process: a second frame (the tests build several) must not stack handlers.
+    static const bool handlersAdded = [] {
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+        return true;
+    }();
     help->AddBook(wxFileName("Corvane.htb"), true);
 
-    wxInitAllImageHandlers();
+    static const bool imageHandlersAdded = [] {
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    (void)handlersAdded;
+    (void)imageHandlersAdded;
 
     for (const wxImage& image : IconImages()) {
         wxIcon icon;
