@@ -1,0 +1,110 @@
+// Every example program on every layout, with the results its guide promises.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sim_support.h"
+
+using namespace simtest;
+
+namespace {
+
+struct Expectation {
+    const char* file;
+    LayoutKind kind;
+    int steps;
+    std::map<int, int32_t> registers;        // every register not listed must be 0
+    std::map<uint64_t, int32_t> data;        // every nonzero data address
+};
+
+const std::map<uint64_t, int32_t> arrayData{{0, 6}, {4, 3}, {8, 1}, {12, 4}, {16, 1}, {20, 5}, {24, 9}};
+
+const std::map<int, int32_t> everyInstruction{{1, 12}, {2, 5}, {3, 17}, {4, 7}, {5, 4}, {6, 13}, {7, 1}, {9, -3}};
+const std::map<uint64_t, int32_t> everyInstructionData{{0, 12}, {4, 5}, {8, 17}, {12, 7}, {16, -3}};
+
+const Expectation expectations[] = {
+    {"every-instruction", LayoutKind::Simple, 103, everyInstruction, everyInstructionData},
+    {"every-instruction", LayoutKind::Pipelined, 21, everyInstruction, everyInstructionData},
+    {"every-instruction", LayoutKind::Forwarding, 21, everyInstruction, everyInstructionData},
+    {"count-loop", LayoutKind::Simple, 264, {{2, 5}}, {{0, 5}}},
+    {"count-loop", LayoutKind::Pipelined, 56, {{2, 5}}, {{0, 5}}},
+    {"count-loop", LayoutKind::Forwarding, 56, {{2, 5}}, {{0, 5}}},
+    {"array-sum", LayoutKind::Simple, 313, {{2, 28}, {3, 23}, {4, 9}}, [] { auto d = arrayData; d[64] = 23; return d; }()},
+    {"array-sum", LayoutKind::Pipelined, 66, {{2, 28}, {3, 23}, {4, 9}}, [] { auto d = arrayData; d[64] = 23; return d; }()},
+    {"array-sum", LayoutKind::Forwarding, 66, {{2, 28}, {3, 23}, {4, 9}}, [] { auto d = arrayData; d[64] = 23; return d; }()},
+    {"data-hazard", LayoutKind::Simple, 61, {{1, 10}, {2, 20}, {3, 20}, {4, 40}}, {{0, 20}, {4, 40}}},
+    {"data-hazard", LayoutKind::Pipelined, 11, {{1, 10}, {2, 20}, {3, -10}}, {{0, -10}}},
+    {"data-hazard", LayoutKind::Forwarding, 12, {{1, 10}, {2, 20}, {3, 20}, {4, 40}}, {{0, 20}, {4, 40}}},
+    {"load-use", LayoutKind::Simple, 63, {{1, 7}, {2, 14}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
+    {"load-use", LayoutKind::Pipelined, 13, {{1, 7}, {3, 7}, {5, 7}, {6, 14}}, {{8, 7}}},
+    {"load-use", LayoutKind::Forwarding, 13, {{1, 7}, {2, 16}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
+    {"branch-flush", LayoutKind::Simple, 35, {{1, 1}, {5, 5}}, {}},
+    {"branch-flush", LayoutKind::Pipelined, 12, {{1, 1}, {2, 2}, {5, 5}}, {}},
+    {"branch-flush", LayoutKind::Forwarding, 12, {{1, 1}, {2, 2}, {5, 5}}, {}},
+    {"maximum", LayoutKind::Simple, 89, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
+    {"maximum", LayoutKind::Pipelined, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
+    {"maximum", LayoutKind::Forwarding, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
+};
+
+std::string examplePath(const char* name) { return std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"; }
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Load as the Load button does.
+void loadExample(Simulator& sim, const char* name, LayoutKind kind) {
+    sim.SetLayout(kind);
+    sim.LoadDefinition(examplePath(name));
+    ASSERT_TRUE(sim.AssembleProgram("")) << name << ": " << sim.ErrorMessage(0);
+    sim.ResetLayout();
+    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+}
+
+}  // namespace
+
+TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
+    for (const Expectation& e : expectations) {
+        SCOPED_TRACE(std::string(e.file) + " on " + layoutName(e.kind));
+        Simulator sim;
+        loadExample(sim, e.file, e.kind);
+        steps(sim, e.steps);
+        for (int r = 0; r < 32; ++r) {
+            auto it = e.registers.find(r);
+            EXPECT_EQ(reg(sim, r), it == e.registers.end() ? 0 : it->second) << "$" << r;
+        }
+        std::map<uint64_t, int32_t> data;
+        for (const auto& [address, value] : sim.MemoryAt(2)->NonZeroEntries())
+            if (uint32_t(value) != 0) data[address] = int32_t(uint32_t(value));
+        EXPECT_EQ(data, e.data);
+        // The final state has been reached: further steps change nothing.
+        steps(sim, 30);
+        for (const auto& [r, value] : e.registers) EXPECT_EQ(reg(sim, r), value) << "$" << r << " later";
+    }
+}
+
+TEST(Examples, FilesAreInTheFormSaveWrites) {
+    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush",
+                             "maximum"}) {
+        SCOPED_TRACE(name);
+        Simulator sim;
+        loadExample(sim, name, LayoutKind::Simple);
+        EXPECT_EQ(sim.DefinitionText(), read(examplePath(name)));
+    }
+}
+
+TEST(Examples, TogetherTheyUseEveryInstruction) {
+    std::set<Mnemonic> used;
+    for (const Expectation& e : expectations) {
+        Simulator sim;
+        loadExample(sim, e.file, LayoutKind::Simple);
+        for (uint64_t a = 0; a <= 508; a += 4) used.insert(sim.program().KindAt(a));
+    }
+    used.erase(Mnemonic::None);
+    EXPECT_EQ(used.size(), 10u);
+}
