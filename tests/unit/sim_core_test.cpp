@@ -271,3 +271,19 @@ TEST_F(SimCore, InstructionFieldsAndProgramTextComeFromTheProgram) {
     EXPECT_EQ(sim.MemoryAt(3), nullptr);
     EXPECT_EQ(sim.MemoryAt(-1), nullptr);
 }
+
+TEST_F(SimCore, RefreshColoursCopiesTheTableIntoEveryBody) {
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Pipelined);
+    const Rgba savedBody = tableColourAsRgb(ColourKey::ComponentBody);
+    const Rgba savedRegister = tableColourAsRgb(ColourKey::PipelineRegisterBody);
+    setTableColour(ColourKey::ComponentBody, Rgba{255, 0, 0, 255});
+    setTableColour(ColourKey::PipelineRegisterBody, Rgba{0, 0, 255, 255});
+    sim.RefreshColours();
+    EXPECT_EQ(named(sim, "alu").colour.r, 1.0f);
+    EXPECT_EQ(named(sim, "alu").colour.b, 0.0f);
+    EXPECT_EQ(named(sim, "idEx").colour.b, 1.0f);
+    EXPECT_EQ(named(sim, "idEx").colour.r, 0.0f);
+    setTableColour(ColourKey::ComponentBody, savedBody);
+    setTableColour(ColourKey::PipelineRegisterBody, savedRegister);
+}
