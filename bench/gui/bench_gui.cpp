@@ -1,9 +1,10 @@
 // The real window under a display: the cost of one clock step as the user
 // sees it (step, list refresh, redraw) and of start-up to the first paint.
-// With --screenshots DIR it instead writes a picture of the window in each
+// With --screenshots DIR [--width PIXELS] it instead writes a picture of the window in each
 // layout, a program loaded and a few steps taken (the README's pictures).
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +135,7 @@ bool SaveWindow(MyFrame& frame, const std::string& path, int width) {
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
-int Screenshots(const std::filesystem::path& folder) {
+int Screenshots(const std::filesystem::path& folder, int width) {
     std::filesystem::create_directories(folder);
     MyFrame& frame = *shared;
     frame.SetSize(0, 0, 1480, 920);
@@ -160,7 +161,7 @@ int Screenshots(const std::filesystem::path& folder) {
         frame.RefreshLists(true);
         frame.canvas->Render();
         const std::string path = (folder / shot.file).string();
-        if (!SaveWindow(frame, path, 800)) ++failures;
+        if (!SaveWindow(frame, path, width)) ++failures;
         std::printf("%s\n", path.c_str());
     }
     return failures;
@@ -174,8 +175,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string shots;
-    for (int i = 1; i + 1 < argc; ++i)
+    int width = 800;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshots") == 0) shots = argv[i + 1];
+        if (std::strcmp(argv[i], "--width") == 0) width = std::max(100, std::atoi(argv[i + 1]));
+    }
 
     // A working folder of its own, so the user's settings file stays untouched.
     const auto work = std::filesystem::temp_directory_path() / "corvane-gui-bench";
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!shots.empty()) {
-        status = Screenshots(shotsFolder);
+        status = Screenshots(shotsFolder, width);
     } else {
         std::printf("glutInit: %.1f ms (once per process, add it to the start-up figure)\n", glutMs);
         benchmark::Initialize(&argc, argv);
