@@ -6,7 +6,7 @@ namespace {
 
 // Digits least significant first, a fixed count, then emitted most significant
 // first without leading zeros; the last digit always stays.
-std::string Digits(uint64_t m, uint64_t radix, int count)
+std::string Digits(bool negative, uint64_t m, uint64_t radix, int count)
 {
     static constexpr char digitChars[] = "0123456789ABCDEF";
     std::array<char, 10> digits{};
@@ -18,11 +18,15 @@ std::string Digits(uint64_t m, uint64_t radix, int count)
     while (first > 0 && digits[size_t(first)] == '0') {
         --first;
     }
-    std::string text;
-    for (int i = first; i >= 0; --i) {
-        text += digits[size_t(i)];
+    std::array<char, 12> text{};
+    size_t length = 0;
+    if (negative) {
+        text[length++] = '-';
     }
-    return text;
+    for (int i = first; i >= 0; --i) {
+        text[length++] = digits[size_t(i)];
+    }
+    return std::string(text.data(), length);
 }
 
 }  // namespace
@@ -36,9 +40,9 @@ std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFo
 
     switch (format) {
     case NumberFormat::Decimal:
-        return (negative ? "-" : "") + Digits(m, 10, 10);
+        return Digits(negative, m, 10, 10);
     case NumberFormat::Hexadecimal:
-        return (negative ? "-" : "") + Digits(m, 16, 8);
+        return Digits(negative, m, 16, 8);
     case NumberFormat::Binary: {
         std::string text;
         for (int bit = width - 1; bit >= 0; --bit) {
