@@ -44,21 +44,21 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     auto* listBook = new wxNotebook(leftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     leftSizer->Add(listBook, 1, wxEXPAND | wxALL, 3);
 
-    struct ListSpec {
+    struct ListRow {
         int key;
         const char* tab;
         int step;
         int rows;
         const char* title;
     };
-    static constexpr ListSpec specs[] = {{ids::InstructionList, "&Instructions", 4, 512, "Instr."},
+    static constexpr ListRow listTable[] = {{ids::InstructionList, "&Instructions", 4, 512, "Instr."},
                                          {ids::RegisterList, "&Registers", 1, 32, "Addr."},
                                          {ids::DataList, "&Data", 1, 512, "Addr."}};
-    for (const ListSpec& spec : specs) {
+    for (const ListRow& row : listTable) {
         auto* tabPage = new wxPanel(listBook);
-        listBook->AddPage(tabPage, spec.tab, spec.key == ids::InstructionList);
-        auto* list = new MyDatalist(spec.step, spec.rows, spec.title, tabPage, spec.key);
-        lists[spec.key] = list;
+        listBook->AddPage(tabPage, row.tab, row.key == ids::InstructionList);
+        auto* list = new MyDatalist(row.step, row.rows, row.title, tabPage, row.key);
+        lists[row.key] = list;
         auto* tabSizer = new wxBoxSizer(wxVERTICAL);
         tabSizer->Add(list, 1, wxEXPAND | wxALL, 3);
         tabPage->SetSizer(tabSizer);
