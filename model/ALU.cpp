@@ -37,7 +37,7 @@ void ALU::evaluate() {
     }
     setPortValue(Result, r);
     setPortValue(Zero, r == 0 ? 1 : 0);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }
 
 void ALU::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {

@@ -35,5 +35,5 @@ void ALUControl::evaluate() {
         reportInvalidInput(e);
         setPortValue(Output, 0);
     }
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

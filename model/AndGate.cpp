@@ -23,7 +23,7 @@ AndGate::AndGate(double x, double y, double width, double height, std::string na
 
 void AndGate::evaluate() {
     setPortValue(Output, portValue(Input1) & portValue(Input2));
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }
 
 void AndGate::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {

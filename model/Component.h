@@ -58,8 +58,10 @@ public:
     void setPortControl(int index, bool flag);
     std::string describe() const;
     // The activity step that ends every evaluate: become active once ready.
-    void activateWhenReady(bool ready) {
-        if (!isActive() && ready) setPendingActive(true);
+    // The readiness test runs only while inactive; it is most of a pipelined pass otherwise.
+    template <class Ready>
+    void activateWhenReady(Ready&& ready) {
+        if (!isActive() && ready()) setPendingActive(true);
     }
     // Value of port index (0 when there is no such port).
     uint64_t portValue(int index) const {

@@ -28,5 +28,5 @@ void DataMemory::evaluate() {
     // Read after the write, so a same-pass read returns the new value;
     // with MemRead off the output holds what was read last.
     if (mr != 0) readData->storedValue = Read(a);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

@@ -33,5 +33,5 @@ void Forwarding::evaluate() {
     const uint64_t m = memWbWriteReg->value();
     forwardA->storedValue = select(readReg1->value(), e, m);
     forwardB->storedValue = select(readReg2->value(), e, m);
-    activateWhenReady(readReg1->isValid() && readReg2->isValid());
+    activateWhenReady([&] { return readReg1->isValid() && readReg2->isValid(); });
 }

@@ -12,5 +12,5 @@ void InstructionMemory::evaluate() {
     lastAddress = address->value();
     // Beyond the program, or off a word boundary, the word is 0: a NOP.
     instruction->storedValue = Read(lastAddress);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

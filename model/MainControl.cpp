@@ -53,5 +53,5 @@ void MainControl::evaluate() {
     setPortValue(MemWrite, r.memWrite);
     setPortValue(ALUSrc, r.aluSrc);
     setPortValue(RegWrite, r.regWrite);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

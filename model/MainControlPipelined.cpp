@@ -31,5 +31,5 @@ void MainControlPipelined::evaluate() {
     setPortValue(WB, wb);
     setPortValue(MEM, mem);
     setPortValue(EX, ex);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

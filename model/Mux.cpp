@@ -10,5 +10,5 @@ Mux::Mux(double x, double y, double width, double height, std::string name, bool
 
 void Mux::evaluate() {
     setPortValue(Output, portValue(Control) != 0 ? portValue(Input2) : portValue(Input1));
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

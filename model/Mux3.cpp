@@ -17,5 +17,5 @@ void Mux3::evaluate() {
     } catch (const InvalidInputException& e) {
         reportInvalidInput(e);
     }
-    activateWhenReady(port(Input1)->isValid() && port(Control)->isValid());
+    activateWhenReady([&] { return port(Input1)->isValid() && port(Control)->isValid(); });
 }

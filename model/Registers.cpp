@@ -49,7 +49,7 @@ void Registers::evaluate() {
         if (w != 0) phase = (phase + 1) % period;
     }
 
-    activateWhenReady(readReg1->isValid() && readReg2->isValid());
+    activateWhenReady([&] { return readReg1->isValid() && readReg2->isValid(); });
 }
 
 // "Write Data" is left out on purpose.

@@ -8,5 +8,5 @@ ShiftLeft2::ShiftLeft2(double x, double y, double width, double height, std::str
 
 void ShiftLeft2::evaluate() {
     setPortValue(Output, (portValue(Input) * 4) & 0xFFFFFFFFull);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

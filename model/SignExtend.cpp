@@ -9,5 +9,5 @@ SignExtend::SignExtend(double x, double y, double width, double height, std::str
 void SignExtend::evaluate() {
     const uint64_t v = portValue(Input);
     setPortValue(Output, (v & 0x8000) != 0 ? v + 0xFFFF0000ull : v);
-    activateWhenReady(inputsValid());
+    activateWhenReady([&] { return inputsValid(); });
 }

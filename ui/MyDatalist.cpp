@@ -55,6 +55,9 @@ void MyDatalist::SetRowColour(int row, Rgba colour) {
     wxColour c(colour.r, colour.g, colour.b);
     if (attrs[row].GetBackgroundColour() == c) return;
     attrs[row].SetBackgroundColour(c);
+    // Dark stage colours (the default blue) would hide black text.
+    const int luminance = (299 * colour.r + 587 * colour.g + 114 * colour.b) / 1000;
+    attrs[row].SetTextColour(luminance < 110 ? *wxWHITE : *wxBLACK);
     RefreshItem(row);
 }
 

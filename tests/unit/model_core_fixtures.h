@@ -16,7 +16,7 @@ public:
         if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
     }
     void draw(bool, bool, const StageKinds&, bool) override {}
-    void evaluate() override { activateWhenReady(inputsValid()); }
+    void evaluate() override { activateWhenReady([&] { return inputsValid(); }); }
 
     void makeActive() {
         setPendingActive(true);
