@@ -13,26 +13,10 @@
 #include "settings/Settings.h"
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
+#include "sim/Drawing.h"
 #include "sim/Simulator.h"
 
 namespace {
-
-// The canvas's GL state and projection (ortho over the pixels, 4.6 x 5 pixels per world unit).
-void PrepareFrame(int width, int height) {
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(4.6f, 5.0f, 1.0f);
-}
 
 struct PngFile {
     FILE* file = nullptr;
@@ -49,26 +33,16 @@ struct PngFile {
 void ApplyDisplaySettings() {
     const Settings& settings = Settings::Instance();
     loadColourTable();
-    for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
-                        setting::ShowPopups}) {
-        DisplayOptions::flags[k] = settings.GetBool(k);
-    }
-    DisplayOptions::boldDataLines = settings.GetBool(setting::ShowBoldDataLines);
-    DisplayOptions::highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);
-    if (settings.GetBool(setting::BinaryFormat)) {
-        DisplayOptions::numberFormat = NumberFormat::Binary;
-    } else if (settings.GetBool(setting::DecimalFormat)) {
-        DisplayOptions::numberFormat = NumberFormat::Decimal;
-    } else if (settings.GetBool(setting::HexadecimalFormat)) {
-        DisplayOptions::numberFormat = NumberFormat::Hexadecimal;
-    }
+    DisplayOptions::LoadFromSettings(settings);
 }
 
 bool RenderDatapath(Simulator& simulator, std::vector<uint8_t>& rgb, std::string& error) {
     OffscreenGl surface;
     if (!surface.Open(PngWidth, PngHeight, error)) return false;
 
-    PrepareFrame(PngWidth, PngHeight);
+    initDrawingGl();
+    glClear(GL_COLOR_BUFFER_BIT);
+    setWorldProjection(PngWidth, PngHeight);
     simulator.Draw();
     glFinish();
 

@@ -15,3 +15,18 @@ std::array<bool, setting::Last + 1> DisplayOptions::flags = defaultFlags();
 bool DisplayOptions::boldDataLines = true;
 bool DisplayOptions::highlightSingleInstruction = true;
 NumberFormat DisplayOptions::numberFormat = NumberFormat::Decimal;
+
+void DisplayOptions::LoadFromSettings(const Settings& settings) {
+    if (settings.GetBool(setting::BinaryFormat))
+        numberFormat = NumberFormat::Binary;
+    else if (settings.GetBool(setting::DecimalFormat))
+        numberFormat = NumberFormat::Decimal;
+    else if (settings.GetBool(setting::HexadecimalFormat))
+        numberFormat = NumberFormat::Hexadecimal;
+
+    for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
+                        setting::ShowPopups})
+        flags[k] = settings.GetBool(k);
+    boldDataLines = settings.GetBool(setting::ShowBoldDataLines);
+    highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);
+}

@@ -12,4 +12,8 @@ struct DisplayOptions {
     static bool boldDataLines;
     static bool highlightSingleInstruction;
     static NumberFormat numberFormat;
+
+    // The number format (first true of binary, decimal, hexadecimal; none keeps the current one),
+    // then flags 14, 18, 19, 20, bold data lines and single-instruction highlighting.
+    static void LoadFromSettings(const Settings& settings);
 };

@@ -74,6 +74,24 @@ void setGlColour(const Colour& c) {
     glColor4f(c.r, c.g, c.b, c.a);
 }
 
+void initDrawingGl() {
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void setWorldProjection(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(4.6f, 5.0f, 1.0f);
+}
+
 void drawBackground() {
     setGlColour(tableColour(ColourKey::Background));
     glBegin(GL_QUADS);

@@ -43,6 +43,12 @@ public:
     SavedDrawingState& operator=(const SavedDrawingState&) = delete;
 };
 
+// GL state shared by every surface the datapath is drawn on: white clear colour,
+// smooth shading, smooth points, alpha blending.
+void initDrawingGl();
+// Viewport and projection over width x height pixels, scaled so one world unit is 4.6 x 5 pixels.
+void setWorldProjection(int width, int height);
+
 void drawBackground();
 void drawArrowhead(PortSide side, bool bold);
 void setGlColour(const Colour& c);

@@ -64,18 +64,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     else if (settings.GetBool(setting::ShowForwardingLayout))
         simulator->SetLayout(LayoutKind::Forwarding);
 
-    if (settings.GetBool(setting::BinaryFormat))
-        DisplayOptions::numberFormat = NumberFormat::Binary;
-    else if (settings.GetBool(setting::DecimalFormat))
-        DisplayOptions::numberFormat = NumberFormat::Decimal;
-    else if (settings.GetBool(setting::HexadecimalFormat))
-        DisplayOptions::numberFormat = NumberFormat::Hexadecimal;
-
-    for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
-                        setting::ShowPopups})
-        DisplayOptions::flags[k] = settings.GetBool(k);
-    DisplayOptions::boldDataLines = settings.GetBool(setting::ShowBoldDataLines);
-    DisplayOptions::highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);
+    DisplayOptions::LoadFromSettings(settings);
 
     help = new wxHtmlHelpController(wxHF_CONTENTS | wxHF_SEARCH, this);
     // Once per process: a second frame (the tests build several) must not stack handlers.

@@ -7,6 +7,7 @@
 #include "model/InstructionMemory.h"
 #include "model/PipelineRegister.h"
 #include "sim/DisplayOptions.h"
+#include "sim/Drawing.h"
 #include "sim/Simulator.h"
 #include "ui/MyFrame.h"
 
@@ -48,17 +49,7 @@ bool MyGLCanvas::MakeCurrent() {
 void MyGLCanvas::InitGL() {
     MakeCurrent();
     glDrawBuffer(GL_BACK);
-    glClearColor(1, 1, 1, 0);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    initDrawingGl();
 }
 
 void MyGLCanvas::DrawScene() {
@@ -67,13 +58,7 @@ void MyGLCanvas::DrawScene() {
         glReady = true;
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(4.6f, 5.0f, 1.0f);
+    setWorldProjection(width, height);
     simulator->Draw();
     glFlush();
 }
