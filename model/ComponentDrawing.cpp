@@ -1,6 +1,8 @@
 // The drawing operations every component shares: wires, arrowheads, body and labels.
 #include <GL/gl.h>
 
+#include <string_view>
+
 #include "model/Component.h"
 #include "sim/Drawing.h"
 
@@ -83,15 +85,14 @@ void Component::drawOutline() const {
 void Component::drawLabels(bool showControl, bool showPcLines) const {
     setGlColour(tableColour(ColourKey::Text));
     const double lineStep = boxHeight() != 0 ? 3.0 / boxHeight() : 0.0;
-    glRasterPos2d(labelX, labelY);
-    int breaks = 0;
-    for (char ch : name) {
-        if (ch == '\n') {
-            ++breaks;
-            glRasterPos2d(labelX, labelY - lineStep * breaks);
-            continue;
-        }
-        drawBitmapChar(ch);
+    // Lines are drawn whole; each line break restarts at the label's x, one line lower.
+    std::string_view rest(name);
+    for (int line = 0;; ++line) {
+        glRasterPos2d(labelX, labelY - lineStep * line);
+        const size_t end = rest.find('\n');
+        drawBitmapText(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
     }
     for (const auto& link : ports) {
         if (!link || !link->showLabel) continue;

@@ -2,6 +2,11 @@
 
 #include <GL/gl.h>
 #include <GL/glut.h>
+#include <GL/glx.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/Component.h"
 #include "sim/DisplayOptions.h"
@@ -121,10 +126,35 @@ void drawArrowhead(PortSide side, bool bold) {
     glPopMatrix();
 }
 
-void drawBitmapChar(char c) {
-    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, static_cast<unsigned char>(c));
+namespace {
+// One display list per glyph of the bitmap font, per GL context. The glyphs are
+// the font's own; the lists only let the driver draw a label in one call instead
+// of one pixel transfer per character, which is most of a frame's time otherwise.
+GLuint glyphLists() {
+    static std::vector<std::pair<GLXContext, GLuint>> known;
+    const GLXContext context = glXGetCurrentContext();
+    for (const auto& [ctx, base] : known) {
+        // A context may reuse the address of a destroyed one: check the lists exist.
+        if (ctx == context && glIsList(base) && glIsList(base + 255)) return base;
+    }
+    const GLuint base = glGenLists(256);
+    for (int c = 0; c < 256; ++c) {
+        glNewList(base + GLuint(c), GL_COMPILE);
+        glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, c);
+        glEndList();
+    }
+    std::erase_if(known, [context](const auto& entry) { return entry.first == context; });
+    known.emplace_back(context, base);
+    return base;
+}
+}  // namespace
+
+void drawBitmapText(std::string_view text) {
+    if (text.empty()) return;
+    glListBase(glyphLists());
+    glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
 }
 
-void drawBitmapText(const std::string& text) {
-    for (char ch : text) drawBitmapChar(ch);
+void drawBitmapChar(char c) {
+    drawBitmapText(std::string_view(&c, 1));
 }

@@ -3,6 +3,8 @@
 // tests use them without a display.
 #pragma once
 
+#include <string_view>
+
 #include "model/Link.h"
 #include "model/Types.h"
 #include "sim/Colour.h"
@@ -53,5 +55,5 @@ void drawBackground();
 void drawArrowhead(PortSide side, bool bold);
 void setGlColour(const Colour& c);
 // Draws text at the current raster position with the drawing's bitmap font.
-void drawBitmapText(const std::string& text);
+void drawBitmapText(std::string_view text);
 void drawBitmapChar(char c);
