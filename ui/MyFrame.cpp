@@ -174,6 +174,12 @@ void MyFrame::OnLayoutForwarding(wxCommandEvent&) { ChangeLayout(LayoutKind::For
 
 void MyFrame::ChangeFormat(NumberFormat format) {
     DisplayOptions::numberFormat = format;
+    // Ctrl+B, Ctrl+D and Ctrl+H reach here without passing the menu, which would
+    // otherwise keep its check mark on the old format.
+    const int item = format == NumberFormat::Binary    ? ids::FormatBinary
+                     : format == NumberFormat::Decimal ? ids::FormatDecimal
+                                                       : ids::FormatHexadecimal;
+    if (wxMenuBar* bar = GetMenuBar()) bar->Check(item, true);
     Settings& settings = Settings::Instance();
     settings.SetBool(setting::BinaryFormat, format == NumberFormat::Binary);
     settings.SetBool(setting::DecimalFormat, format == NumberFormat::Decimal);

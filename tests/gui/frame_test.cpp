@@ -179,12 +179,19 @@ TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
     Pump(50);
     f.SetFocus();
     Pump(50);
-    const std::pair<char, NumberFormat> keys[] = {
-        {'h', NumberFormat::Hexadecimal}, {'b', NumberFormat::Binary}, {'d', NumberFormat::Decimal}};
-    for (auto [key, format] : keys) {
-        input.Char(key, wxMOD_CONTROL);
+    struct Key {
+        char key;
+        NumberFormat format;
+        int item;
+    };
+    const Key keys[] = {{'h', NumberFormat::Hexadecimal, ids::FormatHexadecimal},
+                        {'b', NumberFormat::Binary, ids::FormatBinary},
+                        {'d', NumberFormat::Decimal, ids::FormatDecimal}};
+    for (const Key& k : keys) {
+        input.Char(k.key, wxMOD_CONTROL);
         Pump(80);
-        EXPECT_EQ(DisplayOptions::numberFormat, format) << "Ctrl+" << key;
+        EXPECT_EQ(DisplayOptions::numberFormat, k.format) << "Ctrl+" << k.key;
+        EXPECT_TRUE(f.GetMenuBar()->IsChecked(k.item)) << "the Format menu follows Ctrl+" << k.key;
     }
     EXPECT_TRUE(SettingsHas("decimalformat: 1;") && SettingsHas("binaryformat: 0;"));
     // No other key combination is bound.
