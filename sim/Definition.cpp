@@ -76,8 +76,7 @@ bool Simulator::AssembleProgram(const std::string& text) {
 }
 
 std::string Simulator::DefinitionText() const {
-    std::string text;
-    for (uint64_t address = 0; address <= 508; address += 4) text += programStore->LineAt(address).text;
+    std::string text = ProgramText();
     text += "Data:\n";
     for (uint64_t i = 0; i < 512; ++i) {
         text += programStore->DataItemText(i);

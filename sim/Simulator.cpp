@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "model/Node.h"
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
 #include "sim/Drawing.h"
@@ -12,27 +13,6 @@ constexpr uint64_t EmptySlot = ~uint64_t(0);
 constexpr Rgba White{255, 255, 255, 255};
 
 bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
-
-const OutputLink* drivingSource(const Component& junction) {
-    for (const auto& p : junction.ports)
-        if (p && !p->isOutput && p->isConnected()) return static_cast<const InputLink&>(*p).source;
-    return nullptr;
-}
-
-struct Driver {
-    const OutputLink* output = nullptr;  // null when the chain ends nowhere
-    bool loops = false;                  // the chain runs back into itself
-};
-
-// Follows a chain of junctions to the output that really drives it.
-Driver realDriver(const OutputLink* source) {
-    for (int hops = 0; source && isJunction(*source->owner); ++hops) {
-        const OutputLink* next = drivingSource(*source->owner);
-        if (hops > 1000 || (next && next->owner == source->owner)) return {nullptr, true};
-        source = next;
-    }
-    return {source, false};
-}
 
 const uint64_t zeroValue = 0;
 const bool alwaysActive = true;
@@ -84,22 +64,16 @@ void Simulator::PrepareClock() {
             for (const auto& p : c->ports) {
                 if (!p || p->isOutput || !p->isConnected()) continue;
                 auto& in = static_cast<InputLink&>(*p);
-                const OutputLink* driver = realDriver(in.source).output;
+                const OutputLink* driver = resolveJunctions(in.source);
                 latchCopies.push_back({&in.storedValue, driver ? &driver->storedValue : &zeroValue});
             }
             continue;
         }
-        // A junction is as active as the component at the start of its chain.
-        const OutputLink* source = drivingSource(*c);
-        if (!source) {
-            dimming.push_back({c, &neverActive});
-        } else if (source->owner == c) {
-            dimming.push_back({c, &alwaysActive});
-        } else {
-            const Driver driver = realDriver(source);
-            if (driver.loops) dimming.push_back({c, &alwaysActive});
-            else dimming.push_back({c, driver.output ? &driver.output->owner->active : &neverActive});
-        }
+        // A junction is as active as the component at the start of its chain; without
+        // one (no driver, or a loop) its activity never changes, so it is read once.
+        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
+        if (driver) dimming.push_back({c, &driver->owner->active});
+        else dimming.push_back({c, c->isActive() ? &alwaysActive : &neverActive});
     }
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
     branchOutput = branchGateRef ? branchGateRef->port(2) : nullptr;
@@ -205,7 +179,7 @@ Link* Simulator::PortAt(int x, int y) const {
     for (Component* c : clocked) {
         for (int i = 0; Link* p = c->port(i); ++i) {
             if (p->isOutput && !p->isConnected()) continue;
-            if (p->hitBound(2) < x && x < p->hitBound(3) && p->hitBound(1) < y && y < p->hitBound(0)) return p;
+            if (p->hits(x, y)) return p;
         }
     }
     return nullptr;
