@@ -12,6 +12,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/sysopt.h>
 
 #include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
@@ -72,6 +73,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         wxFileSystem::AddHandler(new wxZipFSHandler);
         return true;
     }();
+    // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
+    // shows the pages as source; the file system's own table knows them as HTML.
+    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
     help->AddBook(wxFileName("Corvane.htb"), true);
 
     static const bool imageHandlersAdded = [] {

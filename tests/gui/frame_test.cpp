@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
@@ -105,6 +106,14 @@ TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
     for (size_t i = 0; i < contents.size(); ++i) pages.push_back(contents[i].name);
     for (const char* title : {"Single-cycle layout", "Pipelined layout", "Data forwarding layout"})
         EXPECT_NE(pages.Index(title), wxNOT_FOUND) << title;
+    // The pages are laid out as pages, not shown as their HTML source.
+    Frame().help->DisplayContents();
+    Pump(50);
+    wxHtmlWindow* page = Frame().help->GetHelpWindow()->GetHtmlWindow();
+    ASSERT_NE(page, nullptr);
+    const wxString shown = page->ToText();
+    EXPECT_NE(shown.Find("Corvane"), wxNOT_FOUND) << shown.Left(300);
+    EXPECT_EQ(shown.Find("<h1>"), wxNOT_FOUND) << shown.Left(300);
     if (wxWindow* frame = Frame().help->GetFrame()) frame->Close(true);
     Pump(30);
 #else
