@@ -1,4 +1,5 @@
 #include "ui/MyFrame.h"
+#include "ui/TabStyle.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/filename.h>
@@ -52,6 +53,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    TightenNotebookTabs();
     BuildSimulatorPage(notebook);
     BuildEditorPage(notebook);
     sizer->Add(notebook, 1, wxEXPAND | wxALL, 0);
