@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "asm/Program.h"
 #include "asm/Scanner.h"
+#include "TempFolder.h"
 
 namespace {
 
 class SourceFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("corvane-asm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& content)
-    {
-        const auto path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
     // Loading as a definition file does: scanner on the file, read it when
     // good, then assemble an empty text.
     struct Loaded {
@@ -38,10 +23,10 @@ protected:
         uint64_t word0;
         int64_t data0;
     };
-    Loaded Load(const std::string& path)
+    Loaded Load(const std::filesystem::path& path)
     {
         ::testing::internal::CaptureStdout();
-        Scanner scanner(path);
+        Scanner scanner(path.string());
         Loaded result{::testing::internal::GetCapturedStdout(), scanner.FileGood(), false, "", {}, 0, 0};
         Program program(scanner);
         if (result.good) {
@@ -57,13 +42,13 @@ protected:
         return result;
     }
 
-    std::filesystem::path folder;
+    unittest::TempFolder folder{"corvane-asm"};
 };
 
 TEST_F(SourceFile, CrLfFileIsReadWhole)
 {
     const std::string content = "add $1, $2, $3\r\n\r\nDATA:\r\n4294967291, \r\n";
-    const Loaded loaded = Load(Write("crlf.def", content));
+    const Loaded loaded = Load(folder.Write("crlf.def", content));
     EXPECT_EQ(loaded.output, "");
     EXPECT_TRUE(loaded.good);
     EXPECT_TRUE(loaded.assembled);
@@ -74,14 +59,14 @@ TEST_F(SourceFile, CrLfFileIsReadWhole)
 
 TEST_F(SourceFile, FileWithoutDataLabelOrFinalBreak)
 {
-    const Loaded loaded = Load(Write("plain.def", "add $1, $2, $3\nlw $1"));
+    const Loaded loaded = Load(folder.Write("plain.def", "add $1, $2, $3\nlw $1"));
     EXPECT_EQ(loaded.codes, (std::vector<int>{5, 12}));
     EXPECT_EQ(loaded.word0, 0x00430820u);
 }
 
 TEST_F(SourceFile, EmptyFileGivesOnlyTheDataLabelError)
 {
-    const Loaded loaded = Load(Write("empty.def", ""));
+    const Loaded loaded = Load(folder.Write("empty.def", ""));
     EXPECT_EQ(loaded.output, "") << "an empty file is no file error";
     EXPECT_FALSE(loaded.good);
     EXPECT_FALSE(loaded.assembled);
@@ -90,7 +75,7 @@ TEST_F(SourceFile, EmptyFileGivesOnlyTheDataLabelError)
 
 TEST_F(SourceFile, MissingFileWritesFileError)
 {
-    const Loaded loaded = Load((folder / "missing.def").string());
+    const Loaded loaded = Load(folder.path() / "missing.def");
     EXPECT_EQ(loaded.output, "File Error\n");
     EXPECT_FALSE(loaded.good);
     EXPECT_EQ(loaded.codes, std::vector<int>{12});
@@ -100,7 +85,7 @@ TEST_F(SourceFile, MissingFileWritesFileError)
 TEST_F(SourceFile, AnyBytesAreKept)
 {
     const std::string content("nop\n\0\xff\x80\nData: 7", 16);
-    const Loaded loaded = Load(Write("bytes.def", content));
+    const Loaded loaded = Load(folder.Write("bytes.def", content));
     EXPECT_EQ(loaded.text, content);
     EXPECT_EQ(loaded.codes, std::vector<int>{1});
     EXPECT_EQ(loaded.data0, 7);
@@ -108,7 +93,7 @@ TEST_F(SourceFile, AnyBytesAreKept)
 
 TEST_F(SourceFile, ReadAllStartsFromTheBeginningEachTime)
 {
-    const std::string path = Write("twice.def", "nop\nData: 1");
+    const std::string path = folder.Write("twice.def", "nop\nData: 1").string();
     Scanner scanner(path);
     ASSERT_TRUE(scanner.FileGood());
     std::string first, second;

@@ -1,74 +1,38 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+
+#include "RunCorvane.h"
+#include "TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using unittest::RunOutcome;
+using unittest::ShellQuote;
 
 class ListingCli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("corvane-listing-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& content)
-    {
-        const auto path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    static std::string Quote(const std::string& s)
-    {
-        std::string quoted = "'";
-        for (char c : s) {
-            quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
-    }
-
-    static std::string Slurp(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // args are passed through the shell already quoted; input (if any) is stdin.
-    Outcome Run(const std::string& args, const std::string* input = nullptr)
+    static RunOutcome Run(const std::string& args, const std::optional<std::string>& input = std::nullopt)
     {
-        std::string command = Quote(CORVANE_RUN_PATH) + " " + args;
-        command += input ? " < " + Quote(Write("stdin.txt", *input)) : " < /dev/null";
-        command += " > " + Quote((folder / "out.txt").string()) + " 2> " + Quote((folder / "err.txt").string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(folder / "out.txt"), Slurp(folder / "err.txt")};
+        return unittest::RunCorvane(args, {.input = input});
     }
 
-    Outcome Listing(const std::string& content) { return Run("--listing " + Quote(Write("prog.def", content))); }
+    RunOutcome Listing(const std::string& content)
+    {
+        return Run("--listing " + ShellQuote(folder.Write("prog.def", content).string()));
+    }
 
-    std::filesystem::path folder;
+    unittest::TempFolder folder{"corvane-listing"};
 };
 
 TEST_F(ListingCli, PrintsLinesDataAndErrorsAsOneJsonLine)
 {
-    const Outcome result = Listing("add $1, $2, $3\n\nlw $1, 4\naddi $2, $0, -1\nData: 5, 0, 4294967296,,,,,-3");
+    const RunOutcome result = Listing("add $1, $2, $3\n\nlw $1, 4\naddi $2, $0, -1\nData: 5, 0, 4294967296,,,,,-3");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
@@ -86,7 +50,7 @@ TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32)
         data += i == 2 || i == 10 || i == 11 ? " 4294967295," : " 0,";
     }
     data += " 2147483648";
-    const Outcome result = Listing("nop\n" + data);
+    const RunOutcome result = Listing("nop\n" + data);
     ASSERT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("\"data\":{\"2\":-1,\"10\":-1,\"11\":-1,\"12\":-2147483648}"), std::string::npos)
         << result.out;
@@ -95,7 +59,7 @@ TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32)
 TEST_F(ListingCli, NonAsciiAndControlBytesAreEscaped)
 {
     const std::string content("x\xe9\x01\x7f\"\\\0\tq\r\nData:", 16);
-    const Outcome result = Listing(content);
+    const RunOutcome result = Listing(content);
     ASSERT_EQ(result.status, 0);
     for (unsigned char c : result.out.substr(0, result.out.size() - 1)) {
         EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in " << result.out;
@@ -112,8 +76,8 @@ TEST_F(ListingCli, StandardInputGivesTheSameListingAsAFile)
 {
     for (const std::string& content : {std::string("add $1, $2, $3\nbad\nData: 1, 2\n"), std::string(""),
                                       std::string("nop\r\nDATA:\r\n4294967291, ")}) {
-        const Outcome fromFile = Listing(content);
-        const Outcome fromStdin = Run("--listing -", &content);
+        const RunOutcome fromFile = Listing(content);
+        const RunOutcome fromStdin = Run("--listing -", content);
         EXPECT_EQ(fromStdin.status, 0);
         EXPECT_EQ(fromStdin.out, fromFile.out);
     }
@@ -130,29 +94,29 @@ TEST_F(ListingCli, EmptyOrLabelFreeFiles)
 
 TEST_F(ListingCli, UnreadableFileFailsWithAMessage)
 {
-    const std::string missing = (folder / "no such.def").string();
-    const Outcome result = Run("--listing " + Quote(missing));
+    const std::string missing = (folder.path() / "no such.def").string();
+    const RunOutcome result = Run("--listing " + ShellQuote(missing));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "") << "no File Error or JSON on standard output";
     EXPECT_NE(result.err.find(missing), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 
-    const Outcome directory = Run("--listing " + Quote(folder.string()));
+    const RunOutcome directory = Run("--listing " + ShellQuote(folder.path().string()));
     EXPECT_EQ(directory.status, 1);
     EXPECT_EQ(directory.out, "");
-    EXPECT_NE(directory.err.find(folder.string()), std::string::npos);
+    EXPECT_NE(directory.err.find(folder.path().string()), std::string::npos);
 }
 
 TEST_F(ListingCli, UsageAndUnknownOptions)
 {
-    const Outcome help = Run("--help");
+    const RunOutcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--listing FILE"), std::string::npos);
     EXPECT_NE(help.out.find("--layout simple|pipelined|forwarding"), std::string::npos);
 
     for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", ""}) {
-        const Outcome result = Run(args);
+        const RunOutcome result = Run(args);
         EXPECT_EQ(result.status, 1) << args;
         EXPECT_EQ(result.out, "") << args;
         std::string err = result.err;

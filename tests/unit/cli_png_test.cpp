@@ -1,14 +1,13 @@
 // corvane-run --png: pictures of the datapath, and a clear refusal without a display.
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "RunCorvane.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,31 +15,15 @@ namespace {
 
 class PngOption : public ::testing::Test {
 protected:
-    fs::path folder;
+    unittest::TempFolder folder{"corvane-png"};
 
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("corvane-png-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "prog.def") << "addi $1, $0, 5\nadd $2, $1, $1\nData:\n";
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { folder.Write("prog.def", "addi $1, $0, 5\nadd $2, $1, $1\nData:\n"); }
 
     // Runs corvane-run in the test folder; environment such as "env -u DISPLAY" goes first.
-    int Run(const std::string& environment, const std::string& args) {
+    unittest::RunOutcome Run(const std::string& environment, const std::string& args) const {
         // The GL and X libraries keep allocations until exit; a sanitizer build must not count them.
-        const std::string command = "cd '" + folder.string() + "' && ASAN_OPTIONS=detect_leaks=0 " + environment +
-                                    " '" + CORVANE_RUN_PATH + "' " +
-                                    args + " > out.txt 2> err.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return unittest::RunCorvane(args, {.environment = "ASAN_OPTIONS=detect_leaks=0 " + environment,
+                                           .workingFolder = folder.path()});
     }
 };
 
@@ -50,26 +33,28 @@ uint32_t BigEndian(const std::string& bytes, size_t at) {
 }
 
 TEST_F(PngOption, WithoutADisplayItFailsClearlyAndWritesNothing) {
-    EXPECT_EQ(Run("env -u DISPLAY", "--steps 3 --png picture.png prog.def"), 1);
-    EXPECT_NE(Read("err.txt").find("needs an X display"), std::string::npos) << Read("err.txt");
-    EXPECT_NE(Read("err.txt").find("xvfb-run"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder / "picture.png"));
+    const auto result = Run("env -u DISPLAY", "--steps 3 --png picture.png prog.def");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("needs an X display"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("xvfb-run"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.path() / "picture.png"));
 }
 
 TEST_F(PngOption, NeedsAFileName) {
-    EXPECT_EQ(Run("", "--png"), 1);
-    EXPECT_EQ(Run("", "prog.def --png="), 1);
-    EXPECT_NE(Read("err.txt").find("--png needs a FILE.png"), std::string::npos) << Read("err.txt");
+    EXPECT_EQ(Run("", "--png").status, 1);
+    const auto result = Run("", "prog.def --png=");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("--png needs a FILE.png"), std::string::npos) << result.err;
 }
 
 TEST_F(PngOption, WritesA1150By870Picture) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     for (const char* layout : {"simple", "pipelined", "forwarding"}) {
         SCOPED_TRACE(layout);
-        fs::remove(folder / "picture.png");
-        ASSERT_EQ(Run("", std::string("--layout ") + layout + " --steps 4 --png picture.png prog.def"), 0)
-            << Read("err.txt");
-        const std::string png = Read("picture.png");
+        fs::remove(folder.path() / "picture.png");
+        const auto result = Run("", std::string("--layout ") + layout + " --steps 4 --png picture.png prog.def");
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string png = folder.Read("picture.png");
         ASSERT_GT(png.size(), 33u);
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -78,8 +63,9 @@ TEST_F(PngOption, WritesA1150By870Picture) {
         EXPECT_EQ(png[24], 8) << "8 bits per channel";
         EXPECT_EQ(png[25], 2) << "RGB";
     }
-    EXPECT_EQ(Run("", "--png no-such-folder/picture.png prog.def"), 1);
-    EXPECT_NE(Read("err.txt").find("cannot write"), std::string::npos) << Read("err.txt");
+    const auto unwritable = Run("", "--png no-such-folder/picture.png prog.def");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace

@@ -1,57 +1,26 @@
 // corvane-run's run mode, driven as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunCorvane.h"
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using unittest::RunOutcome;
 
 class CliRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-run-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path file(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return dir / name;
-    }
-    Result run(const std::string& args, const std::string& input = "") {
-        const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
-        std::ofstream(in, std::ios::binary) << input;
-        const std::string command = "cd '" + dir.string() + "' && '" CORVANE_RUN_PATH "' " + args + " <'" +
-                                    in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+    RunOutcome run(const std::string& args, const std::string& input = "") {
+        return unittest::RunCorvane(args, {.input = input, .workingFolder = dir.path()});
     }
     std::vector<nlohmann::json> lines(const std::string& text) {
         std::vector<nlohmann::json> objects;
@@ -59,7 +28,7 @@ protected:
         for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
         return objects;
     }
-    fs::path dir;
+    unittest::TempFolder dir{"corvane-run-test"};
 };
 
 const char* const program =
@@ -77,9 +46,9 @@ const char* const program =
 }  // namespace
 
 TEST_F(CliRun, PrintsTheStateAsOneJsonLine) {
-    const fs::path def = file("p.def", program);
-    Result r = run("--layout pipelined --steps 12 p.def");
-    ASSERT_EQ(r.code, 0) << r.err;
+    const fs::path def = dir.Write("p.def", program);
+    RunOutcome r = run("--layout pipelined --steps 12 p.def");
+    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
     EXPECT_EQ(r.out.rfind("{\"layout\": \"pipelined\", \"steps\": 12, \"pc\": 48, \"stages\": [", 0), 0u) << r.out;
@@ -105,9 +74,9 @@ TEST_F(CliRun, PrintsTheStateAsOneJsonLine) {
 }
 
 TEST_F(CliRun, DefaultsAreSingleCycleAndNoSteps) {
-    file("p.def", program);
-    Result r = run("p.def");
-    ASSERT_EQ(r.code, 0) << r.err;
+    dir.Write("p.def", program);
+    RunOutcome r = run("p.def");
+    ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["layout"], "simple");
     EXPECT_EQ(j["steps"], 0);
@@ -117,8 +86,8 @@ TEST_F(CliRun, DefaultsAreSingleCycleAndNoSteps) {
 }
 
 TEST_F(CliRun, TraceFollowsEveryStepAndStdinWorks) {
-    Result r = run("--trace --steps 3 --layout forwarding -", program);
-    ASSERT_EQ(r.code, 0) << r.err;
+    RunOutcome r = run("--trace --steps 3 --layout forwarding -", program);
+    ASSERT_EQ(r.status, 0) << r.err;
     const auto objects = lines(r.out);
     ASSERT_EQ(objects.size(), 4u);
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -129,9 +98,9 @@ TEST_F(CliRun, TraceFollowsEveryStepAndStdinWorks) {
 }
 
 TEST_F(CliRun, WiresComeInDrawingOrderWithTheirColours) {
-    file("p.def", program);
-    Result r = run("--layout pipelined --steps 2 --wires p.def");
-    ASSERT_EQ(r.code, 0) << r.err;
+    dir.Write("p.def", program);
+    RunOutcome r = run("--layout pipelined --steps 2 --wires p.def");
+    ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     const auto& wires = j["wires"];
     ASSERT_EQ(wires.size(), 68u);
@@ -160,7 +129,7 @@ TEST_F(CliRun, WiresComeInDrawingOrderWithTheirColours) {
 }
 
 TEST_F(CliRun, BadCommandLinesAndFilesExitOne) {
-    file("p.def", program);
+    dir.Write("p.def", program);
     const std::vector<std::string> bad{"",
                                        "--layout",
                                        "--layout diagonal p.def",
@@ -172,23 +141,23 @@ TEST_F(CliRun, BadCommandLinesAndFilesExitOne) {
                                        "."};
     for (const std::string& args : bad) {
         SCOPED_TRACE(args);
-        Result r = run(args);
-        EXPECT_EQ(r.code, 1);
+        RunOutcome r = run(args);
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
     }
 }
 
 TEST_F(CliRun, AssemblyErrorsExitTwoWithMessagesOnly) {
-    file("bad.def", "add $1, $2\nlw $1, 4$2)\nData:\n");
-    Result r = run("--steps 5 bad.def");
-    EXPECT_EQ(r.code, 2);
+    dir.Write("bad.def", "add $1, $2\nlw $1, 4$2)\nData:\n");
+    RunOutcome r = run("--steps 5 bad.def");
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "',' is required.\n'(' is required.\n");
 
-    file("empty.def", "");
+    dir.Write("empty.def", "");
     r = run("empty.def");
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "'Data' label is required.\n");
 }

@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include "TempFolder.h"
 #include "settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -47,60 +46,38 @@ const char* const defaultFile =
     "simulatorsashpos: 200;\n"
     "editorsashpos: 200;\n";
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "corvane-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "corvane.conf";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
     // Only the target may remain after a save, never a temporary file.
     int EntriesInDir() const {
-        return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+        return static_cast<int>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
     }
 
-    fs::path dir;
-    fs::path file;
+    unittest::TempFolder dir{"corvane-settings"};
+    const fs::path file = dir.path() / "corvane.conf";
 };
 
 TEST_F(SettingsFile, NoFileGivesTheDefaultsAndTheFirstSaveWritesThem) {
     Settings store(file.string());
     EXPECT_EQ(store.Text(), defaultFile);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(Slurp(file), defaultFile);
+    EXPECT_EQ(dir.Read(file), defaultFile);
     EXPECT_EQ(EntriesInDir(), 1);
 }
 
 TEST_F(SettingsFile, KeysAreWrittenBackInLowerCase) {
-    Write(file, "ShowPopUps: 0;\nSimulatorSashPos: 350;\n");
+    dir.Write(file, "ShowPopUps: 0;\nSimulatorSashPos: 350;\n");
     Settings store(file.string());
     ASSERT_TRUE(store.Save());
     std::string expected = defaultFile;
     expected.replace(expected.find("showpopups: 1;"), 14, "showpopups: 0;");
     expected.replace(expected.find("simulatorsashpos: 200;"), 22, "simulatorsashpos: 350;");
-    EXPECT_EQ(Slurp(file), expected);
+    EXPECT_EQ(dir.Read(file), expected);
 }
 
 TEST_F(SettingsFile, ChangedValuesSurviveSaveAndRead) {
     Settings store(file.string());
-    Write(file, std::string(5000, '#'));  // an older, longer file must be replaced whole
+    dir.Write(file, std::string(5000, '#'));  // an older, longer file must be replaced whole
     for (SettingId id = 1; id <= setting::Last; ++id) {
         if (Settings::IsColour(id))
             store.SetColour(id, Rgba{uint8_t(id), uint8_t(255 - id), uint8_t(id * 7), uint8_t(id * 13)});
@@ -117,7 +94,7 @@ TEST_F(SettingsFile, ChangedValuesSurviveSaveAndRead) {
     EXPECT_EQ(again.GetInt(setting::EditorSashPos), 1027);
     EXPECT_FALSE(again.GetBool(setting::ShowPopups));
     EXPECT_TRUE(again.GetBool(setting::ShowPipelineLayout));
-    EXPECT_EQ(Slurp(file), store.Text());
+    EXPECT_EQ(dir.Read(file), store.Text());
 }
 
 // A negative sash position from a setter is written as it is; the reader sees
@@ -126,25 +103,25 @@ TEST_F(SettingsFile, NegativeIntegerIsWrittenButNotReadBack) {
     Settings store(file.string());
     store.SetInt(setting::SimulatorSashPos, -5);
     ASSERT_TRUE(store.Save());
-    EXPECT_NE(Slurp(file).find("simulatorsashpos: -5;\n"), std::string::npos);
+    EXPECT_NE(dir.Read(file).find("simulatorsashpos: -5;\n"), std::string::npos);
     EXPECT_EQ(Settings(file.string()).GetInt(setting::SimulatorSashPos), 200);
 }
 
 // Instance() is created once per process, so it is checked in a fresh process
 // that starts in a folder of its own.
-int CheckInstanceIn(const fs::path& dir) {
+int CheckInstanceIn(const unittest::TempFolder& dir) {
     const fs::path before = fs::current_path();
-    fs::current_path(dir);
-    Write("corvane.conf", "showpopups: 0;\nsimulatorsashpos: 350;\n");
+    fs::current_path(dir.path());
+    dir.Write("corvane.conf", "showpopups: 0;\nsimulatorsashpos: 350;\n");
     Settings& store = Settings::Instance();
     int failures = 0;
     if (&store != &Settings::Instance()) ++failures;
     if (store.GetBool(setting::ShowPopups)) ++failures;
     if (store.GetInt(setting::SimulatorSashPos) != 350) ++failures;
     store.SetInt(setting::EditorSashPos, 99);
-    if (!store.Save() || Slurp(dir / "corvane.conf").find("editorsashpos: 99;") == std::string::npos) ++failures;
+    if (!store.Save() || dir.Read("corvane.conf").find("editorsashpos: 99;") == std::string::npos) ++failures;
     fs::current_path(before);
-    fs::remove_all(dir);
+    fs::remove_all(dir.path());  // std::exit skips the fixture's cleanup
     return failures;
 }
 
@@ -154,33 +131,33 @@ TEST_F(SettingsFile, InstanceReadsCorvaneConfInTheWorkingDirectory) {
 }
 
 TEST_F(SettingsFile, SaveFailsWhenTheFolderIsMissing) {
-    Settings store((dir / "missing" / "corvane.conf").string());
+    Settings store((dir.path() / "missing" / "corvane.conf").string());
     EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
 TEST_F(SettingsFile, SaveFailsWhenTheParentIsAFile) {
-    Write(dir / "plain", "keep");
-    Settings store((dir / "plain" / "corvane.conf").string());
+    dir.Write("plain", "keep");
+    Settings store((dir.path() / "plain" / "corvane.conf").string());
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(Slurp(dir / "plain"), "keep");
+    EXPECT_EQ(dir.Read("plain"), "keep");
 }
 
 TEST_F(SettingsFile, FailedRenameLeavesNoTemporaryFile) {
     fs::create_directory(file);
-    Write(file / "inside", "keep");
+    dir.Write(file / "inside", "keep");
     Settings store(file.string());  // reading a folder gives the defaults
     EXPECT_EQ(store.Text(), defaultFile);
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(Slurp(file / "inside"), "keep");
+    EXPECT_EQ(dir.Read(file / "inside"), "keep");
     EXPECT_EQ(EntriesInDir(), 1);
 }
 
 // A file size limit stands in for a full disk: the write fails part way.
 TEST_F(SettingsFile, FullDiskKeepsTheOldFile) {
     const std::string old = "showpopups: 0;\n";
-    Write(file, old);
+    dir.Write(file, old);
     Settings store(file.string());
 
     rlimit saved{};
@@ -194,7 +171,7 @@ TEST_F(SettingsFile, FullDiskKeepsTheOldFile) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(Slurp(file), old);
+    EXPECT_EQ(dir.Read(file), old);
     EXPECT_EQ(EntriesInDir(), 1);
 }
 

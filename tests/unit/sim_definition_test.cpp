@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "TempFolder.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -16,31 +19,13 @@ namespace {
 
 class SimDefinition : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("corvane-def-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-    static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
+    unittest::TempFolder dir{"corvane-def"};
 };
 
 std::string dataLines(const std::map<int, std::string>& values) {
@@ -58,10 +43,10 @@ std::string dataLines(const std::map<int, std::string>& values) {
 TEST_F(SimDefinition, FileIsWrittenByteForByte) {
     Simulator sim;
     loadProgram(sim, LayoutKind::Simple, "lw $8, 0($0)\n\n  add $9,$8,$8\nsw $9, 4($0)\n", {{0, 5}, {17, -5}});
-    const fs::path file = dir / "program.def";
+    const fs::path file = dir.path() / "program.def";
     ASSERT_TRUE(sim.SaveDefinition(file.string()));
-    EXPECT_EQ(read(file), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\nData:\n" +
-                              dataLines({{0, "5"}, {17, "4294967291"}}));
+    EXPECT_EQ(dir.Read(file), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\nData:\n" +
+                                  dataLines({{0, "5"}, {17, "4294967291"}}));
     EXPECT_EQ(entries(), std::vector<std::string>{"program.def"}) << "no temporary file is left behind";
 }
 
@@ -69,7 +54,7 @@ TEST_F(SimDefinition, SaveThenLoadKeepsWordsLinesAndData) {
     Simulator sim;
     std::map<uint64_t, int64_t> data{{0, 5}, {3, -5}, {511, 2147483647}, {100, -2147483647}};
     loadProgram(sim, LayoutKind::Pipelined, "addi $1, $0, -3\nbeq $1, $2, -1\nnop\nslt $3, $1, $2\n", data);
-    const fs::path file = dir / "round.def";
+    const fs::path file = dir.path() / "round.def";
     ASSERT_TRUE(sim.SaveDefinition(file.string()));
 
     Simulator loaded;
@@ -84,47 +69,47 @@ TEST_F(SimDefinition, SaveThenLoadKeepsWordsLinesAndData) {
     }
     for (uint64_t i = 0; i < 512; ++i) EXPECT_EQ(int32_t(loaded.InitialData(i)), int32_t(sim.InitialData(i))) << i;
     EXPECT_EQ(loaded.InitialData(3), -5);
-    EXPECT_EQ(loaded.DefinitionText(), read(file));
+    EXPECT_EQ(loaded.DefinitionText(), dir.Read(file));
 }
 
 TEST_F(SimDefinition, FailedSaveKeepsWhatWasThere) {
     Simulator sim;
     loadProgram(sim, LayoutKind::Simple, "add $1, $2, $3\n");
     EXPECT_FALSE(sim.SaveDefinition(""));
-    EXPECT_FALSE(sim.SaveDefinition((dir / "missing" / "x.def").string()));
+    EXPECT_FALSE(sim.SaveDefinition((dir.path() / "missing" / "x.def").string()));
 
     // A folder in the way cannot be replaced by a file.
-    fs::create_directory(dir / "taken.def");
-    write(dir / "taken.def" / "inside", "old");
-    EXPECT_FALSE(sim.SaveDefinition((dir / "taken.def").string()));
-    EXPECT_EQ(read(dir / "taken.def" / "inside"), "old");
+    fs::create_directory(dir.path() / "taken.def");
+    dir.Write("taken.def/inside", "old");
+    EXPECT_FALSE(sim.SaveDefinition((dir.path() / "taken.def").string()));
+    EXPECT_EQ(dir.Read("taken.def/inside"), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"taken.def"});
 
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    write(dir / "old.def", "previous contents");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(sim.SaveDefinition((dir / "old.def").string()));
-    fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(read(dir / "old.def"), "previous contents");
+    dir.Write("old.def", "previous contents");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(sim.SaveDefinition((dir.path() / "old.def").string()));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(dir.Read("old.def"), "previous contents");
 }
 
 TEST_F(SimDefinition, SaveReplacesAnExistingFile) {
     Simulator sim;
     loadProgram(sim, LayoutKind::Simple, "nop\n");
-    write(dir / "p.def", "something much longer than what replaces it, and more, and more\n");
-    ::chmod((dir / "p.def").c_str(), 0640);
-    ASSERT_TRUE(sim.SaveDefinition((dir / "p.def").string()));
-    EXPECT_EQ(read(dir / "p.def"), "NOP\nData:\n" + dataLines({}));
+    dir.Write("p.def", "something much longer than what replaces it, and more, and more\n");
+    ::chmod((dir.path() / "p.def").c_str(), 0640);
+    ASSERT_TRUE(sim.SaveDefinition((dir.path() / "p.def").string()));
+    EXPECT_EQ(dir.Read("p.def"), "NOP\nData:\n" + dataLines({}));
     struct stat st {};
-    ::stat((dir / "p.def").c_str(), &st);
+    ::stat((dir.path() / "p.def").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
 }
 
 TEST_F(SimDefinition, LoadingAHandWrittenFile) {
-    write(dir / "hand.def", "add $1, $2, $3\r\ndata: 7");
+    dir.Write("hand.def", "add $1, $2, $3\r\ndata: 7");
     Simulator sim;
     sim.SetLayout(LayoutKind::Simple);
-    sim.LoadDefinition((dir / "hand.def").string());
+    sim.LoadDefinition((dir.path() / "hand.def").string());
     EXPECT_TRUE(sim.assembled());
     ASSERT_TRUE(sim.AssembleProgram(""));
     EXPECT_EQ(sim.program().WordAt(0), 0x00430820u);
@@ -135,11 +120,11 @@ TEST_F(SimDefinition, LoadingAHandWrittenFile) {
 TEST_F(SimDefinition, UnreadableOrEmptyFileLeavesOnlyTheDataLabelError) {
     for (bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "empty file" : "missing file");
-        if (exists) write(dir / "empty.def", "");
+        if (exists) dir.Write("empty.def", "");
         Simulator sim;
         sim.SetLayout(LayoutKind::Simple);
         ::testing::internal::CaptureStdout();
-        sim.LoadDefinition((dir / (exists ? "empty.def" : "nothing.def")).string());
+        sim.LoadDefinition((dir.path() / (exists ? "empty.def" : "nothing.def")).string());
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, exists ? "" : "File Error\n");
         EXPECT_FALSE(sim.assembled());
