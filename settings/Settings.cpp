@@ -7,9 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "settings/AtomicFile.h"
 
 namespace {
 
@@ -172,19 +170,6 @@ void Skip(Tokenizer& tokens) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Settings& Settings::Instance() {
@@ -281,27 +266,8 @@ std::string Settings::Text() const {
 }
 
 bool Settings::Save() const {
-    const std::string text = Text();
-
-    // A new file beside the old one, renamed over it only when complete, so a
-    // crash or a full disk never leaves a truncated settings file.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    // Replaced whole, so a crash or a full disk never leaves a truncated settings file.
+    return WriteFileAtomically(path, Text());
 }
 
 Rgba Settings::GetColour(SettingId id) const { return Valid(id) ? colours[id] : Rgba{}; }

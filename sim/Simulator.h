@@ -43,7 +43,8 @@ public:
 
     // Definition files and assembly together with the data memory.
     bool AssembleProgram(const std::string& text);
-    bool SaveDefinition(const std::string& path) const;  // false when the file could not be written
+    // False when the file could not be written; reason then says why.
+    bool SaveDefinition(const std::string& path, std::string* reason = nullptr) const;
     void LoadDefinition(const std::string& path);
     // The text SaveDefinition writes.
     std::string DefinitionText() const;
