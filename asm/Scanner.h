@@ -32,6 +32,10 @@ enum class TokenKind : int {
     DataLabel = 19,
 };
 
+// Far beyond any program the datapath holds (128 instructions, 512 data words):
+// larger sources are refused, so a stray file cannot stall the window or the runner.
+constexpr size_t MaxSourceBytes = size_t(1) << 20;
+
 class Scanner {
 public:
     // An empty name gives a scanner without source; otherwise the file is
