@@ -14,6 +14,24 @@ constexpr Rgba White{255, 255, 255, 255};
 
 bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
 
+// Parts whose outputs follow from their inputs alone; state elements and junctions are not.
+bool isCombinational(const Component& c) {
+    switch (c.typeCode) {
+        case ComponentType::Mux:
+        case ComponentType::Mux3:
+        case ComponentType::MainControl:
+        case ComponentType::ALUControl:
+        case ComponentType::SignExtend:
+        case ComponentType::ShiftLeft2:
+        case ComponentType::ALU:
+        case ComponentType::AndGate:
+        case ComponentType::Forwarding:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const uint64_t zeroValue = 0;
 const bool alwaysActive = true;
 const bool neverActive = false;
@@ -75,6 +93,15 @@ void Simulator::PrepareClock() {
         if (driver) dimming.push_back({c, &driver->owner->active});
         else dimming.push_back({c, c->isActive() ? &alwaysActive : &neverActive});
     }
+    combinational.clear();
+    combinationalOutputs.clear();
+    for (Component* c : clocked) {
+        if (!isCombinational(*c)) continue;
+        combinational.push_back(c);
+        for (const auto& p : c->ports)
+            if (p && p->isOutput) combinationalOutputs.push_back(&p->storedValue);
+    }
+    outputsBefore.assign(combinationalOutputs.size(), 0);
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
     branchOutput = branchGateRef ? branchGateRef->port(2) : nullptr;
 }
@@ -143,6 +170,8 @@ void Simulator::Step() {
         }
     }
 
+    if (pipelined) Settle();
+
     const uint64_t a = pcOutput->value();
     for (int s = 4; s > 0; --s) kinds[s] = kinds[s - 1];
     kinds[0] = programStore->KindAt(a);
@@ -151,6 +180,26 @@ void Simulator::Step() {
     if (pipelined) {
         rotation = (rotation + 4) % 5;
         if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
+    }
+}
+
+// The registers act on the fourth of five passes, so at the end of a step the
+// parts two or more components behind them still show the previous cycle.
+// Students read these values in the pop-ups, so let the logic settle: only
+// values move; no state element acts, and activity and fade stay as the pass left them.
+void Simulator::Settle() {
+    // Without a loop in the logic, one round per component is more than enough.
+    const size_t limit = combinational.size() + 1;
+    changingRounds = 0;
+    for (size_t round = 0; round < limit; ++round) {
+        for (size_t i = 0; i < combinationalOutputs.size(); ++i) outputsBefore[i] = *combinationalOutputs[i];
+        for (Component* c : combinational) c->evaluate();
+        for (const LatchCopy& copy : latchCopies) *copy.to = *copy.from;
+        bool changed = false;
+        for (size_t i = 0; i < combinationalOutputs.size() && !changed; ++i)
+            changed = outputsBefore[i] != *combinationalOutputs[i];
+        if (!changed) return;
+        ++changingRounds;
     }
 }
 

@@ -56,6 +56,8 @@ public:
     const StageKinds& stageKinds() const { return kinds; }
     const std::array<uint64_t, 5>& slotAddresses() const { return slotAddress; }
     int ringIndex() const { return ring; }
+    // Rounds of the last step's settling that changed a value (pipelined layouts).
+    int settleRounds() const { return changingRounds; }
     Component* pc() const { return pcRef; }
     Component* branchGate() const { return branchGateRef; }
     Component* ifId() const { return ifIdRef; }
@@ -103,4 +105,12 @@ private:
     };
     std::vector<LatchCopy> latchCopies;
     std::vector<Dimming> dimming;
+
+    // Pipelined layouts: after the passes, the combinational parts are
+    // evaluated again until they agree with their inputs (see Settle).
+    void Settle();
+    std::vector<Component*> combinational;
+    std::vector<const uint64_t*> combinationalOutputs;
+    std::vector<uint64_t> outputsBefore;  // sized once per build, reused by every settle
+    int changingRounds = 0;
 };

@@ -129,6 +129,32 @@ TEST(SimProgram, TakenBranchFlushesTheFetchedInstructions) {
 }
 
 // The flat clock pass must match the components' own operations run one by one.
+// The end of a pipelined step in plain operations: the combinational parts
+// evaluate and every input copies its source until nothing changes.
+void settleByHand(Simulator& sim) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& c : sim.components()) {
+            const int t = c->typeCode;
+            if (t == ComponentType::Node || t == ComponentType::PC || t == ComponentType::InstructionMemory ||
+                t == ComponentType::Registers || t == ComponentType::DataMemory || t == ComponentType::IFIDReg ||
+                t == ComponentType::IDEXReg || t == ComponentType::EXMEMReg || t == ComponentType::MEMWBReg)
+                continue;
+            std::vector<uint64_t> before;
+            for (const auto& p : c->ports)
+                if (p && p->isOutput) before.push_back(p->storedValue);
+            c->evaluate();
+            size_t i = 0;
+            for (const auto& p : c->ports)
+                if (p && p->isOutput && p->storedValue != before[i++]) changed = true;
+        }
+        for (const auto& c : sim.components())
+            for (const auto& p : c->ports)
+                if (p && !p->isOutput && c->typeCode != ComponentType::Node)
+                    static_cast<InputLink&>(*p).pullFromSource();
+    }
+}
+
 TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
     const char* const program =
         "lw $1, 0($0)\nlw $2, 4($0)\nadd $3, $1, $2\nbeq $3, $3, 1\nsub $4, $1, $2\nslt $5, $2, $1\n"
@@ -167,6 +193,7 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                     plain.pc()->fade = 1.0f;
                 }
             }
+            if (pipelined) settleByHand(plain);
             for (size_t i = 0; i < registry.size(); ++i) {
                 const Component& a = *fast.components()[i];
                 const Component& b = *registry[i];

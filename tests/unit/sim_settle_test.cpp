@@ -1,0 +1,103 @@
+// At the end of a pipelined step every combinational part shows values that
+// follow from its inputs, as a student reading the pop-ups expects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/Node.h"
+#include "sim_support.h"
+
+using namespace simtest;
+
+namespace {
+
+bool isCombinationalKind(int type) {
+    switch (type) {
+        case ComponentType::Mux:
+        case ComponentType::Mux3:
+        case ComponentType::MainControl:
+        case ComponentType::ALUControl:
+        case ComponentType::SignExtend:
+        case ComponentType::ShiftLeft2:
+        case ComponentType::ALU:
+        case ComponentType::AndGate:
+        case ComponentType::Forwarding:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Names every disagreement: an input that differs from the output feeding it,
+// or an output that evaluating the part again would change.
+std::string label(const Component& c, const Link& p) {
+    std::string text = c.name + "." + p.name;
+    std::erase(text, '\n');
+    return text;
+}
+
+std::vector<std::string> disagreements(const Simulator& sim) {
+    std::vector<std::string> found;
+    for (const auto& owned : sim.components()) {
+        Component& c = *owned;
+        if (c.typeCode == ComponentType::Node) continue;
+        for (const auto& p : c.ports) {
+            if (!p || p->isOutput || !p->isConnected()) continue;
+            const OutputLink* driver = resolveJunctions(static_cast<const InputLink&>(*p).source);
+            if (driver && p->storedValue != driver->storedValue)
+                found.push_back(label(c, *p) + " lags its source");
+        }
+        if (!isCombinationalKind(c.typeCode)) continue;
+        std::vector<uint64_t> before;
+        for (const auto& p : c.ports)
+            if (p && p->isOutput) before.push_back(p->storedValue);
+        c.evaluate();
+        size_t i = 0;
+        for (const auto& p : c.ports)
+            if (p && p->isOutput && p->storedValue != before[i++])
+                found.push_back(label(c, *p) + " does not follow its inputs");
+    }
+    return found;
+}
+
+std::string examplePath(const char* name) { return std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"; }
+
+TEST(Settling, EveryExampleAgreesWithItselfAfterEveryPipelinedStep) {
+    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use",
+                             "branch-flush", "maximum"}) {
+        for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+            SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
+            Simulator sim;
+            sim.SetLayout(kind);
+            sim.LoadDefinition(examplePath(name));
+            ASSERT_TRUE(sim.AssembleProgram(""));
+            sim.ResetLayout();
+            for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+            for (int step = 1; step <= 40; ++step) {
+                sim.Step();
+                EXPECT_LE(sim.settleRounds(), 3) << "step " << step;
+                const auto wrong = disagreements(sim);
+                EXPECT_TRUE(wrong.empty()) << "step " << step << ": " << wrong.size() << " disagreements, first "
+                                           << (wrong.empty() ? "" : wrong.front());
+                if (!wrong.empty()) break;
+            }
+        }
+    }
+}
+
+TEST(Settling, TheAluShowsTheSumOfWhatItReceives) {
+    // The case a teacher met: three steps into the load-use example the ALU
+    // showed inputs 0 and 0 with a result of 8.
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Forwarding);
+    sim.LoadDefinition(examplePath("load-use"));
+    ASSERT_TRUE(sim.AssembleProgram(""));
+    sim.ResetLayout();
+    steps(sim, 3);
+    const Component& alu = named(sim, "alu");
+    ASSERT_EQ(alu.portValue(2), 2u) << "the instruction in EX adds";
+    EXPECT_EQ(alu.portValue(3), (alu.portValue(0) + alu.portValue(1)) & 0xFFFFFFFFu);
+}
+
+}  // namespace
