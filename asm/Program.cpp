@@ -55,7 +55,18 @@ bool Program::Assemble(const std::string& text)
     for (uint64_t index = 0; token != TokenKind::EndOfInput; ++index) {
         DataItem(index);
     }
+    FillTables();
     return totalErrors == 0;
+}
+
+void Program::FillTables()
+{
+    wordTable.fill(0);
+    kindTable.fill(Mnemonic::None);
+    for (const auto& [at, word] : words)
+        if (at % 4 == 0 && at / 4 < InstructionWords) wordTable[at / 4] = word;
+    for (const auto& [at, k] : kinds)
+        if (at % 4 == 0 && at / 4 < InstructionWords) kindTable[at / 4] = k;
 }
 
 bool Program::ReadSource()
@@ -264,6 +275,7 @@ void Program::DataItem(uint64_t index)
 
 uint64_t Program::WordAt(uint64_t at) const
 {
+    if (at % 4 == 0 && at / 4 < InstructionWords) return wordTable[at / 4];
     const auto it = words.find(at);
     return it == words.end() ? 0 : it->second;
 }
@@ -277,6 +289,7 @@ const LineRecord& Program::LineAt(uint64_t at) const
 
 Mnemonic Program::KindAt(uint64_t at) const
 {
+    if (at % 4 == 0 && at / 4 < InstructionWords) return kindTable[at / 4];
     const auto it = kinds.find(at);
     return it == kinds.end() ? Mnemonic::None : it->second;
 }

@@ -10,6 +10,7 @@
 
 #include "asm/Isa.h"
 #include "asm/Scanner.h"
+#include "asm/Sizes.h"
 
 struct LineRecord {
     std::string text;
@@ -72,6 +73,9 @@ private:
     void EndOfLine();
     void RecordError(AsmError error);
     void DataItem(uint64_t index);
+    // The instruction store's addresses as flat tables, so the clock reads a
+    // kind without a tree walk; the maps keep anything outside them.
+    void FillTables();
 
     Scanner& scanner;
     TokenKind token = TokenKind::Unknown;
@@ -88,6 +92,8 @@ private:
     std::map<uint64_t, LineRecord> lines;
     std::map<uint64_t, Mnemonic> kinds;
     std::map<uint64_t, int64_t> data;
+    std::array<uint64_t, InstructionWords> wordTable{};
+    std::array<Mnemonic, InstructionWords> kindTable{};
     std::vector<AsmError> errors;
     std::string programText;
 };

@@ -1,4 +1,5 @@
 #include "model/ALU.h"
+#include "model/PortAccess.h"
 
 #include <GL/gl.h>
 
@@ -23,11 +24,12 @@ ALU::ALU(double x, double y, double width, double height, std::string name, bool
     createOutputPort(Zero, 1, 0.4, PortSide::Right, "Zero", true, false, false, 0, 0);
 }
 
-void ALU::evaluate() {
-    const uint64_t a = portValue(Input1);
-    const uint64_t b = portValue(Input2);
-    uint64_t r = port(Result)->storedValue;  // an unknown operation keeps the last result
-    switch (portValue(Control)) {
+template <class Ports>
+void ALU::compute(const Ports& p) {
+    const uint64_t a = p.in(Input1);
+    const uint64_t b = p.in(Input2);
+    uint64_t r = p.out(Result);  // an unknown operation keeps the last result
+    switch (p.in(Control)) {
         case 0: r = a & b; break;
         case 1: r = a | b; break;
         case 2: r = (a + b) & Low32; break;
@@ -35,9 +37,16 @@ void ALU::evaluate() {
         case 7: r = signedValue(a) < signedValue(b) ? 1 : 0; break;
         default: break;
     }
-    setPortValue(Result, r);
-    setPortValue(Zero, r == 0 ? 1 : 0);
-    activateWhenReady([&] { return inputsValid(); });
+    p.set(Result, r);
+    p.set(Zero, r == 0 ? 1 : 0);
+}
+
+template void ALU::compute(const OwnPorts&);
+template void ALU::compute(const FlatPorts&);
+
+void ALU::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }
 
 void ALU::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {

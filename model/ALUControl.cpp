@@ -1,4 +1,5 @@
 #include "model/ALUControl.h"
+#include "model/PortAccess.h"
 
 namespace {
 // Function field to ALU code; anything else is and (0), which is what the nop word gives.
@@ -21,19 +22,27 @@ ALUControl::ALUControl(double x, double y, double width, double height, std::str
     createOutputPort(Output, 0.5, 1, PortSide::Top, "Output", false, false, false, 0, 0);
 }
 
-void ALUControl::evaluate() {
-    const auto a = int32_t(uint32_t(portValue(ALUOp)));
-    const uint64_t f = portValue(Function) & 0xFFFFFFFFull;
+template <class Ports>
+void ALUControl::compute(const Ports& p) {
+    const auto a = int32_t(uint32_t(p.in(ALUOp)));
+    const uint64_t f = p.in(Function) & 0xFFFFFFFFull;
     try {
         switch (a) {
-            case 0: setPortValue(Output, 2); break;
-            case 1: setPortValue(Output, 6); break;
-            case 2: setPortValue(Output, functionCode(f)); break;
+            case 0: p.set(Output, 2); break;
+            case 1: p.set(Output, 6); break;
+            case 2: p.set(Output, functionCode(f)); break;
             default: throw InvalidInputException();
         }
     } catch (const InvalidInputException& e) {
         reportInvalidInput(e);
-        setPortValue(Output, 0);
+        p.set(Output, 0);
     }
-    activateWhenReady([&] { return inputsValid(); });
+}
+
+template void ALUControl::compute(const OwnPorts&);
+template void ALUControl::compute(const FlatPorts&);
+
+void ALUControl::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }

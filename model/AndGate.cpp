@@ -1,4 +1,5 @@
 #include "model/AndGate.h"
+#include "model/PortAccess.h"
 
 #include <GL/gl.h>
 
@@ -21,9 +22,17 @@ AndGate::AndGate(double x, double y, double width, double height, std::string na
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", true, false, false, 0, 0);
 }
 
+template <class Ports>
+void AndGate::compute(const Ports& p) {
+    p.set(Output, p.in(Input1) & p.in(Input2));
+}
+
+template void AndGate::compute(const OwnPorts&);
+template void AndGate::compute(const FlatPorts&);
+
 void AndGate::evaluate() {
-    setPortValue(Output, portValue(Input1) & portValue(Input2));
-    activateWhenReady([&] { return inputsValid(); });
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }
 
 void AndGate::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {

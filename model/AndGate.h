@@ -10,5 +10,9 @@ public:
     AndGate(double x, double y, double width, double height, std::string name, bool isPcPath);
 
     void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 };

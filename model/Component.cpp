@@ -49,6 +49,15 @@ bool Component::inputsValid() const {
     return true;
 }
 
+bool Component::portsValid(ReadyPorts wanted) const {
+    if (wanted == EveryInput) return inputsValid();
+    for (size_t i = 0; i < ports.size() && i < 32; ++i) {
+        const Link* p = ports[i].get();
+        if ((wanted & portBit(int(i))) && p && !p->isOutput && !p->isValid()) return false;
+    }
+    return true;
+}
+
 int Component::boxWidth() const { return int(width); }
 int Component::boxHeight() const { return int(height); }
 bool Component::isActive() const { return active; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Bound.h"
 #include "model/Link.h"
 #include "model/Types.h"
 #include "sim/Colour.h"
@@ -16,6 +17,13 @@ class InvalidInputException : public std::exception {
 public:
     const char* what() const noexcept override { return "Invalid Input: ComponentID: "; }
 };
+
+// Which inputs must be valid before a component activates at the end of its
+// evaluate: bit i stands for input port i.
+using ReadyPorts = uint32_t;
+inline constexpr ReadyPorts EveryInput = ~ReadyPorts(0);
+inline constexpr ReadyPorts NeverReady = 0;  // only the simulator activates it
+constexpr ReadyPorts portBit(int index) { return ReadyPorts(1) << index; }
 
 class Component {
 public:
@@ -57,12 +65,18 @@ public:
     void setBitRange(int index, int lowBit, int bitCount);
     void setPortControl(int index, bool flag);
     std::string describe() const;
-    // The activity step that ends every evaluate: become active once ready.
-    // The readiness test runs only while inactive; it is most of a pipelined pass otherwise.
+    // The activity step that ends every evaluate: become active once the given
+    // inputs are valid. The test runs only while inactive.
+    void activateWhenReady(ReadyPorts ready) {
+        if (ready != NeverReady && !isActive() && portsValid(ready)) setPendingActive(true);
+    }
+    // The same with any readiness test.
     template <class Ready>
     void activateWhenReady(Ready&& ready) {
         if (!isActive() && ready()) setPendingActive(true);
     }
+    // Every input port named in ports is valid; EveryInput asks inputsValid().
+    bool portsValid(ReadyPorts ports) const;
     // Value of port index (0 when there is no such port).
     uint64_t portValue(int index) const {
         const Link* p = port(index);
@@ -81,7 +95,9 @@ public:
     // Reports a control value outside the range a class understands (one line on standard output).
     void reportInvalidInput(const InvalidInputException& e) const;
 
-    float fade = 1.0f;
+    // The fields the clock changes are Bound: a simulator moves them into its
+    // flat arrays (sim/ClockEngine.h).
+    Bound<float> fade{1.0f};
     Colour colour;
     std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
     int stage = 0;
@@ -91,8 +107,8 @@ public:
     double labelX, labelY;
     double width, height;
     int id;
-    bool pendingActive = false;
-    bool active = false;
+    Bound<bool> pendingActive{false};
+    Bound<bool> active{false};
     bool controlFlag;
     bool pcPathFlag;
 };

@@ -12,13 +12,11 @@ public:
     Forwarding(double x, double y, double width, double height, std::string name);
 
     void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    enum Port { ReadReg2 = 0, ReadReg1 = 1, MemWbWriteReg = 2, ExMemWriteReg = 3, ForwardB = 4, ForwardA = 5 };
+    static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 
-private:
-    InputLink* readReg2;
-    InputLink* readReg1;
-    InputLink* memWbWriteReg;
-    InputLink* exMemWriteReg;
-    OutputLink* forwardB;
-    OutputLink* forwardA;
 };

@@ -1,4 +1,5 @@
 #include "model/IDEXReg.h"
+#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -35,15 +36,21 @@ IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double hei
     createPorts(layout, Rows);
 }
 
-void IDEXReg::evaluate() {
+template <class Ports>
+void IDEXReg::compute(const Ports& p) {
     if (!tick() || ports.empty()) return;
-    for (int i = 0; i <= 5; ++i) out(9 + i, in(i));
-    const int32_t e = int32_t(uint32_t(in(6)));
+    for (int i = 0; i <= 5; ++i) p.set(9 + i, p.in(i));
+    const int32_t e = int32_t(uint32_t(p.in(6)));
     const int regDst = (uint32_t(e) >> 3) != 0 ? 1 : 0;
-    out(15, (e & 1) != 0 ? 1 : 0);
-    out(16, uint64_t(int64_t((e >> 1) - 4 * regDst)));
-    out(17, uint64_t(regDst));
-    out(18, in(7));
-    out(19, in(8));
-    if (layout == LayoutKind::Forwarding) out(21, in(20));
+    p.set(15, (e & 1) != 0 ? 1 : 0);
+    p.set(16, uint64_t(int64_t((e >> 1) - 4 * regDst)));
+    p.set(17, uint64_t(regDst));
+    p.set(18, p.in(7));
+    p.set(19, p.in(8));
+    if (layout == LayoutKind::Forwarding) p.set(21, p.in(20));
 }
+
+template void IDEXReg::compute(const OwnPorts&);
+template void IDEXReg::compute(const FlatPorts&);
+
+void IDEXReg::evaluate() { compute(OwnPorts(*this)); }

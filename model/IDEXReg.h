@@ -11,6 +11,9 @@ public:
     IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 
     LayoutKind layout;
 };

@@ -1,4 +1,5 @@
 #include "model/IFIDReg.h"
+#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -21,8 +22,14 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
     }
 }
 
-void IFIDReg::evaluate() {
+template <class Ports>
+void IFIDReg::compute(const Ports& p) {
     if (!tick() || ports.empty()) return;
-    out(2, in(0));
-    out(3, in(1));
+    p.set(2, p.in(0));
+    p.set(3, p.in(1));
 }
+
+template void IFIDReg::compute(const OwnPorts&);
+template void IFIDReg::compute(const FlatPorts&);
+
+void IFIDReg::evaluate() { compute(OwnPorts(*this)); }

@@ -1,16 +1,25 @@
 #include "model/InstructionMemory.h"
+#include "model/PortAccess.h"
 
 #include <utility>
 
 InstructionMemory::InstructionMemory(double x, double y, double width, double height, std::string name)
     : Memory(x, y, width, height, std::move(name), ComponentType::InstructionMemory, 0.3, 0.85) {
-    address = createInputPort(0, 0, 0.5, PortSide::Left, "Address", false, false, true, 0.02, 0.48, 0, 32);
-    instruction = createOutputPort(1, 1, 0.5, PortSide::Right, "Instruction", false, false, true, 0.55, 0.48);
+    createInputPort(0, 0, 0.5, PortSide::Left, "Address", false, false, true, 0.02, 0.48, 0, 32);
+    createOutputPort(1, 1, 0.5, PortSide::Right, "Instruction", false, false, true, 0.55, 0.48);
 }
 
-void InstructionMemory::evaluate() {
-    lastAddress = address->value();
+template <class Ports>
+void InstructionMemory::compute(const Ports& p) {
+    lastAddress = p.in(0);
     // Beyond the program, or off a word boundary, the word is 0: a NOP.
-    instruction->storedValue = Read(lastAddress);
-    activateWhenReady([&] { return inputsValid(); });
+    p.set(1, Read(lastAddress));
+}
+
+template void InstructionMemory::compute(const OwnPorts&);
+template void InstructionMemory::compute(const FlatPorts&);
+
+void InstructionMemory::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }

@@ -10,11 +10,11 @@ class InstructionMemory : public Memory {
 public:
     InstructionMemory(double x, double y, double width, double height, std::string name);
 
+    static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 
     uint64_t lastAddress = ~uint64_t(0);
-
-private:
-    InputLink* address;
-    OutputLink* instruction;
 };

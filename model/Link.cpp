@@ -118,7 +118,7 @@ bool OutputLink::isValid() const {
 }
 
 uint64_t OutputLink::value() const {
-    return owner->typeCode == ComponentType::Node ? owner->passThroughValue() : storedValue;
+    return owner->typeCode == ComponentType::Node ? owner->passThroughValue() : uint64_t(storedValue);
 }
 
 void OutputLink::connectTo(InputLink& input) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Bound.h"
 #include "model/Types.h"
 
 class Component;
@@ -42,7 +43,7 @@ public:
 
     bool defaultValid = false;
     bool signed16 = false;
-    uint64_t storedValue = 0;
+    Bound<uint64_t> storedValue{0};  // a simulator keeps it in its value arrays
     std::array<bool, MnemonicCount> activeFor{};
     bool isOutput;
     bool showLabel;

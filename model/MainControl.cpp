@@ -1,4 +1,5 @@
 #include "model/MainControl.h"
+#include "model/PortAccess.h"
 
 #include <array>
 #include <cmath>
@@ -42,16 +43,24 @@ MainControl::MainControl(LayoutKind, double x, double y, double width, double he
     createOutputPort(RegWrite, rim(0.125), 0.125, PortSide::Right, "RegWrite", true, false, true, 1.1, 0.145);
 }
 
-void MainControl::evaluate() {
-    const ControlRecord* found = decodeOpcode(portValue(Input) & 0xFFFFFFFFull);
+template <class Ports>
+void MainControl::compute(const Ports& p) {
+    const ControlRecord* found = decodeOpcode(p.in(Input) & 0xFFFFFFFFull);
     const ControlRecord& r = found ? *found : noSignals;
-    setPortValue(RegDst, r.regDst);
-    setPortValue(Branch, r.branch);
-    setPortValue(MemToReg, r.memToReg);
-    setPortValue(MemRead, r.memRead);
-    setPortValue(ALUOp, uint64_t(r.aluOp));
-    setPortValue(MemWrite, r.memWrite);
-    setPortValue(ALUSrc, r.aluSrc);
-    setPortValue(RegWrite, r.regWrite);
-    activateWhenReady([&] { return inputsValid(); });
+    p.set(RegDst, r.regDst);
+    p.set(Branch, r.branch);
+    p.set(MemToReg, r.memToReg);
+    p.set(MemRead, r.memRead);
+    p.set(ALUOp, uint64_t(r.aluOp));
+    p.set(MemWrite, r.memWrite);
+    p.set(ALUSrc, r.aluSrc);
+    p.set(RegWrite, r.regWrite);
+}
+
+template void MainControl::compute(const OwnPorts&);
+template void MainControl::compute(const FlatPorts&);
+
+void MainControl::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }

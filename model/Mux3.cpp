@@ -1,4 +1,5 @@
 #include "model/Mux3.h"
+#include "model/PortAccess.h"
 
 Mux3::Mux3(double x, double y, double width, double height, std::string name)
     : MuxBase(x, y, width, height, std::move(name), ComponentType::Mux3, false) {
@@ -9,13 +10,21 @@ Mux3::Mux3(double x, double y, double width, double height, std::string name)
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
 }
 
-void Mux3::evaluate() {
-    const auto s = int32_t(uint32_t(portValue(Control)));
+template <class Ports>
+void Mux3::compute(const Ports& p) {
+    const auto s = int32_t(uint32_t(p.in(Control)));
     try {
         if (s < 0 || s > 2) throw InvalidInputException();
-        setPortValue(Output, portValue(Input1 + s));
+        p.set(Output, p.in(Input1 + s));
     } catch (const InvalidInputException& e) {
         reportInvalidInput(e);
     }
-    activateWhenReady([&] { return port(Input1)->isValid() && port(Control)->isValid(); });
+}
+
+template void Mux3::compute(const OwnPorts&);
+template void Mux3::compute(const FlatPorts&);
+
+void Mux3::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }

@@ -9,5 +9,9 @@ public:
 
     Mux3(double x, double y, double width, double height, std::string name);
 
+    static constexpr ReadyPorts Ready = portBit(Input1) | portBit(Control);
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 };

@@ -1,18 +1,19 @@
 #include "model/PC.h"
+#include "model/PortAccess.h"
 
 #include <utility>
 
 
 PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentType::PC, false, false, 0.1, 0.48) {
-    const bool simple = layout == LayoutKind::Simple;
-    period = simple ? 7 : 5;
-    samplePhase = simple ? 0 : 2;
-    drivePhase = simple ? 0 : 1;
+    const Schedule& schedule = scheduleFor(layout);
+    period = schedule.pcPeriod;
+    samplePhase = schedule.pcSamplePhase;
+    drivePhase = schedule.pcDrivePhase;
     counter = period;
-    input = createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
-    output = createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
-    output->storedValue = 0;
+    createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
+    createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
+    setPortValue(1, 0);
 }
 
 void PC::reset() { counter = period; }
@@ -22,9 +23,15 @@ void PC::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
 }
 
 // No activity ending: the layout activates the PC once and it stays active.
-void PC::evaluate() {
+template <class Ports>
+void PC::compute(const Ports& p) {
     --counter;
-    if (counter == samplePhase) held = input->value();
-    if (counter == drivePhase) output->storedValue = held;
+    if (counter == samplePhase) held = p.in(0);
+    if (counter == drivePhase) p.set(1, held);
     if (counter == 0) counter = period;
 }
+
+template void PC::compute(const OwnPorts&);
+template void PC::compute(const FlatPorts&);
+
+void PC::evaluate() { compute(OwnPorts(*this)); }

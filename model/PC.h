@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Component.h"
+#include "model/Schedule.h"
 
 class PC : public Component {
 public:
@@ -13,15 +14,15 @@ public:
 
     void reset() override;
     void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    static constexpr ReadyPorts Ready = NeverReady;
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 
     int counter;
     int period;
     int samplePhase;
     int drivePhase;
     uint64_t held = 0;
-
-private:
-    InputLink* input;
-    OutputLink* output;
 };

@@ -27,7 +27,7 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
 
 bool PipelineRegister::tick() {
     --counter;
-    const bool latch = counter == 1;
+    const bool latch = counter == PipelinedSchedule.pipelineRegisterLatchAt;
     if (counter == 0) counter = period;
     return latch;
 }

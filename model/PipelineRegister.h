@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Component.h"
+#include "model/Schedule.h"
 
 class PipelineRegister : public Component {
 public:
@@ -30,8 +31,10 @@ public:
     // Pop-up text: inputs when the mouse is on the left half, outputs otherwise.
     std::string PipelinePopupText(int mouseX) const;
 
-    int period = 5;
-    int counter = 5;
+    // Pipeline registers never activate themselves: the pipelined step keeps everything active.
+    static constexpr ReadyPorts Ready = NeverReady;
+    int period = PipelinedSchedule.pipelineRegisterPeriod;
+    int counter = PipelinedSchedule.pipelineRegisterPeriod;
 
 protected:
     // Creates the ports for the layout kind; any kind but the two pipelined
@@ -39,6 +42,4 @@ protected:
     void createPorts(LayoutKind layout, std::span<const PortRow> rows);
     // Counts one evaluation; true on the pass that latches.
     bool tick();
-    uint64_t in(int index) const { return ports[index]->value(); }
-    void out(int index, uint64_t value) { ports[index]->storedValue = value; }
 };

@@ -1,18 +1,19 @@
 #include "model/Registers.h"
+#include "model/PortAccess.h"
 
 #include <utility>
 
 Registers::Registers(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Memory(x, y, width, height, std::move(name), ComponentType::Registers, 0.6, 0.48),
-      period(layout == LayoutKind::Simple ? 7 : 5),
+      period(scheduleFor(layout).registersPeriod),
       singleCycle(layout == LayoutKind::Simple) {
-    regWrite = createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);
-    writeData = createInputPort(1, 0, 0.8, PortSide::Left, "Write Data", false, false, true, 0.02, 0.78, 0, 32);
-    readReg1 = createInputPort(2, 0, 0.6, PortSide::Left, "Read Reg 1", false, false, true, 0.02, 0.58, 21, 5);
-    readReg2 = createInputPort(3, 0, 0.4, PortSide::Left, "Read Reg 2", false, false, true, 0.02, 0.38, 16, 5);
-    writeReg = createInputPort(4, 0, 0.2, PortSide::Left, "Write Reg", false, false, true, 0.02, 0.18, 0, 32);
-    readData1 = createOutputPort(5, 1, 0.8, PortSide::Right, "Read Data 1", false, false, true, 0.5, 0.78);
-    readData2 = createOutputPort(6, 1, 0.2, PortSide::Right, "Read Data 2", false, false, true, 0.5, 0.18);
+    createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);
+    createInputPort(1, 0, 0.8, PortSide::Left, "Write Data", false, false, true, 0.02, 0.78, 0, 32);
+    createInputPort(2, 0, 0.6, PortSide::Left, "Read Reg 1", false, false, true, 0.02, 0.58, 21, 5);
+    createInputPort(3, 0, 0.4, PortSide::Left, "Read Reg 2", false, false, true, 0.02, 0.38, 16, 5);
+    createInputPort(4, 0, 0.2, PortSide::Left, "Write Reg", false, false, true, 0.02, 0.18, 0, 32);
+    createOutputPort(5, 1, 0.8, PortSide::Right, "Read Data 1", false, false, true, 0.5, 0.78);
+    createOutputPort(6, 1, 0.2, PortSide::Right, "Read Data 2", false, false, true, 0.5, 0.18);
 }
 
 void Registers::reset() {
@@ -21,16 +22,18 @@ void Registers::reset() {
     Clear();
 }
 
-void Registers::writeBack() {
-    const uint64_t n = writeReg->value();
-    if (n != 0) Write(n, writeData->value());  // register 0 always reads 0
+template <class Ports>
+void Registers::writeBack(const Ports& p) {
+    const uint64_t n = p.in(WriteReg);
+    if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
 }
 
-void Registers::evaluate() {
-    const uint64_t w = regWrite->value();
+template <class Ports>
+void Registers::compute(const Ports& p) {
+    const uint64_t w = p.in(RegWrite);
     // Reads come first: a value written now is seen by the next evaluation.
-    readData1->storedValue = Read(readReg1->value());
-    readData2->storedValue = Read(readReg2->value());
+    p.set(ReadData1, Read(p.in(ReadReg1)));
+    p.set(ReadData2, Read(p.in(ReadReg2)));
 
     if (singleCycle) {
         // Single-cycle: write once per instruction, on the pass in which the
@@ -40,19 +43,26 @@ void Registers::evaluate() {
         // so "addi $1, $1, 1" would add more than once.
         if (++passesSinceWrite == period) {
             passesSinceWrite = 0;
-            if (w != 0) writeBack();
+            if (w != 0) writeBack(p);
         }
     } else {
         // Pipelined: the write-back inputs hold still for five passes; the
         // phase runs once around per writing instruction.
-        if (phase >= 2) writeBack();
+        if (phase >= 2) writeBack(p);
         if (w != 0) phase = (phase + 1) % period;
     }
 
-    activateWhenReady([&] { return readReg1->isValid() && readReg2->isValid(); });
+}
+
+template void Registers::compute(const OwnPorts&);
+template void Registers::compute(const FlatPorts&);
+
+void Registers::evaluate() {
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }
 
 // "Write Data" is left out on purpose.
 bool Registers::inputsValid() const {
-    return regWrite->isValid() && readReg1->isValid() && readReg2->isValid() && writeReg->isValid();
+    return portsValid(portBit(RegWrite) | portBit(ReadReg1) | portBit(ReadReg2) | portBit(WriteReg));
 }

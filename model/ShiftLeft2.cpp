@@ -1,4 +1,5 @@
 #include "model/ShiftLeft2.h"
+#include "model/PortAccess.h"
 
 ShiftLeft2::ShiftLeft2(double x, double y, double width, double height, std::string name, bool isPcPath)
     : Control(x, y, width, height, std::move(name), ComponentType::ShiftLeft2, false, isPcPath, 0.25, 0.7) {
@@ -6,7 +7,15 @@ ShiftLeft2::ShiftLeft2(double x, double y, double width, double height, std::str
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
 }
 
+template <class Ports>
+void ShiftLeft2::compute(const Ports& p) {
+    p.set(Output, (p.in(Input) * 4) & 0xFFFFFFFFull);
+}
+
+template void ShiftLeft2::compute(const OwnPorts&);
+template void ShiftLeft2::compute(const FlatPorts&);
+
 void ShiftLeft2::evaluate() {
-    setPortValue(Output, (portValue(Input) * 4) & 0xFFFFFFFFull);
-    activateWhenReady([&] { return inputsValid(); });
+    compute(OwnPorts(*this));
+    activateWhenReady(Ready);
 }

@@ -9,5 +9,9 @@ public:
 
     ShiftLeft2(double x, double y, double width, double height, std::string name, bool isPcPath);
 
+    static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
+    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    template <class Ports>
+    void compute(const Ports& p);
 };

@@ -14,27 +14,6 @@ constexpr Rgba White{255, 255, 255, 255};
 
 bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
 
-// Parts whose outputs follow from their inputs alone; state elements and junctions are not.
-bool isCombinational(const Component& c) {
-    switch (c.typeCode) {
-        case ComponentType::Mux:
-        case ComponentType::Mux3:
-        case ComponentType::MainControl:
-        case ComponentType::ALUControl:
-        case ComponentType::SignExtend:
-        case ComponentType::ShiftLeft2:
-        case ComponentType::ALU:
-        case ComponentType::AndGate:
-        case ComponentType::Forwarding:
-            return true;
-        default:
-            return false;
-    }
-}
-
-const uint64_t zeroValue = 0;
-const bool alwaysActive = true;
-const bool neverActive = false;
 }  // namespace
 
 Simulator::Simulator() : scanner(std::make_unique<Scanner>()), programStore(std::make_unique<Program>(*scanner)) {
@@ -64,53 +43,18 @@ void Simulator::BuildLayout() {
 void Simulator::PrepareClock() {
     everyComponent.clear();
     clocked.clear();
-    junctions.clear();
     for (auto& c : registry) {
         everyComponent.push_back(c.get());
-        if (isJunction(*c)) {
-            junctions.push_back(c.get());
-        } else {
-            if (c.get() == pcRef) pcClockedIndex = clocked.size();
-            clocked.push_back(c.get());
-        }
+        if (!isJunction(*c)) clocked.push_back(c.get());
     }
-    latchCopies.clear();
-    dimming.clear();
-    for (Component* c : everyComponent) {
-        if (!isJunction(*c)) {
-            dimming.push_back({c, &c->active});
-            for (const auto& p : c->ports) {
-                if (!p || p->isOutput || !p->isConnected()) continue;
-                auto& in = static_cast<InputLink&>(*p);
-                const OutputLink* driver = resolveJunctions(in.source);
-                latchCopies.push_back({&in.storedValue, driver ? &driver->storedValue : &zeroValue});
-            }
-            continue;
-        }
-        // A junction is as active as the component at the start of its chain; without
-        // one (no driver, or a loop) its activity never changes, so it is read once.
-        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
-        if (driver) dimming.push_back({c, &driver->owner->active});
-        else dimming.push_back({c, c->isActive() ? &alwaysActive : &neverActive});
-    }
-    combinational.clear();
-    combinationalOutputs.clear();
-    for (Component* c : clocked) {
-        if (!isCombinational(*c)) continue;
-        combinational.push_back(c);
-        for (const auto& p : c->ports)
-            if (p && p->isOutput) combinationalOutputs.push_back(&p->storedValue);
-    }
-    outputsBefore.assign(combinationalOutputs.size(), 0);
+    engine.prepare(everyComponent, layoutKind, pcRef, branchGateRef, ifIdRef);
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
-    branchOutput = branchGateRef ? branchGateRef->port(2) : nullptr;
 }
 
 void Simulator::SetLayout(LayoutKind kind) {
     registry.clear();
     everyComponent.clear();
     clocked.clear();
-    junctions.clear();
     pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
     memories = {};
     rotation = 0;
@@ -135,42 +79,17 @@ void Simulator::ResetLayout() { SetLayout(layoutKind); }
 
 void Simulator::LoadProgram() {
     if (!parsed || !memories[0]) return;
-    for (uint64_t address = 0; address <= 508; address += 4) memories[0]->Write(address, programStore->WordAt(address));
+    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4) memories[0]->Write(address, programStore->WordAt(address));
 }
 
 void Simulator::Step() {
     if (!pcRef) return;
     const bool pipelined = layoutKind != LayoutKind::Simple;
-    const int passes = pipelined ? 5 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (Component* c : clocked) c->evaluate();
-        // Latch: dim what is already active, then move every value one wire on.
-        for (const Dimming& d : dimming)
-            if (*d.active) d.component->fade = 0.7f;
-        for (const LatchCopy& copy : latchCopies) *copy.to = *copy.from;
-        // Commit; the PC notes at its own turn whether its next value has arrived.
-        bool pcReady = false;
-        for (size_t i = 0; i < clocked.size(); ++i) {
-            Component* c = clocked[i];
-            if (i == pcClockedIndex && !pipelined) pcReady = c->inputsValid();
-            c->active = c->pendingActive;
-        }
-        if (pipelined) {
-            if (branchOutput->value() == 1) ifIdRef->reset();
-            for (Component* c : clocked) c->pendingActive = true;
-            for (Component* c : everyComponent) c->fade = 1.0f;
-        } else if (pcReady) {
-            for (Component* c : clocked) {
-                if (c == pcRef) continue;
-                c->setPendingActive(false);
-                c->commitActivity();
-            }
-            for (Component* c : junctions) c->setPendingActive(false);
-            pcRef->fade = 1.0f;
-        }
-    }
-
-    if (pipelined) Settle();
+    engine.step();
+    // The registers act on the fourth of five passes, so at the end of a step the
+    // parts two or more components behind them still show the previous cycle.
+    // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle).
+    if (pipelined) changingRounds = engine.settle();
 
     const uint64_t a = pcOutput->value();
     for (int s = 4; s > 0; --s) kinds[s] = kinds[s - 1];
@@ -180,26 +99,6 @@ void Simulator::Step() {
     if (pipelined) {
         rotation = (rotation + 4) % 5;
         if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
-    }
-}
-
-// The registers act on the fourth of five passes, so at the end of a step the
-// parts two or more components behind them still show the previous cycle.
-// Students read these values in the pop-ups, so let the logic settle: only
-// values move; no state element acts, and activity and fade stay as the pass left them.
-void Simulator::Settle() {
-    // Without a loop in the logic, one round per component is more than enough.
-    const size_t limit = combinational.size() + 1;
-    changingRounds = 0;
-    for (size_t round = 0; round < limit; ++round) {
-        for (size_t i = 0; i < combinationalOutputs.size(); ++i) outputsBefore[i] = *combinationalOutputs[i];
-        for (Component* c : combinational) c->evaluate();
-        for (const LatchCopy& copy : latchCopies) *copy.to = *copy.from;
-        bool changed = false;
-        for (size_t i = 0; i < combinationalOutputs.size() && !changed; ++i)
-            changed = outputsBefore[i] != *combinationalOutputs[i];
-        if (!changed) return;
-        ++changingRounds;
     }
 }
 
@@ -257,7 +156,7 @@ Rgba Simulator::InstructionColour(uint64_t address) const {
 
 std::string Simulator::ProgramText() const {
     std::string text;
-    for (uint64_t address = 0; address <= 508; address += 4) text += programStore->LineAt(address).text;
+    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4) text += programStore->LineAt(address).text;
     return text;
 }
 

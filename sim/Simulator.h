@@ -13,6 +13,7 @@
 #include "model/Component.h"
 #include "model/Memory.h"
 #include "model/Types.h"
+#include "sim/ClockEngine.h"
 #include "settings/Settings.h"
 
 class Simulator {
@@ -68,6 +69,9 @@ public:
     const Program& program() const { return *programStore; }
 
 private:
+    // Declared before the registry: the components' fields point into its arrays
+    // until the components are gone.
+    ClockEngine engine;
     std::vector<std::unique_ptr<Component>> registry;
     std::array<Memory*, 3> memories{};
     Component* ifIdRef = nullptr;
@@ -84,33 +88,10 @@ private:
     std::array<uint64_t, 5> slotAddress{};
     int ring = 0;
 
-    // Fixed after each build, so a pass walks flat arrays.
+    // Fixed after each build.
     void PrepareClock();
     std::vector<Component*> everyComponent;  // registry order, junctions included
     std::vector<Component*> clocked;         // registry order, junctions left out
-    std::vector<Component*> junctions;
-    size_t pcClockedIndex = 0;               // the PC's place in clocked
     const Link* pcOutput = nullptr;
-    const Link* branchOutput = nullptr;
-    // The latch step resolved once: every connected input of a non-junction
-    // copies the stored value of the real output behind any junctions, and
-    // every component dims when the component that really drives it is active.
-    struct LatchCopy {
-        uint64_t* to;
-        const uint64_t* from;
-    };
-    struct Dimming {
-        Component* component;
-        const bool* active;
-    };
-    std::vector<LatchCopy> latchCopies;
-    std::vector<Dimming> dimming;
-
-    // Pipelined layouts: after the passes, the combinational parts are
-    // evaluated again until they agree with their inputs (see Settle).
-    void Settle();
-    std::vector<Component*> combinational;
-    std::vector<const uint64_t*> combinationalOutputs;
-    std::vector<uint64_t> outputsBefore;  // sized once per build, reused by every settle
     int changingRounds = 0;
 };

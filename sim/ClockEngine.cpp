@@ -1,0 +1,374 @@
+#include "sim/ClockEngine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+
+#include "model/ALU.h"
+#include "model/ALUControl.h"
+#include "model/AndGate.h"
+#include "model/DataMemory.h"
+#include "model/EXMEMReg.h"
+#include "model/Forwarding.h"
+#include "model/IDEXReg.h"
+#include "model/IFIDReg.h"
+#include "model/InstructionMemory.h"
+#include "model/MEMWBReg.h"
+#include "model/MainControl.h"
+#include "model/MainControlPipelined.h"
+#include "model/Mux.h"
+#include "model/Mux3.h"
+#include "model/Node.h"
+#include "model/PC.h"
+#include "model/Registers.h"
+#include "model/Schedule.h"
+#include "model/ShiftLeft2.h"
+#include "model/SignExtend.h"
+
+namespace {
+
+constexpr float Dimmed = 0.7f;
+
+// The bit field an input presents, as InputLink::value computes it.
+PortRef inputRef(uint32_t slot, const InputLink& in) {
+    if (in.lowBit < 0 || in.lowBit >= 64 || in.bitCount <= 0) return {slot, 0, 0};
+    const uint64_t mask = in.bitCount >= 64 ? ~uint64_t(0) : (uint64_t(1) << in.bitCount) - 1;
+    return {slot, uint32_t(in.lowBit), mask};
+}
+
+template <class T>
+void run(Component* c, const FlatPorts& p) {
+    static_cast<T*>(c)->compute(p);
+}
+
+}  // namespace
+
+void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
+                          Component* branchGate, Component* ifId) {
+    static const std::unordered_map<std::type_index, Kind> kindOf{
+        {typeid(Mux), Kind::Mux},
+        {typeid(Mux3), Kind::Mux3},
+        {typeid(ALU), Kind::ALU},
+        {typeid(AndGate), Kind::AndGate},
+        {typeid(MainControl), Kind::MainControl},
+        {typeid(MainControlPipelined), Kind::MainControlPipelined},
+        {typeid(ALUControl), Kind::ALUControl},
+        {typeid(SignExtend), Kind::SignExtend},
+        {typeid(ShiftLeft2), Kind::ShiftLeft2},
+        {typeid(PC), Kind::PC},
+        {typeid(InstructionMemory), Kind::InstructionMemory},
+        {typeid(Registers), Kind::Registers},
+        {typeid(DataMemory), Kind::DataMemory},
+        {typeid(IFIDReg), Kind::IFIDReg},
+        {typeid(IDEXReg), Kind::IDEXReg},
+        {typeid(EXMEMReg), Kind::EXMEMReg},
+        {typeid(MEMWBReg), Kind::MEMWBReg},
+        {typeid(Forwarding), Kind::Forwarding},
+    };
+    // What each kind needs valid before it activates (the classes' own Ready).
+    auto readyPortsOf = [](Kind k) -> ReadyPorts {
+        switch (k) {
+        case Kind::Mux: return Mux::Ready;
+        case Kind::Mux3: return Mux3::Ready;
+        case Kind::ALU: return ALU::Ready;
+        case Kind::AndGate: return AndGate::Ready;
+        case Kind::MainControl: return MainControl::Ready;
+        case Kind::MainControlPipelined: return MainControlPipelined::Ready;
+        case Kind::ALUControl: return ALUControl::Ready;
+        case Kind::SignExtend: return SignExtend::Ready;
+        case Kind::ShiftLeft2: return ShiftLeft2::Ready;
+        case Kind::PC: return PC::Ready;
+        case Kind::InstructionMemory: return InstructionMemory::Ready;
+        case Kind::Registers: return Registers::Ready;
+        case Kind::DataMemory: return DataMemory::Ready;
+        case Kind::IFIDReg:
+        case Kind::IDEXReg:
+        case Kind::EXMEMReg:
+        case Kind::MEMWBReg: return PipelineRegister::Ready;
+        case Kind::Forwarding: return Forwarding::Ready;
+        case Kind::Other: break;
+        }
+        return NeverReady;
+    };
+
+    std::vector<Component*> clocked, junctions;
+    for (Component* c : registry) (c->typeCode == ComponentType::Node ? junctions : clocked).push_back(c);
+    const size_t n = clocked.size(), j = junctions.size();
+
+    // Output slots first, in component and port order; then the zero slot read by
+    // wires without a driver, a sink for ports that do not exist, then constants.
+    std::unordered_map<const Link*, uint32_t> slotOf;
+    uint32_t next = 0;
+    for (Component* c : clocked)
+        for (const auto& p : c->ports)
+            if (p && p->isOutput) slotOf[p.get()] = next++;
+    const size_t copied = next;
+    const uint32_t zeroSlot = next++;
+    const uint32_t sinkSlot = next++;
+    for (Component* c : clocked)
+        for (const auto& p : c->ports)
+            if (p && !p->isOutput && !p->isConnected()) slotOf[p.get()] = next++;
+    const size_t slots = next;
+
+    std::vector<Kind> newKinds(n, Kind::Other);
+    std::vector<PortRef> newRefs;
+    std::vector<uint32_t> newRefStart;
+    auto newOutputs = std::make_unique<uint64_t[]>(slots);
+    auto newLatched = std::make_unique<uint64_t[]>(slots);
+    std::vector<uint8_t> latchedSet(slots, 0);
+    // Entries of the activity arrays: components in clocked order, then junctions, then the two constants.
+    const size_t entries = n + j + 2;
+    auto newActive = std::make_unique<bool[]>(entries);
+    auto newPending = std::make_unique<bool[]>(entries);
+    auto newFade = std::make_unique<float[]>(entries);
+    std::unordered_map<const Component*, uint32_t> entryOf;
+    for (size_t i = 0; i < n; ++i) entryOf[clocked[i]] = uint32_t(i);
+    for (size_t i = 0; i < j; ++i) entryOf[junctions[i]] = uint32_t(n + i);
+    const uint32_t always = uint32_t(n + j), never = uint32_t(n + j + 1);
+
+    // The entry of active[] that says whether an input is valid.
+    auto validityEntry = [&](const InputLink& in) -> uint32_t {
+        if (!in.connected) return in.defaultValid ? always : never;
+        const OutputLink* driver = resolveJunctions(in.source);
+        if (driver) return entryOf.at(driver->owner);
+        // A junction chain without a driver, or a loop: its validity never changes.
+        return in.isValid() ? always : never;
+    };
+    auto needsOf = [&](const Component& c, ReadyPorts wanted, std::vector<uint32_t>& out) {
+        for (size_t k = 0; k < c.ports.size(); ++k) {
+            const Link* p = c.ports[k].get();
+            if (!p || p->isOutput) continue;
+            if (wanted != EveryInput && (k >= 32 || !(wanted & portBit(int(k))))) continue;
+            out.push_back(validityEntry(static_cast<const InputLink&>(*p)));
+        }
+    };
+
+    std::vector<uint8_t> newActivates(n, 0);
+    std::vector<uint32_t> newNeedStart{0}, newNeeds;
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = *clocked[i];
+        const auto found = kindOf.find(typeid(c));
+        if (found != kindOf.end()) newKinds[i] = found->second;
+        newRefStart.push_back(uint32_t(newRefs.size()));
+        for (const auto& p : c.ports) {
+            if (!p) {
+                newRefs.push_back({sinkSlot, 0, 0});
+                continue;
+            }
+            if (p->isOutput) {
+                const uint32_t slot = slotOf.at(p.get());
+                newRefs.push_back({slot, 0, ~uint64_t(0)});
+                continue;
+            }
+            const auto& in = static_cast<const InputLink&>(*p);
+            uint32_t slot = zeroSlot;
+            if (!in.connected) {
+                slot = slotOf.at(p.get());
+            } else if (const OutputLink* driver = resolveJunctions(in.source)) {
+                slot = slotOf.at(driver);
+            }
+            // Inputs sharing a slot must agree on what they latched last.
+            if (latchedSet[slot] && newLatched[slot] != in.storedValue)
+                throw std::logic_error("clock: inputs fed by one output hold different values");
+            latchedSet[slot] = 1;
+            newLatched[slot] = in.storedValue;
+            newRefs.push_back(inputRef(slot, in));
+        }
+        const ReadyPorts wanted = readyPortsOf(newKinds[i]);
+        if (newKinds[i] != Kind::Other && wanted != NeverReady) {
+            newActivates[i] = 1;
+            needsOf(c, wanted, newNeeds);
+        }
+        newNeedStart.push_back(uint32_t(newNeeds.size()));
+    }
+    std::vector<uint32_t> newJunctionDriver;
+    for (Component* c : junctions) {
+        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
+        newJunctionDriver.push_back(driver ? entryOf.at(driver->owner) : (c->isActive() ? always : never));
+    }
+    std::vector<uint32_t> newCombinational;
+    for (size_t i = 0; i < n; ++i) {
+        switch (clocked[i]->typeCode) {
+        case ComponentType::Mux:
+        case ComponentType::Mux3:
+        case ComponentType::MainControl:
+        case ComponentType::ALUControl:
+        case ComponentType::SignExtend:
+        case ComponentType::ShiftLeft2:
+        case ComponentType::ALU:
+        case ComponentType::AndGate:
+        case ComponentType::Forwarding: newCombinational.push_back(uint32_t(i)); break;
+        default: break;
+        }
+    }
+    std::vector<uint32_t> newPcNeeds;
+    if (pc) needsOf(*pc, EveryInput, newPcNeeds);
+
+    // Nothing above can fail any more: move the storage over.
+    for (Component* c : clocked) {
+        for (const auto& p : c->ports) {
+            if (!p) continue;
+            if (p->isOutput) {
+                const uint32_t slot = slotOf.at(p.get());
+                p->storedValue.bindTo(&newOutputs[slot]);
+                if (!latchedSet[slot]) newLatched[slot] = newOutputs[slot];
+            } else {
+                p->storedValue.bindTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(p->index)].slot]);
+            }
+        }
+    }
+    newLatched[zeroSlot] = newOutputs[zeroSlot] = 0;
+    for (Component* c : registry) {
+        const uint32_t e = entryOf.at(c);
+        c->active.bindTo(&newActive[e]);
+        c->pendingActive.bindTo(&newPending[e]);
+        c->fade.bindTo(&newFade[e]);
+    }
+    newActive[always] = newPending[always] = true;
+    newActive[never] = newPending[never] = false;
+
+    pipelined = kind != LayoutKind::Simple;
+    passes = scheduleFor(kind).passesPerStep;
+    clockedCount = n;
+    junctionCount = j;
+    alwaysActive = always;
+    neverActive = never;
+    kinds = std::move(newKinds);
+    objects = std::move(clocked);
+    refs = std::move(newRefs);
+    refStart = std::move(newRefStart);
+    outputs = std::move(newOutputs);
+    latched = std::move(newLatched);
+    outputCount = copied;
+    active = std::move(newActive);
+    pending = std::move(newPending);
+    fade = std::move(newFade);
+    junctionDriver = std::move(newJunctionDriver);
+    activates = std::move(newActivates);
+    needStart = std::move(newNeedStart);
+    needs = std::move(newNeeds);
+    pcIndex = pc ? entryOf.at(pc) : 0;
+    pcNeeds = std::move(newPcNeeds);
+    branchSlot = zeroSlot;
+    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput && branchGate->typeCode != ComponentType::Node)
+        branchSlot = slotOf.at(branchGate->port(2));
+    ifIdRegister = ifId;
+    combinational = std::move(newCombinational);
+    outputsBefore = std::make_unique<uint64_t[]>(slots);
+}
+
+inline void ClockEngine::evaluate(size_t i) {
+    const FlatPorts p(refs.data() + refStart[i], latched.get(), outputs.get());
+    Component* c = objects[i];
+    switch (kinds[i]) {
+    case Kind::Mux: run<Mux>(c, p); break;
+    case Kind::Mux3: run<Mux3>(c, p); break;
+    case Kind::ALU: run<ALU>(c, p); break;
+    case Kind::AndGate: run<AndGate>(c, p); break;
+    case Kind::MainControl: run<MainControl>(c, p); break;
+    case Kind::MainControlPipelined: run<MainControlPipelined>(c, p); break;
+    case Kind::ALUControl: run<ALUControl>(c, p); break;
+    case Kind::SignExtend: run<SignExtend>(c, p); break;
+    case Kind::ShiftLeft2: run<ShiftLeft2>(c, p); break;
+    case Kind::PC: run<PC>(c, p); break;
+    case Kind::InstructionMemory: run<InstructionMemory>(c, p); break;
+    case Kind::Registers: run<Registers>(c, p); break;
+    case Kind::DataMemory: run<DataMemory>(c, p); break;
+    case Kind::IFIDReg: run<IFIDReg>(c, p); break;
+    case Kind::IDEXReg: run<IDEXReg>(c, p); break;
+    case Kind::EXMEMReg: run<EXMEMReg>(c, p); break;
+    case Kind::MEMWBReg: run<MEMWBReg>(c, p); break;
+    case Kind::Forwarding: run<Forwarding>(c, p); break;
+    case Kind::Other: c->evaluate(); break;
+    }
+}
+
+void ClockEngine::evaluateAll() {
+    for (size_t i = 0; i < clockedCount; ++i) evaluate(i);
+}
+
+bool ClockEngine::ready(size_t i) const {
+    for (uint32_t k = needStart[i]; k < needStart[i + 1]; ++k)
+        if (!active[needs[k]]) return false;
+    return true;
+}
+
+// The activity step that ends every evaluate, for all components at once: it
+// reads only committed activity, so doing it after the evaluations changes nothing.
+void ClockEngine::activateReady() {
+    for (size_t i = 0; i < clockedCount; ++i)
+        if (!active[i] && activates[i] && ready(i)) pending[i] = true;
+}
+
+// The PC's readiness is read during the commit, at the PC's turn: components
+// before it in the registry have committed already.
+bool ClockEngine::pcReadyAtCommit() const {
+    for (uint32_t e : pcNeeds) {
+        const bool valid = e < pcIndex ? pending[e] : active[e];
+        if (!valid) return false;
+    }
+    return true;
+}
+
+void ClockEngine::singleCyclePass() {
+    evaluateAll();
+    activateReady();
+    // Latch: what is active dims, then every value moves one wire on.
+    for (size_t i = 0; i < clockedCount; ++i)
+        if (active[i]) fade[i] = Dimmed;
+    for (size_t k = 0; k < junctionCount; ++k)
+        if (active[junctionDriver[k]]) fade[clockedCount + k] = Dimmed;
+    std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
+    const bool pcReady = pcReadyAtCommit();
+    std::copy_n(pending.get(), clockedCount, active.get());
+    if (!pcReady) return;
+    // The next instruction starts: everything but the PC goes dark again.
+    const bool pcActivity = pending[pcIndex];  // committed already: the PC keeps it
+    std::fill_n(pending.get(), clockedCount + junctionCount, false);
+    std::fill_n(active.get(), clockedCount, false);
+    std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
+    pending[pcIndex] = active[pcIndex] = pcActivity;
+}
+
+void ClockEngine::pipelinedPass() {
+    evaluateAll();
+    // Every component is active in the pipelined layouts, unless someone switched one off.
+    if (std::find(active.get(), active.get() + clockedCount, false) != active.get() + clockedCount) activateReady();
+    std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
+    std::copy_n(pending.get(), clockedCount, active.get());
+    if (outputs[branchSlot] == 1 && ifIdRegister) ifIdRegister->reset();
+    std::fill_n(pending.get(), clockedCount, true);
+}
+
+int ClockEngine::settle() {
+    // Without a loop in the logic, one round per component is more than enough.
+    const size_t limit = combinational.size() + 1;
+    const bool anyInactive = std::find(active.get(), active.get() + clockedCount, false) != active.get() + clockedCount;
+    const size_t bytes = outputCount * sizeof(uint64_t);
+    int rounds = 0;
+    for (size_t round = 0; round < limit; ++round) {
+        // Only combinational parts write outputs here, so comparing all outputs compares theirs.
+        std::memcpy(outputsBefore.get(), outputs.get(), bytes);
+        for (uint32_t i : combinational) evaluate(i);
+        if (anyInactive)
+            for (uint32_t i : combinational)
+                if (!active[i] && activates[i] && ready(i)) pending[i] = true;
+        std::memcpy(latched.get(), outputs.get(), bytes);
+        if (std::memcmp(outputsBefore.get(), outputs.get(), bytes) == 0) break;
+        ++rounds;
+    }
+    return rounds;
+}
+
+void ClockEngine::step() {
+    if (!prepared()) return;
+    if (!pipelined) {
+        for (int pass = 0; pass < passes; ++pass) singleCyclePass();
+        return;
+    }
+    for (int pass = 0; pass < passes; ++pass) pipelinedPass();
+    // Each pass dims what is active and then restores full brightness.
+    std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
+}

@@ -1,0 +1,105 @@
+// The clock pass over flat arrays. After a layout build the engine takes over
+// the storage of everything a pass changes: every port value, every
+// component's activity and fade. The components keep reading and writing the
+// same values through their Bound fields, so the window, the runner and the
+// model's own operations see exactly what the engine computes, with no copying.
+//
+// Values: outputs[] holds every output of every non-junction component;
+// latched[] holds what the inputs latched at the end of the last pass. An
+// input does not own a copy: it reads the latched value of the real output
+// behind it (junctions resolved once), so the latch step is one block copy.
+// Unconnected inputs keep their constant in latched[], past the copied part.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/Component.h"
+#include "model/PortAccess.h"
+#include "model/Types.h"
+
+class ClockEngine {
+public:
+    ClockEngine() = default;
+    ClockEngine(const ClockEngine&) = delete;
+    ClockEngine& operator=(const ClockEngine&) = delete;
+
+    // Binds the components of a built layout, in registry order. The connections,
+    // bit fields and default validity are read here, once; the layout must not
+    // change them afterwards. Throws std::logic_error when inputs fed by one
+    // output do not hold the same value (they share one latched slot).
+    void prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc, Component* branchGate,
+                 Component* ifId);
+    // The passes of one clock step (the instruction tracking is the simulator's).
+    void step();
+    // Pipelined layouts, after the passes: the combinational parts evaluate and
+    // every input latches again until no output changes; no state element acts.
+    // Returns the rounds that changed something.
+    int settle();
+    bool prepared() const { return !kinds.empty(); }
+
+private:
+    enum class Kind : uint8_t {
+        Mux,
+        Mux3,
+        ALU,
+        AndGate,
+        MainControl,
+        MainControlPipelined,
+        ALUControl,
+        SignExtend,
+        ShiftLeft2,
+        PC,
+        InstructionMemory,
+        Registers,
+        DataMemory,
+        IFIDReg,
+        IDEXReg,
+        EXMEMReg,
+        MEMWBReg,
+        Forwarding,
+        Other,  // any other class: its own virtual evaluate, activity included
+    };
+
+    void evaluate(size_t i);
+    void evaluateAll();
+    void activateReady();
+    bool ready(size_t i) const;
+    bool pcReadyAtCommit() const;
+    void singleCyclePass();
+    void pipelinedPass();
+
+    bool pipelined = false;
+    int passes = 1;
+    size_t clockedCount = 0;   // non-junction components, indices 0..clockedCount-1
+    size_t junctionCount = 0;  // junctions follow them in the activity arrays
+    size_t alwaysActive = 0;   // two constant entries after the junctions
+    size_t neverActive = 0;
+
+    std::vector<Kind> kinds;
+    std::vector<Component*> objects;
+    std::vector<PortRef> refs;         // by component, then by port index
+    std::vector<uint32_t> refStart;
+    std::unique_ptr<uint64_t[]> outputs;
+    std::unique_ptr<uint64_t[]> latched;
+    size_t outputCount = 0;
+
+    std::unique_ptr<bool[]> active;
+    std::unique_ptr<bool[]> pending;
+    std::unique_ptr<float[]> fade;
+    std::vector<uint32_t> junctionDriver;  // entry of active[] each junction follows
+
+    // Readiness as driver masks: the entries of active[] that must all be set.
+    std::vector<uint8_t> activates;  // the engine runs the activity step of component i
+    std::vector<uint32_t> needStart;
+    std::vector<uint32_t> needs;
+    size_t pcIndex = 0;
+    std::vector<uint32_t> pcNeeds;
+
+    std::vector<uint32_t> combinational;        // components whose outputs follow from their inputs
+    std::unique_ptr<uint64_t[]> outputsBefore;  // one settle round's starting outputs
+
+    uint32_t branchSlot = 0;
+    Component* ifIdRegister = nullptr;
+};
