@@ -1,0 +1,253 @@
+// The simulator's clock against a reference that runs the pass as the datapath
+// defines it, on a separate copy of the layout that no simulator has bound:
+// every component's own virtual operations in registry order, every input
+// latching its own copy, activity asked of the ports through the junctions.
+// After every step every observable value must agree.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "model/DataMemory.h"
+#include "model/InstructionMemory.h"
+#include "model/PC.h"
+#include "model/PipelineRegister.h"
+#include "model/Registers.h"
+#include "sim/DisplayOptions.h"
+#include "sim/Drawing.h"
+#include "sim_support.h"
+
+using namespace simtest;
+
+namespace {
+
+class Reference {
+public:
+    Reference(LayoutKind kind, const Simulator& sim) : kind(kind), program(sim.program()), built(buildNetlist(netlistFor(kind), kind)) {
+        built.pc->setPendingActive(true);
+        built.pc->commitActivity();
+        if (sim.assembled())
+            for (uint64_t a = 0; a <= 508; a += 4) built.instructionMemory->Write(a, program.WordAt(a));
+        for (const auto& [address, value] : sim.MemoryAt(2)->NonZeroEntries()) built.dataMemory->Write(address, value);
+        stageKinds.fill(Mnemonic::None);
+        slots.fill(~uint64_t(0));
+        const uint64_t a = built.pc->port(1)->value();
+        stageKinds[0] = program.KindAt(a);
+        slots[0] = a;
+        if (pipelined())
+            for (auto& c : built.components) {
+                c->setPendingActive(true);
+                c->commitActivity();
+            }
+    }
+
+    bool pipelined() const { return kind != LayoutKind::Simple; }
+
+    void step() {
+        const auto& all = built.components;
+        auto junction = [](const auto& c) { return c->typeCode == ComponentType::Node; };
+        for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
+            for (auto& c : all)
+                if (!junction(c)) c->evaluate();
+            for (auto& c : all) c->latchInputs();
+            bool pcReady = false;
+            for (auto& c : all) {
+                if (junction(c)) continue;
+                if (c.get() == built.pc) pcReady = c->inputsValid();
+                c->commitActivity();
+            }
+            if (pipelined()) {
+                if (built.branchGate->port(2)->value() == 1) built.ifId->reset();
+                for (auto& c : all)
+                    if (!junction(c)) c->setPendingActive(true);
+                for (auto& c : all) c->fade = 1.0f;
+            } else if (pcReady) {
+                for (auto& c : all) {
+                    if (c.get() == built.pc || junction(c)) continue;
+                    c->setPendingActive(false);
+                    c->commitActivity();
+                }
+                for (auto& c : all)
+                    if (junction(c)) c->setPendingActive(false);
+                built.pc->fade = 1.0f;
+            }
+        }
+        const uint64_t a = built.pc->port(1)->value();
+        for (int s = 4; s > 0; --s) stageKinds[s] = stageKinds[s - 1];
+        stageKinds[0] = program.KindAt(a);
+        ring = (ring + 1) % 5;
+        slots[size_t(ring)] = a;
+    }
+
+    LayoutKind kind;
+    const Program& program;
+    BuiltLayout built;
+    StageKinds stageKinds{};
+    std::array<uint64_t, 5> slots{};
+    int ring = 0;
+};
+
+// The state a component counts with, where its class keeps any.
+std::vector<int64_t> counters(const Component& c) {
+    if (auto* pc = dynamic_cast<const PC*>(&c)) return {pc->counter, int64_t(pc->held)};
+    if (auto* r = dynamic_cast<const PipelineRegister*>(&c)) return {r->counter};
+    if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->phase};
+    if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->phase};
+    if (auto* m = dynamic_cast<const InstructionMemory*>(&c)) return {int64_t(m->lastAddress)};
+    return {};
+}
+
+// Empty when everything agrees; otherwise what differs first.
+std::string difference(const Simulator& sim, const Reference& ref) {
+    const auto& fast = sim.components();
+    const auto& slow = ref.built.components;
+    std::ostringstream out;
+    if (fast.size() != slow.size()) return "component count";
+    const bool singleCycle = sim.layout() == LayoutKind::Simple;
+    for (size_t i = 0; i < fast.size(); ++i) {
+        const Component& a = *fast[i];
+        const Component& b = *slow[i];
+        out << "component " << i << " (" << netlistFor(sim.layout()).components[i].instance << ") ";
+        if (a.isActive() != b.isActive()) return out.str() + "isActive";
+        if (bool(a.active) != bool(b.active)) return out.str() + "active";
+        if (bool(a.pendingActive) != bool(b.pendingActive)) return out.str() + "pendingActive";
+        if (float(a.fade) != float(b.fade)) return out.str() + "fade";
+        if (counters(a) != counters(b)) return out.str() + "counters";
+        for (int p = 0; p < a.portCount(); ++p) {
+            const Link* pa = a.port(p);
+            const Link* pb = b.port(p);
+            if (!pa) continue;
+            if (pa->value() != pb->value() || uint64_t(pa->storedValue) != uint64_t(pb->storedValue) ||
+                pa->isValid() != pb->isValid())
+                return out.str() + "port " + std::to_string(p) + ": " + std::to_string(pa->value()) + " vs " +
+                       std::to_string(pb->value());
+            if (!pa->isOutput) continue;
+            const auto& targets = static_cast<const OutputLink*>(pa)->targets;
+            if (targets.empty()) continue;
+            if (wireColourKey(pa, a, sim.stageKinds(), singleCycle) != wireColourKey(pb, b, ref.stageKinds, singleCycle))
+                return out.str() + "colour of the wire from port " + std::to_string(p);
+        }
+        out.str("");
+    }
+    for (int m = 0; m < 3; ++m) {
+        const Memory* mine = sim.MemoryAt(m);
+        const Memory* theirs = m == 0 ? ref.built.instructionMemory : m == 1 ? ref.built.registers : ref.built.dataMemory;
+        if (mine->NonZeroEntries() != theirs->NonZeroEntries()) return "memory " + std::to_string(m);
+    }
+    if (sim.stageKinds() != ref.stageKinds) return "stage kinds";
+    if (sim.slotAddresses() != ref.slots || sim.ringIndex() != ref.ring) return "ring";
+    return "";
+}
+
+void compareForSteps(Simulator& sim, int steps) {
+    Reference ref(sim.layout(), sim);
+    ASSERT_EQ(difference(sim, ref), "") << "after the layout build";
+    for (int step = 1; step <= steps; ++step) {
+        sim.Step();
+        ref.step();
+        const std::string d = difference(sim, ref);
+        ASSERT_EQ(d, "") << "after step " << step;
+    }
+}
+
+// A program of n random instructions over the first eight registers, with
+// short branches both ways, and random initial data.
+std::string randomProgram(std::mt19937& rng, int n) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto r = [&] {
+        std::string name(1, '$');
+        name += std::to_string(pick(0, 7));
+        return name;
+    };
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        switch (pick(0, 9)) {
+        case 0: text += "lw " + r() + ", " + std::to_string(4 * pick(0, 15)) + "(" + r() + ")"; break;
+        case 1: text += "sw " + r() + ", " + std::to_string(4 * pick(0, 15)) + "(" + r() + ")"; break;
+        case 2: text += "addi " + r() + ", " + r() + ", " + std::to_string(pick(-40, 40)); break;
+        case 3: text += "beq " + r() + ", " + r() + ", " + std::to_string(pick(-i, n - i)); break;
+        case 4: text += "add " + r() + ", " + r() + ", " + r(); break;
+        case 5: text += "sub " + r() + ", " + r() + ", " + r(); break;
+        case 6: text += "slt " + r() + ", " + r() + ", " + r(); break;
+        case 7: text += "and " + r() + ", " + r() + ", " + r(); break;
+        case 8: text += "or " + r() + ", " + r() + ", " + r(); break;
+        default: text += "nop"; break;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+constexpr LayoutKind everyLayout[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
+
+class ClockReference : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = {DisplayOptions::highlightSingleInstruction, DisplayOptions::boldDataLines};
+        DisplayOptions::highlightSingleInstruction = false;
+        DisplayOptions::boldDataLines = false;
+    }
+    void TearDown() override {
+        DisplayOptions::highlightSingleInstruction = saved.first;
+        DisplayOptions::boldDataLines = saved.second;
+    }
+    std::pair<bool, bool> saved;
+};
+
+}  // namespace
+
+TEST_F(ClockReference, EveryExampleOnEveryLayout) {
+    for (const char* name : {"array-sum", "branch-flush", "count-loop", "data-hazard", "every-instruction", "load-use",
+                             "maximum"}) {
+        for (LayoutKind kind : everyLayout) {
+            SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
+            Simulator sim;
+            sim.SetLayout(kind);
+            sim.LoadDefinition(std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def");
+            ASSERT_TRUE(sim.AssembleProgram("")) << sim.ErrorMessage(0);
+            sim.ResetLayout();
+            for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+            compareForSteps(sim, kind == LayoutKind::Simple ? 400 : 200);
+        }
+    }
+}
+
+TEST_F(ClockReference, RandomProgramsOnEveryLayout) {
+    std::mt19937 rng(20240917);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = randomProgram(rng, 6 + round);
+        std::map<uint64_t, int64_t> data;
+        for (uint64_t a = 0; a < 64; a += 4) data[a] = std::uniform_int_distribution<int>(-9, 9)(rng);
+        for (LayoutKind kind : everyLayout) {
+            SCOPED_TRACE(text + "on " + layoutName(kind));
+            Simulator sim;
+            loadProgram(sim, kind, text, data);
+            compareForSteps(sim, kind == LayoutKind::Simple ? 350 : 150);
+        }
+    }
+}
+
+// Values and activity changed from outside between steps (a test, a
+// pop-up's owner) are what the next pass starts from.
+TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
+    for (LayoutKind kind : everyLayout) {
+        SCOPED_TRACE(layoutName(kind));
+        Simulator sim;
+        loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
+        Reference ref(kind, sim);
+        for (int step = 1; step <= 40; ++step) {
+            if (step % 7 == 3) {
+                // Switch the ALU off and put a stray value on the sign extender's output.
+                for (Component* c : {&named(sim, "alu"), ref.built.components[size_t(instanceIndex(kind, "alu"))].get()}) {
+                    c->setPendingActive(false);
+                    c->commitActivity();
+                }
+                named(sim, "signExtend").setPortValue(1, 77);
+                ref.built.components[size_t(instanceIndex(kind, "signExtend"))]->setPortValue(1, 77);
+            }
+            sim.Step();
+            ref.step();
+            ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
+        }
+    }
+}
