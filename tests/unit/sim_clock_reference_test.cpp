@@ -72,11 +72,48 @@ public:
                 built.pc->fade = 1.0f;
             }
         }
+        if (pipelined()) settle();
         const uint64_t a = built.pc->port(1)->value();
         for (int s = 4; s > 0; --s) stageKinds[s] = stageKinds[s - 1];
         stageKinds[0] = program.KindAt(a);
         ring = (ring + 1) % 5;
         slots[size_t(ring)] = a;
+    }
+
+    // The combinational parts evaluate and every input copies its source until
+    // no output changes; the state elements stay as they are.
+    void settle() {
+        auto combinational = [](const Component& c) {
+            switch (c.typeCode) {
+            case ComponentType::Mux:
+            case ComponentType::Mux3:
+            case ComponentType::MainControl:
+            case ComponentType::ALUControl:
+            case ComponentType::SignExtend:
+            case ComponentType::ShiftLeft2:
+            case ComponentType::ALU:
+            case ComponentType::AndGate:
+            case ComponentType::Forwarding: return true;
+            default: return false;
+            }
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (auto& c : built.components) {
+                if (!combinational(*c)) continue;
+                std::vector<uint64_t> before;
+                for (auto& p : c->ports)
+                    if (p && p->isOutput) before.push_back(p->storedValue);
+                c->evaluate();
+                size_t i = 0;
+                for (auto& p : c->ports)
+                    if (p && p->isOutput && p->storedValue != before[i++]) changed = true;
+            }
+            for (auto& c : built.components)
+                if (c->typeCode != ComponentType::Node)
+                    for (auto& p : c->ports)
+                        if (p && !p->isOutput) static_cast<InputLink&>(*p).pullFromSource();
+        }
     }
 
     LayoutKind kind;
