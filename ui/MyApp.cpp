@@ -33,8 +33,9 @@ bool MyApp::OnInit() {
 
     frame = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
     frame->Show(true);
-    // Window managers take the maximised state reliably only from a shown window.
-    if (!frame->IsMaximized()) frame->Maximize(true);
+    // Window managers take the maximised state reliably only from a shown window, and
+    // the frame may already count itself maximised from before it was shown.
+    frame->Maximize(true);
     SetTopWindow(frame);
     frame->AfterShow();
     return true;

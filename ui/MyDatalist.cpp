@@ -25,13 +25,12 @@ void MyDatalist::InsertTitleColumn() { InsertColumn(0, title, wxLIST_FORMAT_LEFT
 void MyDatalist::OnColumnBeginDrag(wxListEvent& event) { event.Veto(); }
 
 void MyDatalist::OnItemSelected(wxListEvent& event) {
-    // Rebuilding puts the old selection back; that is not the user choosing a row.
-    if (!rebuilding) selectedAddress = step * int(event.GetIndex());
+    // Also the selection a rebuild puts back: the row shown selected is the one the drawing follows.
+    selectedAddress = step * int(event.GetIndex());
     event.Skip();
 }
 
 void MyDatalist::Rebuild() {
-    rebuilding = true;
     DeleteAllItems();
     DeleteAllColumns();
     InsertTitleColumn();
@@ -40,7 +39,6 @@ void MyDatalist::Rebuild() {
     long selected = std::clamp(long(std::max(selectedAddress, 0) / step), 0L, long(rows - 1));
     SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    rebuilding = false;
 }
 
 void MyDatalist::SetValueTexts(std::vector<wxString> newTexts) {

@@ -63,7 +63,6 @@ private:
     bool valuesAsText = true;
     NumberFormat format = NumberFormat::Decimal;
     std::vector<wxItemAttr> attrs;
-    bool rebuilding = false;
 
     wxDECLARE_EVENT_TABLE();
 };

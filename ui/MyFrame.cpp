@@ -1,12 +1,16 @@
 #include "ui/MyFrame.h"
 #include "ui/TabStyle.h"
 
+#include <utility>
+
 #include <wx/aboutdlg.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -18,8 +22,23 @@
 #include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
+#include "ui/RadioReselect.h"
 #include "ui/Ids.h"
 #include "ui/MyGLCanvas.h"
+
+namespace {
+
+wxString HelpMissingPage(const wxString& folder) {
+    wxString shown = folder;
+    shown.Replace("&", "&amp;");
+    shown.Replace("<", "&lt;");
+    shown.Replace(">", "&gt;");
+    return wxString("<html><body><h3>No help book</h3><p>") + MyFrame::HelpBookName +
+           " was not found in the working folder (" + shown +
+           "). Start Corvane in the folder that holds it.</p></body></html>";
+}
+
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -69,6 +88,17 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 
     DisplayOptions::LoadFromSettings(settings);
 
+    // The splitters report a drag while it happens, and only a drag; a position
+    // they settle on by themselves arrives as a change alone.
+    simulatorSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        simulatorSashDragged = true;
+        event.Skip();
+    });
+    editorSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        editorSashDragged = true;
+        event.Skip();
+    });
+
     help = new wxHtmlHelpController(wxHF_CONTENTS | wxHF_SEARCH, this);
     // Once per process: a second frame (the tests build several) must not stack handlers.
     static const bool handlersAdded = [] {
@@ -78,7 +108,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
     // shows the pages as source; the file system's own table knows them as HTML.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
-    help->AddBook(wxFileName("Corvane.htb"), true);
+    helpBookFound = help->AddBook(wxFileName(HelpBookName), true);
+    helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {
         wxInitAllImageHandlers();
@@ -101,6 +132,11 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     SetAcceleratorTable(wxAcceleratorTable(3, keys));
 
     SetMinSize(wxSize(640, 480));
+    // The panes need more than 450 x 340; GTK complains on standard error about every
+    // widget it is made to lay out below its own minimum, so the first layout gets room.
+    wxSize client = GetClientSize();
+    client.IncTo(sizer->GetMinSize());
+    SetClientSize(client);
     Maximize(true);
 }
 
@@ -121,9 +157,10 @@ void MyFrame::BuildMenus() {
 
     auto* layout = new wxMenu;
     bar->Append(layout, "&Layout");
-    layout->Append(ids::LayoutSimple, "&Simple", "", wxITEM_RADIO);
-    layout->Append(ids::LayoutPipelined, "&Pipelined", "", wxITEM_RADIO);
-    layout->Append(ids::LayoutForwarding, "&Data Forwarding", "", wxITEM_RADIO);
+    for (auto [id, label] : {std::pair{ids::LayoutSimple, "&Simple"}, std::pair{ids::LayoutPipelined, "&Pipelined"},
+                             std::pair{ids::LayoutForwarding, "&Data Forwarding"}})
+        // Choosing the checked layout again rebuilds and restarts too.
+        SendEventWhenRechosen(layout->Append(id, label, "", wxITEM_RADIO));
     if (settings.GetBool(setting::ShowSimpleLayout))
         layout->Check(ids::LayoutSimple, true);
     else if (settings.GetBool(setting::ShowPipelineLayout))
@@ -199,7 +236,14 @@ void MyFrame::OnFormatBinary(wxCommandEvent&) { ChangeFormat(NumberFormat::Binar
 void MyFrame::OnFormatDecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Decimal); }
 void MyFrame::OnFormatHexadecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Hexadecimal); }
 
-void MyFrame::OnHelpContents(wxCommandEvent&) { help->DisplayContents(); }
+void MyFrame::OnHelpContents(wxCommandEvent&) {
+    help->DisplayContents();
+    if (helpBookFound) return;
+    // Without its book the viewer would open empty; say what is missing and where.
+    if (wxHtmlHelpWindow* window = help->GetHelpWindow())
+        window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));
+}
+
 
 void MyFrame::OnAbout(wxCommandEvent&) {
     wxAboutDialogInfo info;

@@ -100,8 +100,15 @@ public:
     wxGrid* dataGrid = nullptr;
     wxHtmlHelpController* help = nullptr;
     wxIconBundle icons;
+    static constexpr const char* HelpBookName = "Corvane.htb";
+    // Whether the help book was found in the working folder at start.
+    bool helpBookFound = false;
+    wxString helpFolder;
     bool initialised = false;
     bool sashesRestored = false;
+    // A sash was dragged by the user since the positions were last stored.
+    bool simulatorSashDragged = false;
+    bool editorSashDragged = false;
 
 private:
     void ChangeLayout(LayoutKind kind);

@@ -40,6 +40,10 @@ MyGLCanvas::MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, w
     context = std::make_unique<wxGLContext>(this);
 }
 
+MyGLCanvas::~MyGLCanvas() {
+    if (openTip) openTip->SetTipWindowPtr(nullptr);
+}
+
 bool MyGLCanvas::MakeCurrent() {
     // The context can only be bound to a window that exists on the screen.
     if (!GetXWindow() || !IsShownOnScreen()) return false;
@@ -191,6 +195,22 @@ void MyGLCanvas::OnLeftUp(wxMouseEvent&) {
 void MyGLCanvas::OnMotion(wxMouseEvent& event) {
     const wxPoint mouse = MouseToModel();
     TipRequest tip = TipAt(mouse.x, mouse.y);
-    if (tip.open) new wxTipWindow(this, wxString::FromUTF8(tip.text), tip.lineWidth, nullptr, &tip.bounds);
+    if (tip.open) {
+        if (openTip) openTip->Close();
+        openTip = new wxTipWindow(this, wxString::FromUTF8(tip.text), tip.lineWidth, &openTip, &tip.bounds);
+        // The tip takes the mouse while it is open: the press only closes it and the
+        // release goes to the tip, so the release is handed on to the canvas.
+        auto forward = [this](wxMouseEvent& up) {
+            wxMouseEvent own(up.GetEventType());
+            own.SetEventObject(this);
+            ProcessWindowEvent(own);
+        };
+        openTip->Bind(wxEVT_LEFT_UP, forward);
+        openTip->Bind(wxEVT_RIGHT_UP, forward);
+        for (wxWindow* part : openTip->GetChildren()) {
+            part->Bind(wxEVT_LEFT_UP, forward);
+            part->Bind(wxEVT_RIGHT_UP, forward);
+        }
+    }
     event.Skip();
 }

@@ -12,6 +12,7 @@ class Simulator;
 class MyFrame;
 class Component;
 class Link;
+class wxTipWindow;
 
 // What the tip for a mouse position would be: its text, the screen rectangle
 // outside which it closes and its line width.
@@ -26,6 +27,7 @@ class MyGLCanvas : public wxGLCanvas {
 public:
     MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
                const wxSize& size, long style, const wxString& name);
+    ~MyGLCanvas() override;
 
     void InitGL();
     void Render();
@@ -53,6 +55,8 @@ public:
     const Component* lastComponent = nullptr;
     const Link* lastPort = nullptr;
     MyFrame* frame;
+    // The tip window while it is open (the tip clears it when it closes).
+    wxTipWindow* openTip = nullptr;
 
 private:
     bool MakeCurrent();

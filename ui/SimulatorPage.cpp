@@ -141,8 +141,12 @@ void MyFrame::ArrangePanes() {
     if (sashesRestored) {
         s = simulatorSplitter->GetSashPosition();
         e = editorSplitter->GetSashPosition();
-        settings.SetInt(setting::EditorSashPos, e);
-        settings.SetInt(setting::SimulatorSashPos, s);
+        // Only what the user set is kept: a position the splitter chose itself (the
+        // stored one clamped to a pane's minimum, or moved by a resize) is shown but
+        // not stored.
+        if (editorSashDragged) settings.SetInt(setting::EditorSashPos, e);
+        if (simulatorSashDragged) settings.SetInt(setting::SimulatorSashPos, s);
+        simulatorSashDragged = editorSashDragged = false;
         settings.Save();
     } else {
         s = settings.GetInt(setting::SimulatorSashPos);
@@ -155,7 +159,8 @@ void MyFrame::ArrangePanes() {
         list->SetColumnWidth(1, s - list->GetColumnWidth(0) - 30);
     }
     if (dataGrid) {
-        dataGrid->SetColSize(0, e - dataGrid->GetRowLabelSize() - 50);
+        // A small stored sash (the file may say anything) must not ask for a negative width.
+        dataGrid->SetColSize(0, std::max(e - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
         dataGrid->ForceRefresh();
     }
     sashesRestored = true;

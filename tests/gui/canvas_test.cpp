@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "model/InstructionMemory.h"
+#include <wx/splitter.h>
+#include <wx/tipwin.h>
+#include <wx/uiaction.h>
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
@@ -194,4 +197,47 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     for (int dx = -1; dx <= 1; ++dx)
         EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
     DisplayOptions::flags[setting::ShowControlLines] = true;
+}
+
+TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
+    ResetState();
+    Menu(ids::LayoutPipelined);  // every step fetches the next word
+    LoadProgram("addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\n");
+    MyFrame& f = Frame();
+    MyGLCanvas& canvas = *f.canvas;
+    Component* alu = Find(ComponentType::ALU, "ALU");
+    ASSERT_NE(alu, nullptr);
+    wxUIActionSimulator input;
+    // Hovers over the ALU with the real pointer until its tip is open.
+    auto openTip = [&] {
+        canvas.lastComponent = nullptr;
+        canvas.lastPort = nullptr;
+        const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+        input.MouseMove(at);
+        Pump(40);
+        input.MouseMove(at + wxPoint(1, 0));
+        Pump(80);
+        ASSERT_NE(canvas.openTip, nullptr) << "no tip opened over the ALU";
+    };
+
+    struct Case {
+        int button;
+        const char* what;
+    };
+    for (const Case& c : {Case{wxMOUSE_BTN_LEFT, "left"}, Case{wxMOUSE_BTN_RIGHT, "right"},
+                          Case{wxMOUSE_BTN_RIGHT, "right again"}}) {
+        openTip();
+        const uint64_t pc = Sim().pc()->port(1)->value();
+        const bool panelShown = f.simulatorSplitter->IsSplit();
+        input.MouseClick(c.button);
+        Pump(150);
+        EXPECT_EQ(canvas.openTip, nullptr) << c.what << ": the click closes the tip";
+        if (c.button == wxMOUSE_BTN_LEFT) {
+            EXPECT_EQ(Sim().pc()->port(1)->value(), pc + 4) << "one step";
+        } else {
+            EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << c.what;
+            EXPECT_NE(f.simulatorSplitter->IsSplit(), panelShown) << c.what << ": the left panel toggles";
+        }
+    }
+    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
 }

@@ -1,8 +1,15 @@
 // The main window as a new user meets it: settings file, menus, icons,
 // help, accelerators, and the Layout and Format commands.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtk/gtk.h>
 
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -209,4 +216,127 @@ TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
     Pump(80);
     EXPECT_EQ(DisplayOptions::numberFormat, NumberFormat::Decimal);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
+}
+
+namespace {
+
+// Centre of a GTK menu widget on the screen, once it is shown.
+wxPoint ScreenCentre(GtkWidget* widget) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window || !gtk_widget_get_mapped(widget)) return wxDefaultPosition;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    GtkAllocation box;
+    gtk_widget_get_allocation(widget, &box);
+    return {x + box.x + box.width / 2, y + box.y + box.height / 2};
+}
+
+}  // namespace
+
+TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
+    ResetState();
+    LoadProgram("add $1, $2, $3\nadd $4, $5, $6\n");
+    MyFrame& f = Frame();
+    int events = 0;
+    auto count = [&events](wxCommandEvent& event) {
+        ++events;
+        event.Skip();
+    };
+    f.Bind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
+
+    wxUIActionSimulator input;
+    input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(300, 10));
+    Pump(50);
+    f.SetFocus();
+    Pump(50);
+    auto stepAway = [] {
+        for (int i = 0; i < 20 && Sim().pc()->port(1)->value() == 0; ++i) Button(ids::Step);
+        ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+    };
+
+    // Keyboard: Alt+L opens the Layout menu, S picks "Simple", which is checked.
+    stepAway();
+    input.Char('l', wxMOD_ALT);
+    Pump(150);
+    input.Char('s');
+    Pump(150);
+    EXPECT_EQ(events, 1) << "one command for the checked item";
+    EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
+    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "restarted from the first instruction";
+
+    // A different layout still gives exactly one command.
+    input.Char('l', wxMOD_ALT);
+    Pump(150);
+    input.Char('p');
+    Pump(150);
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(Sim().layout(), LayoutKind::Pipelined);
+
+    // Mouse: open the menu from the menu bar and click the checked "Pipelined".
+    stepAway();
+    wxMenuBar* bar = f.GetMenuBar();
+    wxMenu* layout = bar->GetMenu(1);
+    const wxPoint title = ScreenCentre(layout->m_owner);
+    ASSERT_NE(title, wxDefaultPosition);
+    input.MouseMove(title);
+    Pump(50);
+    input.MouseClick();
+    Pump(200);
+    const wxPoint item = ScreenCentre(layout->FindItem(ids::LayoutPipelined)->GetMenuItem());
+    ASSERT_NE(item, wxDefaultPosition) << "the Layout menu did not open";
+    input.MouseMove(item);
+    Pump(80);
+    input.MouseClick();
+    Pump(150);
+    EXPECT_EQ(events, 3);
+    EXPECT_EQ(Sim().layout(), LayoutKind::Pipelined);
+    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
+    EXPECT_TRUE(bar->IsChecked(ids::LayoutPipelined));
+
+    f.Unbind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
+}
+
+TEST(MainWindow, HelpWithoutTheBookSaysWhatIsMissingAndWhere) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::current_path();
+    const fs::path bare = home / "no-help-here";
+    fs::create_directories(bare);
+    fs::current_path(bare);
+    auto* second = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
+    fs::current_path(home);
+    EXPECT_FALSE(second->helpBookFound);
+    wxCommandEvent contents(wxEVT_MENU, ids::HelpContents);
+    second->ProcessWindowEvent(contents);
+    Pump(50);
+    wxHtmlHelpWindow* window = second->help->GetHelpWindow();
+    ASSERT_NE(window, nullptr) << "no help viewer opened";
+    const wxString shown = window->GetHtmlWindow()->ToText();
+    EXPECT_NE(shown.Find("Corvane.htb was not found in the working folder"), wxNOT_FOUND) << shown;
+    EXPECT_NE(shown.Find(bare.filename().string()), wxNOT_FOUND) << "names the folder: " << shown;
+    if (wxWindow* helpFrame = second->help->GetFrame()) helpFrame->Close(true);
+    second->Destroy();
+    Pump(50);
+    EXPECT_TRUE(Frame().helpBookFound == fs::exists("Corvane.htb"));
+}
+
+TEST(MainWindow, ACleanStartPrintsNothing) {
+#ifdef CORVANE_WINDOW_PATH
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "clean-start";
+    fs::create_directories(folder);
+    // Long enough to lay out, maximise, fill the lists and paint; then ended.
+    const std::string command = "cd '" + folder.string() + "' && timeout -s TERM 4 '" CORVANE_WINDOW_PATH
+                                "' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_NE(status, -1);
+    std::ifstream err(folder / "err.txt"), out(folder / "out.txt");
+    std::stringstream errText, outText;
+    errText << err.rdbuf();
+    outText << out.rdbuf();
+    EXPECT_EQ(errText.str(), "");
+    EXPECT_EQ(outText.str(), "");
+    EXPECT_TRUE(fs::exists(folder / "corvane.conf")) << "the program did not get as far as its settings";
+#else
+    GTEST_SKIP() << "built without the window program";
+#endif
 }

@@ -3,6 +3,7 @@
 #include <wx/grid.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
@@ -27,12 +28,42 @@ void ChooseInstructionRow(long row) {
     list.ProcessWindowEvent(event);
 }
 
+// What a user's drag sends: changing while it moves, changed at the end.
 void MoveSash(wxSplitterWindow* splitter, int position) {
+    wxSplitterEvent changing(wxEVT_SPLITTER_SASH_POS_CHANGING, splitter);
+    changing.SetId(splitter->GetId());
+    changing.SetSashPosition(position);
+    splitter->ProcessWindowEvent(changing);
     splitter->SetSashPosition(position, true);
     wxSplitterEvent event(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
     event.SetId(splitter->GetId());
     event.SetSashPosition(position);
     splitter->ProcessWindowEvent(event);
+}
+
+// Pixels of the drawing in any of the five instruction colours.
+int InstructionColouredPixels(const Picture& picture) {
+    int count = 0;
+    for (int key = int(ColourKey::Stage1); key <= int(ColourKey::Stage5); ++key) {
+        const Rgba c = tableColourAsRgb(ColourKey(key));
+        for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+            if (picture.rgb[i] == c.r && picture.rgb[i + 1] == c.g && picture.rgb[i + 2] == c.b) ++count;
+    }
+    return count;
+}
+
+// A real click on a row of the instruction list, through the toolkit.
+void ClickInstructionRow(long row) {
+    MyDatalist& list = List(ids::InstructionList);
+    list.EnsureVisible(row);
+    Pump(30);
+    wxRect rect;
+    ASSERT_TRUE(list.GetItemRect(row, rect));
+    wxUIActionSimulator input;
+    input.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2)));
+    Pump(30);
+    input.MouseClick();
+    Pump(80);
 }
 
 // Steps until the program counter shows the address (at most two instructions' worth).
@@ -67,7 +98,9 @@ TEST(StateLists, HaveTheirRowsAddressesAndFirstRowSelected) {
         EXPECT_EQ(list.GetItemText(1, 0), wxString::Format("%d", c.step));
         EXPECT_EQ(list.GetItemText(c.rows - 1, 0), wxString::Format("%d", (c.rows - 1) * c.step));
         EXPECT_TRUE(Selected(list, 0)) << c.title;
-        EXPECT_EQ(list.selectedAddress, -1);
+        // The row the rebuild selects is the instruction the drawing follows; the
+        // register and data lists keep no address.
+        EXPECT_EQ(list.selectedAddress, c.key == ids::InstructionList ? 0 : -1) << c.title;
     }
 }
 
@@ -146,6 +179,32 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     Menu(ids::FormatDecimal);
 }
 
+TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
+    ResetState();
+    Menu(ids::LayoutPipelined);
+    MyDatalist& instructions = List(ids::InstructionList);
+    instructions.selectedAddress = -1;
+    LoadProgram(SampleProgram);
+    EXPECT_TRUE(Selected(instructions, 0));
+    EXPECT_EQ(instructions.selectedAddress, 0) << "the selection event of the rebuild was dropped";
+    EXPECT_EQ(highlightStage, 0) << "address 0 is being fetched";
+    EXPECT_GT(InstructionColouredPixels(Capture()), 100) << "the drawing stays black";
+
+    // Real clicks: the row that is already selected, then one whose word is not fetched yet.
+    ClickInstructionRow(0);
+    EXPECT_TRUE(Selected(instructions, 0));
+    EXPECT_EQ(instructions.selectedAddress, 0);
+    EXPECT_GT(InstructionColouredPixels(Capture()), 100);
+    ClickInstructionRow(1);
+    EXPECT_TRUE(Selected(instructions, 1));
+    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(InstructionColouredPixels(Capture()), 0) << "only the selected instruction is coloured";
+    Button(ids::Step);
+    EXPECT_EQ(highlightStage, 0);
+    EXPECT_GT(InstructionColouredPixels(Capture()), 100);
+}
+
 TEST(StateLists, SashMovesAreSavedAndSetTheColumnWidths) {
     ResetState();
     MyFrame& f = Frame();
@@ -158,6 +217,50 @@ TEST(StateLists, SashMovesAreSavedAndSetTheColumnWidths) {
     MoveSash(f.editorSplitter, 330);
     EXPECT_TRUE(SettingsHas("editorsashpos: 330;") && SettingsHas("simulatorsashpos: 260;")) << SettingsText();
     EXPECT_EQ(f.dataGrid->GetColSize(0), 330 - f.dataGrid->GetRowLabelSize() - 50);
+}
+
+TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
+    ResetState();
+    MyFrame& f = Frame();
+    Settings& settings = Settings::Instance();
+    // The stored 200 is shown at the left panel's minimum width; nothing the user did.
+    settings.SetInt(setting::SimulatorSashPos, 200);
+    settings.SetInt(setting::EditorSashPos, 60);  // below the grid's row labels and margin
+    f.sashesRestored = false;
+    f.ArrangePanes();
+    Pump(50);
+    EXPECT_GT(f.simulatorSplitter->GetSashPosition(), 200);
+    EXPECT_GT(f.dataGrid->GetColSize(0), 0);
+    Menu(ids::FormatHexadecimal);
+    f.SetSize(700, 520);
+    Pump(100);
+    f.SetSize(0, 0, 1600, 1000);
+    Pump(100);
+    Menu(ids::FormatDecimal);
+    EXPECT_TRUE(SettingsHas("simulatorsashpos: 200;") && SettingsHas("editorsashpos: 60;")) << SettingsText();
+
+    // A real drag of the simulator sash: what the user leaves is what is stored.
+    wxSplitterWindow& splitter = *f.simulatorSplitter;
+    const int before = splitter.GetSashPosition();
+    const wxPoint grip = splitter.ClientToScreen(wxPoint(before + splitter.GetSashSize() / 2, 300));
+    wxUIActionSimulator input;
+    input.MouseMove(grip);
+    Pump(30);
+    input.MouseDown();
+    Pump(30);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        input.MouseMove(grip + wxPoint(dx, 0));
+        Pump(20);
+    }
+    input.MouseUp();
+    Pump(80);
+    const int after = splitter.GetSashPosition();
+    EXPECT_GT(after, before + 30);
+    EXPECT_TRUE(SettingsHas("simulatorsashpos: " + std::to_string(after) + ";")) << SettingsText();
+    EXPECT_TRUE(SettingsHas("editorsashpos: 60;")) << "the editor sash was not moved";
+    settings.SetInt(setting::EditorSashPos, 200);
+    f.sashesRestored = false;
+    f.ArrangePanes();
 }
 
 TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {

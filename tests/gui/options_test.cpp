@@ -286,8 +286,10 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     EXPECT_LT(Count(Capture(), inactive), boldAlways - 500);
     Tick(setting::ShowBoldDataLines, true);
 
-    // Highlighting: on a pipelined layout with no row selected it leaves no stage colour.
+    // Highlighting: on a pipelined layout, with the selected row's instruction nowhere in
+    // the pipeline, it leaves no stage colour.
     Menu(ids::LayoutPipelined);
+    List(ids::InstructionList).selectedAddress = 400;
     for (int i = 0; i < 3; ++i) Button(ids::Step);
     auto stagePixels = [] {
         const Picture p = Capture();
