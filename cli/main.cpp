@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/Diagram.h"
 #include "cli/Listing.h"
 #include "cli/Run.h"
 
@@ -20,6 +21,10 @@ void PrintUsage(std::ostream& out)
            "      --png FILE.png also writes the datapath as drawn after the steps (1150 x 870,\n"
            "      colours and display options from corvane.conf in the working folder). It needs\n"
            "      an X display for the drawing's fonts; without a screen use xvfb-run.\n"
+           "  corvane-run --diagram [--layout simple|pipelined|forwarding] [--steps N] [--json] FILE\n"
+           "      Load FILE as a definition file, run N clock steps (12 unless given) on the\n"
+           "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
+           "      as fixed-width text, or as one JSON object with --json.\n"
            "  corvane-run --help\n"
            "      Show this text.\n";
 }
@@ -36,6 +41,8 @@ int main(int argc, char** argv)
     if (mode == "--listing") {
         return RunListing(argc, argv);
     }
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv);
     // Every other command line belongs to the datapath runner (cli/Run.h).
     return RunDatapath(argc, argv);
 }

@@ -338,7 +338,10 @@ void ClockEngine::pipelinedPass() {
     if (std::find(active.get(), active.get() + clockedCount, false) != active.get() + clockedCount) activateReady();
     std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
     std::copy_n(pending.get(), clockedCount, active.get());
-    if (outputs[branchSlot] == 1 && ifIdRegister) ifIdRegister->reset();
+    if (outputs[branchSlot] == 1 && ifIdRegister) {
+        ifIdRegister->reset();
+        ifIdResetSeen = true;
+    }
     std::fill_n(pending.get(), clockedCount, true);
 }
 
@@ -363,6 +366,7 @@ int ClockEngine::settle() {
 }
 
 void ClockEngine::step() {
+    ifIdResetSeen = false;
     if (!prepared()) return;
     if (!pipelined) {
         for (int pass = 0; pass < passes; ++pass) singleCyclePass();

@@ -37,6 +37,8 @@ public:
     // every input latches again until no output changes; no state element acts.
     // Returns the rounds that changed something.
     int settle();
+    // Whether a pass of the last step reset the IF/ID register (a taken branch).
+    bool resetIfIdInLastStep() const { return ifIdResetSeen; }
     bool prepared() const { return !kinds.empty(); }
 
 private:
@@ -101,5 +103,6 @@ private:
     std::unique_ptr<uint64_t[]> outputsBefore;  // one settle round's starting outputs
 
     uint32_t branchSlot = 0;
+    bool ifIdResetSeen = false;
     Component* ifIdRegister = nullptr;
 };

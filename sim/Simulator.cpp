@@ -67,6 +67,9 @@ void Simulator::SetLayout(LayoutKind kind) {
     kinds[0] = programStore->KindAt(a);
     slotAddress[0] = a;
     ring = 0;
+    slotFlush.fill(Flush::None);
+    stepCount = 0;
+    ++resets;
     if (layoutKind != LayoutKind::Simple) {
         for (Component* c : everyComponent) {
             c->setPendingActive(true);
@@ -90,12 +93,19 @@ void Simulator::Step() {
     // parts two or more components behind them still show the previous cycle.
     // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle).
     if (pipelined) changingRounds = engine.settle();
+    const bool flushed = pipelined && engine.resetIfIdInLastStep();
 
     const uint64_t a = pcOutput->value();
     for (int s = 4; s > 0; --s) kinds[s] = kinds[s - 1];
     kinds[0] = programStore->KindAt(a);
+    // The reset discards the instruction IF/ID took in during this cycle.
+    for (Flush& f : slotFlush)
+        if (f == Flush::ThisStep) f = Flush::Earlier;
+    if (flushed) slotFlush[size_t(ring)] = Flush::ThisStep;
     ring = (ring + 1) % 5;
     slotAddress[ring] = a;
+    slotFlush[size_t(ring)] = Flush::None;
+    ++stepCount;
     if (pipelined) {
         rotation = (rotation + 4) % 5;
         if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;

@@ -59,6 +59,14 @@ public:
     int ringIndex() const { return ring; }
     // Rounds of the last step's settling that changed a value (pipelined layouts).
     int settleRounds() const { return changingRounds; }
+    // Kept beside the ring without touching it: what the IF/ID reset of a taken
+    // branch discarded, per ring slot (ThisStep only for the last Step's victim).
+    enum class Flush : uint8_t { None, ThisStep, Earlier };
+    const std::array<Flush, 5>& slotFlushes() const { return slotFlush; }
+    // Steps since the last SetLayout, and how many SetLayouts there have been, so
+    // observers can tell a step from a rebuild.
+    uint64_t stepsSinceReset() const { return stepCount; }
+    uint64_t resetCount() const { return resets; }
     Component* pc() const { return pcRef; }
     Component* branchGate() const { return branchGateRef; }
     Component* ifId() const { return ifIdRef; }
@@ -87,6 +95,9 @@ private:
     StageKinds kinds{};
     std::array<uint64_t, 5> slotAddress{};
     int ring = 0;
+    std::array<Flush, 5> slotFlush{};
+    uint64_t stepCount = 0;
+    uint64_t resets = 0;
 
     // Fixed after each build.
     void PrepareClock();

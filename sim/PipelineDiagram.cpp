@@ -1,0 +1,172 @@
+#include "sim/PipelineDiagram.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sim/Simulator.h"
+#include "sim/StageCaptions.h"
+
+namespace {
+constexpr uint64_t EmptySlot = ~uint64_t(0);
+constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
+}  // namespace
+
+const char* StageName(int stage) { return stage >= 0 && stage < 5 ? StageNames[stage] : ""; }
+
+PipelineDiagram::PipelineDiagram() { rowList.reserve(256); }
+
+void PipelineDiagram::Sync(const Simulator& sim) {
+    if (sim.resetCount() == seenResets && sim.layout() == layoutKind) {
+        if (sim.stepsSinceReset() == seenSteps) return;
+        if (sim.stepsSinceReset() == seenSteps + 1) {
+            Advance(sim);
+            return;
+        }
+    }
+    Restart(sim);
+}
+
+void PipelineDiagram::AddRow(const Simulator& sim, uint64_t address, uint64_t fetchCycle, int slot) {
+    if (address == EmptySlot || sim.program().KindAt(address) == Mnemonic::None) {
+        if (slot >= 0) slotRow[slot] = NoRow;
+        return;
+    }
+    DiagramRow row;
+    row.address = address;
+    row.kind = sim.program().KindAt(address);
+    row.fetchCycle = fetchCycle;
+    row.colour = slot >= 0 ? ColourKey(int(ColourKey::Stage1) + slot) : ColourKey::Stage1;
+    rowList.push_back(row);
+    if (slot >= 0) slotRow[slot] = rowList.size() - 1;
+}
+
+void PipelineDiagram::Restart(const Simulator& sim) {
+    layoutKind = sim.layout();
+    seenResets = sim.resetCount();
+    seenSteps = sim.stepsSinceReset();
+    current = CurrentCycle(sim);
+    rowList.clear();
+    std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
+    if (layoutKind == LayoutKind::Simple) {
+        currentPass = int(seenSteps % PassesPerInstruction) + 1;
+        AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+        return;
+    }
+    // What is in flight now, oldest first; earlier history is not known.
+    for (int s = 4; s >= 0; --s) {
+        if (current <= uint64_t(s)) continue;
+        const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
+        AddRow(sim, sim.slotAddresses()[size_t(slot)], current - uint64_t(s), slot);
+        if (slotRow[slot] == NoRow) continue;
+        const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
+        if (flush == Simulator::Flush::ThisStep) rowList[slotRow[slot]].flushCycle = current;
+        if (flush == Simulator::Flush::Earlier) rowList[slotRow[slot]].flushCycle = current - 1;
+    }
+}
+
+void PipelineDiagram::Advance(const Simulator& sim) {
+    seenSteps = sim.stepsSinceReset();
+    if (layoutKind == LayoutKind::Simple) {
+        currentPass = int(seenSteps % PassesPerInstruction) + 1;
+        if (currentPass == 1) {
+            current = CurrentCycle(sim);
+            AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+        }
+        return;
+    }
+    ++current;
+    const int fetched = sim.ringIndex();
+    AddRow(sim, sim.slotAddresses()[size_t(fetched)], current, fetched);
+    for (int slot = 0; slot < 5; ++slot) {
+        if (sim.slotFlushes()[size_t(slot)] != Simulator::Flush::ThisStep || slotRow[slot] == NoRow) continue;
+        DiagramRow& row = rowList[slotRow[slot]];
+        if (row.flushCycle == 0) row.flushCycle = current;
+    }
+}
+
+DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
+    DiagramCell cell;
+    if (index >= rowList.size() || cycle > current) return cell;
+    const DiagramRow& row = rowList[index];
+    if (cycle < row.fetchCycle) return cell;
+    if (layoutKind == LayoutKind::Simple) {
+        if (cycle != row.fetchCycle) return cell;
+        cell.stage = 0;
+        cell.passes = cycle == current ? currentPass : PassesPerInstruction;
+        return cell;
+    }
+    const uint64_t stage = cycle - row.fetchCycle;
+    if (stage > 4) return cell;
+    cell.stage = int(stage);
+    if (row.flushCycle != 0 && cycle >= row.flushCycle)
+        cell.mark = cycle == row.flushCycle ? CellMark::Flushed : CellMark::Bubble;
+    return cell;
+}
+
+std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
+    // Rows are in fetch order, so those alive in a cycle are one run.
+    const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
+    auto first = std::lower_bound(rowList.begin(), rowList.end(), cycle,
+                                  [span](const DiagramRow& r, uint64_t c) { return r.fetchCycle + span < c; });
+    auto last = std::upper_bound(first, rowList.end(), cycle,
+                                 [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
+    return {size_t(first - rowList.begin()), size_t(last - rowList.begin())};
+}
+
+std::string RowText(const DiagramRow& row, const Simulator& sim) {
+    std::string text = sim.LineAt(row.address).text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
+    constexpr int CellWidth = 6;
+    const auto& rows = diagram.rows();
+    size_t textWidth = 11;  // "instruction"
+    for (const DiagramRow& row : rows) textWidth = std::max(textWidth, RowText(row, sim).size());
+
+    std::string out;
+    char buffer[32];
+    auto pad = [&out](size_t n) { out.append(n, ' '); };
+    auto cellText = [&](const DiagramCell& cell) -> std::string {
+        if (cell.stage < 0) return "";
+        if (diagram.layout() == LayoutKind::Simple) {
+            std::snprintf(buffer, sizeof buffer, "%d/%d", cell.passes, PassesPerInstruction);
+            return buffer;
+        }
+        const std::string name = StageName(cell.stage);
+        if (cell.mark == CellMark::Flushed) return name + "*";
+        if (cell.mark == CellMark::Bubble) return "(" + name + ")";
+        return name;
+    };
+
+    out += "  addr  instruction";
+    pad(textWidth - 11 + 2);
+    for (uint64_t c = 1; c <= diagram.cycle(); ++c) {
+        std::snprintf(buffer, sizeof buffer, "%-*llu", CellWidth, static_cast<unsigned long long>(c));
+        out += buffer;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += "\n";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::snprintf(buffer, sizeof buffer, "%6llu  ", static_cast<unsigned long long>(rows[r].address));
+        out += buffer;
+        const std::string text = RowText(rows[r], sim);
+        out += text;
+        pad(textWidth - text.size() + 2);
+        // Only the cells up to the row's last one, so a line ends where its stages do.
+        const uint64_t last = std::min(diagram.cycle(), rows[r].fetchCycle + 4);
+        for (uint64_t c = 1; c <= last; ++c) {
+            const std::string cell = cellText(diagram.CellAt(r, c));
+            out += cell;
+            pad(CellWidth - std::min<size_t>(cell.size(), CellWidth));
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "\n";
+    }
+    if (diagram.layout() == LayoutKind::Simple)
+        out += "n/7: passes of the instruction done (one step is one pass)\n";
+    else
+        out += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n";
+    return out;
+}

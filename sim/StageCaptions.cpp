@@ -1,0 +1,116 @@
+#include "sim/StageCaptions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sim/Simulator.h"
+
+namespace {
+
+// Advance widths of GLUT_BITMAP_HELVETICA_10 for characters 32..126, as
+// glutBitmapWidth reports them; kept here so captions are laid out without a display.
+constexpr unsigned char Widths[95] = {
+    3, 3, 4, 6, 6, 9, 8, 3, 4, 4, 4, 6, 3, 7, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 3, 3,
+    6, 5, 6, 6, 11, 7, 7, 8, 8, 7, 6, 8, 8, 3, 5, 7, 6, 9, 8, 8, 7, 8, 7, 7, 5, 8, 7, 9,
+    7, 7, 7, 3, 3, 3, 6, 6, 3, 5, 6, 5, 6, 5, 4, 6, 6, 2, 2, 5, 2, 8, 6, 6, 6, 6, 4, 5,
+    4, 5, 6, 8, 6, 5, 5, 3, 3, 3, 7};
+
+constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
+constexpr uint64_t EmptySlot = ~uint64_t(0);
+
+// Baselines: the top caption line sits in the strip above every layout's highest
+// wire; the counter in the lower-left corner below the lowest.
+constexpr float TopBaseline = 172.0f;
+constexpr float BottomBaseline = 1.2f;
+constexpr float LeftMargin = 1.0f;
+constexpr int RightEdgePixels = 1148;
+constexpr int GapPixels = 8;
+
+// The canonical text at an address without its line break, or empty.
+std::string_view instructionText(const Simulator& sim, uint64_t address) {
+    if (!sim.assembled() || address == EmptySlot || sim.program().KindAt(address) == Mnemonic::None) return {};
+    std::string_view text = sim.LineAt(address).text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+template <typename... Args>
+void format(Caption& c, const char* pattern, Args... args) {
+    const int n = std::snprintf(c.buffer.data(), c.buffer.size(), pattern, args...);
+    c.length = n < 0 ? 0 : std::min(size_t(n), c.buffer.size() - 1);
+}
+
+void measure(Caption& c, size_t textOffset) {
+    c.width = CaptionTextWidth(c.text());
+    c.textStart = CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length)));
+}
+
+}  // namespace
+
+int CaptionTextWidth(std::string_view text) {
+    int width = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        width += c >= 32 && c <= 126 ? Widths[c - 32] : 0;
+    }
+    return width;
+}
+
+uint64_t CurrentCycle(const Simulator& sim) {
+    const uint64_t steps = sim.stepsSinceReset();
+    return (sim.layout() == LayoutKind::Simple ? steps / PassesPerInstruction : steps) + 1;
+}
+
+void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
+    format(out.cycle, "cycle %llu", static_cast<unsigned long long>(CurrentCycle(sim)));
+    out.cycle.colour = ColourKey::Text;
+    out.cycle.x = LeftMargin;
+    out.cycle.y = BottomBaseline;
+    measure(out.cycle, 0);
+
+    if (sim.layout() == LayoutKind::Simple) {
+        out.count = 1;
+        Caption& c = out.stages[0];
+        const uint64_t pc = sim.pc() ? sim.pc()->port(1)->value() : 0;
+        const std::string_view text = instructionText(sim, pc);
+        const int pass = int(sim.stepsSinceReset() % PassesPerInstruction) + 1;
+        format(c, "pass %d of %d: %.*s", pass, PassesPerInstruction, int(text.empty() ? 16 : text.size()),
+               text.empty() ? "(no instruction)" : text.data());
+        c.colour = text.empty() ? ColourKey::Text : ColourKey::Stage1;
+        c.bubble = c.struck = false;
+        c.x = LeftMargin;
+        c.y = TopBaseline;
+        measure(c, c.length - (text.empty() ? 16 : text.size()));
+        return;
+    }
+
+    out.count = 5;
+    const Component* registers[4] = {sim.ifId(), sim.idEx(), sim.exMem(), sim.memWb()};
+    int previousEnd = 0;
+    for (int s = 0; s < 5; ++s) {
+        Caption& c = out.stages[size_t(s)];
+        const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
+        const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
+        const std::string_view text = instructionText(sim, sim.slotAddresses()[size_t(slot)]);
+        c.bubble = text.empty() || flush == Simulator::Flush::Earlier;
+        c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
+        const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
+        if (c.bubble)
+            format(c, "%s: (bubble)", StageNames[s]);
+        else
+            format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
+        c.colour = c.bubble ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
+        measure(c, labelLength);
+
+        // Each caption starts just right of the register before its stage; one
+        // that would run off the drawing is pulled back from the right edge.
+        const Component* before = s > 0 ? registers[s - 1] : nullptr;
+        float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;
+        int startPixels = int(x * CaptionPixelsPerUnitX);
+        if (startPixels + c.width > RightEdgePixels)
+            startPixels = std::max(previousEnd + GapPixels, RightEdgePixels - c.width);
+        c.x = float(startPixels) / CaptionPixelsPerUnitX;
+        c.y = TopBaseline;
+        previousEnd = startPixels + c.width;
+    }
+}

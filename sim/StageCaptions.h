@@ -1,0 +1,52 @@
+// What the captions on the drawing say and where they stand: a caption per
+// pipeline stage (or one for the single-cycle datapath) and a cycle counter.
+// Plain data, worked out without a display; the canvas draws it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "sim/Colour.h"
+
+class Simulator;
+
+// The single-cycle PC takes its next value every seventh pass.
+inline constexpr int PassesPerInstruction = 7;
+
+// The canvas's default scale: one world unit is 4.6 x 5 pixels.
+inline constexpr float CaptionPixelsPerUnitX = 4.6f;
+inline constexpr float CaptionPixelsPerUnitY = 5.0f;
+
+struct Caption {
+    std::array<char, 80> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
+    size_t length = 0;
+    ColourKey colour = ColourKey::Text;
+    bool bubble = false;  // "(bubble)": flushed earlier, or nothing in the stage
+    bool struck = false;  // discarded by the IF/ID reset in this cycle: drawn struck through
+    // Start of the text's baseline in world units, and pixel extents at the default scale.
+    float x = 0, y = 0;
+    int width = 0;      // pixels of the whole line
+    int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
+
+    std::string_view text() const { return {buffer.data(), length}; }
+};
+
+struct StageCaptions {
+    std::array<Caption, 5> stages;  // IF..WB on the pipelined layouts
+    int count = 0;                  // 5 pipelined, 1 single-cycle
+    Caption cycle;                  // "cycle 12", lower-left corner
+};
+
+// Fills out from the simulator's state; allocates nothing.
+void ComputeStageCaptions(const Simulator& sim, StageCaptions& out);
+
+// Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle
+// is one instruction (seven steps).
+uint64_t CurrentCycle(const Simulator& sim);
+
+// Width in pixels of text in the drawing's bitmap font (GLUT Helvetica 10).
+int CaptionTextWidth(std::string_view text);
+// Glyph rows above and below the baseline, in pixels.
+inline constexpr int CaptionAscent = 10;
+inline constexpr int CaptionDescent = 3;

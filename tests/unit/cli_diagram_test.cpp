@@ -1,0 +1,86 @@
+// corvane-run --diagram, driven as a separate process.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "RunCorvane.h"
+
+namespace {
+
+std::string source(const std::string& relative) { return std::string(CORVANE_SOURCE_DIR) + "/" + relative; }
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// The handout form: fixed-width columns, the two discarded instructions marked
+// in the cycle the branch drops them and as bubbles after.
+TEST(CliDiagram, TextMatchesTheHandout) {
+    const auto outcome = unittest::RunCorvane("--diagram --layout forwarding --steps 12 " +
+                                              unittest::ShellQuote(source("examples/branch-flush.def")));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, read(source("tests/unit/expected/branch-flush-forwarding.diagram")));
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CliDiagram, JsonCarriesTheSameRowsAndMarks) {
+    const std::string file = unittest::ShellQuote(source("examples/branch-flush.def"));
+    const auto outcome = unittest::RunCorvane("--layout pipelined --steps 12 --json --diagram " + file);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto j = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(j["layout"], "pipelined");
+    EXPECT_EQ(j["cycles"], 13);
+    ASSERT_EQ(j["rows"].size(), 8u);
+    const auto& discarded = j["rows"][5];
+    EXPECT_EQ(discarded["address"], 20);
+    EXPECT_EQ(discarded["text"], "ADDI $3, $0, 3");
+    ASSERT_EQ(discarded["cells"].size(), 5u);
+    EXPECT_EQ(discarded["cells"][0], nlohmann::json({{"cycle", 6}, {"stage", "IF"}}));
+    EXPECT_EQ(discarded["cells"][1], nlohmann::json({{"cycle", 7}, {"stage", "ID"}, {"flushed", true}}));
+    EXPECT_EQ(discarded["cells"][2], nlohmann::json({{"cycle", 8}, {"stage", "EX"}, {"bubble", true}}));
+    EXPECT_EQ(j["rows"][7]["cells"].size(), 5u) << "the branch target runs to WB";
+    // Colours go round the five stage colours in fetch order.
+    for (size_t r = 0; r < j["rows"].size(); ++r)
+        EXPECT_EQ(j["rows"][r]["colour"], "stage" + std::to_string(r % 5 + 1)) << r;
+
+    const auto simple = unittest::RunCorvane("--diagram --json --layout simple --steps 16 " + file);
+    ASSERT_EQ(simple.status, 0) << simple.err;
+    const auto s = nlohmann::json::parse(simple.out);
+    EXPECT_EQ(s["cycles"], 3);
+    ASSERT_EQ(s["rows"].size(), 3u);
+    EXPECT_EQ(s["rows"][1]["cells"], nlohmann::json::parse(R"([{"cycle": 2, "passes": 7}])"));
+    EXPECT_EQ(s["rows"][2]["cells"], nlohmann::json::parse(R"([{"cycle": 3, "passes": 3}])"));
+}
+
+TEST(CliDiagram, BadCommandLinesExitOneAndErrorsTwo) {
+    const std::string file = unittest::ShellQuote(source("examples/branch-flush.def"));
+    const std::pair<std::string, const char*> bad[] = {
+        {"--diagram", "no FILE given"},
+        {"--diagram --layout round " + file, "unknown layout 'round'"},
+        {"--diagram --steps -3 " + file, "--steps needs a whole number"},
+        {"--diagram --steps 1001 " + file, "at most 1000 steps"},
+        {"--diagram --wires " + file, "unknown option '--wires'"},
+        {"--diagram /nonexistent/x.def", "cannot read"},
+    };
+    for (const auto& [args, message] : bad) {
+        const auto outcome = unittest::RunCorvane(args);
+        EXPECT_EQ(outcome.status, 1) << args;
+        EXPECT_NE(outcome.err.find(message), std::string::npos) << args << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, "") << args;
+    }
+    // Without the text's size limit, JSON runs any length in linear time.
+    EXPECT_EQ(unittest::RunCorvane("--diagram --json --steps 5000 " + file).status, 0);
+
+    unittest::TempFolder dir("corvane-diagram-test");
+    const auto broken = unittest::RunCorvane("--diagram " + unittest::ShellQuote(dir.Write("bad.def", "lw $1\nData:\n").string()));
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.out, "");
+}
