@@ -1,0 +1,27 @@
+// The view preferences kept apart from corvane.conf: stage captions on the
+// drawing and the pipeline diagram window. Same entry form ("key: 1;"), read
+// over the defaults, written whole and atomically after every change.
+#pragma once
+
+#include <istream>
+#include <string>
+
+class ViewSettings {
+public:
+    static constexpr const char* FileName = "corvane-view.conf";
+
+    // Reads the file at path when it exists.
+    explicit ViewSettings(std::string path = FileName);
+
+    bool showCaptions = true;
+    bool showDiagram = false;
+
+    // Entries over the current values; unknown keys and malformed entries are skipped.
+    void Read(std::istream& in);
+    std::string Text() const;
+    // False when the file could not be written; reason then says why.
+    bool Save(std::string* reason = nullptr) const;
+
+private:
+    std::string path;
+};
