@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -99,7 +100,9 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
             format(c, "%s: (bubble)", StageNames[s]);
         else
             format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
-        c.colour = c.bubble ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
+        // As on the wires: with a single instruction highlighted only its stage keeps its colour.
+        const bool shown = !DisplayOptions::highlightSingleInstruction || highlightStage == s;
+        c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
         measure(c, labelLength);
 
         // Each caption starts just right of the register before its stage; one

@@ -38,7 +38,9 @@ struct StageCaptions {
     Caption cycle;                  // "cycle 12", lower-left corner
 };
 
-// Fills out from the simulator's state; allocates nothing.
+// Fills out from the simulator's state; allocates nothing. Colours follow the
+// wires': with "Highlight single instruction" on a pipelined layout only the
+// selected instruction's caption is in its colour, the others in the text colour.
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out);
 
 // Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle

@@ -25,6 +25,7 @@
 #include "ui/RadioReselect.h"
 #include "ui/Ids.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/ViewControls.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         simulator->SetLayout(LayoutKind::Forwarding);
 
     DisplayOptions::LoadFromSettings(settings);
+    viewControls = std::make_unique<ViewControls>(*this);
 
     // The splitters report a drag while it happens, and only a drag; a position
     // they settle on by themselves arrives as a change alone.

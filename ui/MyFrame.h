@@ -20,6 +20,7 @@
 class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
+class ViewControls;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -109,6 +110,8 @@ public:
     // A sash was dragged by the user since the positions were last stored.
     bool simulatorSashDragged = false;
     bool editorSashDragged = false;
+    // Stage captions and the pipeline diagram (ui/ViewControls.h).
+    std::unique_ptr<ViewControls> viewControls;
 
 private:
     void ChangeLayout(LayoutKind kind);

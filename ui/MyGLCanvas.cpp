@@ -9,6 +9,7 @@
 #include "sim/DisplayOptions.h"
 #include "sim/Drawing.h"
 #include "sim/Simulator.h"
+#include "ui/CaptionDrawing.h"
 #include "ui/MyFrame.h"
 
 namespace {
@@ -64,6 +65,7 @@ void MyGLCanvas::DrawScene() {
     glClear(GL_COLOR_BUFFER_BIT);
     setWorldProjection(width, height);
     simulator->Draw();
+    if (showCaptions) DrawStageCaptions(*simulator);
     glFlush();
 }
 

@@ -57,6 +57,8 @@ public:
     MyFrame* frame;
     // The tip window while it is open (the tip clears it when it closes).
     wxTipWindow* openTip = nullptr;
+    // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
+    bool showCaptions = true;
 
 private:
     bool MakeCurrent();

@@ -16,6 +16,7 @@
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/ViewControls.h"
 
 void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     Settings& settings = Settings::Instance();
@@ -102,6 +103,7 @@ void MyFrame::RefreshLists(bool rebuild) {
         }
     }
     ColourInstructionRows();
+    if (viewControls) viewControls->Follow();
 }
 
 void MyFrame::ColourInstructionRows() {

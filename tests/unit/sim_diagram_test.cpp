@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/DisplayOptions.h"
 #include "sim/Drawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/StageCaptions.h"
@@ -48,6 +49,18 @@ std::set<uint64_t> flushedAddresses(const PipelineDiagram& diagram) {
         if (row.flushCycle != 0) out.insert(row.address);
     return out;
 }
+
+// Sets the process-wide highlight option for one test and puts it back after.
+class HighlightOption {
+public:
+    explicit HighlightOption(bool on) : before(DisplayOptions::highlightSingleInstruction) {
+        DisplayOptions::highlightSingleInstruction = on;
+    }
+    ~HighlightOption() { DisplayOptions::highlightSingleInstruction = before; }
+
+private:
+    bool before;
+};
 
 }  // namespace
 
@@ -250,6 +263,7 @@ TEST(StageCaptions, NameEachStagesInstructionInItsColour) {
          {false, true, false, false, false}},
         {8, {"IF: (bubble)", "ID: ADDI $5, $0, 5", "EX: (bubble)", "MEM: (bubble)", "WB: ADDI $2, $0, 2"}, {}},
     };
+    const HighlightOption everyColour(false);
     for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
         Simulator sim;
         loadExample(sim, "branch-flush", kind);
@@ -270,6 +284,27 @@ TEST(StageCaptions, NameEachStagesInstructionInItsColour) {
             }
         }
     }
+}
+
+// With one instruction highlighted, as the wires do, only its caption keeps its colour.
+TEST(StageCaptions, HighlightingOneInstructionLeavesTheOthersInTextColour) {
+    Simulator sim;
+    loadExample(sim, "data-hazard", LayoutKind::Forwarding);
+    steps(sim, 4);
+    const HighlightOption highlight(true);
+    StageCaptions captions;
+    for (uint64_t address : {0u, 8u, 12u}) {
+        sim.SelectInstruction(address, true);
+        ComputeStageCaptions(sim, captions);
+        const int stage = highlightStage;
+        ASSERT_GE(stage, 0);
+        for (int s = 0; s < 5; ++s)
+            EXPECT_EQ(captions.stages[size_t(s)].colour, s == stage ? stageColourKey(s) : ColourKey::Text)
+                << "address " << address << " stage " << s;
+    }
+    sim.SelectInstruction(0, false);
+    ComputeStageCaptions(sim, captions);
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(captions.stages[size_t(s)].colour, ColourKey::Text);
 }
 
 TEST(StageCaptions, SingleCycleNamesTheInstructionAndThePass) {

@@ -1,0 +1,97 @@
+#include "ui/ViewControls.h"
+
+#include <iostream>
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "sim/Simulator.h"
+#include "ui/DiagramWindow.h"
+#include "ui/MyFrame.h"
+#include "ui/MyGLCanvas.h"
+
+ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
+    // At the end of the Layout menu, which is about how the datapath is shown; the
+    // menu bar keeps its five menus.
+    if (wxMenuBar* bar = frame.GetMenuBar()) {
+        const int layout = bar->FindMenu("Layout");
+        if (wxMenu* menu = layout == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(layout))) {
+            menu->AppendSeparator();
+            menu->AppendCheckItem(ids::ViewCaptions, "Stage &Captions");
+            menu->AppendCheckItem(ids::ViewDiagram, "Pipeline Dia&gram");
+        }
+    }
+    frame.Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
+    frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
+
+    // Under Step and Reset in the left panel.
+    if (wxSizer* sizer = frame.leftPanel ? frame.leftPanel->GetSizer() : nullptr) {
+        button = new wxButton(frame.leftPanel, ids::DiagramButton, "Pipeline Dia&gram", wxDefaultPosition,
+                              wxDefaultSize, 0, wxDefaultValidator, "button");
+        sizer->Insert(std::min<size_t>(2, sizer->GetItemCount()), button, 0, wxEXPAND | wxALL, 0);
+        button->Bind(wxEVT_BUTTON, &ViewControls::OnDiagramButton, this);
+    }
+
+    diagramWindow = new DiagramWindow(&frame, model, *frame.simulator);
+    diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
+    if (frame.canvas) frame.canvas->showCaptions = view.showCaptions;
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
+    // The diagram window opens once the frame is on screen.
+    if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
+}
+
+// The window is the frame's child and goes with it; nothing to undo here.
+ViewControls::~ViewControls() = default;
+
+void ViewControls::Follow() {
+    model.Sync(*frame.simulator);
+    if (diagramWindow && diagramWindow->IsShown()) diagramWindow->panel->Follow();
+}
+
+void ViewControls::ShowCaptions(bool show) {
+    if (frame.canvas) frame.canvas->showCaptions = show;
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, show);
+    if (view.showCaptions != show) {
+        view.showCaptions = show;
+        Save();
+    }
+    if (frame.canvas) frame.canvas->Render();
+}
+
+void ViewControls::ShowDiagram(bool show) {
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewDiagram, show);
+    if (view.showDiagram != show) {
+        view.showDiagram = show;
+        Save();
+    }
+    if (!diagramWindow) return;
+    if (show) {
+        model.Sync(*frame.simulator);
+        diagramWindow->Show();
+        diagramWindow->Raise();
+        diagramWindow->panel->Follow();
+    } else {
+        diagramWindow->Hide();
+    }
+}
+
+void ViewControls::Save() {
+    std::string reason;
+    if (!view.Save(&reason)) std::cerr << "corvane: cannot save " << ViewSettings::FileName << ": " << reason << "\n";
+}
+
+void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }
+void ViewControls::OnDiagram(wxCommandEvent& event) { ShowDiagram(event.IsChecked()); }
+void ViewControls::OnDiagramButton(wxCommandEvent&) { ShowDiagram(true); }
+
+void ViewControls::OnDiagramClose(wxCloseEvent& event) {
+    // Closing the window hides it; the frame destroys it at the end.
+    if (event.CanVeto()) {
+        event.Veto();
+        ShowDiagram(false);
+        return;
+    }
+    event.Skip();
+}

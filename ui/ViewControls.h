@@ -1,0 +1,50 @@
+// The Layout menu's view items, the left panel's diagram button and the diagram window:
+// stage captions on the drawing and the pipeline diagram, with their
+// preferences in their own file. The frame calls Follow after every change
+// of the simulator (step, reset, layout, load).
+#pragma once
+
+#include <wx/event.h>
+
+#include "settings/ViewSettings.h"
+#include "sim/PipelineDiagram.h"
+
+class MyFrame;
+class DiagramWindow;
+class wxButton;
+
+namespace ids {
+inline constexpr int ViewCaptions = 6030;
+inline constexpr int ViewDiagram = 6031;
+inline constexpr int DiagramButton = 6032;
+}  // namespace ids
+
+class ViewControls : public wxEvtHandler {
+public:
+    // Adds the Layout menu's items and the button under Reset, and applies the preferences.
+    explicit ViewControls(MyFrame& frame);
+    ~ViewControls() override;
+
+    // Brings the diagram up to date with the simulator and repaints it when shown.
+    void Follow();
+
+    void ShowCaptions(bool show);
+    void ShowDiagram(bool show);
+
+    const PipelineDiagram& diagram() const { return model; }
+    DiagramWindow* window() const { return diagramWindow; }
+    const ViewSettings& settings() const { return view; }
+
+private:
+    void OnCaptions(wxCommandEvent& event);
+    void OnDiagram(wxCommandEvent& event);
+    void OnDiagramButton(wxCommandEvent& event);
+    void OnDiagramClose(wxCloseEvent& event);
+    void Save();
+
+    MyFrame& frame;
+    ViewSettings view;
+    PipelineDiagram model;
+    DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child
+    wxButton* button = nullptr;
+};
