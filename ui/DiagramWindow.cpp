@@ -48,10 +48,11 @@ int DiagramPanel::LabelWidth() {
         measuredRows = 0;
         widestText = 0;
     }
-    if (measuredRows < diagram.rows().size()) {
+    if (widestText == 0 || measuredRows < diagram.rows().size()) {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
-        if (widestText == 0) widestText = dc.GetTextExtent("addr  instruction").x - 54;
+        // Room for the header's "addr  instruction" and "cycle" at least.
+        if (widestText == 0) widestText = dc.GetTextExtent("instruction  cycle").x;
         for (; measuredRows < diagram.rows().size(); ++measuredRows)
             widestText = std::max(
                 widestText, dc.GetTextExtent(wxString::FromUTF8(RowText(diagram.rows()[measuredRows], simulator))).x);
@@ -205,4 +206,8 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panel, 1, wxEXPAND);
     SetSizer(sizer);
+    // What the marks mean, for whoever opens the window for the first time.
+    CreateStatusBar();
+    SetStatusText("Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
+                  "(EX): the bubble it leaves.");
 }
