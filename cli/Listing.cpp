@@ -1,14 +1,12 @@
 #include "cli/Listing.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "asm/Program.h"
 #include "asm/Scanner.h"
+#include "cli/Input.h"
+#include "cli/Output.h"
 
 namespace {
 
@@ -35,27 +33,6 @@ std::string WithoutLineBreak(const std::string& text)
     return (!text.empty() && text.back() == '\n') ? text.substr(0, text.size() - 1) : text;
 }
 
-// Reads the whole file to find out, before the scanner opens it, whether it
-// can be read at all; the scanner itself reports only "File Error".
-bool Readable(const std::string& path, std::string& reason)
-{
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
-    }
-    const bool failed = std::ferror(file) != 0;
-    if (failed) {
-        reason = std::strerror(errno != 0 ? errno : EIO);
-    }
-    std::fclose(file);
-    return !failed;
-}
-
 void PrintListingUsage(std::ostream& out)
 {
     out << "Usage: corvane-run --listing FILE   (FILE may be - for standard input)\n";
@@ -76,10 +53,13 @@ std::string ListingJson(const Program& program)
         lines.push_back(std::move(line));
     }
     Json data = Json::object();
+    // Keys come unique and ascending, so they are appended without the ordered map's
+    // search for an existing key, which would make a long data section quadratic.
+    auto& items = static_cast<Json::object_t::Container&>(data.get_ref<Json::object_t&>());
     for (const auto& [index, value] : program.Data()) {
         const auto low = static_cast<uint32_t>(static_cast<uint64_t>(value));
         if (low != 0) {
-            data[std::to_string(index)] = static_cast<int32_t>(low);
+            items.emplace_back(std::to_string(index), static_cast<int32_t>(low));
         }
     }
     Json errors = Json::array();
@@ -105,7 +85,7 @@ std::string ListingJson(const Program& program)
     return escaped;
 }
 
-int RunListing(int argc, char** argv)
+int RunListing(int argc, char** argv, Output& out)
 {
     if (argc != 3) {
         PrintListingUsage(std::cerr);
@@ -117,31 +97,20 @@ int RunListing(int argc, char** argv)
         return 1;
     }
 
-    if (path == "-") {
-        std::string text(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad()) {
-            std::cerr << "corvane-run: cannot read standard input\n";
-            return 1;
-        }
-        Scanner scanner;
-        Program program(scanner);
-        program.Assemble(text);
-        std::cout << ListingJson(program) << '\n';
-        return 0;
-    }
-
-    std::string reason;
-    if (!Readable(path, reason)) {
-        std::cerr << "corvane-run: cannot read " << path << ": " << reason << '\n';
+    std::string text;
+    std::string problem;
+    if (!ReadSourceInput(path, text, problem)) {
+        std::cerr << "corvane-run: " << problem << '\n';
         return 1;
     }
-    // The same steps as loading a definition file.
-    Scanner scanner(path);
+    // A file's bytes assemble exactly as loading it as a definition file would.
+    Scanner scanner;
     Program program(scanner);
-    if (scanner.FileGood()) {
-        program.ReadSource();
+    program.Assemble(text);
+    text = ListingJson(program);
+    text += '\n';
+    if (!out.Write(text) || !out.Flush()) {
+        return ReportOutputFailure(out);
     }
-    program.Assemble("");
-    std::cout << ListingJson(program) << '\n';
     return 0;
 }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <iostream>
 
 #include <GL/gl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include "cli/Offscreen.h"
+#include "settings/AtomicFile.h"
 #include "settings/Settings.h"
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
@@ -18,15 +17,19 @@
 
 namespace {
 
-struct PngFile {
-    FILE* file = nullptr;
+struct PngEncoder {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~PngFile() {
+    ~PngEncoder() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
     }
 };
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
 
 }  // namespace
 
@@ -62,37 +65,31 @@ bool RenderDatapath(Simulator& simulator, std::vector<uint8_t>& rgb, std::string
     return true;
 }
 
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgb, std::string& bytes) {
+    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return false;
+    bytes.clear();
+    PngEncoder encoder;
+    encoder.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!encoder.png) return false;
+    encoder.info = png_create_info_struct(encoder.png);
+    if (!encoder.info || setjmp(png_jmpbuf(encoder.png)) != 0) return false;
+    png_set_write_fn(encoder.png, &bytes, appendBytes, noFlush);
+    png_set_IHDR(encoder.png, encoder.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(encoder.png, encoder.info);
+    for (int y = 0; y < height; ++y) png_write_row(encoder.png, rgb.data() + size_t(y) * size_t(width) * 3);
+    png_write_end(encoder.png, nullptr);
+    return true;
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
-    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
-        error = "no picture to write";
+    std::string bytes;
+    if (!EncodePng(width, height, rgb, bytes)) {
+        error = "cannot encode the picture for '" + path + "'";
         return false;
     }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    bool written = false;
-    {
-        PngFile out;
-        out.file = std::fopen(temp.c_str(), "wb");
-        if (!out.file) {
-            error = "cannot write " + path;
-            return false;
-        }
-        out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (out.png) out.info = png_create_info_struct(out.png);
-        if (out.png && out.info && setjmp(png_jmpbuf(out.png)) == 0) {
-            png_init_io(out.png, out.file);
-            png_set_IHDR(out.png, out.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(out.png, out.info);
-            for (int y = 0; y < height; ++y) {
-                png_write_row(out.png, rgb.data() + size_t(y) * size_t(width) * 3);
-            }
-            png_write_end(out.png, nullptr);
-            written = std::fflush(out.file) == 0 && !std::ferror(out.file);
-        }
-    }
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
+    if (std::string reason; !WriteFileAtomically(path, bytes, &reason)) {
+        error = "cannot write '" + path + "': " + reason;
         return false;
     }
     return true;

@@ -18,7 +18,11 @@ void ApplyDisplaySettings();
 // first. Needs an X display (GLUT's fonts); false with a message in error otherwise.
 bool RenderDatapath(Simulator& simulator, std::vector<uint8_t>& rgb, std::string& error);
 
+// RGB rows (top first) as the bytes of an 8-bit PNG; false when they do not make a picture.
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgb, std::string& bytes);
+
 // Writes RGB rows (top first) as an 8-bit PNG; the file is replaced only when complete.
+// On failure error names the file and the system's reason.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error);
 
 // The --png action after a run: settings applied, drawn, written. Returns the exit

@@ -1,20 +1,21 @@
 #include "cli/Run.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "cli/Input.h"
+#include "cli/Output.h"
 #include "cli/Png.h"
+#include "cli/StateJson.h"
 #include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -30,15 +31,6 @@ struct RunOptions {
     std::string png;
     std::string file;
 };
-
-const char* layoutName(LayoutKind kind) {
-    switch (kind) {
-    case LayoutKind::Pipelined: return "pipelined";
-    case LayoutKind::Forwarding: return "forwarding";
-    case LayoutKind::Simple: break;
-    }
-    return "simple";
-}
 
 std::optional<LayoutKind> parseLayout(const std::string& text) {
     if (text == "simple") return LayoutKind::Simple;
@@ -109,112 +101,48 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
     return "";
 }
 
-// Standard input goes to a temporary file so it is loaded exactly as a file is.
-class StdinCopy {
+// The source read once (and checked against the size limit) is loaded from memory through
+// a path of its own, exactly as a definition file is: no temporary file is written, and
+// standard input or a pipe is loaded the same way as a file.
+class SourceInMemory {
 public:
-    ~StdinCopy() {
-        if (!path.empty()) std::remove(path.c_str());
+    ~SourceInMemory() {
+        if (fd >= 0) ::close(fd);
     }
-    bool make() {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/corvane-run-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) return false;
-        path = pattern;
-        std::ostringstream in;
-        in << std::cin.rdbuf();
-        const std::string text = in.str();
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) {
-                ::close(fd);
-                return false;
+    bool hold(const std::string& text, std::string& reason) {
+        fd = ::memfd_create("corvane-run-source", MFD_CLOEXEC);
+        if (fd < 0) return fail(reason);
+        const char* p = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(reason);
             }
-            done += size_t(n);
+            p += n;
+            left -= size_t(n);
         }
-        return ::close(fd) == 0;
+        path = "/proc/self/fd/" + std::to_string(fd);
+        // The loader reports an unopenable file only as "File Error"; find out first.
+        const int check = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (check < 0) return fail(reason);
+        ::close(check);
+        return true;
     }
     std::string path;
+
+private:
+    bool fail(std::string& reason) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    int fd = -1;
 };
-
-bool readable(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return bool(in);
-}
-
-const char* mnemonicText(Mnemonic m) {
-    static const char* const names[MnemonicCount] = {"",    "lw",  "sw",  "addi", "beq", "add",
-                                                     "sub", "slt", "and", "or",   "nop"};
-    const int k = int(m);
-    return k >= 0 && k < MnemonicCount ? names[k] : "";
-}
-
-int32_t signed32(uint64_t v) { return int32_t(uint32_t(v)); }
-
-void appendWires(std::string& out, const Simulator& sim) {
-    const auto& registry = sim.components();
-    const bool singleCycle = sim.layout() == LayoutKind::Simple;
-    auto indexOf = [&](const Component* c) {
-        for (size_t i = 0; i < registry.size(); ++i)
-            if (registry[i].get() == c) return i;
-        return registry.size();
-    };
-    out += ", \"wires\": [";
-    bool first = true;
-    for (size_t c = 0; c < registry.size(); ++c) {
-        const Component& owner = *registry[c];
-        for (int p = 0; p < owner.portCount(); ++p) {
-            const Link* port = owner.port(p);
-            if (!port || !port->isOutput) continue;
-            for (const InputLink* target : static_cast<const OutputLink*>(port)->targets) {
-                const WireColourChoice choice = wireColourKey(port, owner, sim.stageKinds(), singleCycle);
-                const bool inactive = choice.key == ColourKey::InactiveLink;
-                char fade[32];
-                std::snprintf(fade, sizeof fade, "%.1f", inactive ? 1.0 : double(choice.fade));
-                out += first ? "" : ", ";
-                first = false;
-                out += "{\"from\": [" + std::to_string(c) + ", " + std::to_string(p) + "], \"to\": [" +
-                       std::to_string(indexOf(target->owner)) + ", " + std::to_string(target->index) +
-                       "], \"colour\": \"" +
-                       (inactive ? std::string("inactive")
-                                 : "stage" + std::to_string(int(choice.key) - int(ColourKey::Stage1) + 1)) +
-                       "\", \"fade\": " + fade + ", \"bold\": " +
-                       (isBoldWire(*port, owner, *target->owner, singleCycle) ? "true" : "false") + "}";
-            }
-        }
-    }
-    out += "]";
-}
-
-std::string stateJson(const Simulator& sim, uint64_t steps, bool wires) {
-    std::string out = "{\"layout\": \"";
-    out += layoutName(sim.layout());
-    out += "\", \"steps\": " + std::to_string(steps);
-    out += ", \"pc\": " + std::to_string(sim.pc()->port(1)->value());
-    out += ", \"stages\": [";
-    for (int s = 0; s < 5; ++s) out += std::string(s ? ", " : "") + "\"" + mnemonicText(sim.stageKinds()[s]) + "\"";
-    out += "], \"registers\": [";
-    const Memory* registers = sim.MemoryAt(1);
-    for (uint64_t r = 0; r < 32; ++r) out += (r ? ", " : "") + std::to_string(signed32(registers->Read(r)));
-    out += "], \"data\": {";
-    bool first = true;
-    for (const auto& [address, value] : sim.MemoryAt(2)->NonZeroEntries()) {
-        if (uint32_t(value) == 0) continue;
-        out += (first ? "\"" : ", \"") + std::to_string(address) + "\": " + std::to_string(signed32(value));
-        first = false;
-    }
-    out += "}";
-    if (wires) appendWires(out, sim);
-    out += "}\n";
-    return out;
-}
 
 }  // namespace
 
-int RunDatapath(int argc, char** argv) {
+int RunDatapath(int argc, char** argv, Output& out) {
     RunOptions options;
     const std::string problem = parseOptions(argc, argv, options);
     if (!problem.empty()) {
@@ -222,25 +150,25 @@ int RunDatapath(int argc, char** argv) {
         return 1;
     }
 
-    StdinCopy stdinCopy;
-    std::string path = options.file;
-    if (path == "-") {
-        if (!stdinCopy.make()) {
-            std::cerr << "corvane-run: cannot copy standard input to a temporary file\n";
-            return 1;
-        }
-        path = stdinCopy.path;
-    } else if (!readable(path)) {
-        std::cerr << "corvane-run: cannot read '" << path << "'\n";
+    std::string text;
+    if (std::string unreadable; !ReadSourceInput(options.file, text, unreadable)) {
+        std::cerr << "corvane-run: " << unreadable << "\n";
         return 1;
     }
+    SourceInMemory source;
+    if (std::string reason; !source.hold(text, reason)) {
+        std::cerr << "corvane-run: cannot hold " << InputName(options.file) << " in memory: " << reason << "\n";
+        return 1;
+    }
+    text.clear();
+    text.shrink_to_fit();
 
     // Wires are reported as a plain pipelined drawing shows them.
     DisplayOptions::highlightSingleInstruction = false;
     DisplayOptions::boldDataLines = false;
 
     Simulator sim;
-    sim.LoadDefinition(path);
+    sim.LoadDefinition(source.path);
     sim.AssembleProgram("");
     sim.SetLayout(options.layout);
     for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
@@ -251,14 +179,19 @@ int RunDatapath(int argc, char** argv) {
         return 2;
     }
 
-    std::string out;
-    if (options.trace) std::cout << stateJson(sim, 0, options.wires);
+    const StateWriter writer(sim, options.wires);
+    std::string& line = out.buffer();
+    if (options.trace) writer.Append(line, 0);
     for (uint64_t step = 1; step <= options.steps; ++step) {
         sim.Step();
-        if (options.trace) std::cout << stateJson(sim, step, options.wires);
+        if (options.trace) {
+            writer.Append(line, step);
+            if (!out.FlushIfFull()) return ReportOutputFailure(out);
+        }
     }
-    if (!options.trace) std::cout << stateJson(sim, options.steps, options.wires);
-    std::cout.flush();
+    if (!options.trace) writer.Append(line, options.steps);
+    if (!out.Flush()) return ReportOutputFailure(out);
     if (!options.png.empty() && WriteDatapathPng(sim, options.png) != 0) return 1;
-    return std::cout ? 0 : 1;
+    // Anything the drawing printed.
+    return out.Flush() ? 0 : ReportOutputFailure(out);
 }

@@ -1,48 +1,66 @@
 // corvane-run: the command-line runner over the core library.
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 
+#include "asm/Scanner.h"
 #include "cli/Diagram.h"
 #include "cli/Listing.h"
+#include "cli/Output.h"
 #include "cli/Run.h"
 
 namespace {
 
-void PrintUsage(std::ostream& out)
+std::string UsageText()
 {
-    out << "Usage:\n"
+    return "Usage:\n"
            "  corvane-run --listing FILE\n"
            "      Assemble FILE (program text or a definition file; - reads standard input)\n"
            "      and print its lines, initial data and messages as one JSON object.\n"
+           "      Exit status: 0 with the listing, assembly errors included in it.\n"
            "  corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires]\n"
            "              [--png FILE.png] FILE\n"
            "      Load FILE as a definition file, run the datapath for N clock steps and\n"
-           "      print its state (--trace: after every step; --wires: every wire's value).\n"
+           "      print its state (--trace: after every step; --wires: every wire's colour,\n"
+           "      boldness and value).\n"
            "      --png FILE.png also writes the datapath as drawn after the steps (1150 x 870,\n"
            "      colours and display options from corvane.conf in the working folder). It needs\n"
            "      an X display for the drawing's fonts; without a screen use xvfb-run.\n"
+           "      Exit status: 0 with the state; 2 when the program has assembly errors (the\n"
+           "      messages go to standard error and no state is printed).\n"
            "  corvane-run --diagram [--layout simple|pipelined|forwarding] [--steps N] [--json] FILE\n"
            "      Load FILE as a definition file, run N clock steps (12 unless given) on the\n"
            "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
            "      as fixed-width text, or as one JSON object with --json.\n"
+           "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n"
            "  corvane-run --help\n"
-           "      Show this text.\n";
+           "      Show this text.\n"
+           "\n"
+           "FILE may hold at most " + std::to_string(MaxSourceBytes) + " bytes. Every mode exits 1 with a message on\n"
+           "standard error for a bad command line, a FILE that cannot be read or is too large,\n"
+           "a picture that cannot be drawn, or output that cannot be written (the message\n"
+           "names the system's reason, such as a full disk).\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    Output out(STDOUT_FILENO);
+    const CoutTo coutToOut(out);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--help" || mode == "-h") {
-        PrintUsage(std::cout);
-        return 0;
+        return out.Write(UsageText()) && out.Flush() ? 0 : ReportOutputFailure(out);
     }
     if (mode == "--listing") {
-        return RunListing(argc, argv);
+        return RunListing(argc, argv, out);
     }
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv);
+        if (std::string(argv[i]) == "--diagram") {
+            // The diagram prints through std::cout, which goes to out.
+            const int status = RunDiagram(argc, argv);
+            return out.Flush() ? status : ReportOutputFailure(out);
+        }
     // Every other command line belongs to the datapath runner (cli/Run.h).
-    return RunDatapath(argc, argv);
+    return RunDatapath(argc, argv, out);
 }

@@ -1,0 +1,88 @@
+// The runner's outputs: a traced step with every wire, and the listing of a large source.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "asm/Program.h"
+#include "asm/Scanner.h"
+#include "cli/Listing.h"
+#include "cli/StateJson.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+const char* const Loop =
+    "lw $1, 0($0)\n"
+    "lw $2, 4($0)\n"
+    "add $3, $1, $2\n"
+    "sub $4, $3, $1\n"
+    "slt $5, $4, $3\n"
+    "or $6, $5, $2\n"
+    "and $7, $6, $1\n"
+    "sw $7, 8($0)\n"
+    "addi $8, $8, 1\n"
+    "beq $0, $0, -10\n"
+    "nop\n";
+
+void prepare(Simulator& sim, LayoutKind kind) {
+    sim.SetLayout(kind);
+    sim.MemoryAt(2)->Write(0, 9);
+    sim.MemoryAt(2)->Write(4, 5);
+    sim.AssembleProgram(Loop);
+    sim.ResetLayout();
+    sim.MemoryAt(2)->Write(0, 9);
+    sim.MemoryAt(2)->Write(4, 5);
+}
+
+// A step and its --trace line (range 1: with --wires); compare with BM_Step of the same layout.
+void BM_TracedStep(benchmark::State& state) {
+    Simulator sim;
+    prepare(sim, LayoutKind(state.range(0)));
+    const StateWriter writer(sim, state.range(1) != 0);
+    std::string line;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        sim.Step();
+        line.clear();
+        writer.Append(line, ++steps);
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The line alone, on a datapath stepped into its loop.
+void BM_TraceLine(benchmark::State& state) {
+    Simulator sim;
+    prepare(sim, LayoutKind(state.range(0)));
+    for (int i = 0; i < 30; ++i) sim.Step();
+    const StateWriter writer(sim, state.range(1) != 0);
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        writer.Append(line, 30);
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(line.size()));
+}
+
+// A source of range(0) instructions and as many non-zero data items, assembled and listed.
+void BM_Listing(benchmark::State& state) {
+    const auto count = size_t(state.range(0));
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += i % 2 ? "add $1, $2, $3\n" : "lw $8, 4($9)\n";
+    text += "Data:\n";
+    for (size_t i = 0; i < count; ++i) text += std::to_string(i % 97 + 1) + ",";
+    for (auto _ : state) {
+        Scanner scanner;
+        Program program(scanner);
+        program.Assemble(text);
+        benchmark::DoNotOptimize(ListingJson(program).size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_TracedStep)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
+BENCHMARK(BM_TraceLine)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
+BENCHMARK(BM_Listing)->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond)->Complexity();
