@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+
+#include "model/Node.h"
 
 #include "sim/Drawing.h"
 #include "sim/Simulator.h"
@@ -34,6 +37,22 @@ void appendNumber(std::string& out, Number n) {
 
 int32_t signed32(uint64_t v) { return int32_t(uint32_t(v)); }
 
+// Everything a wire's line holds after its fixed start, at its longest for the usual colours and fades.
+constexpr const char* WireTail = "inactive\", \"fade\": 0.0, \"bold\": false, \"value\": 4294967295}";
+
+// "inactive", or "stage1" to "stage5" for the five stage colours (the only keys a wire takes).
+std::string_view colourName(ColourKey key) {
+    static const std::string_view stages[] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
+    const int stage = int(key) - int(ColourKey::Stage1);
+    if (key == ColourKey::InactiveLink || stage < 0 || stage >= 5) return "inactive";
+    return stages[stage];
+}
+
+char* put(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
 }  // namespace
 
 StateWriter::StateWriter(const Simulator& sim, bool wires)
@@ -53,20 +72,25 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
         for (int p = 0; p < owner.portCount(); ++p) {
             const Link* port = owner.port(p);
             if (!port || !port->isOutput) continue;
-            const auto& targets = static_cast<const OutputLink*>(port)->targets;
-            if (targets.empty()) continue;
-            sources.push_back({port, &owner, uint32_t(wireList.size()), uint32_t(targets.size())});
-            for (const InputLink* target : targets) {
+            const auto* output = static_cast<const OutputLink*>(port);
+            if (output->targets.empty()) continue;
+            sources.push_back({port, &owner, resolveJunctions(output), uint32_t(wireList.size()),
+                               uint32_t(output->targets.size()), false});
+            for (const InputLink* target : output->targets) {
                 const auto found = indexOf.find(target->owner);
                 const size_t to = found == indexOf.end() ? registry.size() : found->second;
                 const size_t begin = wireText.size();
                 wireText += wireList.empty() ? "{\"from\": [" : ", {\"from\": [";
                 wireText += std::to_string(c) + ", " + std::to_string(p) + "], \"to\": [" + std::to_string(to) +
                             ", " + std::to_string(target->index) + "], \"colour\": \"";
-                wireList.push_back({target->owner, uint32_t(begin), uint32_t(wireText.size() - begin)});
+                const bool dataWire = isDataWire(*port, owner, *target->owner);
+                wireList.push_back({uint32_t(begin), uint32_t(wireText.size() - begin), dataWire});
+                sources.back().anyData |= dataWire;
             }
         }
     }
+    // Room for a colour or fade longer than any the drawing uses, too.
+    wiresBound = wireText.size() + wireList.size() * (std::strlen(WireTail) + 64) + 16;
 }
 
 void StateWriter::Append(std::string& out, uint64_t steps) const {
@@ -104,35 +128,41 @@ void StateWriter::Append(std::string& out, uint64_t steps) const {
 }
 
 void StateWriter::appendWires(std::string& out) const {
+    // The wires are most of a traced line: written straight into room made once.
+    const size_t start = out.size();
+    out.resize(start + wiresBound);
+    char* p = out.data() + start;
+    p = put(p, ", \"wires\": [");
     const StageKinds& kinds = sim.stageKinds();
-    out += ", \"wires\": [";
+    // Fade takes a handful of values; format each change only.
+    float lastFade = -1.0f;
+    char fade[32];
+    size_t fadeLength = 0;
     for (const Source& source : sources) {
-        // Colour, fade and value belong to the source port, shared by all its wires.
+        // Colour, fade, boldness of the source and value belong to the source port, shared by all its wires.
         const WireColourChoice choice = wireColourKey(source.port, *source.owner, kinds, singleCycle);
         const bool inactive = choice.key == ColourKey::InactiveLink;
-        char colour[24] = "inactive";
-        if (!inactive) {
-            std::memcpy(colour, "stage", 5);
-            *std::to_chars(colour + 5, colour + sizeof colour - 1, int(choice.key) - int(ColourKey::Stage1) + 1).ptr = 0;
+        const std::string_view colour = colourName(choice.key);
+        const float shownFade = inactive ? 1.0f : choice.fade;
+        if (shownFade != lastFade) {
+            lastFade = shownFade;
+            fadeLength = size_t(std::to_chars(fade, fade + sizeof fade, double(shownFade), std::chars_format::fixed, 1).ptr - fade);
         }
-        char fade[32];
-        const char* fadeEnd =
-            std::to_chars(fade, fade + sizeof fade, inactive ? 1.0 : double(choice.fade), std::chars_format::fixed, 1)
-                .ptr;
+        const bool boldSource = source.anyData && isBoldSource(*source.owner, singleCycle);
         char value[16];
-        const char* valueEnd = std::to_chars(value, value + sizeof value, uint32_t(source.port->value())).ptr;
+        const size_t valueLength = size_t(
+            std::to_chars(value, value + sizeof value, uint32_t(source.driver ? source.driver->value() : 0)).ptr - value);
         for (uint32_t w = source.firstWire; w < source.firstWire + source.wireCount; ++w) {
             const Wire& wire = wireList[w];
-            out.append(wireText, wire.textBegin, wire.textLength);
-            out += colour;
-            out += "\", \"fade\": ";
-            out.append(fade, size_t(fadeEnd - fade));
-            out += ", \"bold\": ";
-            out += isBoldWire(*source.port, *source.owner, *wire.destination, singleCycle) ? "true" : "false";
-            out += ", \"value\": ";
-            out.append(value, size_t(valueEnd - value));
-            out += '}';
+            p = put(p, std::string_view(wireText).substr(wire.textBegin, wire.textLength));
+            p = put(p, colour);
+            p = put(p, "\", \"fade\": ");
+            p = put(p, std::string_view(fade, fadeLength));
+            p = put(p, boldSource && wire.data ? ", \"bold\": true, \"value\": " : ", \"bold\": false, \"value\": ");
+            p = put(p, std::string_view(value, valueLength));
+            *p++ = '}';
         }
     }
-    out += ']';
+    *p++ = ']';
+    out.resize(size_t(p - out.data()));
 }

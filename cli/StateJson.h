@@ -27,15 +27,16 @@ private:
     struct Source {
         const Link* port;
         const Component* owner;
+        const Link* driver;  // the output behind any junctions, whose value the wires carry; may be null
         uint32_t firstWire;
         uint32_t wireCount;
+        bool anyData;  // some wire is bold when the source is
     };
     struct Wire {
-        const Component* destination;
-        uint32_t textBegin;  // into wireText: from ... "colour": "
+        uint32_t textBegin;  // into wireText: {"from": [c, p], "to": [c, p], "colour": "
         uint32_t textLength;
+        bool data;  // the fixed half of the bold rule
     };
-
     void appendWires(std::string& out) const;
 
     const Simulator& sim;
@@ -47,4 +48,5 @@ private:
     std::vector<Source> sources;
     std::vector<Wire> wireList;
     std::string wireText;
+    size_t wiresBound = 0;  // the most bytes the wires can take
 };

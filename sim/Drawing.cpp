@@ -61,8 +61,12 @@ bool isBoldSource(const Component& owner, bool singleCycle) {
     return (owner.isActive() && shown) || DisplayOptions::boldDataLines;
 }
 
+bool isDataWire(const Link& port, const Component& owner, const Component& destination) {
+    return !destination.isControl() && !owner.isControl() && !port.isControl;
+}
+
 bool isBoldWire(const Link& port, const Component& owner, const Component& destination, bool singleCycle) {
-    return isBoldSource(owner, singleCycle) && !destination.isControl() && !owner.isControl() && !port.isControl;
+    return isBoldSource(owner, singleCycle) && isDataWire(port, owner, destination);
 }
 
 SavedDrawingState::SavedDrawingState() {

@@ -31,6 +31,9 @@ Colour wireColour(const Link* port, const Component& owner, const StageKinds& st
 // First half of the bold rule: the source is active and not hidden by the
 // single-instruction highlight, or every data line is bold.
 bool isBoldSource(const Component& owner, bool singleCycle);
+// Second half: a wire from port P (owner O) into D that carries data, not control.
+// It depends only on how the layout is wired, so it can be worked out once per build.
+bool isDataWire(const Link& port, const Component& owner, const Component& destination);
 // Bold rule for a wire or arrowhead from port P (owner O) into D.
 bool isBoldWire(const Link& port, const Component& owner, const Component& destination, bool singleCycle);
 
