@@ -1,11 +1,14 @@
 // The runner's outputs: a traced step with every wire, and the listing of a large source.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "asm/Program.h"
 #include "asm/Scanner.h"
 #include "cli/Listing.h"
+#include "cli/Output.h"
 #include "cli/StateJson.h"
 #include "sim/Simulator.h"
 
@@ -34,18 +37,27 @@ void prepare(Simulator& sim, LayoutKind kind) {
     sim.MemoryAt(2)->Write(4, 5);
 }
 
-// A step and its --trace line (range 1: with --wires); compare with BM_Step of the same layout.
+// The runner's standard output pointed at /dev/null.
+class NullOutput {
+public:
+    NullOutput() : fd(::open("/dev/null", O_WRONLY | O_CLOEXEC)), out(fd) {}
+    ~NullOutput() { ::close(fd); }
+    int fd;
+    Output out;
+};
+
+// A step and its --trace line (range 1: with --wires), as the runner writes them;
+// the difference to BM_Step of the same layout is what tracing costs.
 void BM_TracedStep(benchmark::State& state) {
     Simulator sim;
     prepare(sim, LayoutKind(state.range(0)));
     const StateWriter writer(sim, state.range(1) != 0);
-    std::string line;
+    NullOutput null;
     uint64_t steps = 0;
     for (auto _ : state) {
         sim.Step();
-        line.clear();
-        writer.Append(line, ++steps);
-        benchmark::DoNotOptimize(line.data());
+        writer.Append(null.out, ++steps);
+        if (!null.out.FlushIfFull()) state.SkipWithError("write failed");
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -56,13 +68,12 @@ void BM_TraceLine(benchmark::State& state) {
     prepare(sim, LayoutKind(state.range(0)));
     for (int i = 0; i < 30; ++i) sim.Step();
     const StateWriter writer(sim, state.range(1) != 0);
-    std::string line;
+    NullOutput null;
     for (auto _ : state) {
-        line.clear();
-        writer.Append(line, 30);
-        benchmark::DoNotOptimize(line.data());
+        writer.Append(null.out, 30);
+        if (!null.out.FlushIfFull()) state.SkipWithError("write failed");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(line.size()));
+    state.SetItemsProcessed(state.iterations());
 }
 
 // A source of range(0) instructions and as many non-zero data items, assembled and listed.

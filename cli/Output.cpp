@@ -2,57 +2,67 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
-Output::Output(int fd) : fd(fd) {
-    pending.reserve(BlockBytes * 2);
+Output::Output(int fd) : fd(fd), block(new char[BlockBytes * 2]), capacity(BlockBytes * 2) {}
+
+char* Output::Room(size_t n) {
+    if (capacity - used < n) {
+        // Only a line longer than a block gets here, and then once.
+        const size_t grown = std::max(capacity * 2, used + n);
+        std::unique_ptr<char[]> larger(new char[grown]);
+        std::memcpy(larger.get(), block.get(), used);
+        block = std::move(larger);
+        capacity = grown;
+    }
+    return block.get() + used;
+}
+
+bool Output::Write(std::string_view bytes) {
+    char* at = Room(bytes.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    Commit(at + bytes.size());
+    return FlushIfFull();
 }
 
 bool Output::Flush() {
-    if (!failure.empty()) {
-        pending.clear();
-        return false;
-    }
-    const char* p = pending.data();
-    size_t left = pending.size();
+    const char* p = block.get();
+    size_t left = used;
+    used = 0;
+    if (!failure.empty()) return false;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             failure = std::strerror(errno);
-            break;
+            return false;
         }
         p += n;
         left -= size_t(n);
     }
-    pending.clear();
-    return failure.empty();
-}
-
-bool Output::Write(std::string_view bytes) {
-    pending.append(bytes);
-    return FlushIfFull();
+    return true;
 }
 
 Output::int_type Output::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    pending += traits_type::to_char_type(c);
-    return FlushIfFull() ? c : traits_type::eof();
+    const char byte = traits_type::to_char_type(c);
+    return Write(std::string_view(&byte, 1)) ? c : traits_type::eof();
 }
 
 std::streamsize Output::xsputn(const char* s, std::streamsize n) {
     return Write(std::string_view(s, size_t(n))) ? n : 0;
 }
 
+int ReportOutputFailure(const Output& out) {
+    std::cerr << "corvane-run: cannot write standard output: " << out.reason() << "\n";
+    return 1;
+}
+
 CoutTo::CoutTo(Output& out) : previous(std::cout.rdbuf(&out)) {}
 
 CoutTo::~CoutTo() {
     std::cout.rdbuf(previous);
-}
-
-int ReportOutputFailure(const Output& out) {
-    std::cerr << "corvane-run: cannot write standard output: " << out.reason() << "\n";
-    return 1;
 }

@@ -1,6 +1,8 @@
 // Standard output as the runner writes it: every write checked, the first failure's reason kept.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -13,13 +15,16 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    // The buffer callers append to; Flush (or FlushIfFull) hands it to the system.
-    std::string& buffer() { return pending; }
-    // Writes the buffer once it holds a good block, so a long trace needs no more memory than one.
-    bool FlushIfFull() { return pending.size() < BlockBytes || Flush(); }
+    // Room for at least n more bytes, written at the returned place and kept with Commit.
+    // Nothing is cleared or copied for it, so a trace line costs only what it writes.
+    char* Room(size_t n);
+    void Commit(const char* end) { used = size_t(end - block.get()); }
+
+    bool Write(std::string_view bytes);
+    // Writes what is held once it makes a good block, so a long trace needs no more memory than one.
+    bool FlushIfFull() { return used < BlockBytes || Flush(); }
     // False once any write has failed; nothing is written after that.
     bool Flush();
-    bool Write(std::string_view bytes);
 
     // The system's reason for the first failure ("No space left on device", ...); empty while all is well.
     const std::string& reason() const { return failure; }
@@ -32,9 +37,14 @@ protected:
 private:
     static constexpr size_t BlockBytes = size_t(1) << 16;
     int fd;
-    std::string pending;
+    std::unique_ptr<char[]> block;
+    size_t capacity = 0;
+    size_t used = 0;
     std::string failure;
 };
+
+// Says on standard error why out could not be written; returns the exit status for that, 1.
+int ReportOutputFailure(const Output& out);
 
 // Points std::cout at an Output for its lifetime.
 class CoutTo {
@@ -47,6 +57,3 @@ public:
 private:
     std::streambuf* previous;
 };
-
-// Says on standard error why out could not be written; returns the exit status for that, 1.
-int ReportOutputFailure(const Output& out);

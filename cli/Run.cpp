@@ -180,16 +180,15 @@ int RunDatapath(int argc, char** argv, Output& out) {
     }
 
     const StateWriter writer(sim, options.wires);
-    std::string& line = out.buffer();
-    if (options.trace) writer.Append(line, 0);
+    if (options.trace) writer.Append(out, 0);
     for (uint64_t step = 1; step <= options.steps; ++step) {
         sim.Step();
         if (options.trace) {
-            writer.Append(line, step);
+            writer.Append(out, step);
             if (!out.FlushIfFull()) return ReportOutputFailure(out);
         }
     }
-    if (!options.trace) writer.Append(line, options.steps);
+    if (!options.trace) writer.Append(out, options.steps);
     if (!out.Flush()) return ReportOutputFailure(out);
     if (!options.png.empty() && WriteDatapathPng(sim, options.png) != 0) return 1;
     // Anything the drawing printed.

@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
 #include "model/Node.h"
-
+#include "cli/Output.h"
 #include "sim/Drawing.h"
 #include "sim/Simulator.h"
 
@@ -28,11 +29,14 @@ const char* mnemonicText(Mnemonic m) {
     return k >= 0 && k < MnemonicCount ? names[k] : "";
 }
 
+// Room the writer asks for: the fixed part of a line with the longest names and numbers,
+// and one data item at its longest.
+constexpr size_t HeadBound = 1024;
+constexpr size_t DataItemBound = 48;
+
 template <class Number>
-void appendNumber(std::string& out, Number n) {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
-    out.append(text, size_t(end - text));
+char* putNumber(char* to, Number n) {
+    return std::to_chars(to, to + 24, n).ptr;
 }
 
 int32_t signed32(uint64_t v) { return int32_t(uint32_t(v)); }
@@ -40,18 +44,32 @@ int32_t signed32(uint64_t v) { return int32_t(uint32_t(v)); }
 // Everything a wire's line holds after its fixed start, at its longest for the usual colours and fades.
 constexpr const char* WireTail = "inactive\", \"fade\": 0.0, \"bold\": false, \"value\": 4294967295}";
 
-// "inactive", or "stage1" to "stage5" for the five stage colours (the only keys a wire takes).
+// "inactive", or "stage1" to "stage5" for the five stage colours (the only keys a wire takes);
+// 16 bytes can be read from each (see putShort).
 std::string_view colourName(ColourKey key) {
-    static const std::string_view stages[] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
+    static const char names[6][16] = {"inactive", "stage1", "stage2", "stage3", "stage4", "stage5"};
     const int stage = int(key) - int(ColourKey::Stage1);
-    if (key == ColourKey::InactiveLink || stage < 0 || stage >= 5) return "inactive";
-    return stages[stage];
+    if (key == ColourKey::InactiveLink || stage < 0 || stage >= 5) return names[0];
+    return names[stage + 1];
 }
 
 char* put(char* to, std::string_view text) {
     std::memcpy(to, text.data(), text.size());
     return to + text.size();
 }
+
+// A wire's line is a dozen short pieces; copying a fixed Size (one or two vector moves, no
+// call) and moving on by the real length is what makes a traced line cheap. from must have
+// Size readable bytes, and to room for Size.
+template <size_t Size>
+char* putShort(char* to, const char* from, size_t length) {
+    if (length > Size) return put(to, std::string_view(from, length));
+    std::memcpy(to, from, Size);
+    return to + length;
+}
+
+// The fixed start of a wire is at most this long in practice; wireText is padded by as much.
+constexpr size_t PrefixCopy = 64;
 
 }  // namespace
 
@@ -89,54 +107,55 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
             }
         }
     }
-    // Room for a colour or fade longer than any the drawing uses, too.
-    wiresBound = wireText.size() + wireList.size() * (std::strlen(WireTail) + 64) + 16;
+    // Room also for a fade longer than any the drawing uses (at most 48 characters) and for
+    // the last piece's fixed-size copy.
+    wiresBound = wireText.size() + wireList.size() * (std::strlen(WireTail) + 64) + 16 + PrefixCopy;
+    wireText.append(PrefixCopy, ' ');
 }
 
-void StateWriter::Append(std::string& out, uint64_t steps) const {
-    out += "{\"layout\": \"";
-    out += layoutName(sim.layout());
-    out += "\", \"steps\": ";
-    appendNumber(out, steps);
-    out += ", \"pc\": ";
-    appendNumber(out, pcOutput->value());
-    out += ", \"stages\": [";
+void StateWriter::Append(Output& out, uint64_t steps) const {
+    const std::map<uint64_t, uint64_t> entries = data->NonZeroEntries();
+    char* const begin = out.Room(HeadBound + entries.size() * DataItemBound + wiresBound);
+    char* p = put(begin, "{\"layout\": \"");
+    p = put(p, layoutName(sim.layout()));
+    p = put(p, "\", \"steps\": ");
+    p = putNumber(p, steps);
+    p = put(p, ", \"pc\": ");
+    p = putNumber(p, pcOutput->value());
+    p = put(p, ", \"stages\": [");
     const StageKinds& kinds = sim.stageKinds();
     for (int s = 0; s < 5; ++s) {
-        out += s ? ", \"" : "\"";
-        out += mnemonicText(kinds[s]);
-        out += '"';
+        p = put(p, s ? ", \"" : "\"");
+        p = put(p, mnemonicText(kinds[s]));
+        *p++ = '"';
     }
-    out += "], \"registers\": [";
+    p = put(p, "], \"registers\": [");
     for (uint64_t r = 0; r < 32; ++r) {
-        if (r) out += ", ";
-        appendNumber(out, signed32(registers->Read(r)));
+        if (r) p = put(p, ", ");
+        p = putNumber(p, signed32(registers->Read(r)));
     }
-    out += "], \"data\": {";
+    p = put(p, "], \"data\": {");
     bool first = true;
-    for (const auto& [address, value] : data->NonZeroEntries()) {
+    for (const auto& [address, value] : entries) {
         if (uint32_t(value) == 0) continue;
-        out += first ? "\"" : ", \"";
-        appendNumber(out, address);
-        out += "\": ";
-        appendNumber(out, signed32(value));
+        p = put(p, first ? "\"" : ", \"");
+        p = putNumber(p, address);
+        p = put(p, "\": ");
+        p = putNumber(p, signed32(value));
         first = false;
     }
-    out += '}';
-    if (wires) appendWires(out);
-    out += "}\n";
+    *p++ = '}';
+    if (wires) p = putWires(p);
+    p = put(p, "}\n");
+    out.Commit(p);
 }
 
-void StateWriter::appendWires(std::string& out) const {
-    // The wires are most of a traced line: written straight into room made once.
-    const size_t start = out.size();
-    out.resize(start + wiresBound);
-    char* p = out.data() + start;
+char* StateWriter::putWires(char* p) const {
     p = put(p, ", \"wires\": [");
     const StageKinds& kinds = sim.stageKinds();
     // Fade takes a handful of values; format each change only.
     float lastFade = -1.0f;
-    char fade[32];
+    char fade[48];
     size_t fadeLength = 0;
     for (const Source& source : sources) {
         // Colour, fade, boldness of the source and value belong to the source port, shared by all its wires.
@@ -149,20 +168,24 @@ void StateWriter::appendWires(std::string& out) const {
             fadeLength = size_t(std::to_chars(fade, fade + sizeof fade, double(shownFade), std::chars_format::fixed, 1).ptr - fade);
         }
         const bool boldSource = source.anyData && isBoldSource(*source.owner, singleCycle);
-        char value[16];
-        const size_t valueLength = size_t(
-            std::to_chars(value, value + sizeof value, uint32_t(source.driver ? source.driver->value() : 0)).ptr - value);
+        char value[24];
+        const size_t valueLength =
+            size_t(putNumber(value, uint32_t(source.driver ? source.driver->value() : 0)) - value);
         for (uint32_t w = source.firstWire; w < source.firstWire + source.wireCount; ++w) {
             const Wire& wire = wireList[w];
-            p = put(p, std::string_view(wireText).substr(wire.textBegin, wire.textLength));
-            p = put(p, colour);
+            p = putShort<PrefixCopy>(p, wireText.data() + wire.textBegin, wire.textLength);
+            p = putShort<16>(p, colour.data(), colour.size());
             p = put(p, "\", \"fade\": ");
-            p = put(p, std::string_view(fade, fadeLength));
-            p = put(p, boldSource && wire.data ? ", \"bold\": true, \"value\": " : ", \"bold\": false, \"value\": ");
-            p = put(p, std::string_view(value, valueLength));
+            p = putShort<16>(p, fade, fadeLength);
+            if (boldSource && wire.data) {
+                p = put(p, ", \"bold\": true, \"value\": ");
+            } else {
+                p = put(p, ", \"bold\": false, \"value\": ");
+            }
+            p = putShort<16>(p, value, valueLength);
             *p++ = '}';
         }
     }
     *p++ = ']';
-    out.resize(size_t(p - out.data()));
+    return p;
 }

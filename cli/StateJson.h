@@ -8,6 +8,7 @@
 class Component;
 class Link;
 class Memory;
+class Output;
 class Simulator;
 
 // Everything that does not change between steps (the wire list, component indices and the
@@ -20,8 +21,8 @@ public:
     // sim's layout must stay as it is for the writer's lifetime.
     StateWriter(const Simulator& sim, bool wires);
 
-    // One line, ending in '\n', appended to out.
-    void Append(std::string& out, uint64_t steps) const;
+    // One line, ending in '\n', added to what out holds (the caller flushes).
+    void Append(Output& out, uint64_t steps) const;
 
 private:
     struct Source {
@@ -37,7 +38,7 @@ private:
         uint32_t textLength;
         bool data;  // the fixed half of the bold rule
     };
-    void appendWires(std::string& out) const;
+    char* putWires(char* p) const;
 
     const Simulator& sim;
     const Memory* registers;
