@@ -22,6 +22,7 @@ struct RunSetup {
     std::optional<std::string> input{};     // standard input; /dev/null when absent
     std::string environment{};              // shell words placed before the program, e.g. "env -u DISPLAY"
     std::filesystem::path workingFolder{};  // the test process's own when empty
+    std::string output{};                   // where standard output goes (e.g. /dev/full); captured when empty
 };
 
 inline std::string ShellQuote(const std::string& text) {
@@ -40,7 +41,7 @@ inline RunOutcome RunCorvane(const std::string& args, const RunSetup& setup = {}
     if (!setup.environment.empty()) command += setup.environment + " ";
     command += ShellQuote(CORVANE_RUN_PATH) + " " + args;
     command += " < " + (setup.input ? ShellQuote(capture.Write("stdin", *setup.input).string()) : "/dev/null");
-    command += " > " + ShellQuote(out.string()) + " 2> " + ShellQuote(err.string());
+    command += " > " + ShellQuote(setup.output.empty() ? out.string() : setup.output) + " 2> " + ShellQuote(err.string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, capture.Read(out), capture.Read(err)};
 }

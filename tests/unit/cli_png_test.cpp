@@ -68,4 +68,31 @@ TEST_F(PngOption, WritesA1150By870Picture) {
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
+TEST_F(PngOption, PicturesGoThroughTheAtomicWriterWithItsReasons) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    // A legal name of 252 bytes leaves no room for a long temporary name beside it.
+    const std::string longName = std::string(248, 'p') + ".png";
+    auto result = Run("", "--steps 2 --png " + longName + " prog.def");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read(longName).substr(1, 3), "PNG");
+
+    fs::create_directory(folder.path() / "taken.png");
+    result = Run("", "--png taken.png prog.def");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot write 'taken.png': Is a directory"), std::string::npos) << result.err;
+
+    result = Run("", "--png /dev/full/picture.png prog.def");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Not a directory"), std::string::npos) << result.err;
+
+    // Only what the test made is left: no temporary files.
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "prog.def" || name == longName || name == "taken.png") << name;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);
+}
+
 }  // namespace
