@@ -89,11 +89,12 @@ void BM_Listing(benchmark::State& state) {
         program.Assemble(text);
         benchmark::DoNotOptimize(ListingJson(program).size());
     }
-    state.SetComplexityN(state.range(0));
+    // Instructions and data items per second: flat across sizes when the listing is linear.
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0) * 2);
 }
 
 }  // namespace
 
 BENCHMARK(BM_TracedStep)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
 BENCHMARK(BM_TraceLine)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
-BENCHMARK(BM_Listing)->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Listing)->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond);
