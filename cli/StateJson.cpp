@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -114,8 +113,9 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
 }
 
 void StateWriter::Append(Output& out, uint64_t steps) const {
-    const std::map<uint64_t, uint64_t> entries = data->NonZeroEntries();
-    char* const begin = out.Room(HeadBound + entries.size() * DataItemBound + wiresBound);
+    size_t entries = 0;
+    data->ForEachNonZero([&entries](uint64_t, uint64_t) { ++entries; });
+    char* const begin = out.Room(HeadBound + entries * DataItemBound + wiresBound);
     char* p = put(begin, "{\"layout\": \"");
     p = put(p, layoutName(sim.layout()));
     p = put(p, "\", \"steps\": ");
@@ -136,14 +136,14 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
     }
     p = put(p, "], \"data\": {");
     bool first = true;
-    for (const auto& [address, value] : entries) {
-        if (uint32_t(value) == 0) continue;
+    data->ForEachNonZero([&](uint64_t address, uint64_t value) {
+        if (uint32_t(value) == 0) return;
         p = put(p, first ? "\"" : ", \"");
         p = putNumber(p, address);
         p = put(p, "\": ");
         p = putNumber(p, signed32(value));
         first = false;
-    }
+    });
     *p++ = '}';
     if (wires) p = putWires(p);
     p = put(p, "}\n");

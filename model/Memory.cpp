@@ -24,9 +24,6 @@ void Memory::Clear() {
 
 std::map<uint64_t, uint64_t> Memory::NonZeroEntries() const {
     std::map<uint64_t, uint64_t> out;
-    for (uint64_t a = 0; a < DenseKeys; ++a)
-        if (dense[a] != 0) out.emplace_hint(out.end(), a, dense[a]);
-    for (const auto& [a, v] : sparse)
-        if (v != 0) out.emplace_hint(out.end(), a, v);
+    ForEachNonZero([&out](uint64_t a, uint64_t v) { out.emplace_hint(out.end(), a, v); });
     return out;
 }

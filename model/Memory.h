@@ -25,6 +25,15 @@ public:
     void Clear();
     // Every address that holds a nonzero value, ascending.
     std::map<uint64_t, uint64_t> NonZeroEntries() const;
+    // The same entries handed to visit(address, value) one by one, copying nothing (a traced run
+    // reads them after every step).
+    template <class Visit>
+    void ForEachNonZero(Visit&& visit) const {
+        for (uint64_t a = 0; a < DenseKeys; ++a)
+            if (dense[a] != 0) visit(a, dense[a]);
+        for (const auto& [a, v] : sparse)
+            if (v != 0) visit(a, v);
+    }
 
 private:
     // Programs, registers and the data list all live in the low addresses;
