@@ -1,14 +1,12 @@
 #include "cli/Diagram.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/Input.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
 
@@ -82,12 +80,6 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
     return "";
 }
 
-bool readable(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return bool(std::ifstream(path, std::ios::binary));
-}
-
 const char* layoutName(LayoutKind kind) {
     return kind == LayoutKind::Pipelined ? "pipelined" : kind == LayoutKind::Forwarding ? "forwarding" : "simple";
 }
@@ -128,13 +120,14 @@ int RunDiagram(int argc, char** argv) {
         std::cerr << "corvane-run: " << problem << "\n" << Usage;
         return 1;
     }
-    if (!readable(options.file)) {
-        std::cerr << "corvane-run: cannot read '" << options.file << "'\n";
+    HeldSource source;
+    if (std::string unreadable; !source.Hold(options.file, unreadable)) {
+        std::cerr << "corvane-run: " << unreadable << "\n";
         return 1;
     }
 
     Simulator sim;
-    sim.LoadDefinition(options.file);
+    sim.LoadDefinition(source.path());
     sim.AssembleProgram("");
     sim.SetLayout(options.layout);
     for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));

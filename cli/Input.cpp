@@ -1,6 +1,7 @@
 #include "cli/Input.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,5 +45,37 @@ bool ReadSourceInput(const std::string& path, std::string& text, std::string& pr
                   " bytes, the most a program source may hold";
         return false;
     }
+    return true;
+}
+
+HeldSource::~HeldSource() {
+    if (fd >= 0) ::close(fd);
+}
+
+bool HeldSource::Hold(const std::string& path, std::string& problem) {
+    std::string text;
+    if (!ReadSourceInput(path, text, problem)) return false;
+    auto fail = [&] {
+        problem = "cannot hold " + InputName(path) + " in memory: " + std::strerror(errno);
+        return false;
+    };
+    fd = ::memfd_create("corvane-run-source", MFD_CLOEXEC);
+    if (fd < 0) return fail();
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    heldPath = "/proc/self/fd/" + std::to_string(fd);
+    // The loader reports a file it cannot open only as "File Error"; find out first.
+    const int check = ::open(heldPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (check < 0) return fail();
+    ::close(check);
     return true;
 }

@@ -10,3 +10,22 @@ bool ReadSourceInput(const std::string& path, std::string& text, std::string& pr
 
 // The name the runner's messages use for path.
 std::string InputName(const std::string& path);
+
+// A source read with ReadSourceInput and held in memory under a path of its own, which the
+// definition loader opens as it opens a file: standard input and pipes load like files, the
+// bytes checked against the limit are the bytes loaded, and nothing is written to disk.
+class HeldSource {
+public:
+    HeldSource() = default;
+    ~HeldSource();
+    HeldSource(const HeldSource&) = delete;
+    HeldSource& operator=(const HeldSource&) = delete;
+
+    // False with a one-line message in problem.
+    bool Hold(const std::string& path, std::string& problem);
+    const std::string& path() const { return heldPath; }
+
+private:
+    int fd = -1;
+    std::string heldPath;
+};

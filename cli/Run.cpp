@@ -1,12 +1,6 @@
 #include "cli/Run.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -101,45 +95,6 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
     return "";
 }
 
-// The source read once (and checked against the size limit) is loaded from memory through
-// a path of its own, exactly as a definition file is: no temporary file is written, and
-// standard input or a pipe is loaded the same way as a file.
-class SourceInMemory {
-public:
-    ~SourceInMemory() {
-        if (fd >= 0) ::close(fd);
-    }
-    bool hold(const std::string& text, std::string& reason) {
-        fd = ::memfd_create("corvane-run-source", MFD_CLOEXEC);
-        if (fd < 0) return fail(reason);
-        const char* p = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return fail(reason);
-            }
-            p += n;
-            left -= size_t(n);
-        }
-        path = "/proc/self/fd/" + std::to_string(fd);
-        // The loader reports an unopenable file only as "File Error"; find out first.
-        const int check = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (check < 0) return fail(reason);
-        ::close(check);
-        return true;
-    }
-    std::string path;
-
-private:
-    bool fail(std::string& reason) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    int fd = -1;
-};
-
 }  // namespace
 
 int RunDatapath(int argc, char** argv, Output& out) {
@@ -150,25 +105,18 @@ int RunDatapath(int argc, char** argv, Output& out) {
         return 1;
     }
 
-    std::string text;
-    if (std::string unreadable; !ReadSourceInput(options.file, text, unreadable)) {
+    HeldSource source;
+    if (std::string unreadable; !source.Hold(options.file, unreadable)) {
         std::cerr << "corvane-run: " << unreadable << "\n";
         return 1;
     }
-    SourceInMemory source;
-    if (std::string reason; !source.hold(text, reason)) {
-        std::cerr << "corvane-run: cannot hold " << InputName(options.file) << " in memory: " << reason << "\n";
-        return 1;
-    }
-    text.clear();
-    text.shrink_to_fit();
 
     // Wires are reported as a plain pipelined drawing shows them.
     DisplayOptions::highlightSingleInstruction = false;
     DisplayOptions::boldDataLines = false;
 
     Simulator sim;
-    sim.LoadDefinition(source.path);
+    sim.LoadDefinition(source.path());
     sim.AssembleProgram("");
     sim.SetLayout(options.layout);
     for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));

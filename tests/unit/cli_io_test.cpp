@@ -108,6 +108,7 @@ TEST_F(CliIo, SourcesBeyondTheSizeLimitAreRefusedInBothModes) {
         {"--listing large.def", std::nullopt, 1},    {"--steps 2 large.def", std::nullopt, 1},
         {"--listing -", tooLarge, 1},                {"--steps 2 -", tooLarge, 1},
         {"--listing /dev/zero", std::nullopt, 1},    {"/dev/zero", std::nullopt, 1},
+        {"--diagram /dev/zero", std::nullopt, 1},    {"--diagram large.def", std::nullopt, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args + (c.input ? " with standard input" : ""));
@@ -128,7 +129,7 @@ TEST_F(CliIo, SourcesBeyondTheSizeLimitAreRefusedInBothModes) {
 }
 
 TEST_F(CliIo, UnreadableSourcesNameTheReason) {
-    for (const char* mode : {"--listing ", ""}) {
+    for (const char* mode : {"--listing ", "", "--diagram "}) {
         SCOPED_TRACE(mode);
         RunOutcome r = run(std::string(mode) + "missing.def");
         EXPECT_EQ(r.status, 1);
@@ -143,7 +144,7 @@ TEST_F(CliIo, AFullDiskFailsEveryModeWithItsReason) {
     dir.Write("p.def", program);
     dir.Write("bad.def", "add $1\nData:\n");
     for (const char* args : {"--help", "--listing p.def", "--listing bad.def", "p.def", "--steps 3 --wires p.def",
-                             "--trace --wires --steps 2000 p.def"}) {
+                             "--trace --wires --steps 2000 p.def", "--diagram p.def", "--diagram --json p.def"}) {
         SCOPED_TRACE(args);
         const RunOutcome r = run(args, {.output = "/dev/full"});
         EXPECT_EQ(r.status, 1);
