@@ -101,6 +101,13 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     dataGrid->CreateGrid(DataRows, 1, wxGrid::wxGridSelectCells);
     dataGrid->SetColLabelValue(0, "Data");
     dataGrid->SetColFormatNumber(0);
+    // The integer editor drops the characters it refuses while the user types
+    // (1.5 would arrive as 15); a plain text editor hands over exactly what was
+    // typed, and the synchronisation judges it as a whole.
+    if (wxGridCellAttr* column = dataGrid->GetTable()->GetAttr(-1, 0, wxGridCellAttr::Col)) {
+        column->SetEditor(new wxGridCellTextEditor);
+        dataGrid->SetColAttr(0, column);
+    }
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
     for (int r = 0; r < DataRows; ++r) {

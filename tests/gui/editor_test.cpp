@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "tests/gui/GuiWorld.h"
 
@@ -159,6 +161,54 @@ TEST_F(Editor, GridKeepsOnlyWholeNonZeroIntegersWithin32Bits) {
     Menu(ids::FormatBinary);
     EXPECT_EQ(List(ids::DataList).GetItemText(2, 1), "11111111111111111111111111111001");
     EXPECT_EQ(f.dataGrid->GetCellValue(2, 0), "-7") << "the grid stays decimal";
+}
+
+// Typed with the keyboard into the grid, the whole text meets the rule: the
+// cell editor must not drop the characters it dislikes on the way.
+TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    f.Raise();
+    Pump(200);
+    struct Case {
+        const char* typed;
+        const char* cell;
+        uint64_t stored;
+    } cases[] = {
+        {"99999999999", "0", 0},  // not 999999999
+        {"1.5", "0", 0},          // not 15
+        {"0x10", "0", 0},         // not 10
+        {"12a", "0", 0},
+        {"-7", "-7", 4294967289u},
+        {"2147483647", "2147483647", 2147483647u},
+    };
+    wxUIActionSimulator input;
+    wxGrid& grid = *f.dataGrid;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditCell(row, "5");
+        // Click the cell, type, press Enter.
+        const wxRect cell = grid.CellToRect(row, 0);
+        input.MouseMove(grid.GetGridWindow()->ClientToScreen(grid.CalcScrolledPosition(cell.GetPosition()) +
+                                                             wxPoint(cell.width / 2, cell.height / 2)));
+        Pump(50);
+        input.MouseClick();
+        Pump(100);
+        ASSERT_EQ(grid.GetGridCursorRow(), row) << "the click reached the cell";
+        input.Text(c.typed);
+        Pump(50);
+        input.Char(WXK_RETURN);
+        Pump(100);
+        EXPECT_FALSE(grid.IsCellEditControlShown());
+        EXPECT_EQ(grid.GetCellValue(row, 0).ToStdString(), c.cell);
+        EXPECT_EQ(Sim().MemoryAt(2)->Read(uint64_t(row)), c.stored);
+        EXPECT_EQ(uint64_t(Sim().InitialData(uint64_t(row))), c.stored);
+        ++row;
+    }
+    book->SetSelection(0);
+    Pump(100);
 }
 
 TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
