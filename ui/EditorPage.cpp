@@ -50,6 +50,7 @@ int64_t AsStored(int64_t v) { return v < 0 ? v + (int64_t(1) << 32) : v; }
 
 constexpr int MaxMessages = 500;
 constexpr uint64_t LastInstructionAddress = 508;  // the instruction memory holds 128 words
+constexpr size_t StageColouredLines = 512;        // the rows of the instruction list
 
 // "line 129 does not fit" or "lines 129 to 140 do not fit" for the program
 // lines beyond the instruction memory; empty when there are none.
@@ -155,22 +156,24 @@ void MyFrame::SyncInitialData(bool fillGrid) {
 void MyFrame::ShowProgramText() {
     // Every line is shown, those beyond the instruction memory too, in red like
     // lines in error: nothing the user typed may vanish from the editor. The text
-    // goes in at once and the red runs are styled together, so a large program
+    // goes in at once and each red run is styled in one call, so a large program
     // costs time linear in its size.
     shownProgram.Clear();
     wxString text;
     std::vector<std::pair<long, long>> red;
+    std::vector<std::pair<long, long>> firstLines;  // start and length, for the stage colours
     long length = 0;
     for (const auto& [address, line] : simulator->program().Lines()) {
         if (line.text.empty()) continue;
         std::string_view bytes = line.text;
         const bool broken = bytes.back() == '\n';
         if (broken) bytes.remove_suffix(1);
-        wxString shown = wxString::FromUTF8(shownProgram.Show(bytes));
-        if (broken) shown += '\n';
+        const wxString shown = wxString::FromUTF8(shownProgram.Show(bytes));
         const long start = length;
-        length += long(shown.length());
+        length += long(shown.length()) + (broken ? 1 : 0);
         text += shown;
+        if (broken) text += '\n';
+        if (firstLines.size() < StageColouredLines) firstLines.emplace_back(start, long(shown.length()));
         if (!line.error && address <= LastInstructionAddress) continue;
         if (!red.empty() && red.back().second == start)
             red.back().second = length;
@@ -179,6 +182,13 @@ void MyFrame::ShowProgramText() {
     }
     instructionsText->ChangeValue(text);
     for (const auto& [from, to] : red) instructionsText->SetStyle(from, to, wxTextAttr(*wxRED));
+    // The stage colours restyle these lines one by one, and wx finds what to
+    // restyle by walking GTK's buffer to the next style change, which inside a
+    // long red run is its far end. A background of their own, set from the last
+    // line back so each walk stops at once, keeps a change at every line end.
+    const wxTextAttr plain(wxNullColour, instructionsText->GetBackgroundColour());
+    for (auto line = firstLines.rbegin(); line != firstLines.rend(); ++line)
+        instructionsText->SetStyle(line->first, line->first + line->second, plain);
     instructionsText->SetInsertionPoint(0);
     // The rewrite dropped the stage colours; the next refresh must paint every line again.
     colouredText = instructionsText->GetValue();
