@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "asm/Sizes.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
 #include "ui/MyFrame.h"
@@ -49,8 +50,7 @@ int64_t AcceptedCellValue(const wxString& cell) {
 int64_t AsStored(int64_t v) { return v < 0 ? v + (int64_t(1) << 32) : v; }
 
 constexpr int MaxMessages = 500;
-constexpr uint64_t LastInstructionAddress = 508;  // the instruction memory holds 128 words
-constexpr size_t StageColouredLines = 512;        // the rows of the instruction list
+constexpr size_t StageColouredLines = 512;  // the rows of the instruction list
 
 // "line 129 does not fit" or "lines 129 to 140 do not fit" for the program
 // lines beyond the instruction memory; empty when there are none.
