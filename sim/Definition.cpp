@@ -1,4 +1,10 @@
 // Moving a program between the editor text, the data memory, the assembler and definition files.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 
 #include "settings/AtomicFile.h"
@@ -6,10 +12,34 @@
 
 namespace {
 
-std::string withoutDataWord(std::string text) {
+// One pass, so a text made of the word costs no more than any other.
+std::string withoutDataWord(const std::string& text) {
     static const std::string word = "Data";
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, from)) {
+        out.append(text, from, at - from);
+        from = at + word.size();
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+// Why path cannot be loaded, or empty. Only a regular file is read: a device
+// or a pipe may never end.
+std::string loadProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (uint64_t(st.st_size) > MaxSourceBytes)
+        return "it holds " + std::to_string(uint64_t(st.st_size)) + " bytes, more than the " +
+               std::to_string(MaxSourceBytes) + " a program may have";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::strerror(errno);
+    std::fclose(file);
+    return "";
 }
 
 }  // namespace
@@ -42,11 +72,19 @@ bool Simulator::SaveDefinition(const std::string& path, std::string* reason) con
     return WriteFileAtomically(path, DefinitionText(), reason);
 }
 
-void Simulator::LoadDefinition(const std::string& path) {
+bool Simulator::LoadDefinition(const std::string& path, std::string* reason) {
+    // A file that cannot be loaded leaves the program as it was.
+    const std::string problem = loadProblem(path);
+    if (!problem.empty()) {
+        std::cout << "File Error" << std::endl;
+        if (reason) *reason = problem;
+        return false;
+    }
     programStore.reset();
     scanner.reset();
     scanner = std::make_unique<Scanner>(path);
     programStore = std::make_unique<Program>(*scanner);
     parsed = scanner->FileGood() && programStore->ReadSource();
     LoadProgram();
+    return true;
 }

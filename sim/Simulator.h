@@ -46,7 +46,9 @@ public:
     bool AssembleProgram(const std::string& text);
     // False when the file could not be written; reason then says why.
     bool SaveDefinition(const std::string& path, std::string* reason = nullptr) const;
-    void LoadDefinition(const std::string& path);
+    // False, with reason saying why, and nothing changed when the file cannot be
+    // read, is not a regular file or holds more than MaxSourceBytes.
+    bool LoadDefinition(const std::string& path, std::string* reason = nullptr);
     // The text SaveDefinition writes.
     std::string DefinitionText() const;
 

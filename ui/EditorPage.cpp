@@ -2,6 +2,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -15,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "asm/Sizes.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
 #include "ui/MyFrame.h"
@@ -45,14 +49,19 @@ int64_t AcceptedCellValue(const wxString& cell) {
 // Negative values are kept as their 32-bit pattern.
 int64_t AsStored(int64_t v) { return v < 0 ? v + (int64_t(1) << 32) : v; }
 
-// Program text travels as UTF-8; a line of a file in another encoding is shown byte
-// for byte rather than dropped.
-wxString TextOf(const std::string& text) {
-    const wxString converted = wxString::FromUTF8(text);
-    return converted.empty() && !text.empty() ? wxString::From8BitData(text.data(), text.size()) : converted;
-}
-
 constexpr int MaxMessages = 500;
+constexpr size_t StageColouredLines = 512;  // the rows of the instruction list
+
+// "line 129 does not fit" or "lines 129 to 140 do not fit" for the program
+// lines beyond the instruction memory; empty when there are none.
+wxString ExcessLines(const Program& program) {
+    const auto& lines = program.Lines();
+    const auto first = lines.upper_bound(LastInstructionAddress);
+    if (first == lines.end()) return "";
+    const auto from = (unsigned long long)(first->first / 4 + 1), to = (unsigned long long)(lines.rbegin()->first / 4 + 1);
+    return from == to ? wxString::Format("line %llu does not fit", from)
+                      : wxString::Format("lines %llu to %llu do not fit", from, to);
+}
 
 }  // namespace
 
@@ -101,6 +110,13 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     dataGrid->CreateGrid(DataRows, 1, wxGrid::wxGridSelectCells);
     dataGrid->SetColLabelValue(0, "Data");
     dataGrid->SetColFormatNumber(0);
+    // The integer editor drops the characters it refuses while the user types
+    // (1.5 would arrive as 15); a plain text editor hands over exactly what was
+    // typed, and the synchronisation judges it as a whole.
+    if (wxGridCellAttr* column = dataGrid->GetTable()->GetAttr(-1, 0, wxGridCellAttr::Col)) {
+        column->SetEditor(new wxGridCellTextEditor);
+        dataGrid->SetColAttr(0, column);
+    }
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
     for (int r = 0; r < DataRows; ++r) {
@@ -138,14 +154,41 @@ void MyFrame::SyncInitialData(bool fillGrid) {
 }
 
 void MyFrame::ShowProgramText() {
-    instructionsText->Clear();
-    for (uint64_t address = 0; address <= 508; address += 4) {
-        const LineRecord& line = simulator->LineAt(address);
+    // Every line is shown, those beyond the instruction memory too, in red like
+    // lines in error: nothing the user typed may vanish from the editor. The text
+    // goes in at once and each red run is styled in one call, so a large program
+    // costs time linear in its size.
+    shownProgram.Clear();
+    wxString text;
+    std::vector<std::pair<long, long>> red;
+    std::vector<std::pair<long, long>> firstLines;  // start and length, for the stage colours
+    long length = 0;
+    for (const auto& [address, line] : simulator->program().Lines()) {
         if (line.text.empty()) continue;
-        const long start = instructionsText->GetLastPosition();
-        instructionsText->AppendText(TextOf(line.text));
-        if (line.error) instructionsText->SetStyle(start, instructionsText->GetLastPosition(), wxTextAttr(*wxRED));
+        std::string_view bytes = line.text;
+        const bool broken = bytes.back() == '\n';
+        if (broken) bytes.remove_suffix(1);
+        const wxString shown = wxString::FromUTF8(shownProgram.Show(bytes));
+        const long start = length;
+        length += long(shown.length()) + (broken ? 1 : 0);
+        text += shown;
+        if (broken) text += '\n';
+        if (firstLines.size() < StageColouredLines) firstLines.emplace_back(start, long(shown.length()));
+        if (!line.error && address <= LastInstructionAddress) continue;
+        if (!red.empty() && red.back().second == start)
+            red.back().second = length;
+        else
+            red.emplace_back(start, length);
     }
+    instructionsText->ChangeValue(text);
+    for (const auto& [from, to] : red) instructionsText->SetStyle(from, to, wxTextAttr(*wxRED));
+    // The stage colours restyle these lines one by one, and wx finds what to
+    // restyle by walking GTK's buffer to the next style change, which inside a
+    // long red run is its far end. A background of their own, set from the last
+    // line back so each walk stops at once, keeps a change at every line end.
+    const wxTextAttr plain(wxNullColour, instructionsText->GetBackgroundColour());
+    for (auto line = firstLines.rbegin(); line != firstLines.rend(); ++line)
+        instructionsText->SetStyle(line->first, line->first + line->second, plain);
     instructionsText->SetInsertionPoint(0);
     // The rewrite dropped the stage colours; the next refresh must paint every line again.
     colouredText = instructionsText->GetValue();
@@ -168,13 +211,35 @@ void MyFrame::ShowParseMessages() {
     for (int k = 0; k < MaxMessages; ++k) {
         const std::string message = simulator->ErrorMessage(k);
         if (message.empty()) break;
-        list += TextOf(message) + "\n";
+        list += wxString::FromUTF8(message) + "\n";
     }
     messagesText->AppendText(list);
+    const wxString excess = ExcessLines(simulator->program());
+    if (!excess.empty())
+        AddNotice("The program has more than 128 lines: " + excess +
+                  " in the 128-word instruction memory. Lines beyond the 128th are kept above in red, "
+                  "but they are not run and Save does not write them.");
 }
 
-void MyFrame::OnParse(wxCommandEvent&) {
-    simulator->AssembleProgram(std::string(instructionsText->GetValue().utf8_str()));
+void MyFrame::AddNotice(const wxString& notice) {
+    const wxString text = messagesText->GetValue();
+    wxString gap;
+    if (!text.empty()) gap = text.EndsWith("\n\n") ? "" : text.EndsWith("\n") ? "\n" : "\n\n";
+    messagesText->AppendText(gap + notice + "\n");
+}
+
+void MyFrame::OnParse(wxCommandEvent&) { ParseEditorText(); }
+
+bool MyFrame::ParseEditorText() {
+    // Lines shown in a stand-in form and left alone are parsed as their original bytes.
+    const std::string text = shownProgram.Restore(std::string(instructionsText->GetValue().utf8_str()));
+    if (text.size() > MaxSourceBytes) {
+        AddNotice(wxString::Format("The program text holds %zu bytes, more than the %zu a program may have; "
+                                   "it was not parsed.",
+                                   text.size(), MaxSourceBytes));
+        return false;
+    }
+    simulator->AssembleProgram(text);
     simulator->ResetLayout();
     SyncInitialData(false);
     canvas->Render();
@@ -182,12 +247,13 @@ void MyFrame::OnParse(wxCommandEvent&) {
     ShowProgramText();
     ShowParseMessages();
     ArrangePanes();
+    return true;
 }
 
 namespace {
 wxString DefinitionFileDialog(wxWindow* parent, bool save) {
     wxFileDialog dialog(parent, save ? "Save Instruction File" : "Load Instruction File", "", "",
-                        "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN, wxDefaultPosition,
+                        "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
@@ -200,7 +266,13 @@ void MyFrame::OnLoad(wxCommandEvent&) {
 }
 
 void MyFrame::LoadFile(const wxString& path) {
-    simulator->LoadDefinition(std::string(path.fn_str()));
+    // A file that cannot be read must not cost the user the program, grid and
+    // simulator state they have.
+    std::string reason;
+    if (!simulator->LoadDefinition(std::string(path.fn_str()), &reason)) {
+        AddNotice("The file " + path + " could not be read: " + wxString::FromUTF8(reason) + ".");
+        return;
+    }
     simulator->AssembleProgram("");
     simulator->ResetLayout();
     SyncInitialData(true);
@@ -210,12 +282,11 @@ void MyFrame::LoadFile(const wxString& path) {
     ShowParseMessages();
     ArrangePanes();
     // What the user now sees is parsed again together with the grid.
-    wxCommandEvent parse(wxEVT_BUTTON, ids::ParseButton);
-    OnParse(parse);
+    ParseEditorText();
 }
 
-void MyFrame::OnSave(wxCommandEvent& event) {
-    OnParse(event);
+void MyFrame::OnSave(wxCommandEvent&) {
+    if (!ParseEditorText()) return;
     const wxString path = chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(this, true);
     if (path.empty()) return;
     SaveFile(path);
@@ -230,9 +301,14 @@ void MyFrame::SaveFile(const wxString& chosenPath) {
                                       : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
         if (answer != wxID_YES) return;
     }
-    // A failed save must not pass for a saved program: say so under the parse report.
-    if (!simulator->SaveDefinition(std::string(path.fn_str())))
-        messagesText->AppendText("\nThe file " + path + " could not be written.\n");
+    const wxString excess = ExcessLines(simulator->program());
+    if (!excess.empty())
+        AddNotice("Only the first 128 lines are written to " + path + ": " + excess +
+                  " in the 128-word instruction memory.");
+    // A failed save must not pass for a saved program: say so, and why, under the parse report.
+    std::string reason;
+    if (!simulator->SaveDefinition(std::string(path.fn_str()), &reason))
+        AddNotice("The file " + path + " could not be written: " + wxString::FromUTF8(reason) + ".");
 }
 
 void MyFrame::OnDataCellChanged(wxGridEvent&) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "asm/Isa.h"
+#include "asm/ShownText.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
 
@@ -116,6 +117,10 @@ public:
 private:
     void ChangeLayout(LayoutKind kind);
     void ChangeFormat(NumberFormat format);
+    // Parse of the editor text; false when the text was refused as too large.
+    bool ParseEditorText();
+    // A line under the parse report, set apart by an empty line.
+    void AddNotice(const wxString& notice);
 
     std::unique_ptr<Simulator> simulatorStore;
 
@@ -123,6 +128,9 @@ private:
     // restyles only the lines whose colour changed.
     wxString colouredText;
     std::vector<Rgba> lineColours;
+
+    // The lines of the program text that the editor shows in a stand-in form.
+    ShownText shownProgram;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include "asm/Scanner.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -161,6 +164,54 @@ TEST_F(Editor, GridKeepsOnlyWholeNonZeroIntegersWithin32Bits) {
     EXPECT_EQ(f.dataGrid->GetCellValue(2, 0), "-7") << "the grid stays decimal";
 }
 
+// Typed with the keyboard into the grid, the whole text meets the rule: the
+// cell editor must not drop the characters it dislikes on the way.
+TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    f.Raise();
+    Pump(200);
+    struct Case {
+        const char* typed;
+        const char* cell;
+        uint64_t stored;
+    } cases[] = {
+        {"99999999999", "0", 0},  // not 999999999
+        {"1.5", "0", 0},          // not 15
+        {"0x10", "0", 0},         // not 10
+        {"12a", "0", 0},
+        {"-7", "-7", 4294967289u},
+        {"2147483647", "2147483647", 2147483647u},
+    };
+    wxUIActionSimulator input;
+    wxGrid& grid = *f.dataGrid;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditCell(row, "5");
+        // Click the cell, type, press Enter.
+        const wxRect cell = grid.CellToRect(row, 0);
+        input.MouseMove(grid.GetGridWindow()->ClientToScreen(grid.CalcScrolledPosition(cell.GetPosition()) +
+                                                             wxPoint(cell.width / 2, cell.height / 2)));
+        Pump(50);
+        input.MouseClick();
+        Pump(100);
+        ASSERT_EQ(grid.GetGridCursorRow(), row) << "the click reached the cell";
+        input.Text(c.typed);
+        Pump(50);
+        input.Char(WXK_RETURN);
+        Pump(100);
+        EXPECT_FALSE(grid.IsCellEditControlShown());
+        EXPECT_EQ(grid.GetCellValue(row, 0).ToStdString(), c.cell);
+        EXPECT_EQ(Sim().MemoryAt(2)->Read(uint64_t(row)), c.stored);
+        EXPECT_EQ(uint64_t(Sim().InitialData(uint64_t(row))), c.stored);
+        ++row;
+    }
+    book->SetSelection(0);
+    Pump(100);
+}
+
 TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EditCell(0, "-5");
     EditCell(3, "9");
@@ -206,12 +257,29 @@ TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EXPECT_EQ(fs::last_write_time(folder / "prog.def"), before) << "a cancelled dialog saves nothing";
 }
 
-TEST_F(Editor, UnwritableFileIsReportedUnderTheMessages) {
-    ChooseFile("no-such-folder/prog");
-    f.instructionsText->SetValue("nop\n");
-    Button(ids::SaveButton);
-    EXPECT_FALSE(fs::exists(folder / "no-such-folder" / "prog.def"));
-    EXPECT_NE(Messages().find("could not be written"), std::string::npos) << Messages();
+// Every failed write says why, in the system's words.
+TEST_F(Editor, UnwritableFileIsReportedWithTheReason) {
+    fs::create_directory(folder / "taken.def");
+    struct Case {
+        std::string name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-folder/prog", "No such file or directory"},
+        {std::string(260, 'n'), "File name too long"},
+        {"taken", "Is a directory"},
+    };
+    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ChooseFile(c.name);
+        f.instructionsText->SetValue("nop\n");
+        Button(ids::SaveButton);
+        const std::string expected = std::string(Success) + "\n\nThe file " + (folder / c.name).string() +
+                                     ".def could not be written: " + c.reason + ".\n";
+        EXPECT_EQ(Messages(), expected);
+    }
+    EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
+    EXPECT_TRUE(fs::is_directory(folder / "taken.def"));
 }
 
 TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
@@ -247,16 +315,142 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
     for (int i = 0; i < 30 && Sim().MemoryAt(1)->Read(2) == 0; ++i) Button(ids::Step);
     EXPECT_EQ(Sim().MemoryAt(1)->Read(2), 4294967295u);
 
-    // An unreadable file leaves one message and an empty editor; a cancel changes nothing.
-    ChooseFile("missing.def");
-    Button(ids::LoadButton);
-    EXPECT_EQ(Text(), "");
-    EXPECT_EQ(Messages(), std::string("There was 1 error when parsing the instructions.\n") + Listed +
-                              "'Data' label is required.\n");
+    // A cancel changes nothing.
     ChooseFile("");
     f.instructionsText->SetValue("nop\n");
     Button(ids::LoadButton);
     EXPECT_EQ(Text(), "nop\n");
+}
+
+// A file that cannot be loaded costs the user nothing: the editor, the grid and
+// the simulator keep what they had, and the messages say why.
+TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
+    fs::create_directory(folder / "folder.def");
+    {
+        std::ofstream out(folder / "huge.def");
+        out << "nop\n" << std::string(MaxSourceBytes, ' ') << "\nData: 1\n";
+    }
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.def", "No such file or directory"},
+        {"folder.def", "Is a directory"},
+        {"huge.def", "more than the 1048576"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parse("addi $1, $0, 5\nnop\n");
+        f.instructionsText->AppendText("add $2, $1, $1\n");  // typed, not yet parsed
+        EditCell(4, "17");
+        for (int i = 0; i < 3; ++i) Button(ids::Step);
+        const std::string text = Text(), messages = Messages();
+        const uint64_t pc = Sim().pc()->port(1)->value(), word = Sim().MemoryAt(0)->Read(0);
+
+        ChooseFile(c.name);
+        ::testing::internal::CaptureStdout();
+        Button(ids::LoadButton);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File Error\n");
+        EXPECT_EQ(Text(), text) << "the unsaved editor text stays";
+        EXPECT_EQ(f.dataGrid->GetCellValue(4, 0), "17");
+        EXPECT_EQ(Sim().MemoryAt(2)->Read(4), 17u);
+        EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << "the simulator is where it was";
+        EXPECT_EQ(Sim().MemoryAt(0)->Read(0), word);
+        const std::string notice = "The file " + (folder / c.name).string() + " could not be read: ";
+        EXPECT_EQ(Messages().rfind(messages + "\n\n" + notice, 0), 0u) << Messages();
+        EXPECT_NE(Messages().find(c.reason, messages.size()), std::string::npos) << Messages();
+    }
+}
+
+// Lines beyond the 128 words of the instruction memory stay in the editor, red,
+// with a message; Save says that it writes only the first 128.
+TEST_F(Editor, LinesBeyondTheInstructionMemoryAreKept) {
+    std::string typed, shown;
+    for (int i = 0; i < 131; ++i) {
+        typed += i == 129 ? "add $1, $2\n" : "addi $1, $1, " + std::to_string(i) + "\n";
+        shown += i == 129 ? "add $1, $2\n" : "ADDI $1, $1, " + std::to_string(i) + "\n";
+    }
+    const std::string notice =
+        "The program has more than 128 lines: lines 129 to 131 do not fit in the 128-word instruction memory. "
+        "Lines beyond the 128th are kept above in red, but they are not run and Save does not write them.\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "typed" : "parsed again");
+        if (round == 0)
+            Parse(typed);
+        else
+            Button(ids::ParseButton);
+        EXPECT_EQ(Text(), shown);
+        for (int line : {0, 127, 128, 129, 130}) EXPECT_EQ(LineIsRed(line), line >= 128) << "line " << line;
+        EXPECT_EQ(Messages(), std::string("There was 1 error when parsing the instructions.\n") + Listed +
+                                  "',' is required.\n\n" + notice);
+    }
+    // One line too many, and no error: the first 128 are loaded and run.
+    f.instructionsText->SetValue(typed.substr(0, typed.find("addi $1, $1, 128")) + "nop\n");
+    Button(ids::ParseButton);
+    EXPECT_EQ(Messages(), std::string(Success) +
+                              "\n\nThe program has more than 128 lines: line 129 does not fit in the 128-word "
+                              "instruction memory. Lines beyond the 128th are kept above in red, but they are not "
+                              "run and Save does not write them.\n");
+    EXPECT_TRUE(LineIsRed(128));
+    EXPECT_FALSE(LineIsRed(127));
+    EXPECT_TRUE(Sim().assembled());
+    EXPECT_EQ(Sim().MemoryAt(0)->Read(508), 0x20210000u + 127);
+
+    ChooseFile("long");
+    Button(ids::SaveButton);
+    const std::string saved = ReadFile(folder / "long.def");
+    EXPECT_EQ(saved.rfind(shown.substr(0, shown.find("ADDI $1, $1, 128")) + "Data:\n", 0), 0u);
+    EXPECT_NE(Messages().find("\n\nOnly the first 128 lines are written to " + (folder / "long.def").string() +
+                              ": line 129 does not fit in the 128-word instruction memory.\n"),
+              std::string::npos)
+        << Messages();
+    EXPECT_EQ(Text().substr(Text().size() - 4), "NOP\n") << "saving keeps the line in the editor";
+}
+
+// Bytes a text control cannot hold (NUL, text that is not UTF-8) survive Load
+// then Save unchanged, shown in a visible form and red.
+TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
+    std::string file = std::string("NOP\nadd $1\0, $2\nsub \xe9t\xe9\nADD $1, $2, $3\n", 39) +
+                       "lw $1 4($2)\r\nsub \xe8t\xe8\n\xff\xfe\nData:\n";
+    for (int i = 0; i < 512; ++i) file += std::string(i == 0 ? "7" : "0") + ", " + (i % 16 == 15 ? "\n" : "");
+    {
+        std::ofstream out(folder / "bytes.def", std::ios::binary);
+        out << file;
+    }
+    ChooseFile("bytes.def");
+    Button(ids::LoadButton);
+    EXPECT_EQ(Text(), "NOP\nadd $1\xe2\x90\x80, $2\nsub \xef\xbf\xbdt\xef\xbf\xbd\nADD $1, $2, $3\n"
+                      "lw $1 4($2)\nsub \xef\xbf\xbdt\xef\xbf\xbd\n\xef\xbf\xbd\xef\xbf\xbd\n");
+    for (int line = 0; line < 7; ++line) EXPECT_EQ(LineIsRed(line), line != 0 && line != 3) << "line " << line;
+    EXPECT_NE(Messages().find("There were 5 errors"), std::string::npos) << Messages();
+
+    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    ChooseFile("bytes.def");
+    Button(ids::SaveButton);
+    EXPECT_EQ(ReadFile(folder / "bytes.def"), file);
+
+    // An edited line is taken as typed; the lines left alone keep their bytes.
+    wxString text = f.instructionsText->GetValue();
+    text.Replace(wxString::FromUTF8("add $1\xe2\x90\x80, $2"), "add $1, $2, $4");
+    f.instructionsText->SetValue(text);
+    ChooseFile("bytes.def");
+    Button(ids::SaveButton);
+    std::string expected = file;
+    expected.replace(4, 11, "ADD $1, $2, $4");
+    EXPECT_EQ(ReadFile(folder / "bytes.def"), expected);
+}
+
+// A program text larger than any program is refused before it reaches the assembler.
+TEST_F(Editor, OversizedTextIsNotParsed) {
+    Parse("nop\n");
+    const uint64_t word = Sim().MemoryAt(0)->Read(0);
+    f.instructionsText->SetValue(std::string(MaxSourceBytes, 'x') + "\n");
+    Button(ids::ParseButton);
+    EXPECT_NE(Messages().find("holds 1048577 bytes, more than the 1048576 a program may have; it was not parsed."),
+              std::string::npos)
+        << Messages().substr(0, 200);
+    EXPECT_EQ(Text().size(), MaxSourceBytes + 1) << "the text stays";
+    EXPECT_EQ(Sim().MemoryAt(0)->Read(0), word);
 }
 
 TEST_F(Editor, SavedProgramLoadsBackTheSame) {

@@ -156,3 +156,39 @@ TEST_F(SimDefinition, AssemblyDropsTheWordDataAndAppendsTheDataMemory) {
     EXPECT_FALSE(sim.AssembleProgram("")) << "nothing left in the scanner";
     EXPECT_FALSE(sim.assembled());
 }
+
+// A file that cannot be loaded is refused with the system's reason, and the
+// program, words and data in place stay as they were.
+TEST_F(SimDefinition, FileThatCannotBeLoadedChangesNothing) {
+    fs::create_directory(dir.path() / "dir.def");
+    dir.Write("huge.def", "nop\n" + std::string(MaxSourceBytes, ' ') + "\nData: 1");
+    dir.Write("locked.def", "nop\nData: 1");
+    ::chmod((dir.path() / "locked.def").c_str(), 0);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir.path() / "missing.def").string(), "No such file or directory"},
+        {(dir.path() / "dir.def").string(), "Is a directory"},
+        {(dir.path() / "huge.def").string(), "more than the 1048576"},
+        {"/dev/zero", "not a regular file"},
+        {(dir.path() / "locked.def").string(), root ? nullptr : "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (!c.reason) continue;
+        SCOPED_TRACE(c.path);
+        Simulator sim;
+        loadProgram(sim, LayoutKind::Simple, "addi $1, $0, 7\nsw $1, 2($0)\n", {{3, 9}});
+        const std::string before = sim.DefinitionText();
+        std::string reason;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(sim.LoadDefinition(c.path, &reason));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File Error\n");
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(sim.DefinitionText(), before);
+        EXPECT_TRUE(sim.assembled());
+        EXPECT_EQ(sim.MemoryAt(0)->Read(0), sim.program().WordAt(0));
+        EXPECT_NE(sim.MemoryAt(0)->Read(0), 0u) << "the loaded words stay";
+    }
+}
