@@ -7,22 +7,24 @@
 
 #include "cli/Input.h"
 #include "cli/Output.h"
-#include "cli/Png.h"
+#include "cli/Picture.h"
 #include "cli/StateJson.h"
-#include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires] [--png FILE.png] FILE\n";
+    "usage: corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires]\n"
+    "                   [--png|--svg|--pdf PICTURE [--scale S] [--select ADDRESS | --all]] FILE\n";
 
 struct RunOptions {
     LayoutKind layout = LayoutKind::Simple;
     uint64_t steps = 0;
     bool trace = false;
     bool wires = false;
-    std::string png;
+    bool picture = false;
+    bool select = false;
+    PictureRequest request;
     std::string file;
 };
 
@@ -31,6 +33,26 @@ std::optional<LayoutKind> parseLayout(const std::string& text) {
     if (text == "pipelined") return LayoutKind::Pipelined;
     if (text == "forwarding") return LayoutKind::Forwarding;
     return std::nullopt;
+}
+
+// A positive decimal such as 2 or 1.5.
+std::optional<double> parseScale(const std::string& text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    double whole = 0, part = 0, unit = 1;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) part += (unit /= 10) * (c - '0');
+            else whole = whole * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return whole + part;
 }
 
 std::optional<uint64_t> parseCount(const std::string& text) {
@@ -79,8 +101,30 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
             auto n = parseCount(v);
             if (!n) return "--steps needs a whole number from 0 to 999999999999, not '" + v + "'";
             options.steps = *n;
-        } else if (arg == "--png") {
-            if (!takeValue(options.png) || options.png.empty()) return "--png needs a FILE.png";
+        } else if (arg == "--png" || arg == "--svg" || arg == "--pdf") {
+            if (options.picture) return "only one of --png, --svg and --pdf may be given";
+            options.picture = true;
+            options.request.format = arg == "--png"   ? PictureFormat::Png
+                                     : arg == "--svg" ? PictureFormat::Svg
+                                                      : PictureFormat::Pdf;
+            if (!takeValue(options.request.path) || options.request.path.empty())
+                return arg + " needs a FILE." + arg.substr(2);
+        } else if (arg == "--scale") {
+            std::string v;
+            if (!takeValue(v)) return "--scale needs a value";
+            auto s = parseScale(v);
+            if (!s || *s < SmallestPictureScale || *s > LargestPictureScale)
+                return "--scale needs a number from 0.1 to 8, not '" + v + "'";
+            options.request.scale = *s;
+        } else if (arg == "--select") {
+            std::string v;
+            if (!takeValue(v)) return "--select needs an ADDRESS";
+            auto a = parseCount(v);
+            if (!a) return "--select needs a whole number, not '" + v + "'";
+            options.request.selectAddress = *a;
+            options.select = true;
+        } else if (arg == "--all" && !inlineValue) {
+            options.request.all = true;
         } else if ((arg == "--trace" || arg == "--wires") && !inlineValue) {
             (arg == "--trace" ? options.trace : options.wires) = true;
         } else if (arg == "-" || arg.empty() || arg[0] != '-') {
@@ -92,6 +136,9 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
         }
     }
     if (!haveFile) return "no FILE given";
+    if (options.select && options.request.all) return "--select and --all exclude each other";
+    if (!options.picture && (options.select || options.request.all || options.request.scale != 1))
+        return "--scale, --select and --all go with --png, --svg or --pdf";
     return "";
 }
 
@@ -111,11 +158,9 @@ int RunDatapath(int argc, char** argv, Output& out) {
         return 1;
     }
 
-    // Wires are reported as a plain pipelined drawing shows them.
-    DisplayOptions::highlightSingleInstruction = false;
-    DisplayOptions::boldDataLines = false;
 
-    Simulator sim;
+    ViewState view;
+    Simulator sim(view);
     sim.LoadDefinition(source.path());
     sim.AssembleProgram("");
     sim.SetLayout(options.layout);
@@ -138,7 +183,7 @@ int RunDatapath(int argc, char** argv, Output& out) {
     }
     if (!options.trace) writer.Append(out, options.steps);
     if (!out.Flush()) return ReportOutputFailure(out);
-    if (!options.png.empty() && WriteDatapathPng(sim, options.png) != 0) return 1;
+    if (options.picture && WriteDatapathPicture(sim, options.request) != 0) return 1;
     // Anything the drawing printed.
     return out.Flush() ? 0 : ReportOutputFailure(out);
 }

@@ -7,7 +7,7 @@
 
 #include "model/Node.h"
 #include "cli/Output.h"
-#include "sim/Drawing.h"
+#include "model/WireRules.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -153,13 +153,17 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
 char* StateWriter::putWires(char* p) const {
     p = put(p, ", \"wires\": [");
     const StageKinds& kinds = sim.stageKinds();
+    // Wires are reported as a plain drawing shows them: every instruction in its colour, no bold data lines.
+    ViewState plain = sim.view();
+    plain.options.highlightSingleInstruction = false;
+    plain.options.boldDataLines = false;
     // Fade takes a handful of values; format each change only.
     float lastFade = -1.0f;
     char fade[48];
     size_t fadeLength = 0;
     for (const Source& source : sources) {
         // Colour, fade, boldness of the source and value belong to the source port, shared by all its wires.
-        const WireColourChoice choice = wireColourKey(source.port, *source.owner, kinds, singleCycle);
+        const WireColourChoice choice = wireColourKey(plain, source.port, *source.owner, kinds, singleCycle);
         const bool inactive = choice.key == ColourKey::InactiveLink;
         const std::string_view colour = colourName(choice.key);
         const float shownFade = inactive ? 1.0f : choice.fade;
@@ -167,7 +171,7 @@ char* StateWriter::putWires(char* p) const {
             lastFade = shownFade;
             fadeLength = size_t(std::to_chars(fade, fade + sizeof fade, double(shownFade), std::chars_format::fixed, 1).ptr - fade);
         }
-        const bool boldSource = source.anyData && isBoldSource(*source.owner, singleCycle);
+        const bool boldSource = source.anyData && isBoldSource(plain, *source.owner, singleCycle);
         char value[24];
         const size_t valueLength =
             size_t(putNumber(value, uint32_t(source.driver ? source.driver->value() : 0)) - value);

@@ -1,9 +1,9 @@
 #include "model/ALU.h"
 #include "model/PortAccess.h"
 
-#include <GL/gl.h>
+#include <array>
 
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
 
 namespace {
 constexpr uint64_t Low32 = 0xFFFFFFFFull;
@@ -49,38 +49,31 @@ void ALU::evaluate() {
     activateWhenReady(Ready);
 }
 
-void ALU::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    SavedDrawingState saved;
-    enterLocalFrame();
-    const Colour& fadeColour = tableColour(ColourKey::ComponentFade);
+void ALU::draw(const DrawContext& dc) {
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    enterLocalFrame(painter);
+    const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
     const Colour third = colourLerp(colour, fadeColour, 0.33f);
+    const Colour twoThirds = colourLerp(colour, fadeColour, 0.67f);
+    const std::array<PaintVertex, 7> body{{{0, 0, fadeColour},
+                                           {0, 0.33, twoThirds},
+                                           {1, 0.33, third},
+                                           {0.45, 0.5, third},
+                                           {1, 0.67, colour},
+                                           {0, 0.67, third},
+                                           {0, 1, colour}}};
+    painter.shape(PaintShape::TriangleStrip, body);
 
-    glBegin(GL_TRIANGLE_STRIP);
-    setGlColour(fadeColour);
-    glVertex2d(0, 0);
-    setGlColour(colourLerp(colour, fadeColour, 0.67f));
-    glVertex2d(0, 0.33);
-    setGlColour(third);
-    glVertex2d(1, 0.33);
-    glVertex2d(0.45, 0.5);
-    setGlColour(colour);
-    glVertex2d(1, 0.67);
-    setGlColour(third);
-    glVertex2d(0, 0.67);
-    setGlColour(colour);
-    glVertex2d(0, 1);
-    glEnd();
+    const Colour& border = dc.view.colours[ColourKey::Border];
+    const std::array<PaintVertex, 7> outline{{{0, 0, border},
+                                              {1, 0.33, border},
+                                              {1, 0.67, border},
+                                              {0, 1, border},
+                                              {0, 0.67, border},
+                                              {0.45, 0.5, border},
+                                              {0, 0.33, border}}};
+    painter.shape(PaintShape::LineLoop, outline);
 
-    setGlColour(tableColour(ColourKey::Border));
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(0, 0);
-    glVertex2d(1, 0.33);
-    glVertex2d(1, 0.67);
-    glVertex2d(0, 1);
-    glVertex2d(0, 0.67);
-    glVertex2d(0.45, 0.5);
-    glVertex2d(0, 0.33);
-    glEnd();
-
-    drawLabels(showControl, showPcLines);
+    drawLabels(dc);
 }

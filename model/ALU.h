@@ -9,7 +9,7 @@ public:
 
     ALU(double x, double y, double width, double height, std::string name, bool isPcPath);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h).

@@ -1,11 +1,10 @@
 #include "model/AndGate.h"
 #include "model/PortAccess.h"
 
-#include <GL/gl.h>
-
+#include <array>
 #include <cmath>
 
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
 
 namespace {
 // The D's right half-circle, from (1, 1) round to (1, 0), in the narrowed frame.
@@ -35,32 +34,34 @@ void AndGate::evaluate() {
     activateWhenReady(Ready);
 }
 
-void AndGate::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    SavedDrawingState saved;
-    enterLocalFrame();
-    fillBody();
-    glScaled(0.67, 1, 1);
+void AndGate::draw(const DrawContext& dc) {
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    enterLocalFrame(painter);
+    fillBody(dc);
+    painter.scale(0.67, 1);
 
-    setGlColour(tableColour(ColourKey::Background));
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int k = 0; k <= 20; ++k) {
-        glVertex2d(1.5, k < 10 ? 1 : 0);
-        const Point p = arc(k);
-        glVertex2d(p.x, p.y);
-    }
-    glEnd();
-
-    setGlColour(tableColour(ColourKey::Border));
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(0, 0);
-    glVertex2d(0, 1);
-    glVertex2d(1, 1);
+    // The body square is painted over with the background outside the D.
+    const Colour& background = dc.view.colours[ColourKey::Background];
+    std::array<PaintVertex, 42> outside;
     for (int k = 0; k <= 20; ++k) {
         const Point p = arc(k);
-        glVertex2d(p.x, p.y);
+        outside[size_t(2 * k)] = {1.5, k < 10 ? 1.0 : 0.0, background};
+        outside[size_t(2 * k + 1)] = {p.x, p.y, background};
     }
-    glVertex2d(1, 0);
-    glEnd();
+    painter.shape(PaintShape::TriangleStrip, outside);
 
-    drawLabels(showControl, showPcLines);
+    const Colour& border = dc.view.colours[ColourKey::Border];
+    std::array<PaintVertex, 25> outline;
+    outline[0] = {0, 0, border};
+    outline[1] = {0, 1, border};
+    outline[2] = {1, 1, border};
+    for (int k = 0; k <= 20; ++k) {
+        const Point p = arc(k);
+        outline[size_t(3 + k)] = {p.x, p.y, border};
+    }
+    outline[24] = {1, 0, border};
+    painter.shape(PaintShape::LineLoop, outline);
+
+    drawLabels(dc);
 }

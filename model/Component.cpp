@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "sim/DisplayOptions.h"
 
 namespace {
 // Ids keep growing across layout rebuilds so a report names one component only.
@@ -21,15 +20,12 @@ Component::Component(double x, double y, double width, double height, std::strin
       height(height),
       id(nextComponentId++),
       controlFlag(isControl),
-      pcPathFlag(isPcPath) {
-    loadColourTable();
-    colour = tableColour(ColourKey::ComponentBody);
-}
+      pcPathFlag(isPcPath) {}
 
 void Component::reset() {}
 
-void Component::applyColour() {
-    colour = tableColour(ColourKey::ComponentBody);
+void Component::applyColour(const ColourTable& colours) {
+    colour = colours[ColourKey::ComponentBody];
 }
 
 void Component::latchInputs() {
@@ -134,14 +130,14 @@ void Component::setPortControl(int index, bool flag) {
     if (Link* p = port(index)) p->isControl = flag;
 }
 
-std::string Component::describe() const {
+std::string Component::describe(NumberFormat format) const {
     std::string inputs, outputs;
     for (size_t i = 0; i < ports.size(); ++i) {
         const Link* p = ports[i].get();
         if (!p) continue;
         std::string line = p->name.empty() ? std::to_string(i) : p->name;
         line += ": ";
-        line += FormatValue(p->value(), false, p->signed16, DisplayOptions::numberFormat);
+        line += FormatValue(p->value(), false, p->signed16, format);
         if (p->isOutput) {
             outputs += "\n" + line;
         } else {

@@ -11,7 +11,10 @@
 #include "model/Bound.h"
 #include "model/Link.h"
 #include "model/Types.h"
-#include "sim/Colour.h"
+#include "view/Colour.h"
+
+struct DrawContext;
+class Painter;
 
 class InvalidInputException : public std::exception {
 public:
@@ -35,9 +38,10 @@ public:
 
     // The fourteen virtual operations, in slot order.
     virtual void reset();
-    virtual void applyColour();
-    virtual void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) = 0;
-    virtual void drawInputArrows(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle);
+    // Body colour from the drawer's colour table (the component body entry unless a class says otherwise).
+    virtual void applyColour(const ColourTable& colours);
+    virtual void draw(const DrawContext& dc) = 0;
+    virtual void drawInputArrows(const DrawContext& dc);
     virtual void latchInputs();
     virtual void evaluate();
     virtual bool inputsValid() const;
@@ -64,7 +68,7 @@ public:
     void setDefaultValid(int index, bool flag);
     void setBitRange(int index, int lowBit, int bitCount);
     void setPortControl(int index, bool flag);
-    std::string describe() const;
+    std::string describe(NumberFormat format) const;
     // The activity step that ends every evaluate: become active once the given
     // inputs are valid. The test runs only while inactive.
     void activateWhenReady(ReadyPorts ready) {
@@ -84,13 +88,13 @@ public:
     }
 
     // Drawing routines shared by every class.
-    void drawOutputWires(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) const;
-    void enterLocalFrame() const;
-    void fillBody() const;
-    void drawOutline() const;
-    void drawLabels(bool showControl, bool showPcLines) const;
+    void drawOutputWires(const DrawContext& dc) const;
+    void enterLocalFrame(Painter& painter) const;
+    void fillBody(const DrawContext& dc) const;
+    void drawOutline(const DrawContext& dc) const;
+    void drawLabels(const DrawContext& dc) const;
     // The plain rectangular body: saved state, local frame, body, outline, labels.
-    void drawPlainBody(bool showControl, bool showPcLines) const;
+    void drawPlainBody(const DrawContext& dc) const;
 
     // Reports a control value outside the range a class understands (one line on standard output).
     void reportInvalidInput(const InvalidInputException& e) const;

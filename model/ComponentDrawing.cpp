@@ -1,111 +1,126 @@
 // The drawing operations every component shares: wires, arrowheads, body and labels.
-#include <GL/gl.h>
-
+#include <array>
 #include <string_view>
 
 #include "model/Component.h"
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
+#include "model/WireRules.h"
 
-void Component::drawInputArrows(bool showControl, bool showPcLines, const StageKinds& stageKinds,
-                                bool singleCycle) {
+namespace {
+// One arrowhead at the current origin, pointing into the component across the given side.
+void drawArrowhead(Painter& painter, PortSide side, bool bold, const Colour& colour) {
+    double angle = 0;
+    switch (side) {
+        case PortSide::Top: angle = 270; break;
+        case PortSide::Bottom: angle = 90; break;
+        case PortSide::Left: angle = 0; break;
+        case PortSide::Right: angle = 180; break;
+    }
+    const double h = bold ? 1.0 : 0.5;
+    SavedPainterState saved(painter);
+    painter.rotate(angle);
+    const std::array<PaintVertex, 3> tip{{{0, 0, colour}, {-3, -h, colour}, {-3, h, colour}}};
+    painter.shape(PaintShape::Triangles, tip);
+}
+}  // namespace
+
+void Component::drawInputArrows(const DrawContext& dc) {
     if (typeCode == ComponentType::Node) return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_POLYGON_SMOOTH);
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    painter.smoothPolygons();
     for (const auto& link : ports) {
         if (!link || link->isOutput) continue;
         const auto& target = static_cast<const InputLink&>(*link);
         const OutputLink* source = target.source;
         if (!source) continue;
         const Component& from = *source->owner;
-        setGlColour(wireColour(source, from, stageKinds, singleCycle));
-        const bool bold = isBoldWire(*source, from, *this, singleCycle);
-        const bool controlShown = showControl || (!source->isControl && !from.isControl());
-        const bool pcShown = showPcLines || (!source->isPcPath && !from.isPcPath());
+        const Colour colour = wireColour(dc.view, source, from, dc.stageKinds, dc.singleCycle);
+        const bool bold = isBoldWire(dc.view, *source, from, *this, dc.singleCycle);
+        const bool controlShown = dc.showControl || (!source->isControl && !from.isControl());
+        const bool pcShown = dc.showPcLines || (!source->isPcPath && !from.isPcPath());
         if (!controlShown || !pcShown) continue;
-        glPushMatrix();
-        glTranslated(target.anchorX(), target.anchorY(), 0);
-        drawArrowhead(target.side, bold);
-        glPopMatrix();
+        SavedPainterState atAnchor(painter);
+        painter.translate(target.anchorX(), target.anchorY());
+        drawArrowhead(painter, target.side, bold, colour);
     }
-    glPopAttrib();
 }
 
-void Component::drawOutputWires(bool showControl, bool showPcLines, const StageKinds& stageKinds,
-                                bool singleCycle) const {
-    glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+void Component::drawOutputWires(const DrawContext& dc) const {
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    // A route has a handful of points; longer ones are drawn in pieces that share their ends.
+    std::array<PaintVertex, 32> route;
     for (const auto& link : ports) {
         if (!link || !link->isOutput) continue;
-        if ((!showControl && link->isControl) || (!showPcLines && link->isPcPath)) continue;
+        if ((!dc.showControl && link->isControl) || (!dc.showPcLines && link->isPcPath)) continue;
         const auto& out = static_cast<const OutputLink&>(*link);
         for (const InputLink* target : out.targets) {
             const Component& to = *target->owner;
-            glLineWidth(1);
-            setGlColour(wireColour(&out, *this, stageKinds, singleCycle));
-            if (isBoldWire(out, *this, to, singleCycle)) glLineWidth(2);
-            if ((!showControl && to.isControl()) || (!showPcLines && to.isPcPath())) continue;
-            glBegin(GL_LINE_STRIP);
-            glVertex2i(out.anchorX(), out.anchorY());
-            for (const Point& p : target->waypoints) glVertex2d(p.x, p.y);
-            glVertex2i(target->anchorX(), target->anchorY());
-            glEnd();
+            const Colour colour = wireColour(dc.view, &out, *this, dc.stageKinds, dc.singleCycle);
+            painter.setLineWidth(isBoldWire(dc.view, out, *this, to, dc.singleCycle) ? 2 : 1);
+            if ((!dc.showControl && to.isControl()) || (!dc.showPcLines && to.isPcPath())) continue;
+            size_t n = 0;
+            route[n++] = {double(out.anchorX()), double(out.anchorY()), colour};
+            for (const Point& p : target->waypoints) {
+                if (n == route.size()) {
+                    painter.shape(PaintShape::LineStrip, route);
+                    route[0] = route[n - 1];
+                    n = 1;
+                }
+                route[n++] = {p.x, p.y, colour};
+            }
+            if (n == route.size()) {
+                painter.shape(PaintShape::LineStrip, route);
+                route[0] = route[n - 1];
+                n = 1;
+            }
+            route[n++] = {double(target->anchorX()), double(target->anchorY()), colour};
+            painter.shape(PaintShape::LineStrip, std::span(route.data(), n));
         }
     }
-    glPopAttrib();
 }
 
-void Component::enterLocalFrame() const {
-    glTranslated(x, y, 0);
-    glScaled(width, height, 1);
+void Component::enterLocalFrame(Painter& painter) const {
+    painter.translate(x, y);
+    painter.scale(width, height);
 }
 
-void Component::fillBody() const {
-    const Colour& fadeColour = tableColour(ColourKey::ComponentFade);
+void Component::fillBody(const DrawContext& dc) const {
+    const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
     const Colour middle = colourLerp(colour, fadeColour, 0.5f);
-    glBegin(GL_TRIANGLE_STRIP);
-    setGlColour(fadeColour);
-    glVertex2d(0, 0);
-    setGlColour(middle);
-    glVertex2d(1, 0);
-    glVertex2d(0, 1);
-    setGlColour(colour);
-    glVertex2d(1, 1);
-    glEnd();
+    const std::array<PaintVertex, 4> body{{{0, 0, fadeColour}, {1, 0, middle}, {0, 1, middle}, {1, 1, colour}}};
+    dc.painter.shape(PaintShape::TriangleStrip, body);
 }
 
-void Component::drawOutline() const {
-    setGlColour(tableColour(ColourKey::Border));
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(0, 0);
-    glVertex2d(1, 0);
-    glVertex2d(1, 1);
-    glVertex2d(0, 1);
-    glEnd();
+void Component::drawOutline(const DrawContext& dc) const {
+    const Colour& border = dc.view.colours[ColourKey::Border];
+    const std::array<PaintVertex, 4> square{{{0, 0, border}, {1, 0, border}, {1, 1, border}, {0, 1, border}}};
+    dc.painter.shape(PaintShape::LineLoop, square);
 }
 
-void Component::drawLabels(bool showControl, bool showPcLines) const {
-    setGlColour(tableColour(ColourKey::Text));
+void Component::drawLabels(const DrawContext& dc) const {
+    const Colour& textColour = dc.view.colours[ColourKey::Text];
     const double lineStep = boxHeight() != 0 ? 3.0 / boxHeight() : 0.0;
     // Lines are drawn whole; each line break restarts at the label's x, one line lower.
     std::string_view rest(name);
     for (int line = 0;; ++line) {
-        glRasterPos2d(labelX, labelY - lineStep * line);
         const size_t end = rest.find('\n');
-        drawBitmapText(rest.substr(0, end));
+        dc.painter.text(labelX, labelY - lineStep * line, rest.substr(0, end), textColour);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
     for (const auto& link : ports) {
         if (!link || !link->showLabel) continue;
-        if ((!showControl && link->isControl) || (!showPcLines && link->isPcPath)) continue;
-        glRasterPos2d(link->labelDx, link->labelDy);
-        drawBitmapText(link->name);
+        if ((!dc.showControl && link->isControl) || (!dc.showPcLines && link->isPcPath)) continue;
+        dc.painter.text(link->labelDx, link->labelDy, link->name, textColour);
     }
 }
 
-void Component::drawPlainBody(bool showControl, bool showPcLines) const {
-    SavedDrawingState saved;
-    enterLocalFrame();
-    fillBody();
-    drawOutline();
-    drawLabels(showControl, showPcLines);
+void Component::drawPlainBody(const DrawContext& dc) const {
+    SavedPainterState saved(dc.painter);
+    enterLocalFrame(dc.painter);
+    fillBody(dc);
+    drawOutline(dc);
+    drawLabels(dc);
 }

@@ -1,45 +1,44 @@
 #include "model/Control.h"
 
-#include <GL/gl.h>
-
+#include <array>
 #include <cmath>
 
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
 
 Control::Control(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
                  bool isPcPath, double labelX, double labelY)
     : Component(x, y, width, height, std::move(name), typeCode, isControl, isPcPath, labelX, labelY) {}
 
-void Control::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    SavedDrawingState saved;
-    enterLocalFrame();
+void Control::draw(const DrawContext& dc) {
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    enterLocalFrame(painter);
     {
         // Unit-radius frame centred on the box; angle 0 is the top, growing clockwise.
-        glPushMatrix();
-        glTranslated(0.5, 0.5, 0);
-        glScaled(0.5, 0.5, 1);
-        const Colour& fadeColour = tableColour(ColourKey::ComponentFade);
+        SavedPainterState oval(painter);
+        painter.translate(0.5, 0.5);
+        painter.scale(0.5, 0.5);
+        const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
         auto rimPoint = [&](double theta) {
             // Brightest towards the upper right, faded towards the lower left.
-            setGlColour(colourLerp(colour, fadeColour, float((std::cos(theta + 3 * M_PI / 4) + 1) / 2)));
-            glVertex2d(std::sin(theta), std::cos(theta));
+            const Colour c = colourLerp(colour, fadeColour, float((std::cos(theta + 3 * M_PI / 4) + 1) / 2));
+            return PaintVertex{std::sin(theta), std::cos(theta), c};
         };
-        glBegin(GL_TRIANGLE_STRIP);
+        std::array<PaintVertex, 22> body;
         for (int k = 0; k <= 10; ++k) {
             const double theta = k * 2 * M_PI / 20;
-            rimPoint(theta);
-            rimPoint(2 * M_PI - theta);
+            body[size_t(2 * k)] = rimPoint(theta);
+            body[size_t(2 * k + 1)] = rimPoint(2 * M_PI - theta);
         }
-        glEnd();
+        painter.shape(PaintShape::TriangleStrip, body);
 
-        setGlColour(tableColour(ColourKey::Border));
-        glBegin(GL_LINE_LOOP);
+        const Colour& border = dc.view.colours[ColourKey::Border];
+        std::array<PaintVertex, 21> rim;
         for (int k = 0; k <= 20; ++k) {
             const double theta = k * 2 * M_PI / 20;
-            glVertex2d(std::sin(theta), std::cos(theta));
+            rim[size_t(k)] = {std::sin(theta), std::cos(theta), border};
         }
-        glEnd();
-        glPopMatrix();
+        painter.shape(PaintShape::LineLoop, rim);
     }
-    drawLabels(showControl, showPcLines);
+    drawLabels(dc);
 }

@@ -8,5 +8,5 @@ public:
     Control(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
             bool isPcPath, double labelX, double labelY);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
 };

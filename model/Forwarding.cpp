@@ -25,8 +25,8 @@ Forwarding::Forwarding(double x, double y, double width, double height, std::str
     createOutputPort(5, 0.75, 1, PortSide::Top, "Forward A", false, false, false, 0, 0);
 }
 
-void Forwarding::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawPlainBody(showControl, showPcLines);
+void Forwarding::draw(const DrawContext& dc) {
+    drawPlainBody(dc);
 }
 
 template <class Ports>

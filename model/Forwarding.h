@@ -11,7 +11,7 @@ class Forwarding : public Component {
 public:
     Forwarding(double x, double y, double width, double height, std::string name);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
     enum Port { ReadReg2 = 0, ReadReg1 = 1, MemWbWriteReg = 2, ExMemWriteReg = 3, ForwardB = 4, ForwardA = 5 };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     void evaluate() override;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/Component.h"
-#include "sim/DisplayOptions.h"
 
 Link::Link(int index, Component* owner, double fx, double fy, PortSide side, std::string name, bool isControl,
            bool isPcPath, bool showLabel, double labelDx, double labelDy, bool isOutput)
@@ -63,8 +62,8 @@ bool Link::hits(int px, int py) const {
     return hitBound(2) < px && px < hitBound(3) && hitBound(1) < py && py < hitBound(0);
 }
 
-std::string Link::valueText() const {
-    return FormatValue(value(), false, signed16, DisplayOptions::numberFormat);
+std::string Link::valueText(NumberFormat format) const {
+    return FormatValue(value(), false, signed16, format);
 }
 
 void Link::setActiveFor(int key, bool flag) {

@@ -36,7 +36,7 @@ public:
     // Strictly inside the hit box.
     bool hits(int px, int py) const;
     const std::string& displayName() const { return name; }
-    std::string valueText() const;
+    std::string valueText(NumberFormat format) const;
     void addWaypoint(double x, double y) { waypoints.push_back({x, y}); }
     void setActiveFor(int key, bool flag);
     bool isActiveFor(int kind) const;

@@ -13,7 +13,7 @@ public:
     Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
            double labelY);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
 
     // Any 64-bit key is a valid address; absent ones read 0.
     uint64_t Read(uint64_t address) const {

@@ -1,10 +1,9 @@
 #include "model/MuxBase.h"
 
-#include <GL/gl.h>
-
+#include <array>
 #include <cmath>
 
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
 
 namespace {
 // The rounded ends: half-ellipses over the bottom and top eighths of the box.
@@ -22,38 +21,37 @@ Point upperArc(int k) {
 MuxBase::MuxBase(double x, double y, double width, double height, std::string name, int typeCode, bool isPcPath)
     : Component(x, y, width, height, std::move(name), typeCode, false, isPcPath, 0.3, 0.75) {}
 
-void MuxBase::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    SavedDrawingState saved;
-    enterLocalFrame();
-    fillBody();
+void MuxBase::draw(const DrawContext& dc) {
+    Painter& painter = dc.painter;
+    SavedPainterState saved(painter);
+    enterLocalFrame(painter);
+    fillBody(dc);
 
-    setGlColour(tableColour(ColourKey::Background));
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int k = 0; k <= 20; ++k) {
-        glVertex2d(k < 10 ? 0 : 1, 0);
-        const Point p = lowerArc(k);
-        glVertex2d(p.x, p.y);
-    }
-    glEnd();
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int k = 0; k <= 20; ++k) {
-        glVertex2d(k < 10 ? 1 : 0, 1);
-        const Point p = upperArc(k);
-        glVertex2d(p.x, p.y);
-    }
-    glEnd();
-
-    setGlColour(tableColour(ColourKey::Border));
-    glBegin(GL_LINE_LOOP);
+    // The corners outside the rounded ends are painted over with the background.
+    const Colour& background = dc.view.colours[ColourKey::Background];
+    std::array<PaintVertex, 42> corners;
     for (int k = 0; k <= 20; ++k) {
         const Point p = lowerArc(k);
-        glVertex2d(p.x, p.y);
+        corners[size_t(2 * k)] = {k < 10 ? 0.0 : 1.0, 0, background};
+        corners[size_t(2 * k + 1)] = {p.x, p.y, background};
     }
+    painter.shape(PaintShape::TriangleStrip, corners);
     for (int k = 0; k <= 20; ++k) {
         const Point p = upperArc(k);
-        glVertex2d(p.x, p.y);
+        corners[size_t(2 * k)] = {k < 10 ? 1.0 : 0.0, 1, background};
+        corners[size_t(2 * k + 1)] = {p.x, p.y, background};
     }
-    glEnd();
+    painter.shape(PaintShape::TriangleStrip, corners);
 
-    drawLabels(showControl, showPcLines);
+    const Colour& border = dc.view.colours[ColourKey::Border];
+    std::array<PaintVertex, 42> outline;
+    for (int k = 0; k <= 20; ++k) {
+        const Point p = lowerArc(k);
+        outline[size_t(k)] = {p.x, p.y, border};
+        const Point q = upperArc(k);
+        outline[size_t(21 + k)] = {q.x, q.y, border};
+    }
+    painter.shape(PaintShape::LineLoop, outline);
+
+    drawLabels(dc);
 }

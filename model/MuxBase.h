@@ -7,5 +7,5 @@ class MuxBase : public Component {
 public:
     MuxBase(double x, double y, double width, double height, std::string name, int typeCode, bool isPcPath);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
 };

@@ -1,10 +1,7 @@
 #include "model/Node.h"
 
-#include <GL/gl.h>
-
-#include <cmath>
-
-#include "sim/Drawing.h"
+#include "model/DrawContext.h"
+#include "model/WireRules.h"
 
 namespace {
 // Marks a junction as being walked for the lifetime of one query.
@@ -110,17 +107,10 @@ bool Node::dotVisible(bool showControl, bool showPcLines) const {
     return sources >= 1 && targets >= 2;
 }
 
-void Node::draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) {
-    if (!dotVisible(showControl, showPcLines)) return;
-    const double radius = isBoldSource(*this, singleCycle) ? 0.25 * 1.3 : 0.25;
-    SavedDrawingState saved;
-    enterLocalFrame();
-    setGlColour(wireColour(drivingSource(), *this, stageKinds, singleCycle));
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex2d(0, 0);
-    for (int k = 0; k <= 20; ++k) {
-        const double t = k * 2 * M_PI / 20;
-        glVertex2d(radius * std::cos(t), radius * std::sin(t));
-    }
-    glEnd();
+void Node::draw(const DrawContext& dc) {
+    if (!dotVisible(dc.showControl, dc.showPcLines)) return;
+    const double radius = isBoldSource(dc.view, *this, dc.singleCycle) ? 0.25 * 1.3 : 0.25;
+    SavedPainterState saved(dc.painter);
+    enterLocalFrame(dc.painter);
+    dc.painter.disc(0, 0, radius, wireColour(dc.view, drivingSource(), *this, dc.stageKinds, dc.singleCycle));
 }

@@ -8,7 +8,7 @@ class Node : public Component {
 public:
     Node(double x, double y, double width, double height, std::string name);
 
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
     int boxWidth() const override { return 0; }
     int boxHeight() const override { return 0; }
     bool isActive() const override;

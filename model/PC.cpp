@@ -18,8 +18,8 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
 
 void PC::reset() { counter = period; }
 
-void PC::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawPlainBody(showControl, showPcLines);
+void PC::draw(const DrawContext& dc) {
+    drawPlainBody(dc);
 }
 
 // No activity ending: the layout activates the PC once and it stays active.

@@ -13,7 +13,7 @@ public:
     PC(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void reset() override;
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = NeverReady;
     void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h).

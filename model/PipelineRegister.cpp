@@ -4,13 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "sim/DisplayOptions.h"
+#include "model/DrawContext.h"
 
 PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
                                    double labelX, double labelY)
-    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {
-    colour = tableColour(ColourKey::PipelineRegisterBody);
-}
+    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
 
 void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
     if (layout != LayoutKind::Pipelined && layout != LayoutKind::Forwarding) return;
@@ -38,13 +36,13 @@ void PipelineRegister::reset() {
         if (p->isOutput) p->storedValue = 0;
 }
 
-void PipelineRegister::applyColour() { colour = tableColour(ColourKey::PipelineRegisterBody); }
+void PipelineRegister::applyColour(const ColourTable& colours) { colour = colours[ColourKey::PipelineRegisterBody]; }
 
-void PipelineRegister::draw(bool showControl, bool showPcLines, const StageKinds&, bool) {
-    drawPlainBody(showControl, showPcLines);
+void PipelineRegister::draw(const DrawContext& dc) {
+    drawPlainBody(dc);
 }
 
-std::string PipelineRegister::PipelinePopupText(int mouseX) const {
+std::string PipelineRegister::PipelinePopupText(int mouseX, NumberFormat format) const {
     const bool inputs = mouseX < int(x) + boxWidth() / 2;
     std::vector<const Link*> listed;
     for (const auto& p : ports)
@@ -58,7 +56,7 @@ std::string PipelineRegister::PipelinePopupText(int mouseX) const {
     std::string text = inputs ? "Inputs\n" : "Outputs\n";
     for (size_t i = 0; i < listed.size(); ++i) {
         if (i > 0 && 1 - listed[i]->fy == 1 - listed[i - 1]->fy) continue;
-        text += FormatValue(listed[i]->value(), false, false, DisplayOptions::numberFormat);
+        text += FormatValue(listed[i]->value(), false, false, format);
         text += '\n';
     }
     text.pop_back();

@@ -25,11 +25,11 @@ public:
                      double labelX, double labelY);
 
     void reset() override;
-    void applyColour() override;
-    void draw(bool showControl, bool showPcLines, const StageKinds& stageKinds, bool singleCycle) override;
+    void applyColour(const ColourTable& colours) override;
+    void draw(const DrawContext& dc) override;
 
     // Pop-up text: inputs when the mouse is on the left half, outputs otherwise.
-    std::string PipelinePopupText(int mouseX) const;
+    std::string PipelinePopupText(int mouseX, NumberFormat format) const;
 
     // Pipeline registers never activate themselves: the pipelined step keeps everything active.
     static constexpr ReadyPorts Ready = NeverReady;

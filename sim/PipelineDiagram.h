@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/Types.h"
-#include "sim/Colour.h"
+#include "view/Colour.h"
 
 class Simulator;
 

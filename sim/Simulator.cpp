@@ -2,10 +2,8 @@
 
 #include <stdexcept>
 
+#include "model/DrawContext.h"
 #include "model/Node.h"
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -16,7 +14,16 @@ bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; 
 
 }  // namespace
 
-Simulator::Simulator() : scanner(std::make_unique<Scanner>()), programStore(std::make_unique<Program>(*scanner)) {
+Simulator::Simulator() : Simulator(std::make_unique<ViewState>()) {}
+
+Simulator::Simulator(std::unique_ptr<ViewState> own) : Simulator(*own) { ownView = std::move(own); }
+
+Simulator::Simulator(ViewState& view)
+    : viewState(&view),
+      rotation(view.rotation),
+      highlightStage(view.highlightStage),
+      scanner(std::make_unique<Scanner>()),
+      programStore(std::make_unique<Program>(*scanner)) {
     kinds.fill(Mnemonic::None);
     slotAddress.fill(EmptySlot);
 }
@@ -36,6 +43,7 @@ void Simulator::BuildLayout() {
     memWbRef = built.memWb;
     memories = {built.instructionMemory, built.registers, built.dataMemory};
     PrepareClock();
+    RefreshColours();
     pcRef->setPendingActive(true);
     pcRef->commitActivity();
 }
@@ -112,16 +120,19 @@ void Simulator::Step() {
     }
 }
 
-void Simulator::Draw() const {
-    const bool singleCycle = layoutKind == LayoutKind::Simple;
-    const bool showControl = DisplayOptions::flags[setting::ShowControlLines];
-    const bool showPcLines = DisplayOptions::flags[setting::ShowPcLines];
-    drawBackground();
+void Simulator::Draw(Painter& painter) const {
+    const ViewState& view = *viewState;
+    const DrawContext dc{painter, view, kinds, view.options.flags[setting::ShowControlLines],
+                         view.options.flags[setting::ShowPcLines], layoutKind == LayoutKind::Simple};
+    const Colour& background = view.colours[ColourKey::Background];
+    const std::array<PaintVertex, 4> everywhere{
+        {{-1000, -1000, background}, {2000, -1000, background}, {-1000, 2000, background}, {2000, 2000, background}}};
+    painter.shape(PaintShape::TriangleStrip, everywhere);
     for (Component* c : everyComponent) {
-        if ((!showControl && c->isControl()) || (!showPcLines && c->isPcPath())) continue;
-        c->drawInputArrows(showControl, showPcLines, kinds, singleCycle);
-        c->drawOutputWires(showControl, showPcLines, kinds, singleCycle);
-        c->draw(showControl, showPcLines, kinds, singleCycle);
+        if ((!dc.showControl && c->isControl()) || (!dc.showPcLines && c->isPcPath())) continue;
+        c->drawInputArrows(dc);
+        c->drawOutputWires(dc);
+        c->draw(dc);
     }
 }
 
@@ -144,7 +155,7 @@ Link* Simulator::PortAt(int x, int y) const {
 }
 
 void Simulator::RefreshColours() {
-    for (Component* c : clocked) c->applyColour();
+    for (Component* c : clocked) c->applyColour(viewState->colours);
 }
 
 void Simulator::SelectInstruction(uint64_t address, bool enabled) {
@@ -156,11 +167,11 @@ void Simulator::SelectInstruction(uint64_t address, bool enabled) {
 
 Rgba Simulator::InstructionColour(uint64_t address) const {
     if (layoutKind == LayoutKind::Simple) {
-        if (pcOutput && pcOutput->value() == address) return tableColourAsRgb(ColourKey::Stage1);
+        if (pcOutput && pcOutput->value() == address) return viewState->colours.asRgb(ColourKey::Stage1);
         return White;
     }
     for (int i = 0; i < 5; ++i)
-        if (slotAddress[i] == address) return tableColourAsRgb(ColourKey(int(ColourKey::Stage1) + i));
+        if (slotAddress[i] == address) return viewState->colours.asRgb(ColourKey(int(ColourKey::Stage1) + i));
     return White;
 }
 
@@ -182,5 +193,5 @@ Memory* Simulator::MemoryAt(int key) const {
 
 std::string Simulator::InstructionFieldsText(uint64_t address) const {
     const uint64_t word = memories[0] ? memories[0]->Read(address) : 0;
-    return ::InstructionFieldsText(word, programStore->KindAt(address), DisplayOptions::numberFormat);
+    return ::InstructionFieldsText(word, programStore->KindAt(address), viewState->options.numberFormat);
 }

@@ -15,18 +15,25 @@
 #include "model/Types.h"
 #include "sim/ClockEngine.h"
 #include "settings/Settings.h"
+#include "view/Painter.h"
+#include "view/ViewState.h"
 
 class Simulator {
 public:
+    // Draws and turns the colour ring with a view state of its own (tests, tools).
     Simulator();
+    // With the view state of whoever draws; it must outlive the simulator.
+    explicit Simulator(ViewState& view);
     ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
 
     void BuildLayout();
     void SetLayout(LayoutKind kind);
     void ResetLayout();
     void LoadProgram();
     void Step();
-    void Draw() const;
+    void Draw(Painter& painter) const;
 
     Component* ComponentAt(int x, int y) const;
     Link* PortAt(int x, int y) const;
@@ -53,6 +60,7 @@ public:
     std::string DefinitionText() const;
 
     // Read access for the window, the command-line runner and the tests.
+    ViewState& view() const { return *viewState; }
     LayoutKind layout() const { return layoutKind; }
     bool assembled() const { return parsed; }
     const std::vector<std::unique_ptr<Component>>& components() const { return registry; }
@@ -79,6 +87,12 @@ public:
     const Program& program() const { return *programStore; }
 
 private:
+    explicit Simulator(std::unique_ptr<ViewState> own);
+    std::unique_ptr<ViewState> ownView;
+    ViewState* viewState;
+    // The ring position and the highlight live in the view state: the clock moves them.
+    unsigned& rotation;
+    int& highlightStage;
     // Declared before the registry: the components' fields point into its arrays
     // until the components are gone.
     ClockEngine engine;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -101,7 +100,7 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         else
             format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
-        const bool shown = !DisplayOptions::highlightSingleInstruction || highlightStage == s;
+        const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
         measure(c, labelLength);
 

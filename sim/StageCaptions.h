@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sim/Colour.h"
+#include "view/Colour.h"
 
 class Simulator;
 

@@ -1,37 +1,35 @@
 #include "ui/CaptionDrawing.h"
 
-#include <GL/gl.h>
+#include <array>
 
-#include "sim/Drawing.h"
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
+#include "view/Painter.h"
 
 namespace {
 
-void drawCaption(const Caption& c) {
+void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c) {
     if (c.length == 0) return;
-    setGlColour(tableColour(c.colour));
-    glRasterPos2f(c.x, c.y);
-    drawBitmapText(c.text());
+    const Colour& colour = colours[c.colour];
+    painter.text(c.x, c.y, c.text(), colour);
     if (!c.struck) return;
     // Through the middle of the instruction text, two pixels thick.
     const float from = c.x + float(c.textStart) / CaptionPixelsPerUnitX;
     const float to = c.x + float(c.width) / CaptionPixelsPerUnitX;
     const float middle = c.y + 3.5f / CaptionPixelsPerUnitY;
-    glLineWidth(2.0f);
-    glBegin(GL_LINES);
-    glVertex2f(from, middle);
-    glVertex2f(to, middle);
-    glEnd();
-    glLineWidth(1.0f);
+    SavedPainterState saved(painter);
+    painter.setLineWidth(2);
+    const std::array<PaintVertex, 2> line{{{from, middle, colour}, {to, middle, colour}}};
+    painter.shape(PaintShape::LineStrip, line);
 }
 
 }  // namespace
 
-void DrawStageCaptions(const Simulator& simulator) {
+void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     StageCaptions captions;
     ComputeStageCaptions(simulator, captions);
-    SavedDrawingState saved;
-    for (int i = 0; i < captions.count; ++i) drawCaption(captions.stages[size_t(i)]);
-    drawCaption(captions.cycle);
+    const ColourTable& colours = simulator.view().colours;
+    SavedPainterState saved(painter);
+    for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)]);
+    drawCaption(painter, colours, captions.cycle);
 }

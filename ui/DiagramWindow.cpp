@@ -19,8 +19,8 @@ const wxColour HeaderBackground(240, 240, 240);
 const wxColour BubbleFill(236, 236, 236);
 const wxColour BubbleText(120, 120, 120);
 
-wxColour RowColour(const DiagramRow& row) {
-    const Rgba c = tableColourAsRgb(row.colour);
+wxColour RowColour(const DiagramRow& row, const ColourTable& colours) {
+    const Rgba c = colours.asRgb(row.colour);
     return {c.r, c.g, c.b};
 }
 
@@ -125,7 +125,7 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
 
     for (size_t r = firstRow; r < lastRow; ++r) {
         const DiagramRow& row = diagram.rows()[r];
-        const wxColour fill = RowColour(row);
+        const wxColour fill = RowColour(row, simulator.view().colours);
         const uint64_t from = std::max(firstCycle, row.fetchCycle);
         const uint64_t to = std::min(lastCycle, row.fetchCycle + (simple ? 0 : 4));
         for (uint64_t c = from; c <= to; ++c) {
@@ -189,7 +189,7 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
         const wxString address = wxString::Format("%llu", static_cast<unsigned long long>(row.address));
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(address, 40 - dc.GetTextExtent(address).x, y);
-        dc.SetBrush(wxBrush(RowColour(row)));
+        dc.SetBrush(wxBrush(RowColour(row, simulator.view().colours)));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(46, rowY(r) + 5, 8, RowHeight - 10);
         dc.DrawText(wxString::FromUTF8(RowText(row, simulator)), 60, y);

@@ -4,8 +4,7 @@
 #include <wx/checkbox.h>
 
 #include "settings/MyDialog.h"
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
+#include "view/Colour.h"
 #include "sim/Simulator.h"
 #include "ui/MyGLCanvas.h"
 
@@ -26,17 +25,17 @@ void MyFrame::OnOptions(wxCommandEvent&) {
             ShowLeftPanel(Ticked(dialog, setting::ShowLeftPanel), false);
             for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
                                 setting::ShowPopups}) {
-                DisplayOptions::flags[k] = Ticked(dialog, k);
-                settings.SetBool(k, DisplayOptions::flags[k]);
+                view.options.flags[k] = Ticked(dialog, k);
+                settings.SetBool(k, view.options.flags[k]);
             }
-            DisplayOptions::boldDataLines = Ticked(dialog, setting::ShowBoldDataLines);
-            settings.SetBool(setting::ShowBoldDataLines, DisplayOptions::boldDataLines);
-            DisplayOptions::highlightSingleInstruction = Ticked(dialog, setting::HighlightSingleInstruction);
-            settings.SetBool(setting::HighlightSingleInstruction, DisplayOptions::highlightSingleInstruction);
+            view.options.boldDataLines = Ticked(dialog, setting::ShowBoldDataLines);
+            settings.SetBool(setting::ShowBoldDataLines, view.options.boldDataLines);
+            view.options.highlightSingleInstruction = Ticked(dialog, setting::HighlightSingleInstruction);
+            settings.SetBool(setting::HighlightSingleInstruction, view.options.highlightSingleInstruction);
             for (SettingId i = 1; i <= setting::Last; ++i) {
                 if (!Settings::IsColour(i)) continue;
                 settings.SetColour(i, dialog.GetColour(i));
-                setTableColour(ColourKey(i), dialog.GetColour(i));
+                view.colours.set(ColourKey(i), dialog.GetColour(i));
             }
             simulator->RefreshColours();
             canvas->Render();

@@ -19,7 +19,6 @@
 #include <wx/splitter.h>
 #include <wx/sysopt.h>
 
-#include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
 #include "ui/RadioReselect.h"
@@ -70,6 +69,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     Settings& settings = Settings::Instance();
     BuildMenus();
     settings.Save();
+    view = ViewState::FromSettings(settings);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
@@ -87,7 +87,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     else if (settings.GetBool(setting::ShowForwardingLayout))
         simulator->SetLayout(LayoutKind::Forwarding);
 
-    DisplayOptions::LoadFromSettings(settings);
     viewControls = std::make_unique<ViewControls>(*this);
 
     // The splitters report a drag while it happens, and only a drag; a position
@@ -218,7 +217,7 @@ void MyFrame::OnLayoutPipelined(wxCommandEvent&) { ChangeLayout(LayoutKind::Pipe
 void MyFrame::OnLayoutForwarding(wxCommandEvent&) { ChangeLayout(LayoutKind::Forwarding); }
 
 void MyFrame::ChangeFormat(NumberFormat format) {
-    DisplayOptions::numberFormat = format;
+    view.options.numberFormat = format;
     // Ctrl+B, Ctrl+D and Ctrl+H reach here without passing the menu, which would
     // otherwise keep its check mark on the old format.
     const int item = format == NumberFormat::Binary    ? ids::FormatBinary

@@ -17,6 +17,7 @@
 #include "asm/ShownText.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
+#include "view/ViewState.h"
 
 class MyGLCanvas;
 class MyDatalist;
@@ -89,6 +90,9 @@ public:
     void OnSashChanged(wxSplitterEvent& event);
     void OnInstructionSelected(wxListEvent& event);
 
+    // Colours, display options, colour ring and highlight: what the canvas draws with,
+    // the lists and the pop-ups read. Outlives the simulator that turns the ring.
+    ViewState view;
     MyGLCanvas* canvas = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     Simulator* simulator = nullptr;

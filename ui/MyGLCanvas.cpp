@@ -6,10 +6,9 @@
 
 #include "model/InstructionMemory.h"
 #include "model/PipelineRegister.h"
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
 #include "sim/Simulator.h"
 #include "ui/CaptionDrawing.h"
+#include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 
 namespace {
@@ -54,7 +53,8 @@ bool MyGLCanvas::MakeCurrent() {
 void MyGLCanvas::InitGL() {
     MakeCurrent();
     glDrawBuffer(GL_BACK);
-    initDrawingGl();
+    GlPainter::InitState();
+    glyphLists = GlPainter::MakeGlyphLists();
 }
 
 void MyGLCanvas::DrawScene() {
@@ -63,9 +63,9 @@ void MyGLCanvas::DrawScene() {
         glReady = true;
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    setWorldProjection(width, height);
-    simulator->Draw();
-    if (showCaptions) DrawStageCaptions(*simulator);
+    GlPainter painter(width, height, glyphLists);
+    simulator->Draw(painter);
+    if (showCaptions) DrawStageCaptions(*simulator, painter);
     glFlush();
 }
 
@@ -101,7 +101,7 @@ wxPoint MyGLCanvas::ModelToScreen(int x, int y) const {
 TipRequest MyGLCanvas::TipAt(int mx, int my) {
     TipRequest tip;
     popupText.clear();
-    const auto& flags = DisplayOptions::flags;
+    const auto& flags = frame->view.options.flags;
     if (!flags[setting::ShowPopups]) return tip;
 
     const Component* c = simulator->ComponentAt(mx, my);
@@ -109,7 +109,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
     if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl))) return tip;
     if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath))) return tip;
 
-    const NumberFormat format = DisplayOptions::numberFormat;
+    const NumberFormat format = frame->view.options.numberFormat;
     auto screenRect = [this](int left, int bottom, int right, int top) {
         const wxPoint a = ModelToScreen(left, bottom), b = ModelToScreen(right, top);
         return wxRect(a.x, b.y, b.x - a.x, a.y - b.y);
@@ -129,7 +129,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
                              ? simulator->InstructionFieldsText(memory->lastAddress)
                              : FormatValue(memory->port(1)->value(), true, false, format);
         } else {
-            popupText += p->valueText();
+            popupText += p->valueText(format);
         }
         tip = {true, popupText, screenRect(p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0)), 100};
         lastComponent = nullptr;
@@ -147,7 +147,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         const int half = W / 2;
         int left = X, right = X + W;
         if (IsPipelineRegister(c->typeCode)) {
-            popupText = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx);
+            popupText = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
             if (mx < X + half)
                 right = X + half;
             else
@@ -159,7 +159,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
                              ? simulator->InstructionFieldsText(memory->lastAddress)
                              : FormatValue(c->port(1)->value(), true, false, format));
         } else {
-            popupText = c->describe();
+            popupText = c->describe(format);
         }
         tip = {true, popupText, screenRect(left, Y, right, Y + H), 500};
         lastComponent = c;

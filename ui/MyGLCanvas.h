@@ -59,6 +59,7 @@ public:
     wxTipWindow* openTip = nullptr;
     // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
     bool showCaptions = true;
+    unsigned glyphLists = 0;  // the label font, made with the context
 
 private:
     bool MakeCurrent();

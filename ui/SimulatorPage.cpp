@@ -10,7 +10,6 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
-#include "sim/DisplayOptions.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
 #include "ui/MyDatalist.h"
@@ -65,7 +64,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
         tabPage->SetSizer(tabSizer);
     }
 
-    simulatorStore = std::make_unique<Simulator>();
+    simulatorStore = std::make_unique<Simulator>(view);
     simulator = simulatorStore.get();
     simulator->ResetLayout();
 
@@ -84,7 +83,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
 }
 
 void MyFrame::RefreshLists(bool rebuild) {
-    const NumberFormat format = DisplayOptions::numberFormat;
+    const NumberFormat format = view.options.numberFormat;
     for (auto& [key, list] : lists) {
         if (rebuild) list->Rebuild();
         const Memory* memory = simulator->MemoryAt(key);
@@ -92,7 +91,7 @@ void MyFrame::RefreshLists(bool rebuild) {
             list->UpdateValues(format, [memory](uint64_t a) { return memory ? memory->Read(a) : 0; });
         } else if (rebuild) {
             std::vector<wxString> texts(list->rows);
-            const bool fields = DisplayOptions::flags[setting::ShowInstructionsInFields];
+            const bool fields = view.options.flags[setting::ShowInstructionsInFields];
             for (int i = 0; i < list->rows; ++i) {
                 uint64_t a = uint64_t(list->AddressOf(i));
                 std::string text = fields ? simulator->InstructionFieldsText(a)

@@ -14,8 +14,6 @@
 #include <wx/init.h>
 #include <wx/notebook.h>
 
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/MyApp.h"
 
@@ -73,6 +71,7 @@ const std::string& SettingsAtStart() {
 }
 
 Simulator& Sim() { return *Frame().simulator; }
+ViewState& DrawingView() { return Frame().view; }
 MyDatalist& List(int key) { return *Frame().lists.at(key); }
 
 void Menu(int id) {
@@ -103,12 +102,12 @@ void LoadProgram(const std::string& text) {
 
 void ResetState() {
     MyFrame& f = Frame();
-    DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
-    DisplayOptions::flags[setting::ShowControlLines] = true;
-    DisplayOptions::flags[setting::ShowPcLines] = true;
-    DisplayOptions::flags[setting::ShowPopups] = true;
-    DisplayOptions::boldDataLines = true;
-    DisplayOptions::highlightSingleInstruction = true;
+    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.flags[setting::ShowControlLines] = true;
+    DrawingView().options.flags[setting::ShowPcLines] = true;
+    DrawingView().options.flags[setting::ShowPopups] = true;
+    DrawingView().options.boldDataLines = true;
+    DrawingView().options.highlightSingleInstruction = true;
     f.ShowLeftPanel(true, false);
     List(ids::InstructionList).selectedAddress = -1;
     Menu(ids::FormatDecimal);

@@ -27,6 +27,8 @@ MyFrame& Frame();
 // The settings file as the frame wrote it at start (the folder had none before).
 const std::string& SettingsAtStart();
 Simulator& Sim();
+// The frame's view state: colours, display options, colour ring and highlight.
+ViewState& DrawingView();
 MyDatalist& List(int key);
 
 // Lets the toolkit handle pending events for about ms milliseconds.

@@ -6,8 +6,6 @@
 #include <wx/splitter.h>
 #include <wx/tipwin.h>
 #include <wx/uiaction.h>
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -56,10 +54,10 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     EXPECT_EQ(canvas.lastPort, nullptr);
     EXPECT_TRUE(canvas.TipAt(at.x, at.y).open);
 
-    DisplayOptions::numberFormat = NumberFormat::Binary;
+    DrawingView().options.numberFormat = NumberFormat::Binary;
     canvas.lastPort = nullptr;
     EXPECT_EQ(canvas.TipAt(at.x, at.y).text, "Read Reg 1: 10");
-    DisplayOptions::numberFormat = NumberFormat::Decimal;
+    DrawingView().options.numberFormat = NumberFormat::Decimal;
 }
 
 TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
@@ -79,14 +77,14 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     EXPECT_EQ(canvas.lastComponent, memory);
     EXPECT_FALSE(canvas.TipAt(X + 4, Y + 4).open) << "the same component twice in a row";
 
-    DisplayOptions::flags[setting::ShowInstructionsInFields] = false;
+    DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
     EXPECT_EQ(canvas.TipAt(X + 3, Y + 3).text, "Address: 4\nInstruction: 4392992");
     // Its "Instruction" output port, when it is not inside the box.
     const wxPoint out = Middle(*memory->port(1));
     canvas.lastComponent = nullptr;
     TipRequest portTip = canvas.TipAt(out.x, out.y);
     EXPECT_EQ(portTip.text, "Instruction: 4392992");
-    DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
     canvas.lastPort = nullptr;
     EXPECT_EQ(canvas.TipAt(out.x, out.y).text, "Instruction: 0, 2, 3, 1, 32");
 
@@ -95,7 +93,7 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     ASSERT_NE(alu, nullptr);
     TipRequest aluTip = canvas.TipAt(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
     ASSERT_TRUE(aluTip.open);
-    EXPECT_EQ(aluTip.text, alu->describe());
+    EXPECT_EQ(aluTip.text, alu->describe(DrawingView().options.numberFormat));
     EXPECT_NE(aluTip.text.find("\n"), std::string::npos) << "one line per port";
     EXPECT_EQ(aluTip.bounds, ScreenRect(int(alu->x), int(alu->y), int(alu->x) + alu->boxWidth(),
                                         int(alu->y) + alu->boxHeight()));
@@ -135,7 +133,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
 
     canvas.lastComponent = alu;
-    DisplayOptions::flags[setting::ShowControlLines] = false;
+    DrawingView().options.flags[setting::ShowControlLines] = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
     EXPECT_EQ(canvas.lastComponent, alu) << "hidden items leave the memory alone";
     const Link& memRead = *control->port(3);
@@ -144,20 +142,20 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
     canvas.lastComponent = nullptr;
     EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "the ALU is not a control line";
-    DisplayOptions::flags[setting::ShowControlLines] = true;
+    DrawingView().options.flags[setting::ShowControlLines] = true;
     EXPECT_TRUE(canvas.TipAt(cx, cy).open);
     EXPECT_EQ(canvas.TipAt(memReadAt.x, memReadAt.y).text.rfind(memRead.displayName() + ": ", 0), 0u);
 
     Component* pcAdder = Find(ComponentType::ALU, "Add");
     ASSERT_TRUE(pcAdder && pcAdder->isPcPath());
-    DisplayOptions::flags[setting::ShowPcLines] = false;
+    DrawingView().options.flags[setting::ShowPcLines] = false;
     EXPECT_FALSE(canvas.TipAt(int(pcAdder->x) + 3, int(pcAdder->y) + 12).open);
-    DisplayOptions::flags[setting::ShowPcLines] = true;
+    DrawingView().options.flags[setting::ShowPcLines] = true;
 
-    DisplayOptions::flags[setting::ShowPopups] = false;
+    DrawingView().options.flags[setting::ShowPopups] = false;
     canvas.lastComponent = nullptr;
     EXPECT_FALSE(canvas.TipAt(ax, ay).open);
-    DisplayOptions::flags[setting::ShowPopups] = true;
+    DrawingView().options.flags[setting::ShowPopups] = true;
 
     EXPECT_FALSE(canvas.TipAt(1, 1).open) << "empty space";
     EXPECT_EQ(canvas.lastComponent, nullptr);
@@ -168,7 +166,7 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     LoadProgram("lw $2, 0($0)\nadd $3, $2, $2\n");
     Component* dataMemory = Find(ComponentType::DataMemory);
     ASSERT_NE(dataMemory, nullptr);
-    const Pixel background = AsPixel(tableColourAsRgb(ColourKey::Background));
+    const Pixel background = AsPixel(DrawingView().colours.asRgb(ColourKey::Background));
 
     Picture picture = Capture();
     EXPECT_EQ(picture.At(1, 1), background);
@@ -177,7 +175,7 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     // The data memory's "Read Data" wire runs right from (203, 56) to (215, 56).
     StepUntil([&] { return dataMemory->isActive(); });
     picture = Capture();
-    const Colour& stage = tableColour(ColourKey::Stage1);
+    const Colour& stage = DrawingView().colours[ColourKey::Stage1];
     const Pixel lit{int(stage.r * dataMemory->fade * 255 + 0.5f), int(stage.g * dataMemory->fade * 255 + 0.5f),
                     int(stage.b * dataMemory->fade * 255 + 0.5f)};
     EXPECT_TRUE(picture.Near(209, 56, lit)) << "lw uses Read Data; pixel " << picture.At(209, 56);
@@ -186,17 +184,17 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     StepUntil([&] { return Sim().pc()->port(1)->value() == 4; });
     StepUntil([&] { return dataMemory->isActive(); });
     picture = Capture();
-    const Pixel inactive = AsPixel(tableColourAsRgb(ColourKey::InactiveLink));
+    const Pixel inactive = AsPixel(DrawingView().colours.asRgb(ColourKey::InactiveLink));
     EXPECT_TRUE(picture.Near(209, 56, inactive)) << "pixel " << picture.At(209, 56);
     EXPECT_FALSE(picture.Near(209, 56, lit, 2, 30));
 
     // The MemRead control wire comes down at x = 198 into the data memory.
     EXPECT_FALSE(picture.Near(198, 75, background, 0)) << "control wire drawn";
-    DisplayOptions::flags[setting::ShowControlLines] = false;
+    DrawingView().options.flags[setting::ShowControlLines] = false;
     picture = Capture();
     for (int dx = -1; dx <= 1; ++dx)
         EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
-    DisplayOptions::flags[setting::ShowControlLines] = true;
+    DrawingView().options.flags[setting::ShowControlLines] = true;
 }
 
 TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {

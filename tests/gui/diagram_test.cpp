@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/StageCaptions.h"
 #include "tests/gui/GuiWorld.h"
@@ -83,8 +81,8 @@ Pixel AsPixel(Rgba c) { return {c.r, c.g, c.b}; }
 TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
     ResetState();
     // Every caption in its own colour, not only a selected instruction's.
-    DisplayOptions::highlightSingleInstruction = false;
-    const Pixel background = AsPixel(tableColourAsRgb(ColourKey::Background));
+    DrawingView().options.highlightSingleInstruction = false;
+    const Pixel background = AsPixel(DrawingView().colours.asRgb(ColourKey::Background));
     for (int layout : {ids::LayoutSimple, ids::LayoutPipelined, ids::LayoutForwarding}) {
         Menu(layout);
         LoadProgram(BranchFlush);
@@ -106,13 +104,13 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
             for (const Caption* c : all) {
                 const Box box = BoxOf(*c);
                 EXPECT_EQ(CountOther(off, box, background), 0) << "something of the drawing under " << c->text();
-                EXPECT_GE(CountNear(on, box, AsPixel(tableColourAsRgb(c->colour))), 4 * int(c->length))
+                EXPECT_GE(CountNear(on, box, AsPixel(DrawingView().colours.asRgb(c->colour))), 4 * int(c->length))
                     << c->text() << " is not drawn in its colour";
                 if (!c->struck) continue;
                 // A line of the caption's colour through the instruction text.
                 const int middle = int(c->y * CaptionPixelsPerUnitY) + 3;
                 const Box strike{BoxOf(*c).left + c->textStart + 2, BoxOf(*c).right - 2, middle, middle + 1};
-                EXPECT_GE(CountNear(on, strike, AsPixel(tableColourAsRgb(c->colour))), c->width - c->textStart - 4)
+                EXPECT_GE(CountNear(on, strike, AsPixel(DrawingView().colours.asRgb(c->colour))), c->width - c->textStart - 4)
                     << c->text() << " is not struck through";
             }
         }
@@ -121,13 +119,13 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
 
 TEST(StageCaptionsOnScreen, MenuItemTurnsThemOffAndTheChoiceIsKept) {
     ResetState();
-    DisplayOptions::highlightSingleInstruction = false;
+    DrawingView().options.highlightSingleInstruction = false;
     Menu(ids::LayoutPipelined);
     LoadProgram(BranchFlush);
     StageCaptions captions;
     ComputeStageCaptions(Sim(), captions);
     const Box box = BoxOf(captions.stages[0]);
-    const Pixel colour = AsPixel(tableColourAsRgb(captions.stages[0].colour));
+    const Pixel colour = AsPixel(DrawingView().colours.asRgb(captions.stages[0].colour));
     ASSERT_GT(CountNear(Capture(), box, colour), 0);
 
     Check(ids::ViewCaptions, false);
@@ -189,11 +187,11 @@ TEST(DiagramWindowOnScreen, FollowsStepResetLayoutAndLoad) {
     };
     const DiagramRow& first = diagram.rows()[0];
     const wxRect wb = panel.CellRect(0, 5);
-    EXPECT_EQ(colourAt(wb, 4, 3), AsPixel(tableColourAsRgb(first.colour))) << "row 0's WB cell";
+    EXPECT_EQ(colourAt(wb, 4, 3), AsPixel(DrawingView().colours.asRgb(first.colour))) << "row 0's WB cell";
     const DiagramRow& flushed = diagram.rows()[5];
     ASSERT_EQ(diagram.CellAt(5, 7).mark, CellMark::Flushed);
     const wxRect cell = panel.CellRect(5, 7);
-    EXPECT_EQ(colourAt(cell, 4, 3), AsPixel(tableColourAsRgb(flushed.colour)));
+    EXPECT_EQ(colourAt(cell, 4, 3), AsPixel(DrawingView().colours.asRgb(flushed.colour)));
     EXPECT_NE(colourAt(cell, 5, cell.height / 2), colourAt(cell, 5, 3)) << "the flushed cell is struck through";
 
     for (int i = 0; i < 40; ++i) Button(ids::Step);

@@ -15,7 +15,6 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/Icons.h"
 
@@ -180,7 +179,7 @@ TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
     };
     for (const Case& c : cases) {
         Menu(c.id);
-        EXPECT_EQ(DisplayOptions::numberFormat, c.format);
+        EXPECT_EQ(DrawingView().options.numberFormat, c.format);
         EXPECT_TRUE(SettingsHas(c.line)) << SettingsText();
         EXPECT_EQ(List(ids::RegisterList).RowText(1, 1), c.register1);
         EXPECT_EQ(List(ids::RegisterList).RowText(1, 0), "1") << "addresses stay decimal";
@@ -206,7 +205,7 @@ TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
     for (const Key& k : keys) {
         input.Char(k.key, wxMOD_CONTROL);
         Pump(80);
-        EXPECT_EQ(DisplayOptions::numberFormat, k.format) << "Ctrl+" << k.key;
+        EXPECT_EQ(DrawingView().options.numberFormat, k.format) << "Ctrl+" << k.key;
         EXPECT_TRUE(f.GetMenuBar()->IsChecked(k.item)) << "the Format menu follows Ctrl+" << k.key;
     }
     EXPECT_TRUE(SettingsHas("decimalformat: 1;") && SettingsHas("binaryformat: 0;"));
@@ -214,7 +213,7 @@ TEST(MainWindow, FormatCommandsAndTheirKeysRewriteTheListsAndTheSettings) {
     input.Char('s', wxMOD_CONTROL);
     input.Char('l', wxMOD_CONTROL);
     Pump(80);
-    EXPECT_EQ(DisplayOptions::numberFormat, NumberFormat::Decimal);
+    EXPECT_EQ(DrawingView().options.numberFormat, NumberFormat::Decimal);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
 }
 

@@ -5,8 +5,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -15,7 +13,7 @@ namespace {
 
 constexpr Rgba White{255, 255, 255, 255};
 
-Rgba Stage1() { return tableColourAsRgb(ColourKey::Stage1); }
+Rgba Stage1() { return DrawingView().colours.asRgb(ColourKey::Stage1); }
 
 bool Selected(MyDatalist& list, long row) { return list.GetItemState(row, wxLIST_STATE_SELECTED) != 0; }
 
@@ -45,7 +43,7 @@ void MoveSash(wxSplitterWindow* splitter, int position) {
 int InstructionColouredPixels(const Picture& picture) {
     int count = 0;
     for (int key = int(ColourKey::Stage1); key <= int(ColourKey::Stage5); ++key) {
-        const Rgba c = tableColourAsRgb(ColourKey(key));
+        const Rgba c = DrawingView().colours.asRgb(ColourKey(key));
         for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
             if (picture.rgb[i] == c.r && picture.rgb[i + 1] == c.g && picture.rgb[i + 2] == c.b) ++count;
     }
@@ -148,10 +146,10 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     EXPECT_EQ(instructions.RowColour(0), Stage1());
 
     // Whole words once the fields display is off and the lists are rebuilt.
-    DisplayOptions::flags[setting::ShowInstructionsInFields] = false;
+    DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
     Frame().RefreshLists(true);
     EXPECT_EQ(instructions.GetItemText(0, 1), "536936453");  // 0x20010005
-    DisplayOptions::flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
 }
 
 TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
@@ -164,9 +162,9 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     ChooseInstructionRow(1);
     MyDatalist& instructions = List(ids::InstructionList);
     EXPECT_EQ(instructions.selectedAddress, 4);
-    EXPECT_EQ(highlightStage, 1);
+    EXPECT_EQ(DrawingView().highlightStage, 1);
     Button(ids::Step);
-    EXPECT_EQ(highlightStage, 2) << "the highlight follows the instruction";
+    EXPECT_EQ(DrawingView().highlightStage, 2) << "the highlight follows the instruction";
 
     Menu(ids::FormatHexadecimal);
     EXPECT_TRUE(Selected(instructions, 1)) << "the row is selected again after the rebuild";
@@ -175,7 +173,7 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     EXPECT_TRUE(Selected(List(ids::RegisterList), 0));
 
     ChooseInstructionRow(100);
-    EXPECT_EQ(highlightStage, -1) << "address 400 is nowhere in the pipeline";
+    EXPECT_EQ(DrawingView().highlightStage, -1) << "address 400 is nowhere in the pipeline";
     Menu(ids::FormatDecimal);
 }
 
@@ -187,7 +185,7 @@ TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
     LoadProgram(SampleProgram);
     EXPECT_TRUE(Selected(instructions, 0));
     EXPECT_EQ(instructions.selectedAddress, 0) << "the selection event of the rebuild was dropped";
-    EXPECT_EQ(highlightStage, 0) << "address 0 is being fetched";
+    EXPECT_EQ(DrawingView().highlightStage, 0) << "address 0 is being fetched";
     EXPECT_GT(InstructionColouredPixels(Capture()), 100) << "the drawing stays black";
 
     // Real clicks: the row that is already selected, then one whose word is not fetched yet.
@@ -198,10 +196,10 @@ TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
     ClickInstructionRow(1);
     EXPECT_TRUE(Selected(instructions, 1));
     EXPECT_EQ(instructions.selectedAddress, 4);
-    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(DrawingView().highlightStage, -1);
     EXPECT_EQ(InstructionColouredPixels(Capture()), 0) << "only the selected instruction is coloured";
     Button(ids::Step);
-    EXPECT_EQ(highlightStage, 0);
+    EXPECT_EQ(DrawingView().highlightStage, 0);
     EXPECT_GT(InstructionColouredPixels(Capture()), 100);
 }
 

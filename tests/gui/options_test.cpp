@@ -14,8 +14,6 @@
 #include <wx/stattext.h>
 
 #include "settings/MyDialog.h"
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -78,7 +76,7 @@ protected:
         Settings& settings = Settings::Instance();
         for (SettingId i = 1; i <= 12; ++i) {
             settings.SetColour(i, colours[i]);
-            setTableColour(ColourKey(i), colours[i]);
+            DrawingView().colours.set(ColourKey(i), colours[i]);
         }
         for (SettingId i = 13; i <= 22; ++i) settings.SetBool(i, bools[i]);
         settings.Save();
@@ -212,8 +210,8 @@ TEST_F(Options, CancelChangesNothingButWritesTheSettingsFile) {
         wxID_CANCEL);
     EXPECT_EQ(SettingsText(), before);
     EXPECT_TRUE(f.simulatorSplitter->IsSplit());
-    EXPECT_TRUE(DisplayOptions::flags[setting::ShowControlLines]);
-    EXPECT_TRUE(DisplayOptions::boldDataLines);
+    EXPECT_TRUE(DrawingView().options.flags[setting::ShowControlLines]);
+    EXPECT_TRUE(DrawingView().options.boldDataLines);
     EXPECT_EQ(Capture().rgb, picture.rgb) << "the drawing is unchanged";
 }
 
@@ -258,7 +256,7 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
         SCOPED_TRACE(key);
         const Picture shown = Capture();
         Tick(id, false);
-        EXPECT_FALSE(DisplayOptions::flags[id]);
+        EXPECT_FALSE(DrawingView().options.flags[id]);
         EXPECT_TRUE(SettingsHas(std::string(key) + ": 0;"));
         const Picture hidden = Capture();
         EXPECT_GT(Differences(shown, hidden, *component), 20);
@@ -281,7 +279,7 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     // Bold lines at all times: fewer thick inactive wires without it.
     const long boldAlways = Count(Capture(), inactive);
     Tick(setting::ShowBoldDataLines, false);
-    EXPECT_FALSE(DisplayOptions::boldDataLines);
+    EXPECT_FALSE(DrawingView().options.boldDataLines);
     EXPECT_TRUE(SettingsHas("showbolddatalines: 0;"));
     EXPECT_LT(Count(Capture(), inactive), boldAlways - 500);
     Tick(setting::ShowBoldDataLines, true);
@@ -295,14 +293,14 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
         const Picture p = Capture();
         long n = 0;
         for (ColourKey k : {ColourKey::Stage1, ColourKey::Stage2, ColourKey::Stage3, ColourKey::Stage4, ColourKey::Stage5}) {
-            const Rgba c = tableColourAsRgb(k);
+            const Rgba c = DrawingView().colours.asRgb(k);
             n += Count(p, Pixel{c.r, c.g, c.b});
         }
         return n;
     };
     EXPECT_EQ(stagePixels(), 0);
     Tick(setting::HighlightSingleInstruction, false);
-    EXPECT_FALSE(DisplayOptions::highlightSingleInstruction);
+    EXPECT_FALSE(DrawingView().options.highlightSingleInstruction);
     EXPECT_TRUE(SettingsHas("highlightsingleinstruction: 0;"));
     EXPECT_GT(stagePixels(), 500);
 }
@@ -318,7 +316,7 @@ TEST_F(Options, ChosenColoursReachTheCanvasAndTheSettingsFile) {
         wxID_OK);
     EXPECT_TRUE(SettingsHas("stage1colour: 10, 200, 30, 255;"));
     EXPECT_TRUE(SettingsHas("backgroundcolour: 240, 230, 200, 255;"));
-    EXPECT_EQ(tableColourAsRgb(ColourKey::Stage1), (Rgba{10, 200, 30, 255}));
+    EXPECT_EQ(DrawingView().colours.asRgb(ColourKey::Stage1), (Rgba{10, 200, 30, 255}));
     const Picture picture = Capture();
     EXPECT_EQ(Count(picture, Pixel{255, 0, 0}), 0);
     EXPECT_GT(Count(picture, Pixel{10, 200, 30}), redBefore / 2);

@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "sim/DisplayOptions.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -116,7 +115,7 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
 
     input.Char('h', wxMOD_CONTROL);
     Pump(200);
-    EXPECT_EQ(DisplayOptions::numberFormat, NumberFormat::Hexadecimal);
+    EXPECT_EQ(DrawingView().options.numberFormat, NumberFormat::Hexadecimal);
     EXPECT_EQ(List(ids::RegisterList).GetItemText(2, 1), "A");
     EXPECT_TRUE(SettingsHas("hexadecimalformat: 1;"));
 }

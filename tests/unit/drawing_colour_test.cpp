@@ -6,62 +6,50 @@
 #include "model/Mux.h"
 #include "model/Node.h"
 #include "model_core_fixtures.h"
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
+#include "model/WireRules.h"
+#include "view/ViewState.h"
 
 namespace {
 
-// Keeps the process-wide drawing state of one test from leaking into the next.
+// Each test draws with a view state of its own: colours from the settings, no highlight, no bold.
 class DrawingState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedRotation = rotation;
-        savedHighlight = highlightStage;
-        savedBold = DisplayOptions::boldDataLines;
-        savedSingle = DisplayOptions::highlightSingleInstruction;
-        rotation = 0;
-        highlightStage = -1;
-        DisplayOptions::boldDataLines = false;
-        DisplayOptions::highlightSingleInstruction = false;
-    }
-    void TearDown() override {
-        rotation = savedRotation;
-        highlightStage = savedHighlight;
-        DisplayOptions::boldDataLines = savedBold;
-        DisplayOptions::highlightSingleInstruction = savedSingle;
-        loadColourTable();
+    DrawingState() : view(ViewState::FromSettings(Settings::Instance())) {
+        view.rotation = 0;
+        view.highlightStage = -1;
+        view.options.boldDataLines = false;
+        view.options.highlightSingleInstruction = false;
     }
 
+    ViewState view;
     // lw in IF, add in ID, sw in EX, beq in MEM, nop in WB.
     const StageKinds kinds{Mnemonic::LW, Mnemonic::ADD, Mnemonic::SW, Mnemonic::BEQ, Mnemonic::NOP};
-
-private:
-    unsigned savedRotation = 0;
-    int savedHighlight = 0;
-    bool savedBold = false, savedSingle = false;
 };
 
-using ColourTable = DrawingState;
-
-TEST_F(ColourTable, StoresSettingsColoursAsFractionsWithFullAlpha) {
-    setTableColour(ColourKey::Stage3, Rgba{12, 200, 255, 10});
-    const Colour& c = tableColour(ColourKey::Stage3);
+TEST(ColourTableEntries, StoresSettingsColoursAsFractionsWithFullAlpha) {
+    ColourTable table;
+    table.set(ColourKey::Stage3, Rgba{12, 200, 255, 10});
+    const Colour& c = table[ColourKey::Stage3];
     EXPECT_TRUE(c.set);
     EXPECT_FLOAT_EQ(c.g, 200 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
-    EXPECT_EQ(tableColourAsRgb(ColourKey::Stage3), (Rgba{12, 200, 255, 255}));
+    EXPECT_EQ(table.asRgb(ColourKey::Stage3), (Rgba{12, 200, 255, 255}));
     for (int v : {0, 1, 127, 128, 254, 255}) {
-        setTableColour(ColourKey::Text, Rgba{uint8_t(v), 0, 0, 255});
-        EXPECT_EQ(tableColourAsRgb(ColourKey::Text).r, v) << "8-bit values survive the round trip";
+        table.set(ColourKey::Text, Rgba{uint8_t(v), 0, 0, 255});
+        EXPECT_EQ(table.asRgb(ColourKey::Text).r, v) << "8-bit values survive the round trip";
     }
+    table.set(ColourKey(13), Rgba{1, 2, 3, 255});
+    EXPECT_FALSE(table[ColourKey(13)].set) << "keys outside 1..12 are ignored";
+    EXPECT_FALSE(table[ColourKey(0)].set);
 }
 
-TEST_F(ColourTable, LoadsTheSettingsAndLerpsEveryChannel) {
-    setTableColour(ColourKey::Background, Rgba{1, 2, 3, 255});
-    loadColourTable();
-    EXPECT_EQ(tableColourAsRgb(ColourKey::Background), (Rgba{Settings::Instance().GetColour(12).r,
-                                                            Settings::Instance().GetColour(12).g,
-                                                            Settings::Instance().GetColour(12).b, 255}));
+TEST(ColourTableEntries, LoadsTheSettingsAndLerpsEveryChannel) {
+    const Settings& settings = Settings::Instance();
+    const ColourTable table = ColourTable::FromSettings(settings);
+    for (int k = 1; k <= 12; ++k) {
+        const Rgba s = settings.GetColour(k);
+        EXPECT_EQ(table.asRgb(ColourKey(k)), (Rgba{s.r, s.g, s.b, 255})) << "entry " << k;
+    }
     const Colour mid = colourLerp(Colour{0, 1, 0.5f, 0, false}, Colour{1, 0, 0.5f, 1, false}, 0.25f);
     EXPECT_FLOAT_EQ(mid.r, 0.25f);
     EXPECT_FLOAT_EQ(mid.g, 0.75f);
@@ -79,10 +67,9 @@ struct StageCase {
 class StageColour : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageColour, RotationTurnsStagesIntoRingSlots) {
-    const unsigned saved = rotation;
-    rotation = GetParam().rotation;
-    EXPECT_EQ(stageColourKey(GetParam().stage), GetParam().key);
-    rotation = saved;
+    ViewState view;
+    view.rotation = GetParam().rotation;
+    EXPECT_EQ(view.stageColourKey(GetParam().stage), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ring, StageColour,
@@ -97,33 +84,33 @@ TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
     ALU alu(0, 0, 10, 20, "ALU", false);
     alu.stage = 2;
     alu.setActiveFor(ALU::Result, 20, true);
-    EXPECT_EQ(wireColourKey(alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
+    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
 
     alu.setPendingActive(true);
     alu.commitActivity();
-    EXPECT_EQ(wireColourKey(alu.port(ALU::Result), alu, kinds, false), (WireColourChoice{ColourKey::Stage4, 1.0f}));
-    EXPECT_EQ(wireColourKey(alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
+    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false), (WireColourChoice{ColourKey::Stage4, 1.0f}));
+    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
         << "Zero is not active for sw";
-    EXPECT_EQ(wireColourKey(nullptr, alu, kinds, false).key, ColourKey::InactiveLink);
+    EXPECT_EQ(wireColourKey(view, nullptr, alu, kinds, false).key, ColourKey::InactiveLink);
 }
 
 TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     Probe source;
-    setTableColour(ColourKey::Stage1, Rgba{255, 100, 0, 255});  // after the construction, which reloads the table
+    view.colours.set(ColourKey::Stage1, Rgba{255, 100, 0, 255});
     source.setActiveFor(0, 1, true);
     source.makeActive();
     source.latchInputs();  // latched while active: dimmed
-    const WireColourChoice choice = wireColourKey(source.port(0), source, kinds, true);
+    const WireColourChoice choice = wireColourKey(view, source.port(0), source, kinds, true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
-    const Colour c = wireColour(source.port(0), source, kinds, true);
+    const Colour c = wireColour(view, source.port(0), source, kinds, true);
     EXPECT_FLOAT_EQ(c.r, 0.7f);
     EXPECT_FLOAT_EQ(c.g, 0.7f * 100 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
 
     Probe idle;
     idle.fade = 0.7f;
-    EXPECT_EQ(wireColourKey(idle.port(0), idle, kinds, true), (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
+    EXPECT_EQ(wireColourKey(view, idle.port(0), idle, kinds, true), (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
 }
 
 struct HighlightCase {
@@ -140,15 +127,15 @@ class WireHighlight : public DrawingState, public ::testing::WithParamInterface<
 // The port is active for lw, add and beq only (stages 0, 1 and 3 of the fixture's kinds).
 TEST_P(WireHighlight, OnlyTheChosenInstructionUpstreamOfIt) {
     const HighlightCase& c = GetParam();
-    DisplayOptions::highlightSingleInstruction = c.highlightOn;
-    highlightStage = c.highlightStage;
+    view.options.highlightSingleInstruction = c.highlightOn;
+    view.highlightStage = c.highlightStage;
     Probe owner;
     owner.stage = c.ownerStage;
     owner.setActiveFor(0, int(Mnemonic::LW), true);
     owner.setActiveFor(0, int(Mnemonic::ADD), true);
     owner.setActiveFor(0, int(Mnemonic::BEQ), true);
     owner.makeActive();
-    EXPECT_EQ(wireColourKey(owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
+    EXPECT_EQ(wireColourKey(view, owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,13 +163,13 @@ TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     node.setActiveFor(7, int(Mnemonic::SW), true);
 
     const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source;
-    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::InactiveLink) << "driver inactive";
+    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink) << "driver inactive";
     source.makeActive();
-    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::InactiveLink)
+    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
         << "the junction's port is not active for add";
     node.setActiveFor(7, int(Mnemonic::ADD), true);
-    EXPECT_EQ(wireColourKey(&arriving, node, kinds, false).key, ColourKey::Stage5);
-    EXPECT_EQ(wireColourKey(node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
+    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::Stage5);
+    EXPECT_EQ(wireColourKey(view, node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
         << "the dot's colour uses the driver's flags";
 }
 
@@ -198,15 +185,15 @@ class BoldRule : public DrawingState, public ::testing::WithParamInterface<BoldC
 
 TEST_P(BoldRule, DataWiresFromActiveSources) {
     const BoldCase& c = GetParam();
-    DisplayOptions::boldDataLines = c.boldDataLines;
-    DisplayOptions::highlightSingleInstruction = c.highlightOn;
-    highlightStage = c.highlightStage;
+    view.options.boldDataLines = c.boldDataLines;
+    view.options.highlightSingleInstruction = c.highlightOn;
+    view.highlightStage = c.highlightStage;
     Probe owner(false, c.ownerControl);
     owner.stage = 2;
     if (c.ownerActive) owner.makeActive();
     owner.port(0)->isControl = c.portControl;
     Probe destination(true, c.destinationControl);
-    EXPECT_EQ(isBoldWire(*owner.port(0), owner, destination, false), c.expected) << c.why;
+    EXPECT_EQ(isBoldWire(view, *owner.port(0), owner, destination, false), c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,22 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BoldCase{true, false, true, 1, false, false, false, false, "chosen instruction upstream"}));
 
 TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
-    DisplayOptions::boldDataLines = true;
+    view.options.boldDataLines = true;
     Probe instructionMemory;
     instructionMemory.makeActive();
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
     instructionMemory.connect(0, control, MainControl::Input);
-    EXPECT_FALSE(isBoldWire(*instructionMemory.port(0), instructionMemory, control, true));
-    EXPECT_TRUE(isBoldSource(instructionMemory, true));
+    EXPECT_FALSE(isBoldWire(view, *instructionMemory.port(0), instructionMemory, control, true));
+    EXPECT_TRUE(isBoldSource(view, instructionMemory, true));
 }
 
 TEST_F(WireColour, SingleCycleBoldIgnoresTheHighlight) {
-    DisplayOptions::highlightSingleInstruction = true;
-    highlightStage = -1;
+    view.options.highlightSingleInstruction = true;
+    view.highlightStage = -1;
     Probe owner, destination(true);
     owner.makeActive();
-    EXPECT_TRUE(isBoldWire(*owner.port(0), owner, destination, true));
-    EXPECT_FALSE(isBoldWire(*owner.port(0), owner, destination, false));
+    EXPECT_TRUE(isBoldWire(view, *owner.port(0), owner, destination, true));
+    EXPECT_FALSE(isBoldWire(view, *owner.port(0), owner, destination, false));
 }
 
 }  // namespace

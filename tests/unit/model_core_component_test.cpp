@@ -6,7 +6,6 @@
 #include "model/Node.h"
 #include "model/SignExtend.h"
 #include "model_core_fixtures.h"
-#include "sim/DisplayOptions.h"
 
 namespace {
 
@@ -116,26 +115,23 @@ TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
     alu.setPortValue(ALU::Input2, 0xFFFFFFFFull);
     alu.setPortValue(ALU::Control, 2);
     alu.evaluate();
-    EXPECT_EQ(alu.describe(), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
+    EXPECT_EQ(alu.describe(NumberFormat::Decimal), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
 
     Probe probe(true);  // output 0 "Out", unnamed output 1, input 2 "In"
     probe.setPortValue(0, 3);
     probe.setPortValue(1, 8);
     probe.setPortValue(2, 4);
-    EXPECT_EQ(probe.describe(), "\nIn: 4\nOut: 3\n1: 8");
+    EXPECT_EQ(probe.describe(NumberFormat::Decimal), "\nIn: 4\nOut: 3\n1: 8");
 }
 
 TEST(ComponentDescribe, SignedSixteenBitPortsAndNumberFormat) {
     SignExtend ext(0, 0, 6, 10, "ext");
     ext.setPortValue(SignExtend::Input, 0xFFFC);
     ext.evaluate();
-    EXPECT_EQ(ext.describe(), "16: -4\n32: -4");
-    const NumberFormat saved = DisplayOptions::numberFormat;
-    DisplayOptions::numberFormat = NumberFormat::Binary;
+    EXPECT_EQ(ext.describe(NumberFormat::Decimal), "16: -4\n32: -4");
     ext.setPortValue(SignExtend::Input, 5);
     ext.evaluate();
-    EXPECT_EQ(ext.describe(), "16: 101\n32: 101");
-    DisplayOptions::numberFormat = saved;
+    EXPECT_EQ(ext.describe(NumberFormat::Binary), "16: 101\n32: 101");
 }
 
 TEST(ComponentReport, WritesOneLineWithTheId) {
@@ -149,13 +145,12 @@ TEST(ComponentColour, BodyFromTheTableAndBoxSizesTruncated) {
     Probe p(false, false, false, 0, 0, 5.9, 8.99);
     EXPECT_EQ(p.boxWidth(), 5);
     EXPECT_EQ(p.boxHeight(), 8);
-    EXPECT_TRUE(p.colour.set);
-    const Colour& body = tableColour(ColourKey::ComponentBody);
-    EXPECT_EQ(p.colour.r, body.r);
-    EXPECT_EQ(p.colour.b, body.b);
-    p.colour = Colour{};
-    p.applyColour();
-    EXPECT_EQ(p.colour.g, body.g);
+    EXPECT_FALSE(p.colour.set) << "colours come from whoever draws, not from the settings file";
+    ColourTable table;
+    table.set(ColourKey::ComponentBody, Rgba{10, 20, 30, 255});
+    table.set(ColourKey::PipelineRegisterBody, Rgba{200, 200, 200, 255});
+    p.applyColour(table);
+    EXPECT_EQ(p.colour, table[ColourKey::ComponentBody]);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ public:
         createOutputPort(1, 1, 0.2, PortSide::Right, "", false, false, false, 0, 0);
         if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
     }
-    void draw(bool, bool, const StageKinds&, bool) override {}
+    void draw(const DrawContext&) override {}
     void evaluate() override { activateWhenReady([&] { return inputsValid(); }); }
 
     void makeActive() {

@@ -4,7 +4,6 @@
 #include "model/Mux.h"
 #include "model/Node.h"
 #include "model_core_fixtures.h"
-#include "sim/DisplayOptions.h"
 
 namespace {
 
@@ -192,16 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Sides, LinkHitBox,
 TEST(LinkText, ValueTextUsesTheNumberFormatAndWidth) {
     Probe p;
     p.setPortValue(0, 0xFFFF);
-    EXPECT_EQ(p.port(0)->valueText(), "65535");
+    EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "65535");
     p.port(0)->signed16 = true;
-    EXPECT_EQ(p.port(0)->valueText(), "-1");
+    EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "-1");
     p.setPortValue(1, 0xFFFFFFFFull);
-    EXPECT_EQ(p.port(1)->valueText(), "-1");
-    const NumberFormat saved = DisplayOptions::numberFormat;
-    DisplayOptions::numberFormat = NumberFormat::Binary;
+    EXPECT_EQ(p.port(1)->valueText(NumberFormat::Decimal), "-1");
     p.setPortValue(1, 5);
-    EXPECT_EQ(p.port(1)->valueText(), "101");
-    DisplayOptions::numberFormat = saved;
+    EXPECT_EQ(p.port(1)->valueText(NumberFormat::Binary), "101");
 }
 
 TEST(Junction, WithoutADriverIsInactiveZeroAndNeitherControlNorPcPath) {

@@ -11,7 +11,6 @@
 #include "model/IDEXReg.h"
 #include "model/IFIDReg.h"
 #include "model/MEMWBReg.h"
-#include "sim/DisplayOptions.h"
 
 namespace {
 
@@ -187,32 +186,25 @@ TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
 
 TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
     auto reg = makeMemWb(LayoutKind::Pipelined);
-    setTableColour(ColourKey::PipelineRegisterBody, Rgba{10, 20, 30, 255});
-    setTableColour(ColourKey::ComponentBody, Rgba{200, 200, 200, 255});
-    reg->applyColour();
+    ColourTable table;
+    table.set(ColourKey::PipelineRegisterBody, Rgba{10, 20, 30, 255});
+    table.set(ColourKey::ComponentBody, Rgba{200, 200, 200, 255});
+    reg->applyColour(table);
     EXPECT_FLOAT_EQ(reg->colour.r, 10 / 255.0f);
     EXPECT_FLOAT_EQ(reg->colour.b, 30 / 255.0f);
-    auto fresh = makeIfId(LayoutKind::Pipelined);
-    const Colour& expected = tableColour(ColourKey::PipelineRegisterBody);
-    EXPECT_FLOAT_EQ(fresh->colour.g, expected.g);
-    loadColourTable();
 }
 
 // ---- Pop-up text ----
 
-class PopupText : public ::testing::Test {
-protected:
-    void TearDown() override { DisplayOptions::numberFormat = NumberFormat::Decimal; }
-};
+class PopupText : public ::testing::Test {};
 
 TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
-    DisplayOptions::numberFormat = NumberFormat::Decimal;
     IDEXReg reg(LayoutKind::Pipelined, 117.6, 10, 5, 140, "ID/EX");
     for (int i = 0; i <= 8; ++i) reg.ports[i]->storedValue = 10 + uint64_t(i);
     reg.ports[8]->storedValue = 0xFFFFFFFF;  // shown signed
     // trunc(117.6) + 5 / 2 = 119: 118 is the left half, 119 the right one.
-    EXPECT_EQ(reg.PipelinePopupText(118), "Inputs\n-1\n17\n16\n15\n14\n13\n12\n11\n10");
-    EXPECT_EQ(reg.PipelinePopupText(119).substr(0, 8), "Outputs\n");
+    EXPECT_EQ(reg.PipelinePopupText(118, NumberFormat::Decimal), "Inputs\n-1\n17\n16\n15\n14\n13\n12\n11\n10");
+    EXPECT_EQ(reg.PipelinePopupText(119, NumberFormat::Decimal).substr(0, 8), "Outputs\n");
 }
 
 TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
@@ -221,9 +213,9 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
     for (IDEXReg* r : {&plain, &fwd})
         for (auto& p : r->ports)
             if (p->isOutput) p->storedValue = uint64_t(p->index);
-    EXPECT_EQ(plain.PipelinePopupText(200), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
+    EXPECT_EQ(plain.PipelinePopupText(200, NumberFormat::Decimal), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
     // The rs copy sits between the immediate and the rt field.
-    EXPECT_EQ(fwd.PipelinePopupText(200), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n21\n10\n9");
+    EXPECT_EQ(fwd.PipelinePopupText(200, NumberFormat::Decimal), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n21\n10\n9");
 }
 
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
@@ -231,16 +223,14 @@ TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
     for (auto& p : reg.ports) p->storedValue = uint64_t(p->index);
     reg.ports[2]->fy = reg.ports[3]->fy;  // Zero and Result at one height: Result shown
     reg.ports[1]->fy = reg.ports[0]->fy;  // store data over the write register: store data shown
-    EXPECT_EQ(reg.PipelinePopupText(0), "Inputs\n6\n5\n4\n3\n1");
+    EXPECT_EQ(reg.PipelinePopupText(0, NumberFormat::Decimal), "Inputs\n6\n5\n4\n3\n1");
 }
 
 TEST_F(PopupText, UsesTheCurrentNumberFormat) {
     MEMWBReg reg(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
     reg.ports[1]->storedValue = 255;
-    DisplayOptions::numberFormat = NumberFormat::Hexadecimal;
-    EXPECT_EQ(reg.PipelinePopupText(221), "Inputs\n0\n0\nFF\n0");
-    DisplayOptions::numberFormat = NumberFormat::Binary;
-    EXPECT_EQ(reg.PipelinePopupText(221), "Inputs\n0\n0\n11111111\n0");
+    EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Hexadecimal), "Inputs\n0\n0\nFF\n0");
+    EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Binary), "Inputs\n0\n0\n11111111\n0");
 }
 
 }  // namespace

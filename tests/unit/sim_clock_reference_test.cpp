@@ -13,8 +13,7 @@
 #include "model/PC.h"
 #include "model/PipelineRegister.h"
 #include "model/Registers.h"
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
+#include "model/WireRules.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -141,6 +140,10 @@ std::string difference(const Simulator& sim, const Reference& ref) {
     std::ostringstream out;
     if (fast.size() != slow.size()) return "component count";
     const bool singleCycle = sim.layout() == LayoutKind::Simple;
+    // Wire colours as a plain drawing shows them: every instruction in its colour.
+    ViewState plain = sim.view();
+    plain.options.highlightSingleInstruction = false;
+    plain.options.boldDataLines = false;
     for (size_t i = 0; i < fast.size(); ++i) {
         const Component& a = *fast[i];
         const Component& b = *slow[i];
@@ -161,7 +164,8 @@ std::string difference(const Simulator& sim, const Reference& ref) {
             if (!pa->isOutput) continue;
             const auto& targets = static_cast<const OutputLink*>(pa)->targets;
             if (targets.empty()) continue;
-            if (wireColourKey(pa, a, sim.stageKinds(), singleCycle) != wireColourKey(pb, b, ref.stageKinds, singleCycle))
+            if (wireColourKey(plain, pa, a, sim.stageKinds(), singleCycle) !=
+                wireColourKey(plain, pb, b, ref.stageKinds, singleCycle))
                 return out.str() + "colour of the wire from port " + std::to_string(p);
         }
         out.str("");
@@ -217,19 +221,7 @@ std::string randomProgram(std::mt19937& rng, int n) {
 
 constexpr LayoutKind everyLayout[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
 
-class ClockReference : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = {DisplayOptions::highlightSingleInstruction, DisplayOptions::boldDataLines};
-        DisplayOptions::highlightSingleInstruction = false;
-        DisplayOptions::boldDataLines = false;
-    }
-    void TearDown() override {
-        DisplayOptions::highlightSingleInstruction = saved.first;
-        DisplayOptions::boldDataLines = saved.second;
-    }
-    std::pair<bool, bool> saved;
-};
+class ClockReference : public ::testing::Test {};
 
 }  // namespace
 

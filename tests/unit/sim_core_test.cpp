@@ -1,9 +1,7 @@
 // Clock, activity, instruction tracking, hit-testing and colours of the simulator.
 #include <gtest/gtest.h>
 
-#include "sim/Colour.h"
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
+#include "model/WireRules.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -22,27 +20,23 @@ int activeCount(const Simulator& sim) {
     return n;
 }
 
+// Every instruction in its colour, no bold data lines: the rules show plainly.
+ViewState plainView() {
+    ViewState view = ViewState::FromSettings(Settings::Instance());
+    view.options.highlightSingleInstruction = false;
+    view.options.boldDataLines = false;
+    return view;
+}
+
 class SimCore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedHighlight = highlightStage;
-        savedOptions = {DisplayOptions::highlightSingleInstruction, DisplayOptions::boldDataLines};
-        DisplayOptions::highlightSingleInstruction = false;
-        DisplayOptions::boldDataLines = false;
-    }
-    void TearDown() override {
-        highlightStage = savedHighlight;
-        DisplayOptions::highlightSingleInstruction = savedOptions.first;
-        DisplayOptions::boldDataLines = savedOptions.second;
-    }
-    int savedHighlight = 0;
-    std::pair<bool, bool> savedOptions;
+    ViewState view = plainView();
 };
 
 }  // namespace
 
 TEST_F(SimCore, SetLayoutStartsTrackingAtTheProgramCounter) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     EXPECT_EQ(sim.stageKinds(), (StageKinds{Mnemonic::ADDI, Mnemonic::None, Mnemonic::None, Mnemonic::None, Mnemonic::None}));
     EXPECT_EQ(sim.slotAddresses()[0], 0u);
@@ -57,7 +51,7 @@ TEST_F(SimCore, SetLayoutStartsTrackingAtTheProgramCounter) {
 }
 
 TEST_F(SimCore, SingleCycleProgramCounterMovesEverySeventhStepAndActivityRestartsWithIt) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     EXPECT_EQ(stepUntilPcChanges(sim), 7);
     EXPECT_EQ(pcValue(sim), 4u);
@@ -77,7 +71,7 @@ TEST_F(SimCore, SingleCycleProgramCounterMovesEverySeventhStepAndActivityRestart
 
 TEST_F(SimCore, PipelinedProgramCounterMovesOnceEveryStep) {
     for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
-        Simulator sim;
+        Simulator sim(view);
         loadProgram(sim, kind, fourAdds);
         for (uint64_t n = 1; n <= 6; ++n) {
             sim.Step();
@@ -89,39 +83,39 @@ TEST_F(SimCore, PipelinedProgramCounterMovesOnceEveryStep) {
 }
 
 TEST_F(SimCore, RotationTurnsOnlyInThePipelinedLayouts) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     for (int i = 0; i < 9; ++i) {
         sim.Step();
-        EXPECT_EQ(rotation, 0u);
+        EXPECT_EQ(view.rotation, 0u);
     }
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
-    EXPECT_EQ(rotation, 0u);
+    EXPECT_EQ(view.rotation, 0u);
     for (unsigned expected : {4u, 3u, 2u, 1u, 0u, 4u}) {
         sim.Step();
-        EXPECT_EQ(rotation, expected);
+        EXPECT_EQ(view.rotation, expected);
     }
 }
 
 TEST_F(SimCore, HighlightedStageFollowsTheInstructionOutOfThePipeline) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Forwarding, fourAdds);
-    highlightStage = 3;
+    view.highlightStage = 3;
     sim.Step();
-    EXPECT_EQ(highlightStage, 4);
+    EXPECT_EQ(view.highlightStage, 4);
     sim.Step();
-    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(view.highlightStage, -1);
     sim.Step();
-    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(view.highlightStage, -1);
 
     loadProgram(sim, LayoutKind::Simple, fourAdds);
-    highlightStage = 2;
+    view.highlightStage = 2;
     sim.Step();
-    EXPECT_EQ(highlightStage, 2) << "single-cycle steps leave the highlight alone";
+    EXPECT_EQ(view.highlightStage, 2) << "single-cycle steps leave the highlight alone";
 }
 
 TEST_F(SimCore, SelectInstructionPrefersTheHigherRingSlot) {
-    Simulator sim;
+    Simulator sim(view);
     // A one-instruction loop: the branch and its follower occupy several ring slots.
     loadProgram(sim, LayoutKind::Pipelined, "beq $0, $0, -1\nnop\n");
     const auto& slots = sim.slotAddresses();
@@ -136,41 +130,41 @@ TEST_F(SimCore, SelectInstructionPrefersTheHigherRingSlot) {
     ASSERT_EQ(matches, 2) << "the loop address should come to sit in two ring slots";
     ASSERT_NE(highest, sim.ringIndex());
     sim.SelectInstruction(0, true);
-    EXPECT_EQ(highlightStage, (10 - int(rotation) - highest) % 5);
+    EXPECT_EQ(view.highlightStage, (10 - int(view.rotation) - highest) % 5);
     sim.SelectInstruction(0, false);
-    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(view.highlightStage, -1);
     sim.SelectInstruction(400, true);
-    EXPECT_EQ(highlightStage, -1);
+    EXPECT_EQ(view.highlightStage, -1);
 
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
     steps(sim, 2);  // addi $1 in EX, addi $2 in ID, lw in IF
     sim.SelectInstruction(0, true);
-    EXPECT_EQ(highlightStage, 2);
+    EXPECT_EQ(view.highlightStage, 2);
     sim.SelectInstruction(8, true);
-    EXPECT_EQ(highlightStage, 0);
+    EXPECT_EQ(view.highlightStage, 0);
 }
 
 TEST_F(SimCore, InstructionColourFollowsTheRingOrTheProgramCounter) {
-    Simulator sim;
+    Simulator sim(view);
     const Rgba white{255, 255, 255, 255};
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     steps(sim, 7);
-    EXPECT_EQ(sim.InstructionColour(4), tableColourAsRgb(ColourKey::Stage1));
+    EXPECT_EQ(sim.InstructionColour(4), view.colours.asRgb(ColourKey::Stage1));
     EXPECT_EQ(sim.InstructionColour(0), white);
     EXPECT_EQ(sim.InstructionColour(8), white);
 
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
     steps(sim, 2);
     // Ring slots 0, 1, 2 hold addresses 0, 4, 8.
-    EXPECT_EQ(sim.InstructionColour(0), tableColourAsRgb(ColourKey::Stage1));
-    EXPECT_EQ(sim.InstructionColour(4), tableColourAsRgb(ColourKey::Stage2));
-    EXPECT_EQ(sim.InstructionColour(8), tableColourAsRgb(ColourKey::Stage3));
+    EXPECT_EQ(sim.InstructionColour(0), view.colours.asRgb(ColourKey::Stage1));
+    EXPECT_EQ(sim.InstructionColour(4), view.colours.asRgb(ColourKey::Stage2));
+    EXPECT_EQ(sim.InstructionColour(8), view.colours.asRgb(ColourKey::Stage3));
     EXPECT_EQ(sim.InstructionColour(12), white);
     EXPECT_EQ(sim.InstructionColour(8).a, 255);
 }
 
 TEST_F(SimCore, ComponentAtUsesStrictEdgesAndSkipsJunctions) {
-    Simulator sim;
+    Simulator sim(view);
     sim.SetLayout(LayoutKind::Simple);
     // The PC's box: x 6..11, y 67..75.
     EXPECT_EQ(sim.ComponentAt(7, 70), sim.pc());
@@ -184,7 +178,7 @@ TEST_F(SimCore, ComponentAtUsesStrictEdgesAndSkipsJunctions) {
 }
 
 TEST_F(SimCore, PortAtFindsConnectedAndConstantPortsOnly) {
-    Simulator sim;
+    Simulator sim(view);
     sim.SetLayout(LayoutKind::Simple);
     // pcAdder (30, 137, 10 x 25): "Input2" is an unconnected constant input at (30, 142).
     Link* constant = &portOf(sim, "pcAdder", 1);
@@ -202,11 +196,11 @@ TEST_F(SimCore, PortAtFindsConnectedAndConstantPortsOnly) {
 }
 
 TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
-    Simulator sim;
+    Simulator sim(view);
     sim.SetLayout(LayoutKind::Pipelined);
     const StageKinds kinds{Mnemonic::ADD, Mnemonic::BEQ, Mnemonic::LW, Mnemonic::SW, Mnemonic::NOP};
     auto key = [&](const char* instance, int port) {
-        return wireColourKey(&portOf(sim, instance, port), named(sim, instance), kinds, false).key;
+        return wireColourKey(view, &portOf(sim, instance, port), named(sim, instance), kinds, false).key;
     };
     EXPECT_EQ(key("dataMemory", 4), ColourKey::InactiveLink) << "Read Data is for lw, MEM holds sw";
     // With rotation 0, stages 0..4 are drawn in Stage1, Stage5, Stage4, Stage3, Stage2.
@@ -218,11 +212,11 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
     EXPECT_EQ(key("pc", 1), ColourKey::Stage1);
     EXPECT_EQ(key("memWb", 8), ColourKey::InactiveLink) << "nothing is written back for a nop";
 
-    Simulator simple;
+    Simulator simple(view);
     loadProgram(simple, LayoutKind::Simple, "sw $1, 0($0)\n");
     steps(simple, 2);  // control has evaluated the sw
     auto simpleKey = [&](const char* instance, int port) {
-        return wireColourKey(&portOf(simple, instance, port), named(simple, instance), simple.stageKinds(), true).key;
+        return wireColourKey(view, &portOf(simple, instance, port), named(simple, instance), simple.stageKinds(), true).key;
     };
     EXPECT_EQ(simpleKey("control", 5), ColourKey::Stage1) << "MemWrite is used by sw";
     EXPECT_EQ(simpleKey("control", 3), ColourKey::InactiveLink) << "MemRead is not";
@@ -230,26 +224,26 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
 }
 
 TEST_F(SimCore, SingleCycleWiresDimOneStepAfterActivation) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     const Link& instruction = portOf(sim, "instructionMemory", 1);
     Component& memory = named(sim, "instructionMemory");
     sim.Step();
-    auto choice = wireColourKey(&instruction, memory, sim.stageKinds(), true);
+    auto choice = wireColourKey(view, &instruction, memory, sim.stageKinds(), true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 1.0f);
     sim.Step();
-    choice = wireColourKey(&instruction, memory, sim.stageKinds(), true);
+    choice = wireColourKey(view, &instruction, memory, sim.stageKinds(), true);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
 }
 
 TEST_F(SimCore, ControlLinesAndDataIntoControlAreNeverBold) {
-    Simulator sim;
+    Simulator sim(view);
     sim.SetLayout(LayoutKind::Forwarding);
     auto bold = [&](const char* from, int out) {
         const Link& p = portOf(sim, from, out);
         const InputLink* target = static_cast<const OutputLink&>(p).targets.at(0);
-        return isBoldWire(p, named(sim, from), *target->owner, false);
+        return isBoldWire(view, p, named(sim, from), *target->owner, false);
     };
     EXPECT_TRUE(bold("alu", 3));
     EXPECT_FALSE(bold("node13", 5)) << "the opcode into the control unit";
@@ -259,31 +253,27 @@ TEST_F(SimCore, ControlLinesAndDataIntoControlAreNeverBold) {
 }
 
 TEST_F(SimCore, InstructionFieldsAndProgramTextComeFromTheProgram) {
-    Simulator sim;
+    Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, "lw $8, 4($9)\n\nadd $1, $2, $3\n");
     EXPECT_EQ(sim.ProgramText(), "LW $8, 4($9)\nADD $1, $2, $3\n");
-    const NumberFormat saved = DisplayOptions::numberFormat;
-    DisplayOptions::numberFormat = NumberFormat::Decimal;
+    view.options.numberFormat = NumberFormat::Decimal;
     EXPECT_EQ(sim.InstructionFieldsText(0), "35, 9, 8, 4");
-    DisplayOptions::numberFormat = NumberFormat::Binary;
+    view.options.numberFormat = NumberFormat::Binary;
     EXPECT_EQ(sim.InstructionFieldsText(4), "0, 10, 11, 1, 100000");
-    DisplayOptions::numberFormat = saved;
     EXPECT_EQ(sim.MemoryAt(3), nullptr);
     EXPECT_EQ(sim.MemoryAt(-1), nullptr);
 }
 
 TEST_F(SimCore, RefreshColoursCopiesTheTableIntoEveryBody) {
-    Simulator sim;
+    Simulator sim(view);
     sim.SetLayout(LayoutKind::Pipelined);
-    const Rgba savedBody = tableColourAsRgb(ColourKey::ComponentBody);
-    const Rgba savedRegister = tableColourAsRgb(ColourKey::PipelineRegisterBody);
-    setTableColour(ColourKey::ComponentBody, Rgba{255, 0, 0, 255});
-    setTableColour(ColourKey::PipelineRegisterBody, Rgba{0, 0, 255, 255});
+    view.colours.set(ColourKey::ComponentBody, Rgba{255, 0, 0, 255});
+    view.colours.set(ColourKey::PipelineRegisterBody, Rgba{0, 0, 255, 255});
     sim.RefreshColours();
     EXPECT_EQ(named(sim, "alu").colour.r, 1.0f);
     EXPECT_EQ(named(sim, "alu").colour.b, 0.0f);
     EXPECT_EQ(named(sim, "idEx").colour.b, 1.0f);
     EXPECT_EQ(named(sim, "idEx").colour.r, 0.0f);
-    setTableColour(ColourKey::ComponentBody, savedBody);
-    setTableColour(ColourKey::PipelineRegisterBody, savedRegister);
+    sim.SetLayout(LayoutKind::Simple);
+    EXPECT_EQ(named(sim, "alu").colour.r, 1.0f) << "a rebuilt layout takes the owner's colours too";
 }

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "sim/DisplayOptions.h"
-#include "sim/Drawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/StageCaptions.h"
 #include "sim_support.h"
@@ -50,17 +48,6 @@ std::set<uint64_t> flushedAddresses(const PipelineDiagram& diagram) {
     return out;
 }
 
-// Sets the process-wide highlight option for one test and puts it back after.
-class HighlightOption {
-public:
-    explicit HighlightOption(bool on) : before(DisplayOptions::highlightSingleInstruction) {
-        DisplayOptions::highlightSingleInstruction = on;
-    }
-    ~HighlightOption() { DisplayOptions::highlightSingleInstruction = before; }
-
-private:
-    bool before;
-};
 
 }  // namespace
 
@@ -102,7 +89,7 @@ TEST(PipelineDiagram, CurrentColumnIsTheStageRingOnEveryLayout) {
                     ASSERT_GE(r, 0) << "stage " << s << " at step " << step;
                     const DiagramRow& row = diagram.rows()[size_t(r)];
                     EXPECT_EQ(row.kind, kind);
-                    EXPECT_EQ(row.colour, stageColourKey(s)) << "stage " << s << " at step " << step;
+                    EXPECT_EQ(row.colour, sim.view().stageColourKey(s)) << "stage " << s << " at step " << step;
                 }
             }
         }
@@ -263,9 +250,9 @@ TEST(StageCaptions, NameEachStagesInstructionInItsColour) {
          {false, true, false, false, false}},
         {8, {"IF: (bubble)", "ID: ADDI $5, $0, 5", "EX: (bubble)", "MEM: (bubble)", "WB: ADDI $2, $0, 2"}, {}},
     };
-    const HighlightOption everyColour(false);
     for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
         Simulator sim;
+        sim.view().options.highlightSingleInstruction = false;  // every instruction in its colour
         loadExample(sim, "branch-flush", kind);
         int done = 0;
         StageCaptions captions;
@@ -280,7 +267,7 @@ TEST(StageCaptions, NameEachStagesInstructionInItsColour) {
                 const Caption& c = captions.stages[size_t(s)];
                 EXPECT_EQ(c.text(), e.captions[s]);
                 EXPECT_EQ(c.struck, e.struck[s]) << e.captions[s];
-                EXPECT_EQ(c.colour, c.bubble ? ColourKey::Text : stageColourKey(s)) << e.captions[s];
+                EXPECT_EQ(c.colour, c.bubble ? ColourKey::Text : sim.view().stageColourKey(s)) << e.captions[s];
             }
         }
     }
@@ -291,15 +278,15 @@ TEST(StageCaptions, HighlightingOneInstructionLeavesTheOthersInTextColour) {
     Simulator sim;
     loadExample(sim, "data-hazard", LayoutKind::Forwarding);
     steps(sim, 4);
-    const HighlightOption highlight(true);
+    sim.view().options.highlightSingleInstruction = true;
     StageCaptions captions;
     for (uint64_t address : {0u, 8u, 12u}) {
         sim.SelectInstruction(address, true);
         ComputeStageCaptions(sim, captions);
-        const int stage = highlightStage;
+        const int stage = sim.view().highlightStage;
         ASSERT_GE(stage, 0);
         for (int s = 0; s < 5; ++s)
-            EXPECT_EQ(captions.stages[size_t(s)].colour, s == stage ? stageColourKey(s) : ColourKey::Text)
+            EXPECT_EQ(captions.stages[size_t(s)].colour, s == stage ? sim.view().stageColourKey(s) : ColourKey::Text)
                 << "address " << address << " stage " << s;
     }
     sim.SelectInstruction(0, false);

@@ -1,7 +1,6 @@
-#include "sim/DisplayOptions.h"
+#include "view/DisplayOptions.h"
 
-namespace {
-std::array<bool, setting::Last + 1> defaultFlags() {
+std::array<bool, setting::Last + 1> DisplayOptions::defaultFlags() {
     std::array<bool, setting::Last + 1> f{};
     f[setting::ShowInstructionsInFields] = true;
     f[setting::ShowControlLines] = true;
@@ -9,12 +8,6 @@ std::array<bool, setting::Last + 1> defaultFlags() {
     f[setting::ShowPopups] = true;
     return f;
 }
-}  // namespace
-
-std::array<bool, setting::Last + 1> DisplayOptions::flags = defaultFlags();
-bool DisplayOptions::boldDataLines = true;
-bool DisplayOptions::highlightSingleInstruction = true;
-NumberFormat DisplayOptions::numberFormat = NumberFormat::Decimal;
 
 void DisplayOptions::LoadFromSettings(const Settings& settings) {
     if (settings.GetBool(setting::BinaryFormat))

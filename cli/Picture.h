@@ -1,0 +1,26 @@
+// --png, --svg and --pdf: the datapath as the window draws it, written to a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "picture/Picture.h"
+
+class Simulator;
+
+struct PictureRequest {
+    PictureFormat format = PictureFormat::Png;
+    std::string path;
+    double scale = 1;
+    // The instruction to follow when single-instruction highlighting is on,
+    // chosen where it stands after the steps, as a click in the instruction list would.
+    uint64_t selectAddress = 0;
+    // Every instruction in its colour: single-instruction highlighting off.
+    bool all = false;
+};
+
+// Takes the colours and display options of the settings file in the working folder
+// (built-in defaults without one) into the simulator's view state, applies the
+// selection, draws and writes the file atomically. Returns the exit status
+// (0, or 1 with a message on standard error).
+int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request);

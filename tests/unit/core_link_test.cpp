@@ -1,0 +1,39 @@
+// The core library stays free of the screen: nothing of OpenGL, GLU, GLX, GLUT or X11 in
+// what it links or in the symbols its code calls, so the runner and the tests need no display.
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CoreLibrary, LinksNothingOfTheScreen) {
+    std::ifstream in(CORVANE_CORE_LINK_LIBRARIES);
+    ASSERT_TRUE(in) << "the build writes " << CORVANE_CORE_LINK_LIBRARIES;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::regex screen(R"((^|[^A-Za-z])(OpenGL|GLU|GLX|GLUT|glut|GL|X11|Xext|wx)([^A-Za-z]|$))");
+    EXPECT_FALSE(std::regex_search(text.str(), screen)) << text.str();
+}
+
+TEST(CoreLibrary, CallsNoFunctionOfTheScreen) {
+    const std::string command = std::string("nm -u --format=posix '") + CORVANE_CORE_LIBRARY + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string symbols;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) symbols.append(buffer, n);
+    const int status = pclose(pipe);
+    if (status != 0 || symbols.empty()) GTEST_SKIP() << "nm is not available";
+    ASSERT_NE(symbols.find("FormatValue"), std::string::npos) << "the listing names the core's own calls";
+    // C functions of the GL family and of Xlib; C++ names are mangled and never match.
+    const std::regex screen(R"((^|\n)(gl[A-Z]\w*|glu[A-Z]\w*|glut\w+|glX\w+|X[A-Z][a-z]\w*) )");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(symbols, found, screen)) << "calls " << found.str();
+}
+
+}  // namespace

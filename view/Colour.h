@@ -1,0 +1,50 @@
+// Colours of the drawing: the twelve-entry table keyed like the colour settings.
+#pragma once
+
+#include <array>
+
+#include "settings/Settings.h"
+
+struct Colour {
+    float r = 0, g = 0, b = 0, a = 0;
+    bool set = false;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// Colour-table keys; the same numbers as the colour settings 1..12.
+enum class ColourKey : int {
+    ComponentBody = 1,
+    PipelineRegisterBody = 2,
+    Stage1 = 3,
+    Stage2 = 4,
+    Stage3 = 5,
+    Stage4 = 6,
+    Stage5 = 7,
+    Text = 8,
+    ComponentFade = 9,
+    Border = 10,
+    InactiveLink = 11,
+    Background = 12,
+};
+
+class ColourTable {
+public:
+    // Entries 1..12 from the settings store (its defaults when it read no file).
+    static ColourTable FromSettings(const Settings& settings);
+
+    // Stores an 8-bit colour as floats with alpha 1; keys outside 1..12 are ignored.
+    void set(ColourKey key, Rgba c);
+    // An unset colour for keys outside 1..12.
+    const Colour& operator[](ColourKey key) const { return entries[slot(key)]; }
+    // 8-bit RGB, truncated, alpha 255.
+    Rgba asRgb(ColourKey key) const;
+
+private:
+    static size_t slot(ColourKey key) {
+        const int k = int(key);
+        return (k >= 1 && k <= 12) ? size_t(k) : 0;
+    }
+    std::array<Colour, 13> entries{};  // entry 0 stays unset
+};
+
+Colour colourLerp(const Colour& a, const Colour& b, float t);
