@@ -23,6 +23,7 @@
 #include "model/Mux3.h"
 #include "model/Node.h"
 #include "model/PC.h"
+#include "model/PipelineRegister.h"
 #include "model/Registers.h"
 #include "model/Schedule.h"
 #include "model/ShiftLeft2.h"
@@ -325,6 +326,17 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pureParts = newPure;
     combinationalParts = newCombinational;
     dirty = lowBits(n);
+    pipelineRegisters = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kinds[i] == Kind::IFIDReg || kinds[i] == Kind::IDEXReg || kinds[i] == Kind::EXMEMReg ||
+            kinds[i] == Kind::MEMWBReg)
+            pipelineRegisters |= uint64_t(1) << i;
+    // A flushed register's outputs must be latched by the next pass; without a known
+    // component (a junction or nothing), every component counts as flushed.
+    ifIdBit = ifId && ifId->typeCode != ComponentType::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    flushed = 0;
+    parts.clear();
+    for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
     readersOf = std::move(newReadersOf);
     combinationalSlot = std::move(newCombinationalSlot);
     firstOutput = std::move(newFirstOutput);
@@ -332,9 +344,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
 }
 
 inline void ClockEngine::evaluate(size_t i) {
-    const FlatPorts p(refs.data() + refStart[i], latched.get(), outputs.get());
-    Component* c = objects[i];
-    switch (kinds[i]) {
+    const Part& part = parts[i];
+    const FlatPorts p(part.refs, latched.get(), outputs.get());
+    Component* c = part.object;
+    switch (part.kind) {
     case Kind::Mux: run<Mux>(c, p); break;
     case Kind::Mux3: run<Mux3>(c, p); break;
     case Kind::ALU: run<ALU>(c, p); break;
@@ -411,16 +424,47 @@ inline bool ClockEngine::latchSlot(uint32_t slot) {
     return true;
 }
 
+inline void ClockEngine::latchAll() {
+    for (uint32_t slot = 0; slot < outputCount; ++slot) latchSlot(slot);
+}
+
+// Latches the output slots of the given components only.
+inline void ClockEngine::latchOutputsOf(uint64_t written) {
+    for (; written != 0; written &= written - 1) {
+        const size_t i = size_t(std::countr_zero(written));
+        for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot) latchSlot(slot);
+    }
+}
+
+// The pipeline registers that did not latch in this pass: their outputs are as before.
+inline uint64_t ClockEngine::idleRegisters() const {
+    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
+    uint64_t idle = 0;
+    for (uint64_t r = pipelineRegisters; r != 0; r &= r - 1) {
+        const size_t i = size_t(std::countr_zero(r));
+        if (static_cast<const PipelineRegister*>(parts[i].object)->counter != PipelinedSchedule.pipelineRegisterLatchAt)
+            idle |= uint64_t(1) << i;
+    }
+    return idle;
+}
+
 // steady: every component is active and pending, as the pipelined layouts keep
 // them unless someone switched one off; a pass then leaves both as they are.
-void ClockEngine::pipelinedPass(bool steady) {
+// The first pass of a step latches every slot: anything may have been changed
+// from outside. Later passes latch what the pass evaluated, leaving out the
+// registers that did not latch, and what the last flush cleared.
+void ClockEngine::pipelinedPass(bool steady, bool first) {
+    const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
     evaluateWhere(lowBits(clockedCount));
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
-    for (uint32_t slot = 0; slot < outputCount; ++slot) latchSlot(slot);
+    if (first) latchAll();
+    else latchOutputsOf((due & ~idleRegisters()) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
+    flushed = 0;
     if (outputs[branchSlot] == 1 && ifIdRegister) {
         ifIdRegister->reset();
         ifIdResetSeen = true;
+        flushed = ifIdBit;
     }
     if (!steady) std::fill_n(pending.get(), clockedCount, true);
 }
@@ -471,7 +515,7 @@ void ClockEngine::step() {
         activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
     // Values and activity may have been changed from outside since the last step.
     dirty = lowBits(clockedCount);
-    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady);
+    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0);
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
 }

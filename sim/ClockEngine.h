@@ -71,9 +71,12 @@ private:
     bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
     void singleCyclePass();
-    void pipelinedPass(bool steady);
+    void pipelinedPass(bool steady, bool first);
     void evaluateWhere(uint64_t parts);
     bool latchSlot(uint32_t slot);
+    void latchAll();
+    void latchOutputsOf(uint64_t written);
+    uint64_t idleRegisters() const;
 
     bool pipelined = false;
     int passes = 1;
@@ -86,6 +89,13 @@ private:
     std::vector<Component*> objects;
     std::vector<PortRef> refs;         // by component, then by port index
     std::vector<uint32_t> refStart;
+    // What evaluating component i needs, in one place.
+    struct Part {
+        Component* object;
+        const PortRef* refs;
+        Kind kind;
+    };
+    std::vector<Part> parts;
     std::unique_ptr<uint64_t[]> outputs;
     std::unique_ptr<uint64_t[]> latched;
     size_t outputCount = 0;
@@ -115,6 +125,9 @@ private:
     std::vector<uint8_t> combinationalSlot;  // by output slot: written by a combinational part
     std::vector<uint32_t> firstOutput;     // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
+    uint64_t pipelineRegisters = 0;
+    uint64_t ifIdBit = 0;
+    uint64_t flushed = 0;  // the register the last pass flushed
 
     uint32_t branchSlot = 0;
     bool ifIdResetSeen = false;

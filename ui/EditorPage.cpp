@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "asm/Sizes.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
 #include "ui/MyFrame.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int DataRows = 512;
+constexpr int DataRows = int(DataWords);
 
 // A grid cell's value when it is a whole non-zero base-10 integer within 32 bits
 // (sign and magnitude), otherwise 0.
@@ -139,7 +140,7 @@ void MyFrame::SyncInitialData(bool fillGrid) {
 
 void MyFrame::ShowProgramText() {
     instructionsText->Clear();
-    for (uint64_t address = 0; address <= 508; address += 4) {
+    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4) {
         const LineRecord& line = simulator->LineAt(address);
         if (line.text.empty()) continue;
         const long start = instructionsText->GetLastPosition();
