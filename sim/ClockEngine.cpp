@@ -390,10 +390,10 @@ void ClockEngine::singleCyclePass() {
     evaluateAll();
     activateReady();
     // Latch: what is active dims, then every value moves one wire on.
-    for (size_t i = 0; i < clockedCount; ++i)
-        if (active[i]) fade[i] = Dimmed;
+    // Selects rather than branches.
+    for (size_t i = 0; i < clockedCount; ++i) fade[i] = active[i] ? Dimmed : float(fade[i]);
     for (size_t k = 0; k < junctionCount; ++k)
-        if (active[junctionDriver[k]]) fade[clockedCount + k] = Dimmed;
+        fade[clockedCount + k] = active[junctionDriver[k]] ? Dimmed : float(fade[clockedCount + k]);
     std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
