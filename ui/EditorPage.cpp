@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int DataRows = 512;
+constexpr int DataRows = int(DataWords);
 
 // A grid cell's value when it is a whole non-zero base-10 integer within 32 bits
 // (sign and magnitude), otherwise 0.
