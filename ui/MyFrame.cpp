@@ -70,6 +70,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     Settings& settings = Settings::Instance();
     BuildMenus();
     settings.Save();
+    viewOptions.Load(ViewOptions::FileName);
+    AddLectureMenus();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
@@ -199,6 +201,7 @@ void MyFrame::AfterShow() {
         simulatorSplitter->Unsplit(leftPanel);
     RefreshLists(true);
     ArrangePanes();
+    ApplyViewOptions();
 }
 
 void MyFrame::ChangeLayout(LayoutKind kind) {
@@ -232,6 +235,7 @@ void MyFrame::ChangeFormat(NumberFormat format) {
     settings.Save();
     RefreshLists(true);
     ArrangePanes();
+    ApplyViewOptions();
 }
 
 void MyFrame::OnFormatBinary(wxCommandEvent&) { ChangeFormat(NumberFormat::Binary); }

@@ -16,6 +16,7 @@
 #include "asm/Isa.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
+#include "settings/ViewOptions.h"
 
 class MyGLCanvas;
 class MyDatalist;
@@ -32,6 +33,7 @@ class wxHtmlHelpController;
 class wxNotebook;
 class wxListEvent;
 class wxSplitterEvent;
+class wxSizer;
 
 class MyFrame : public wxFrame {
 public:
@@ -64,6 +66,24 @@ public:
     std::function<int(const wxString& text, const wxString& caption)> askReplace;
     // Shows the Options dialog modally: wxID_OK or wxID_CANCEL.
     std::function<int(MyDialog& dialog)> runOptionsDialog;
+
+    // Lecture controls (LectureControls.cpp): step back, whole instructions, run to
+    // the end, presentation keys, zoom and the picture of the drawing.
+    void BuildLectureControls(wxWindow* panel, wxSizer* sizer);
+    void AddLectureMenus();
+    void BindPresentationKeys(wxWindow* page);
+    // Back to the state before the last step: the run replayed from its reset.
+    void StepBack();
+    void RestartRun();
+    void ApplyViewOptions();
+    void KeepViewOptions();
+    // Writes the drawing as a PNG file; false with the reason when it could not.
+    bool SavePicture(const wxString& path, wxString* reason);
+    // The file dialog of Save Picture: the chosen path, empty when cancelled.
+    std::function<wxString()> choosePictureFile;
+    // Tells the user something in a message box.
+    std::function<void(const wxString& text)> showMessage;
+    ViewOptions viewOptions;
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);
