@@ -24,6 +24,17 @@ namespace {
 
 bool Among(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 
+// 100000 as "100,000".
+wxString Grouped(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    wxString text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
@@ -57,9 +68,8 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
              RefreshLists(false);
              canvas->Render();
              if (!run.finished)
-                 showMessage(wxString::Format("The program has not ended after %s steps; it may loop for ever. "
-                                              "Press Run to end again to go on.",
-                                              wxString::FromDouble(double(RunToEndLimit), 0)));
+                 showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
+                             " steps; it may loop for ever. Press Run to end again to go on.");
          },
          ids::RunToEnd);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
