@@ -2,7 +2,7 @@
 
 #include "sim/Simulator.h"
 
-std::optional<uint64_t> LastInstructionAddress(const Simulator& simulator) {
+std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator) {
     if (!simulator.assembled()) return std::nullopt;
     const auto& lines = simulator.program().Lines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -19,7 +19,7 @@ bool AtInstructionStart(const Simulator& simulator) {
 }
 
 bool ProgramFinished(const Simulator& simulator) {
-    const std::optional<uint64_t> last = LastInstructionAddress(simulator);
+    const std::optional<uint64_t> last = ProgramEndAddress(simulator);
     if (!last || !simulator.pc()) return true;
     if (simulator.layout() == LayoutKind::Simple) return simulator.pc()->port(1)->value() > *last;
     // Empty slots hold all ones, which is past any program.

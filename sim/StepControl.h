@@ -12,7 +12,7 @@ class Simulator;
 inline constexpr uint64_t RunToEndLimit = 100000;
 
 // Address of the program's last instruction; none when nothing is assembled.
-std::optional<uint64_t> LastInstructionAddress(const Simulator& simulator);
+std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator);
 
 // True when the single-cycle datapath stands at the start of an instruction:
 // the PC active and nothing after it yet.

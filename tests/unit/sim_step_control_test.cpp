@@ -161,6 +161,6 @@ TEST(RunToEnd, WithoutAProgramThereIsNothingToRun) {
     EXPECT_EQ(RunToEnd(sim).steps, 0u);
     ASSERT_FALSE(sim.AssembleProgram("add $1, $2\n"));
     sim.ResetLayout();
-    EXPECT_FALSE(LastInstructionAddress(sim).has_value());
+    EXPECT_FALSE(ProgramEndAddress(sim).has_value());
     EXPECT_TRUE(RunToEnd(sim).finished);
 }
