@@ -19,6 +19,7 @@
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/ViewControls.h"
 
 namespace {
 
@@ -174,19 +175,17 @@ void MyFrame::AddLectureMenus() {
 }
 
 void MyFrame::ApplyViewOptions() {
-    if (viewOptions.fitToWindow) {
+    const ViewSettings& view = viewControls->settings();
+    if (view.fitToWindow) {
         canvas->FitToWindow();
     } else {
         canvas->view.fit = false;
-        canvas->SetZoom(viewOptions.zoomPercent / 100.0);
+        canvas->SetZoom(view.zoomPercent / 100.0);
     }
 }
 
 void MyFrame::KeepViewOptions() {
-    viewOptions.fitToWindow = canvas->view.fit;
-    viewOptions.zoomPercent = std::clamp(int(std::lround(canvas->view.zoom * 100)), ViewOptions::SmallestZoomPercent,
-                                         ViewOptions::LargestZoomPercent);
-    viewOptions.Save(ViewOptions::FileName);
+    viewControls->KeepZoom(canvas->view.fit, int(std::lround(canvas->view.zoom * 100)));
 }
 
 bool MyFrame::SavePicture(const wxString& path, wxString* reason) {

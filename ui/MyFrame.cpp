@@ -70,7 +70,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     Settings& settings = Settings::Instance();
     BuildMenus();
     settings.Save();
-    viewOptions.Load(ViewOptions::FileName);
     AddLectureMenus();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -235,7 +234,6 @@ void MyFrame::ChangeFormat(NumberFormat format) {
     settings.Save();
     RefreshLists(true);
     ArrangePanes();
-    ApplyViewOptions();
 }
 
 void MyFrame::OnFormatBinary(wxCommandEvent&) { ChangeFormat(NumberFormat::Binary); }

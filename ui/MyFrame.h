@@ -16,7 +16,6 @@
 #include "asm/Isa.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
-#include "settings/ViewOptions.h"
 
 class MyGLCanvas;
 class MyDatalist;
@@ -83,7 +82,6 @@ public:
     std::function<wxString()> choosePictureFile;
     // Tells the user something in a message box.
     std::function<void(const wxString& text)> showMessage;
-    ViewOptions viewOptions;
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);

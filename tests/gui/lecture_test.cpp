@@ -13,6 +13,7 @@
 
 #include "sim/Colour.h"
 #include "sim/DisplayOptions.h"
+#include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -262,7 +263,7 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
         }
     }
     // The preference goes to its own file; corvane.conf keeps its 27 lines.
-    std::ifstream view(ViewOptions::FileName);
+    std::ifstream view(ViewSettings::FileName);
     std::stringstream text;
     text << view.rdbuf();
     EXPECT_NE(text.str().find("fittowindow: 1;"), std::string::npos);
