@@ -39,9 +39,9 @@ void Component::drawOutputWires(bool showControl, bool showPcLines, const StageK
         const auto& out = static_cast<const OutputLink&>(*link);
         for (const InputLink* target : out.targets) {
             const Component& to = *target->owner;
-            glLineWidth(1);
+            setLineWidth(1);
             setGlColour(wireColour(&out, *this, stageKinds, singleCycle));
-            if (isBoldWire(out, *this, to, singleCycle)) glLineWidth(2);
+            if (isBoldWire(out, *this, to, singleCycle)) setLineWidth(2);
             if ((!showControl && to.isControl()) || (!showPcLines && to.isPcPath())) continue;
             glBegin(GL_LINE_STRIP);
             glVertex2i(out.anchorX(), out.anchorY());

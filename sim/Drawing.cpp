@@ -10,6 +10,7 @@
 
 #include "model/Component.h"
 #include "sim/DisplayOptions.h"
+#include "sim/StrokeText.h"
 
 namespace {
 bool highlightOn(bool singleCycle) {
@@ -91,15 +92,31 @@ void initDrawingGl() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void setWorldProjection(int width, int height) {
+namespace {
+double& currentScale() {
+    static double scale = 1.0;
+    return scale;
+}
+}  // namespace
+
+void setWorldProjection(int width, int height, double scale) {
+    currentScale() = scale;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glScalef(4.6f, 5.0f, 1.0f);
+    if (scale == 1.0)
+        glScalef(4.6f, 5.0f, 1.0f);
+    else
+        glScaled(double(4.6f) * scale, 5.0 * scale, 1.0);
+    glLineWidth(float(scale));
 }
+
+double drawingScale() { return currentScale(); }
+
+void setLineWidth(float pixels) { glLineWidth(pixels * float(currentScale())); }
 
 void drawBackground() {
     setGlColour(tableColour(ColourKey::Background));
@@ -155,6 +172,10 @@ GLuint glyphLists() {
 
 void drawBitmapText(std::string_view text) {
     if (text.empty()) return;
+    if (currentScale() != 1.0) {
+        drawStrokeText(text, currentScale());
+        return;
+    }
     glListBase(glyphLists());
     glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
 }

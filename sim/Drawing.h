@@ -51,12 +51,20 @@ public:
 // GL state shared by every surface the datapath is drawn on: white clear colour,
 // smooth shading, smooth points, alpha blending.
 void initDrawingGl();
-// Viewport and projection over width x height pixels, scaled so one world unit is 4.6 x 5 pixels.
-void setWorldProjection(int width, int height);
+// Viewport and projection over width x height device pixels, scaled so one world unit is
+// 4.6 x 5 pixels times scale (the zoom times the display's device pixels per pixel).
+// Line widths and text follow the scale; at scale 1 the drawing is the fixed-scale one.
+void setWorldProjection(int width, int height, double scale = 1.0);
+// The scale of the last setWorldProjection.
+double drawingScale();
+// A line width given in pixels of the fixed-scale drawing.
+void setLineWidth(float pixels);
 
 void drawBackground();
 void drawArrowhead(PortSide side, bool bold);
 void setGlColour(const Colour& c);
-// Draws text at the current raster position with the drawing's bitmap font.
+// Draws text at the current raster position with the drawing's bitmap font; at any
+// other scale than 1 with a stroke font of the same size times the scale, as the
+// bitmap font cannot grow or shrink.
 void drawBitmapText(std::string_view text);
 void drawBitmapChar(char c);

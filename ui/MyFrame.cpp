@@ -70,6 +70,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     Settings& settings = Settings::Instance();
     BuildMenus();
     settings.Save();
+    AddLectureMenus();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
@@ -199,6 +200,7 @@ void MyFrame::AfterShow() {
         simulatorSplitter->Unsplit(leftPanel);
     RefreshLists(true);
     ArrangePanes();
+    ApplyViewOptions();
 }
 
 void MyFrame::ChangeLayout(LayoutKind kind) {

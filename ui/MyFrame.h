@@ -33,6 +33,7 @@ class wxHtmlHelpController;
 class wxNotebook;
 class wxListEvent;
 class wxSplitterEvent;
+class wxSizer;
 
 class MyFrame : public wxFrame {
 public:
@@ -65,6 +66,23 @@ public:
     std::function<int(const wxString& text, const wxString& caption)> askReplace;
     // Shows the Options dialog modally: wxID_OK or wxID_CANCEL.
     std::function<int(MyDialog& dialog)> runOptionsDialog;
+
+    // Lecture controls (LectureControls.cpp): step back, whole instructions, run to
+    // the end, presentation keys, zoom and the picture of the drawing.
+    void BuildLectureControls(wxWindow* panel, wxSizer* sizer);
+    void AddLectureMenus();
+    void BindPresentationKeys(wxWindow* page);
+    // Back to the state before the last step: the run replayed from its reset.
+    void StepBack();
+    void RestartRun();
+    void ApplyViewOptions();
+    void KeepViewOptions();
+    // Writes the drawing as a PNG file; false with the reason when it could not.
+    bool SavePicture(const wxString& path, wxString* reason);
+    // The file dialog of Save Picture: the chosen path, empty when cancelled.
+    std::function<wxString()> choosePictureFile;
+    // Tells the user something in a message box.
+    std::function<void(const wxString& text)> showMessage;
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);
