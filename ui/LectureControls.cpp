@@ -126,12 +126,13 @@ void MyFrame::AddLectureMenus() {
     wxMenu* file = bar->GetMenu(0);
     file->Append(ids::SavePicture, "Save &Picture...", "", wxITEM_NORMAL);
 
-    auto* view = new wxMenu;
+    // Beside the captions and the diagram, so the menu bar keeps its five menus.
+    wxMenu* view = bar->GetMenu(1);
+    view->AppendSeparator();
     view->Append(ids::ZoomIn, "Zoom &In", "", wxITEM_NORMAL);
     view->Append(ids::ZoomOut, "Zoom &Out", "", wxITEM_NORMAL);
     view->Append(ids::ZoomFit, "&Fit to Window", "", wxITEM_NORMAL);
     view->Append(ids::ZoomActual, "&Actual Size", "", wxITEM_NORMAL);
-    bar->Insert(3, view, "&View");  // after Format
 
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&) {

@@ -46,10 +46,9 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
 TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
     wxMenuBar* bar = Frame().GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    // The View menu of the zoom commands sits between Format and Edit.
-    const char* titles[] = {"&File", "&Layout", "&Format", "&View", "&Edit", "&Help"};
-    ASSERT_EQ(bar->GetMenuCount(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    const char* titles[] = {"&File", "&Layout", "&Format", "&Edit", "&Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
     struct Item {
         size_t menu;
@@ -62,12 +61,12 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         {0, 6014, "&Load Instructions...", wxITEM_NORMAL, false}, {1, 6002, "&Simple", wxITEM_RADIO, true},
         {1, 6003, "&Pipelined", wxITEM_RADIO, false},           {1, 6004, "&Data Forwarding", wxITEM_RADIO, false},
         {2, 6011, "&Binary", wxITEM_RADIO, false},              {2, 6012, "&Decimal", wxITEM_RADIO, true},
-        {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},         {4, 6015, "&Options...", wxITEM_NORMAL, false},
-        {5, 6018, "&Contents...", wxITEM_NORMAL, false},        {5, 6020, "&About...", wxITEM_NORMAL, false},
+        {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},         {3, 6015, "&Options...", wxITEM_NORMAL, false},
+        {4, 6018, "&Contents...", wxITEM_NORMAL, false},        {4, 6020, "&About...", wxITEM_NORMAL, false},
         {0, ids::SavePicture, "Save &Picture...", wxITEM_NORMAL, false},
-        {3, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},     {3, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
-        {3, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
-        {3, ids::ZoomActual, "&Actual Size", wxITEM_NORMAL, false},
+        {1, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},     {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
+        {1, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
+        {1, ids::ZoomActual, "&Actual Size", wxITEM_NORMAL, false},
     };
     for (const Item& item : items) {
         wxMenuItem* found = bar->GetMenu(item.menu)->FindItem(item.id);
@@ -79,11 +78,10 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
             EXPECT_EQ(found->IsChecked(), item.checked) << item.label;
         }
     }
-    wxMenu* help = bar->GetMenu(5);
+    wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
     EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 2u);
-    EXPECT_EQ(bar->GetMenu(3)->GetMenuItemCount(), 4u);
 }
 
 TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
