@@ -211,18 +211,19 @@ run_package() {
   check "the package holds every installed file under /usr" [ "$missing" = 0 ]
 
   # The dependencies come from the libraries the programs actually link.
-  local depends; depends="$(dpkg-deb --field "$deb" Depends)"
+  local depends_names; depends_names="$(dpkg-deb --field "$deb" Depends | sed 's/ ([^)]*)//g; s/, */\n/g')"
   mkdir -p "$tmp/unpacked"
   dpkg-deb --extract "$deb" "$tmp/unpacked"
   for program in corvane corvane-run; do
     local binary="$tmp/unpacked/usr/bin/$program"
     for lib in $(readelf -d "$binary" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
       local path; path="$(ldd "$binary" | awk -v l="$lib" '$1 == l {print $3}')"
-      local package; package="$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)"
-      if [ -z "$package" ]; then
-        package="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)"
-      fi
-      check "$program needs $lib: Depends names $package" grep -Eq "(^|, )$package( |,|$)" <<< "$depends"
+      local package="" candidate
+      # dpkg knows a library under the name its package gave, /lib or /usr/lib.
+      for candidate in "$path" "/usr$path" "$(readlink -f "$path")"; do
+        [ -n "$package" ] || package="$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1 || true)"
+      done
+      check "$program needs $lib: Depends names $package" grep -qxF "$package" <<< "$depends_names"
     done
   done
   for program in corvane corvane-run; do
@@ -230,7 +231,7 @@ run_package() {
   done
 
   echo "== lintian"
-  lintian --allow-root --info "$deb" > "$tmp/lintian.log" 2>&1 || true
+  lintian --allow-root --display-info "$deb" > "$tmp/lintian.log" 2>&1 || true
   cat "$tmp/lintian.log"
   check "lintian reports no errors" bash -c "! grep -q '^E:' '$tmp/lintian.log'"
   check "lintian ran" bash -c "! grep -qi 'command not found\|Usage: lintian' '$tmp/lintian.log'"
