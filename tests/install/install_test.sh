@@ -93,8 +93,15 @@ check_runner_manual() {
 
   # Every key of both JSON formats, as the runner writes them today.
   local example="$root$prefix/share/corvane/examples/count-loop.def"
-  local keys; keys="$( { "$run" --listing "$example"; "$run" --layout pipelined --steps 3 --wires "$example"; } |
-                       grep -o '"[a-z_]*":' | tr -d '":' | sort -u)"
+  local keys; keys="$( {
+      "$run" --listing "$example"
+      "$run" --layout pipelined --steps 3 --wires "$example"
+      if "$run" --help | grep -q -- --diagram; then
+        for f in "$root$prefix"/share/corvane/examples/*.def; do
+          for layout in simple pipelined forwarding; do "$run" --diagram --json --layout "$layout" --steps 30 "$f"; done
+        done
+      fi
+    } | grep -o '"[a-z_]*":' | tr -d '":' | sort -u)"
   [ -n "$keys" ] || fail "corvane-run wrote no JSON keys"
   for key in $keys; do
     check "man corvane-run explains the JSON key $key" grep -Eq "(^| )$key( |$|,|\))" <<< "$page"
@@ -111,6 +118,8 @@ check_runner_manual() {
     "1|$run --no-such-option $tmp/good.def"
     "1|$run $tmp/missing.def"
     "2|$run $tmp/bad.def"
+    "2|$run --diagram $tmp/bad.def"
+    "1|$run --diagram --steps 1001 $tmp/good.def"
   )
   for c in "${cases[@]}"; do
     local want="${c%%|*}" cmd="${c#*|}" got=0
