@@ -112,7 +112,15 @@ check_runner_manual() {
   statuses="$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<< "$page" | grep -Eo '^ +[0-9]+ ' | tr -d ' ' | sort -u | tr '\n' ' ')"
   printf 'NOP\nData:\n' > "$tmp/good.def"
   printf 'add $1, $2\nData:\n' > "$tmp/bad.def"
+  # The documented size limit is the runner's: a source of exactly that size is read, one byte more is refused.
+  local limit; limit="$(grep -o 'at most [0-9]* bytes' <<< "$page" | head -1 | grep -o '[0-9]*')"
+  [ -n "$limit" ] || { fail "the manual states no size limit"; limit=0; }
+  { printf 'NOP\nData:\n'; head -c $((limit - 10)) /dev/zero | tr '\0' ' '; } > "$tmp/limit.def"
+  { cat "$tmp/limit.def"; printf ' '; } > "$tmp/over.def"
   local cases=(
+    "0|$run $tmp/limit.def"
+    "1|$run $tmp/over.def"
+    "1|$run --listing $tmp/over.def"
     "0|$run $tmp/good.def"
     "0|$run --listing $tmp/bad.def"
     "1|$run --no-such-option $tmp/good.def"
