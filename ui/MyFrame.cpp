@@ -24,6 +24,7 @@
 #include "ui/Icons.h"
 #include "ui/RadioReselect.h"
 #include "ui/Ids.h"
+#include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/ViewControls.h"
 
@@ -111,7 +112,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
     // shows the pages as source; the file system's own table knows them as HTML.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
-    helpBookFound = help->AddBook(wxFileName(HelpBookName), true);
+    installedData = InstalledDataFolder();
+    helpBookFound = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {

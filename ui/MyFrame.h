@@ -58,6 +58,9 @@ public:
     // What Load and Save do once the file dialog has given a path.
     void LoadFile(const wxString& path);
     void SaveFile(const wxString& chosenPath);
+    // The folder the next Load dialog opens in: the installed examples the first
+    // time, when the working folder has no .def file; empty means the working folder.
+    wxString NextLoadFolder();
 
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
     // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
@@ -121,7 +124,7 @@ public:
     wxHtmlHelpController* help = nullptr;
     wxIconBundle icons;
     static constexpr const char* HelpBookName = "Corvane.htb";
-    // Whether the help book was found in the working folder at start.
+    // Whether the help book was found at start (working folder, else the installed one).
     bool helpBookFound = false;
     wxString helpFolder;
     bool initialised = false;
@@ -131,6 +134,9 @@ public:
     bool editorSashDragged = false;
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     std::unique_ptr<ViewControls> viewControls;
+    // share/corvane of an installed program, empty in a build tree.
+    wxString installedData;
+    bool loadFolderOffered = false;
 
 private:
     void ChangeLayout(LayoutKind kind);
