@@ -222,18 +222,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     }
     uint64_t newPure = 0, newCombinational = 0;
     for (size_t i = 0; i < n; ++i) {
-        switch (clocked[i]->typeCode) {
-        case ComponentType::Mux:
-        case ComponentType::Mux3:
-        case ComponentType::MainControl:
-        case ComponentType::ALUControl:
-        case ComponentType::SignExtend:
-        case ComponentType::ShiftLeft2:
-        case ComponentType::ALU:
-        case ComponentType::AndGate:
-        case ComponentType::Forwarding: newCombinational |= uint64_t(1) << i; break;
-        default: break;
-        }
+        if (ComponentType::isCombinational(clocked[i]->typeCode)) newCombinational |= uint64_t(1) << i;
         switch (newKinds[i]) {
         case Kind::Mux:
         case Kind::ALU:
