@@ -5,16 +5,6 @@
 
 #include "model/DrawContext.h"
 
-namespace {
-constexpr uint64_t Low32 = 0xFFFFFFFFull;
-
-// Signed reading: bit 31 set or anything at or above 2^32 counts 2^32 less.
-__int128 signedValue(uint64_t v) {
-    const bool negative = (v & 0x80000000ull) != 0 || v > Low32;
-    return negative ? __int128(v) - (__int128(1) << 32) : __int128(v);
-}
-}  // namespace
-
 ALU::ALU(double x, double y, double width, double height, std::string name, bool isPcPath)
     : Component(x, y, width, height, std::move(name), ComponentType::ALU, false, isPcPath, 0.51, 0.48) {
     createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
@@ -23,26 +13,6 @@ ALU::ALU(double x, double y, double width, double height, std::string name, bool
     createOutputPort(Result, 1, 0.5, PortSide::Right, "Result", false, false, false, 0, 0);
     createOutputPort(Zero, 1, 0.4, PortSide::Right, "Zero", true, false, false, 0, 0);
 }
-
-template <class Ports>
-void ALU::compute(const Ports& p) {
-    const uint64_t a = p.in(Input1);
-    const uint64_t b = p.in(Input2);
-    uint64_t r = p.out(Result);  // an unknown operation keeps the last result
-    switch (p.in(Control)) {
-        case 0: r = a & b; break;
-        case 1: r = a | b; break;
-        case 2: r = (a + b) & Low32; break;
-        case 6: r = ((a & Low32) - (b & Low32)) & Low32; break;
-        case 7: r = signedValue(a) < signedValue(b) ? 1 : 0; break;
-        default: break;
-    }
-    p.set(Result, r);
-    p.set(Zero, r == 0 ? 1 : 0);
-}
-
-template void ALU::compute(const OwnPorts&);
-template void ALU::compute(const FlatPorts&);
 
 void ALU::evaluate() {
     compute(OwnPorts(*this));

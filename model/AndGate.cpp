@@ -21,14 +21,6 @@ AndGate::AndGate(double x, double y, double width, double height, std::string na
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", true, false, false, 0, 0);
 }
 
-template <class Ports>
-void AndGate::compute(const Ports& p) {
-    p.set(Output, p.in(Input1) & p.in(Input2));
-}
-
-template void AndGate::compute(const OwnPorts&);
-template void AndGate::compute(const FlatPorts&);
-
 void AndGate::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

@@ -12,7 +12,13 @@ public:
     void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void AndGate::compute(const Ports& p) {
+    p.set(Output, p.in(Input1) & p.in(Input2));
+}

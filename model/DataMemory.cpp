@@ -19,22 +19,6 @@ void DataMemory::reset() {
     Clear();
 }
 
-template <class Ports>
-void DataMemory::compute(const Ports& p) {
-    const uint64_t mw = p.in(MemWrite);
-    const uint64_t mr = p.in(MemRead);
-    const uint64_t a = p.in(Address);
-    const uint64_t d = p.in(WriteData);
-    phase = (phase + 1) % period;
-    if (mw != 0 && phase >= writeFrom) Write(a, d);
-    // Read after the write, so a same-pass read returns the new value;
-    // with MemRead off the output holds what was read last.
-    if (mr != 0) p.set(ReadData, Read(a));
-}
-
-template void DataMemory::compute(const OwnPorts&);
-template void DataMemory::compute(const FlatPorts&);
-
 void DataMemory::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

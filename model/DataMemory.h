@@ -14,7 +14,8 @@ public:
     enum Port { MemWrite = 0, MemRead = 1, Address = 2, WriteData = 3, ReadData = 4 };
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 
@@ -23,3 +24,16 @@ public:
     int writeFrom;
 
 };
+
+template <class Ports>
+void DataMemory::compute(const Ports& p) {
+    const uint64_t mw = p.in(MemWrite);
+    const uint64_t mr = p.in(MemRead);
+    const uint64_t a = p.in(Address);
+    const uint64_t d = p.in(WriteData);
+    phase = (phase + 1) % period;
+    if (mw != 0 && phase >= writeFrom) Write(a, d);
+    // Read after the write, so a same-pass read returns the new value;
+    // with MemRead off the output holds what was read last.
+    if (mr != 0) p.set(ReadData, Read(a));
+}

@@ -30,19 +30,4 @@ EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double h
     createPorts(layout, Rows);
 }
 
-template <class Ports>
-void EXMEMReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
-    for (int i = 0; i <= 4; ++i) p.set(7 + i, p.in(i));
-    const uint32_t m = uint32_t(p.in(5));
-    const int memRead = (m >> 2) != 0 ? 1 : 0;
-    p.set(12, (m & 1) != 0 ? 1 : 0);
-    p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
-    p.set(14, uint64_t(memRead));
-    p.set(15, p.in(6));
-}
-
-template void EXMEMReg::compute(const OwnPorts&);
-template void EXMEMReg::compute(const FlatPorts&);
-
 void EXMEMReg::evaluate() { compute(OwnPorts(*this)); }

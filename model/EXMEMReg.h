@@ -11,7 +11,20 @@ public:
     EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void EXMEMReg::compute(const Ports& p) {
+    if (!tick() || ports.empty()) return;
+    for (int i = 0; i <= 4; ++i) p.set(7 + i, p.in(i));
+    const uint32_t m = uint32_t(p.in(5));
+    const int memRead = (m >> 2) != 0 ? 1 : 0;
+    p.set(12, (m & 1) != 0 ? 1 : 0);
+    p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
+    p.set(14, uint64_t(memRead));
+    p.set(15, p.in(6));
+}

@@ -4,17 +4,6 @@
 #include <utility>
 
 
-namespace {
-// 2: the EX/MEM result, 1: the MEM/WB value, 0: the register file. The nearer
-// instruction wins; register 0 is never forwarded. RegWrite is not consulted.
-uint64_t select(uint64_t reg, uint64_t exMem, uint64_t memWb) {
-    if (reg == 0) return 0;
-    if (reg == exMem) return 2;
-    if (reg == memWb) return 1;
-    return 0;
-}
-}  // namespace
-
 Forwarding::Forwarding(double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentType::Forwarding, true, false, 0.3, 0.6) {
     createInputPort(0, 0, 0.25, PortSide::Left, "Read Reg 2", false, false, false, 0, 0, 0, 32);
@@ -28,17 +17,6 @@ Forwarding::Forwarding(double x, double y, double width, double height, std::str
 void Forwarding::draw(const DrawContext& dc) {
     drawPlainBody(dc);
 }
-
-template <class Ports>
-void Forwarding::compute(const Ports& p) {
-    const uint64_t e = p.in(ExMemWriteReg);
-    const uint64_t m = p.in(MemWbWriteReg);
-    p.set(ForwardA, select(p.in(ReadReg1), e, m));
-    p.set(ForwardB, select(p.in(ReadReg2), e, m));
-}
-
-template void Forwarding::compute(const OwnPorts&);
-template void Forwarding::compute(const FlatPorts&);
 
 void Forwarding::evaluate() {
     compute(OwnPorts(*this));

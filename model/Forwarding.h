@@ -15,8 +15,26 @@ public:
     enum Port { ReadReg2 = 0, ReadReg1 = 1, MemWbWriteReg = 2, ExMemWriteReg = 3, ForwardB = 4, ForwardA = 5 };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 
+private:
+    // 2: the EX/MEM result, 1: the MEM/WB value, 0: the register file. The nearer
+    // instruction wins; register 0 is never forwarded. RegWrite is not consulted.
+    static uint64_t select(uint64_t reg, uint64_t exMem, uint64_t memWb) {
+        if (reg == 0) return 0;
+        if (reg == exMem) return 2;
+        if (reg == memWb) return 1;
+        return 0;
+    }
 };
+
+template <class Ports>
+void Forwarding::compute(const Ports& p) {
+    const uint64_t e = p.in(ExMemWriteReg);
+    const uint64_t m = p.in(MemWbWriteReg);
+    p.set(ForwardA, select(p.in(ReadReg1), e, m));
+    p.set(ForwardB, select(p.in(ReadReg2), e, m));
+}

@@ -11,9 +11,24 @@ public:
     IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 
     LayoutKind layout;
 };
+
+template <class Ports>
+void IDEXReg::compute(const Ports& p) {
+    if (!tick() || ports.empty()) return;
+    for (int i = 0; i <= 5; ++i) p.set(9 + i, p.in(i));
+    const int32_t e = int32_t(uint32_t(p.in(6)));
+    const int regDst = (uint32_t(e) >> 3) != 0 ? 1 : 0;
+    p.set(15, (e & 1) != 0 ? 1 : 0);
+    p.set(16, uint64_t(int64_t((e >> 1) - 4 * regDst)));
+    p.set(17, uint64_t(regDst));
+    p.set(18, p.in(7));
+    p.set(19, p.in(8));
+    if (layout == LayoutKind::Forwarding) p.set(21, p.in(20));
+}

@@ -22,14 +22,4 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
     }
 }
 
-template <class Ports>
-void IFIDReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
-    p.set(2, p.in(0));
-    p.set(3, p.in(1));
-}
-
-template void IFIDReg::compute(const OwnPorts&);
-template void IFIDReg::compute(const FlatPorts&);
-
 void IFIDReg::evaluate() { compute(OwnPorts(*this)); }

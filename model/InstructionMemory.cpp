@@ -9,16 +9,6 @@ InstructionMemory::InstructionMemory(double x, double y, double width, double he
     createOutputPort(1, 1, 0.5, PortSide::Right, "Instruction", false, false, true, 0.55, 0.48);
 }
 
-template <class Ports>
-void InstructionMemory::compute(const Ports& p) {
-    lastAddress = p.in(0);
-    // Beyond the program, or off a word boundary, the word is 0: a NOP.
-    p.set(1, Read(lastAddress));
-}
-
-template void InstructionMemory::compute(const OwnPorts&);
-template void InstructionMemory::compute(const FlatPorts&);
-
 void InstructionMemory::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

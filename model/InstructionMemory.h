@@ -12,9 +12,17 @@ public:
 
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 
     uint64_t lastAddress = ~uint64_t(0);
 };
+
+template <class Ports>
+void InstructionMemory::compute(const Ports& p) {
+    lastAddress = p.in(0);
+    // Beyond the program, or off a word boundary, the word is 0: a NOP.
+    p.set(1, Read(lastAddress));
+}

@@ -23,16 +23,4 @@ MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double h
     createPorts(layout, Rows);
 }
 
-template <class Ports>
-void MEMWBReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
-    for (int i = 0; i <= 2; ++i) p.set(4 + i, p.in(i));
-    const uint32_t w = uint32_t(p.in(3));
-    p.set(7, (w & 1) != 0 ? 1 : 0);
-    p.set(8, (w >> 1) != 0 ? 1 : 0);
-}
-
-template void MEMWBReg::compute(const OwnPorts&);
-template void MEMWBReg::compute(const FlatPorts&);
-
 void MEMWBReg::evaluate() { compute(OwnPorts(*this)); }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "model/MainControl.h"
 
 namespace {
 double rim(double fy) {
@@ -19,24 +18,6 @@ MainControlPipelined::MainControlPipelined(LayoutKind, double x, double y, doubl
     createOutputPort(MEM, 1, 0.5, PortSide::Right, "MEM", false, false, false, 0, 0);
     createOutputPort(EX, rim(0.25), 0.25, PortSide::Right, "EX", false, false, false, 0, 0);
 }
-
-template <class Ports>
-void MainControlPipelined::compute(const Ports& p) {
-    // An opcode outside the instruction set sends empty groups: no write, no branch.
-    const ControlRecord* r = decodeOpcode(p.in(Input) & 0xFFFFFFFFull);
-    uint64_t wb = 0, mem = 0, ex = 0;
-    if (r) {
-        wb = r->regWrite * 2u + r->memToReg;
-        mem = r->memRead * 4u + r->memWrite * 2u + r->branch;
-        ex = r->regDst * 8u + unsigned(r->aluOp) * 2u + r->aluSrc;
-    }
-    p.set(WB, wb);
-    p.set(MEM, mem);
-    p.set(EX, ex);
-}
-
-template void MainControlPipelined::compute(const OwnPorts&);
-template void MainControlPipelined::compute(const FlatPorts&);
 
 void MainControlPipelined::evaluate() {
     compute(OwnPorts(*this));

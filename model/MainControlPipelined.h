@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Control.h"
+#include "model/MainControl.h"
 
 class MainControlPipelined : public Control {
 public:
@@ -12,7 +13,23 @@ public:
 
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void MainControlPipelined::compute(const Ports& p) {
+    // An opcode outside the instruction set sends empty groups: no write, no branch.
+    const ControlRecord* r = decodeOpcode(p.in(Input) & 0xFFFFFFFFull);
+    uint64_t wb = 0, mem = 0, ex = 0;
+    if (r) {
+        wb = r->regWrite * 2u + r->memToReg;
+        mem = r->memRead * 4u + r->memWrite * 2u + r->branch;
+        ex = r->regDst * 8u + unsigned(r->aluOp) * 2u + r->aluSrc;
+    }
+    p.set(WB, wb);
+    p.set(MEM, mem);
+    p.set(EX, ex);
+}

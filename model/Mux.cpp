@@ -9,14 +9,6 @@ Mux::Mux(double x, double y, double width, double height, std::string name, bool
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
 }
 
-template <class Ports>
-void Mux::compute(const Ports& p) {
-    p.set(Output, p.in(Control) != 0 ? p.in(Input2) : p.in(Input1));
-}
-
-template void Mux::compute(const OwnPorts&);
-template void Mux::compute(const FlatPorts&);
-
 void Mux::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

@@ -10,20 +10,6 @@ Mux3::Mux3(double x, double y, double width, double height, std::string name)
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
 }
 
-template <class Ports>
-void Mux3::compute(const Ports& p) {
-    const auto s = int32_t(uint32_t(p.in(Control)));
-    try {
-        if (s < 0 || s > 2) throw InvalidInputException();
-        p.set(Output, p.in(Input1 + s));
-    } catch (const InvalidInputException& e) {
-        reportInvalidInput(e);
-    }
-}
-
-template void Mux3::compute(const OwnPorts&);
-template void Mux3::compute(const FlatPorts&);
-
 void Mux3::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

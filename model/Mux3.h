@@ -11,7 +11,19 @@ public:
 
     static constexpr ReadyPorts Ready = portBit(Input1) | portBit(Control);
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void Mux3::compute(const Ports& p) {
+    const auto s = int32_t(uint32_t(p.in(Control)));
+    try {
+        if (s < 0 || s > 2) throw InvalidInputException();
+        p.set(Output, p.in(Input1 + s));
+    } catch (const InvalidInputException& e) {
+        reportInvalidInput(e);
+    }
+}

@@ -22,16 +22,4 @@ void PC::draw(const DrawContext& dc) {
     drawPlainBody(dc);
 }
 
-// No activity ending: the layout activates the PC once and it stays active.
-template <class Ports>
-void PC::compute(const Ports& p) {
-    --counter;
-    if (counter == samplePhase) held = p.in(0);
-    if (counter == drivePhase) p.set(1, held);
-    if (counter == 0) counter = period;
-}
-
-template void PC::compute(const OwnPorts&);
-template void PC::compute(const FlatPorts&);
-
 void PC::evaluate() { compute(OwnPorts(*this)); }

@@ -16,7 +16,8 @@ public:
     void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = NeverReady;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 
@@ -26,3 +27,12 @@ public:
     int drivePhase;
     uint64_t held = 0;
 };
+
+// No activity ending: the layout activates the PC once and it stays active.
+template <class Ports>
+void PC::compute(const Ports& p) {
+    --counter;
+    if (counter == samplePhase) held = p.in(0);
+    if (counter == drivePhase) p.set(1, held);
+    if (counter == 0) counter = period;
+}

@@ -22,41 +22,6 @@ void Registers::reset() {
     Clear();
 }
 
-template <class Ports>
-void Registers::writeBack(const Ports& p) {
-    const uint64_t n = p.in(WriteReg);
-    if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
-}
-
-template <class Ports>
-void Registers::compute(const Ports& p) {
-    const uint64_t w = p.in(RegWrite);
-    // Reads come first: a value written now is seen by the next evaluation.
-    p.set(ReadData1, Read(p.in(ReadReg1)));
-    p.set(ReadData2, Read(p.in(ReadReg2)));
-
-    if (singleCycle) {
-        // Single-cycle: write once per instruction, on the pass in which the
-        // PC takes its next value (every period-th evaluation), when every
-        // value of the instruction has settled. Writing on earlier passes would
-        // store half-computed results that feed back through the read ports,
-        // so "addi $1, $1, 1" would add more than once.
-        if (++passesSinceWrite == period) {
-            passesSinceWrite = 0;
-            if (w != 0) writeBack(p);
-        }
-    } else {
-        // Pipelined: the write-back inputs hold still for five passes; the
-        // phase runs once around per writing instruction.
-        if (phase >= 2) writeBack(p);
-        if (w != 0) phase = (phase + 1) % period;
-    }
-
-}
-
-template void Registers::compute(const OwnPorts&);
-template void Registers::compute(const FlatPorts&);
-
 void Registers::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

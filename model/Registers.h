@@ -14,7 +14,8 @@ public:
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     void reset() override;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
     bool inputsValid() const override;
@@ -29,3 +30,34 @@ private:
     bool singleCycle;
     int passesSinceWrite = 0;  // single-cycle layout only
 };
+
+template <class Ports>
+void Registers::writeBack(const Ports& p) {
+    const uint64_t n = p.in(WriteReg);
+    if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
+}
+
+template <class Ports>
+void Registers::compute(const Ports& p) {
+    const uint64_t w = p.in(RegWrite);
+    // Reads come first: a value written now is seen by the next evaluation.
+    p.set(ReadData1, Read(p.in(ReadReg1)));
+    p.set(ReadData2, Read(p.in(ReadReg2)));
+
+    if (singleCycle) {
+        // Single-cycle: write once per instruction, on the pass in which the
+        // PC takes its next value (every period-th evaluation), when every
+        // value of the instruction has settled. Writing on earlier passes would
+        // store half-computed results that feed back through the read ports,
+        // so "addi $1, $1, 1" would add more than once.
+        if (++passesSinceWrite == period) {
+            passesSinceWrite = 0;
+            if (w != 0) writeBack(p);
+        }
+    } else {
+        // Pipelined: the write-back inputs hold still for five passes; the
+        // phase runs once around per writing instruction.
+        if (phase >= 2) writeBack(p);
+        if (w != 0) phase = (phase + 1) % period;
+    }
+}

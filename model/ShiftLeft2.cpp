@@ -7,14 +7,6 @@ ShiftLeft2::ShiftLeft2(double x, double y, double width, double height, std::str
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
 }
 
-template <class Ports>
-void ShiftLeft2::compute(const Ports& p) {
-    p.set(Output, (p.in(Input) * 4) & 0xFFFFFFFFull);
-}
-
-template void ShiftLeft2::compute(const OwnPorts&);
-template void ShiftLeft2::compute(const FlatPorts&);
-
 void ShiftLeft2::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

@@ -11,7 +11,13 @@ public:
 
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void ShiftLeft2::compute(const Ports& p) {
+    p.set(Output, (p.in(Input) * 4) & 0xFFFFFFFFull);
+}

@@ -7,15 +7,6 @@ SignExtend::SignExtend(double x, double y, double width, double height, std::str
     createOutputPort(Output, 1, 0.5, PortSide::Right, "32", false, false, true, 1.1, 0.52);
 }
 
-template <class Ports>
-void SignExtend::compute(const Ports& p) {
-    const uint64_t v = p.in(Input);
-    p.set(Output, (v & 0x8000) != 0 ? v + 0xFFFF0000ull : v);
-}
-
-template void SignExtend::compute(const OwnPorts&);
-template void SignExtend::compute(const FlatPorts&);
-
 void SignExtend::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);

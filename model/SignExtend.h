@@ -11,7 +11,14 @@ public:
 
     static constexpr ReadyPorts Ready = EveryInput;
     void evaluate() override;
-    // The behaviour, written once for both forms of port access (model/PortAccess.h).
+    // The behaviour, written once for both forms of port access (model/PortAccess.h);
+    // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
 };
+
+template <class Ports>
+void SignExtend::compute(const Ports& p) {
+    const uint64_t v = p.in(Input);
+    p.set(Output, (v & 0x8000) != 0 ? v + 0xFFFF0000ull : v);
+}

@@ -32,6 +32,22 @@ inline constexpr int IDEXReg = 14;
 inline constexpr int EXMEMReg = 15;
 inline constexpr int MEMWBReg = 16;
 inline constexpr int Forwarding = 17;
+
+// Parts whose outputs follow from their inputs alone; state elements and junctions are not.
+inline constexpr bool isCombinational(int type) {
+    switch (type) {
+    case Mux:
+    case Mux3:
+    case MainControl:
+    case ALUControl:
+    case SignExtend:
+    case ShiftLeft2:
+    case ALU:
+    case AndGate:
+    case Forwarding: return true;
+    default: return false;
+    }
+}
 }  // namespace ComponentType
 
 // Shorthand keys accepted by setActiveFor.

@@ -1,5 +1,6 @@
 #include "settings/ViewSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string_view>
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr std::string_view CaptionsKey = "showstagecaptions";
 constexpr std::string_view DiagramKey = "showpipelinediagram";
+constexpr std::string_view FitKey = "fittowindow";
+constexpr std::string_view ZoomKey = "zoompercent";
 
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -52,22 +55,37 @@ void ViewSettings::Read(std::istream& in) {
             if (key.size() <= DiagramKey.size()) key += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             next();
         }
-        bool* target = key == CaptionsKey ? &showCaptions : key == DiagramKey ? &showDiagram : nullptr;
+        bool* target = key == CaptionsKey ? &showCaptions
+                       : key == DiagramKey ? &showDiagram
+                       : key == FitKey     ? &fitToWindow
+                                           : nullptr;
+        const bool zoom = key == ZoomKey;
         bool ok = false;
         int value = -1;
-        if (target) {
+        if (target || zoom) {
             skipSpace();
             if (peek() == ':') {
                 next();
                 skipSpace();
-                if (isDigit(peek())) {
+                if (isDigit(peek()) && target) {
                     value = peek() - '0';
                     next();
                     ok = !isDigit(peek()) && (value == 0 || value == 1);
+                } else if (isDigit(peek())) {
+                    // A zoom in percent; past the largest it is brought into range.
+                    long long number = 0;
+                    while (isDigit(peek())) {
+                        number = std::min<long long>(number * 10 + (peek() - '0'), 1000000);
+                        next();
+                    }
+                    skipSpace();
+                    ok = peek() == ';' || peek() == End;
+                    value = int(std::clamp<long long>(number, SmallestZoomPercent, LargestZoomPercent));
                 }
             }
         }
-        if (ok) *target = value == 1;
+        if (ok && target) *target = value == 1;
+        if (ok && zoom) zoomPercent = value;
         // On to the end of the entry.
         while (peek() != End && peek() != ';') next();
         if (peek() == ';') next();
@@ -78,6 +96,8 @@ std::string ViewSettings::Text() const {
     std::string text;
     text += std::string(CaptionsKey) + ": " + (showCaptions ? "1" : "0") + ";\n";
     text += std::string(DiagramKey) + ": " + (showDiagram ? "1" : "0") + ";\n";
+    text += std::string(FitKey) + ": " + (fitToWindow ? "1" : "0") + ";\n";
+    text += std::string(ZoomKey) + ": " + std::to_string(zoomPercent) + ";\n";
     return text;
 }
 

@@ -1,5 +1,5 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
-// drawing and the pipeline diagram window. Same entry form ("key: 1;"), read
+// drawing, the pipeline diagram window and the drawing's zoom. Same entry form ("key: 1;"), read
 // over the defaults, written whole and atomically after every change.
 #pragma once
 
@@ -15,6 +15,11 @@ public:
 
     bool showCaptions = true;
     bool showDiagram = false;
+    // The drawing's zoom: fitted to the window, or a percentage (100: one world unit is 4.6 x 5 pixels).
+    static constexpr int SmallestZoomPercent = 25;
+    static constexpr int LargestZoomPercent = 400;
+    bool fitToWindow = false;
+    int zoomPercent = 100;
 
     // Entries over the current values; unknown keys and malformed entries are skipped.
     void Read(std::istream& in);

@@ -1,6 +1,7 @@
 #include "sim/ClockEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <typeindex>
@@ -22,6 +23,7 @@
 #include "model/Mux3.h"
 #include "model/Node.h"
 #include "model/PC.h"
+#include "model/PipelineRegister.h"
 #include "model/Registers.h"
 #include "model/Schedule.h"
 #include "model/ShiftLeft2.h"
@@ -39,8 +41,28 @@ PortRef inputRef(uint32_t slot, const InputLink& in) {
 }
 
 template <class T>
-void run(Component* c, const FlatPorts& p) {
+inline void run(Component* c, const FlatPorts& p) {
     static_cast<T*>(c)->compute(p);
+}
+
+// Activity flags come in arrays padded to whole words.
+constexpr size_t paddedEntries(size_t n) { return (n + 7) / 8 * 8; }
+
+constexpr uint64_t lowBits(size_t n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1; }
+
+// Bits 0..n-1 from n flags (n <= 64), eight at a time where the byte order allows.
+inline uint64_t packFlags(const bool* flags, size_t n) {
+    uint64_t bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (size_t i = 0; i < n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, flags + i, sizeof word);
+            bits |= ((word * 0x0102040810204080ull) >> 56) << i;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) bits |= uint64_t(flags[i]) << i;
+    }
+    return bits & lowBits(n);
 }
 
 }  // namespace
@@ -96,6 +118,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     std::vector<Component*> clocked, junctions;
     for (Component* c : registry) (c->typeCode == ComponentType::Node ? junctions : clocked).push_back(c);
     const size_t n = clocked.size(), j = junctions.size();
+    if (n > 64) throw std::logic_error("clock: more than 64 components besides the junctions");
 
     // Output slots first, in component and port order; then the zero slot read by
     // wires without a driver, a sink for ports that do not exist, then constants.
@@ -119,7 +142,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     auto newLatched = std::make_unique<uint64_t[]>(slots);
     std::vector<uint8_t> latchedSet(slots, 0);
     // Entries of the activity arrays: components in clocked order, then junctions, then the two constants.
-    const size_t entries = n + j + 2;
+    const size_t entries = paddedEntries(n + j + 2);
     auto newActive = std::make_unique<bool[]>(entries);
     auto newPending = std::make_unique<bool[]>(entries);
     auto newFade = std::make_unique<float[]>(entries);
@@ -136,17 +159,26 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         // A junction chain without a driver, or a loop: its validity never changes.
         return in.isValid() ? always : never;
     };
-    auto needsOf = [&](const Component& c, ReadyPorts wanted, std::vector<uint32_t>& out) {
+    // The components whose activity the given inputs wait for; never when one of them can never be valid.
+    struct Needs {
+        uint64_t bits = 0;
+        bool never = false;
+    };
+    auto needsOf = [&](const Component& c, ReadyPorts wanted) {
+        Needs out;
         for (size_t k = 0; k < c.ports.size(); ++k) {
             const Link* p = c.ports[k].get();
             if (!p || p->isOutput) continue;
             if (wanted != EveryInput && (k >= 32 || !(wanted & portBit(int(k))))) continue;
-            out.push_back(validityEntry(static_cast<const InputLink&>(*p)));
+            const uint32_t e = validityEntry(static_cast<const InputLink&>(*p));
+            if (e == never) out.never = true;
+            else if (e != always) out.bits |= uint64_t(1) << e;
         }
+        return out;
     };
 
-    std::vector<uint8_t> newActivates(n, 0);
-    std::vector<uint32_t> newNeedStart{0}, newNeeds;
+    uint64_t newActivating = 0;
+    std::vector<uint64_t> newNeeds(n, 0);
     for (size_t i = 0; i < n; ++i) {
         Component& c = *clocked[i];
         const auto found = kindOf.find(typeid(c));
@@ -178,33 +210,57 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         }
         const ReadyPorts wanted = readyPortsOf(newKinds[i]);
         if (newKinds[i] != Kind::Other && wanted != NeverReady) {
-            newActivates[i] = 1;
-            needsOf(c, wanted, newNeeds);
+            const Needs found = needsOf(c, wanted);
+            newNeeds[i] = found.bits;
+            if (!found.never) newActivating |= uint64_t(1) << i;
         }
-        newNeedStart.push_back(uint32_t(newNeeds.size()));
     }
     std::vector<uint32_t> newJunctionDriver;
     for (Component* c : junctions) {
         const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
         newJunctionDriver.push_back(driver ? entryOf.at(driver->owner) : (c->isActive() ? always : never));
     }
-    std::vector<uint32_t> newCombinational;
+    uint64_t newPure = 0, newCombinational = 0;
     for (size_t i = 0; i < n; ++i) {
-        switch (clocked[i]->typeCode) {
-        case ComponentType::Mux:
-        case ComponentType::Mux3:
-        case ComponentType::MainControl:
-        case ComponentType::ALUControl:
-        case ComponentType::SignExtend:
-        case ComponentType::ShiftLeft2:
-        case ComponentType::ALU:
-        case ComponentType::AndGate:
-        case ComponentType::Forwarding: newCombinational.push_back(uint32_t(i)); break;
-        default: break;
+        if (ComponentType::isCombinational(clocked[i]->typeCode)) newCombinational |= uint64_t(1) << i;
+        switch (newKinds[i]) {
+        case Kind::Mux:
+        case Kind::ALU:
+        case Kind::AndGate:
+        case Kind::MainControl:
+        case Kind::MainControlPipelined:
+        case Kind::SignExtend:
+        case Kind::ShiftLeft2:
+        case Kind::Forwarding: newPure |= uint64_t(1) << i; break;
+        default: break;  // state, a report of invalid input, or unknown
         }
     }
-    std::vector<uint32_t> newPcNeeds;
-    if (pc) needsOf(*pc, EveryInput, newPcNeeds);
+    // A flush between a pass and the settling must not look like a combinational change.
+    if (ifId && ifId->typeCode != ComponentType::Node && (newCombinational >> entryOf.at(ifId) & 1))
+        throw std::logic_error("clock: the flushed register is combinational");
+    std::vector<uint64_t> newReadersOf(copied, 0);
+    std::vector<uint8_t> newCombinationalSlot(copied, 0);
+    std::vector<uint32_t> newFirstOutput(n, 0), newEndOutput(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Component& c = *clocked[i];
+        bool first = true;
+        for (size_t k = 0; k < c.ports.size(); ++k) {
+            const Link* p = c.ports[k].get();
+            if (!p) continue;
+            const uint32_t slot = newRefs[newRefStart[i] + k].slot;
+            if (!p->isOutput) {
+                if (slot < copied && (newPure >> i & 1)) newReadersOf[slot] |= uint64_t(1) << i;
+                continue;
+            }
+            if (first) newFirstOutput[i] = slot;
+            else if (slot != newEndOutput[i]) throw std::logic_error("clock: output slots out of order");
+            newEndOutput[i] = slot + 1;
+            first = false;
+            newCombinationalSlot[slot] = newCombinational >> i & 1;
+        }
+    }
+    const uint32_t pcEntry = pc ? entryOf.at(pc) : 0;
+    const Needs pcNeeds = pc ? needsOf(*pc, EveryInput) : Needs{};
 
     // Nothing above can fail any more: move the storage over.
     for (Component* c : clocked) {
@@ -246,23 +302,41 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pending = std::move(newPending);
     fade = std::move(newFade);
     junctionDriver = std::move(newJunctionDriver);
-    activates = std::move(newActivates);
-    needStart = std::move(newNeedStart);
+    activating = newActivating;
     needs = std::move(newNeeds);
-    pcIndex = pc ? entryOf.at(pc) : 0;
-    pcNeeds = std::move(newPcNeeds);
+    pcIndex = pcEntry;
+    pcNeverReady = pcNeeds.never;
+    pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
+    pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
     branchSlot = zeroSlot;
     if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput && branchGate->typeCode != ComponentType::Node)
         branchSlot = slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
-    combinational = std::move(newCombinational);
-    outputsBefore = std::make_unique<uint64_t[]>(slots);
+    pureParts = newPure;
+    combinationalParts = newCombinational;
+    dirty = lowBits(n);
+    pipelineRegisters = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kinds[i] == Kind::IFIDReg || kinds[i] == Kind::IDEXReg || kinds[i] == Kind::EXMEMReg ||
+            kinds[i] == Kind::MEMWBReg)
+            pipelineRegisters |= uint64_t(1) << i;
+    // A flushed register's outputs must be latched by the next pass; without a known
+    // component (a junction or nothing), every component counts as flushed.
+    ifIdBit = ifId && ifId->typeCode != ComponentType::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    flushed = 0;
+    parts.clear();
+    for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
+    readersOf = std::move(newReadersOf);
+    combinationalSlot = std::move(newCombinationalSlot);
+    firstOutput = std::move(newFirstOutput);
+    endOutput = std::move(newEndOutput);
 }
 
 inline void ClockEngine::evaluate(size_t i) {
-    const FlatPorts p(refs.data() + refStart[i], latched.get(), outputs.get());
-    Component* c = objects[i];
-    switch (kinds[i]) {
+    const Part& part = parts[i];
+    const FlatPorts p(part.refs, latched.get(), outputs.get());
+    Component* c = part.object;
+    switch (part.kind) {
     case Kind::Mux: run<Mux>(c, p); break;
     case Kind::Mux3: run<Mux3>(c, p); break;
     case Kind::ALU: run<ALU>(c, p); break;
@@ -285,44 +359,36 @@ inline void ClockEngine::evaluate(size_t i) {
     }
 }
 
-void ClockEngine::evaluateAll() {
+inline void ClockEngine::evaluateAll() {
     for (size_t i = 0; i < clockedCount; ++i) evaluate(i);
 }
 
-bool ClockEngine::ready(size_t i) const {
-    for (uint32_t k = needStart[i]; k < needStart[i + 1]; ++k)
-        if (!active[needs[k]]) return false;
-    return true;
-}
+inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
 
 // The activity step that ends every evaluate, for all components at once: it
 // reads only committed activity, so doing it after the evaluations changes nothing.
 void ClockEngine::activateReady() {
-    for (size_t i = 0; i < clockedCount; ++i)
-        if (!active[i] && activates[i] && ready(i)) pending[i] = true;
-}
-
-// The PC's readiness is read during the commit, at the PC's turn: components
-// before it in the registry have committed already.
-bool ClockEngine::pcReadyAtCommit() const {
-    for (uint32_t e : pcNeeds) {
-        const bool valid = e < pcIndex ? pending[e] : active[e];
-        if (!valid) return false;
+    const uint64_t now = activeBits();
+    for (uint64_t waiting = activating & ~now; waiting != 0; waiting &= waiting - 1) {
+        const size_t i = size_t(std::countr_zero(waiting));
+        if (ready(i, now)) pending[i] = true;
     }
-    return true;
 }
 
 void ClockEngine::singleCyclePass() {
     evaluateAll();
     activateReady();
     // Latch: what is active dims, then every value moves one wire on.
-    for (size_t i = 0; i < clockedCount; ++i)
-        if (active[i]) fade[i] = Dimmed;
+    // Selects rather than branches.
+    for (size_t i = 0; i < clockedCount; ++i) fade[i] = active[i] ? Dimmed : float(fade[i]);
     for (size_t k = 0; k < junctionCount; ++k)
-        if (active[junctionDriver[k]]) fade[clockedCount + k] = Dimmed;
+        fade[clockedCount + k] = active[junctionDriver[k]] ? Dimmed : float(fade[clockedCount + k]);
     std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
-    const bool pcReady = pcReadyAtCommit();
-    std::copy_n(pending.get(), clockedCount, active.get());
+    // The PC's readiness is read during the commit, at the PC's turn: components
+    // before it in the registry have committed already.
+    const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~packFlags(pending.get(), clockedCount)) == 0 &&
+                         (pcNeedsActive & ~activeBits()) == 0;
+    std::memcpy(active.get(), pending.get(), clockedCount);
     if (!pcReady) return;
     // The next instruction starts: everything but the PC goes dark again.
     const bool pcActivity = pending[pcIndex];  // committed already: the PC keeps it
@@ -332,34 +398,96 @@ void ClockEngine::singleCyclePass() {
     pending[pcIndex] = active[pcIndex] = pcActivity;
 }
 
-void ClockEngine::pipelinedPass() {
-    evaluateAll();
-    // Every component is active in the pipelined layouts, unless someone switched one off.
-    if (std::find(active.get(), active.get() + clockedCount, false) != active.get() + clockedCount) activateReady();
-    std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
-    std::copy_n(pending.get(), clockedCount, active.get());
+// Evaluates, in registry order, the given parts that are impure or dirty.
+inline void ClockEngine::evaluateWhere(uint64_t parts) {
+    uint64_t due = parts & (~pureParts | dirty);
+    dirty &= ~due;
+    for (; due != 0; due &= due - 1) evaluate(size_t(std::countr_zero(due)));
+}
+
+// Latches one output slot; true when its value changed.
+inline bool ClockEngine::latchSlot(uint32_t slot) {
+    if (latched[slot] == outputs[slot]) return false;
+    latched[slot] = outputs[slot];
+    dirty |= readersOf[slot];
+    return true;
+}
+
+inline void ClockEngine::latchAll() {
+    for (uint32_t slot = 0; slot < outputCount; ++slot) latchSlot(slot);
+}
+
+// Latches the output slots of the given components only.
+inline void ClockEngine::latchOutputsOf(uint64_t written) {
+    for (; written != 0; written &= written - 1) {
+        const size_t i = size_t(std::countr_zero(written));
+        for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot) latchSlot(slot);
+    }
+}
+
+// The pipeline registers that did not latch in this pass: their outputs are as before.
+inline uint64_t ClockEngine::idleRegisters() const {
+    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
+    uint64_t idle = 0;
+    for (uint64_t r = pipelineRegisters; r != 0; r &= r - 1) {
+        const size_t i = size_t(std::countr_zero(r));
+        if (static_cast<const PipelineRegister*>(parts[i].object)->counter != PipelinedSchedule.pipelineRegisterLatchAt)
+            idle |= uint64_t(1) << i;
+    }
+    return idle;
+}
+
+// steady: every component is active and pending, as the pipelined layouts keep
+// them unless someone switched one off; a pass then leaves both as they are.
+// The first pass of a step latches every slot: anything may have been changed
+// from outside. Later passes latch what the pass evaluated, leaving out the
+// registers that did not latch, and what the last flush cleared.
+void ClockEngine::pipelinedPass(bool steady, bool first) {
+    const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
+    evaluateWhere(lowBits(clockedCount));
+    if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
+    if (first) latchAll();
+    else latchOutputsOf((due & ~idleRegisters()) | flushed);
+    if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
+    flushed = 0;
     if (outputs[branchSlot] == 1 && ifIdRegister) {
         ifIdRegister->reset();
         ifIdResetSeen = true;
+        flushed = ifIdBit;
     }
-    std::fill_n(pending.get(), clockedCount, true);
+    if (!steady) std::fill_n(pending.get(), clockedCount, true);
 }
 
+// Rounds as the datapath defines them: every combinational part evaluates on
+// the latched values, then every input latches, until no output changes.
+// Parts whose inputs did not change compute what they hold already and are skipped.
 int ClockEngine::settle() {
     // Without a loop in the logic, one round per component is more than enough.
-    const size_t limit = combinational.size() + 1;
-    const bool anyInactive = std::find(active.get(), active.get() + clockedCount, false) != active.get() + clockedCount;
-    const size_t bytes = outputCount * sizeof(uint64_t);
+    const size_t limit = size_t(std::popcount(combinationalParts)) + 1;
+    // Activity does not change while settling, so one activity step is all the rounds' steps.
+    const uint64_t now = activeBits();
+    for (uint64_t waiting = combinationalParts & activating & ~now; waiting != 0; waiting &= waiting - 1) {
+        const size_t i = size_t(std::countr_zero(waiting));
+        if (ready(i, now)) pending[i] = true;
+    }
     int rounds = 0;
     for (size_t round = 0; round < limit; ++round) {
-        // Only combinational parts write outputs here, so comparing all outputs compares theirs.
-        std::memcpy(outputsBefore.get(), outputs.get(), bytes);
-        for (uint32_t i : combinational) evaluate(i);
-        if (anyInactive)
-            for (uint32_t i : combinational)
-                if (!active[i] && activates[i] && ready(i)) pending[i] = true;
-        std::memcpy(latched.get(), outputs.get(), bytes);
-        if (std::memcmp(outputsBefore.get(), outputs.get(), bytes) == 0) break;
+        const uint64_t due = combinationalParts & (~pureParts | dirty);
+        evaluateWhere(combinationalParts);
+        // Before a round latched and unlatched values agree on every combinational
+        // output, so a difference is a change. The first round also latches what
+        // the passes left unlatched (a flush).
+        bool changed = false;
+        if (round == 0) {
+            for (uint32_t slot = 0; slot < outputCount; ++slot)
+                if (latchSlot(slot) && combinationalSlot[slot]) changed = true;
+        } else {
+            for (uint64_t parts = due; parts != 0; parts &= parts - 1) {
+                const size_t i = size_t(std::countr_zero(parts));
+                for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot) changed |= latchSlot(slot);
+            }
+        }
+        if (!changed) break;
         ++rounds;
     }
     return rounds;
@@ -372,7 +500,11 @@ void ClockEngine::step() {
         for (int pass = 0; pass < passes; ++pass) singleCyclePass();
         return;
     }
-    for (int pass = 0; pass < passes; ++pass) pipelinedPass();
+    const bool steady =
+        activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
+    // Values and activity may have been changed from outside since the last step.
+    dirty = lowBits(clockedCount);
+    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0);
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
 }

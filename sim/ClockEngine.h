@@ -28,7 +28,8 @@ public:
     // Binds the components of a built layout, in registry order. The connections,
     // bit fields and default validity are read here, once; the layout must not
     // change them afterwards. Throws std::logic_error when inputs fed by one
-    // output do not hold the same value (they share one latched slot).
+    // output do not hold the same value (they share one latched slot) or when
+    // the layout has more than 64 components besides its junctions.
     void prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc, Component* branchGate,
                  Component* ifId);
     // The passes of one clock step (the instruction tracking is the simulator's).
@@ -66,11 +67,16 @@ private:
 
     void evaluate(size_t i);
     void evaluateAll();
+    uint64_t activeBits() const;
+    bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
-    bool ready(size_t i) const;
-    bool pcReadyAtCommit() const;
     void singleCyclePass();
-    void pipelinedPass();
+    void pipelinedPass(bool steady, bool first);
+    void evaluateWhere(uint64_t parts);
+    bool latchSlot(uint32_t slot);
+    void latchAll();
+    void latchOutputsOf(uint64_t written);
+    uint64_t idleRegisters() const;
 
     bool pipelined = false;
     int passes = 1;
@@ -83,24 +89,45 @@ private:
     std::vector<Component*> objects;
     std::vector<PortRef> refs;         // by component, then by port index
     std::vector<uint32_t> refStart;
+    // What evaluating component i needs, in one place.
+    struct Part {
+        Component* object;
+        const PortRef* refs;
+        Kind kind;
+    };
+    std::vector<Part> parts;
     std::unique_ptr<uint64_t[]> outputs;
     std::unique_ptr<uint64_t[]> latched;
     size_t outputCount = 0;
 
+    // Activity entries are padded to whole words so they can be read eight at a time.
     std::unique_ptr<bool[]> active;
     std::unique_ptr<bool[]> pending;
     std::unique_ptr<float[]> fade;
     std::vector<uint32_t> junctionDriver;  // entry of active[] each junction follows
 
-    // Readiness as driver masks: the entries of active[] that must all be set.
-    std::vector<uint8_t> activates;  // the engine runs the activity step of component i
-    std::vector<uint32_t> needStart;
-    std::vector<uint32_t> needs;
+    // Readiness as driver masks over the components (at most 64): bit k of
+    // needs[i] says component i waits for component k to be active.
+    uint64_t activating = 0;  // components that run the activity step and can ever be ready
+    std::vector<uint64_t> needs;
     size_t pcIndex = 0;
-    std::vector<uint32_t> pcNeeds;
+    bool pcNeverReady = false;
+    uint64_t pcNeedsCommitted = 0;  // components before the PC: read after their commit
+    uint64_t pcNeedsActive = 0;     // the PC itself and those after it
 
-    std::vector<uint32_t> combinational;        // components whose outputs follow from their inputs
-    std::unique_ptr<uint64_t[]> outputsBefore;  // one settle round's starting outputs
+    // Re-evaluation only where something changed. A pure part gives the same
+    // outputs from the same inputs and does nothing else, so within a step it
+    // evaluates only when an input it reads changed at the last latch.
+    uint64_t pureParts = 0;
+    uint64_t combinationalParts = 0;       // what settling evaluates
+    uint64_t dirty = 0;                    // pure parts whose inputs changed
+    std::vector<uint64_t> readersOf;       // by output slot: the pure parts reading it
+    std::vector<uint8_t> combinationalSlot;  // by output slot: written by a combinational part
+    std::vector<uint32_t> firstOutput;     // by component: its output slots are consecutive
+    std::vector<uint32_t> endOutput;
+    uint64_t pipelineRegisters = 0;
+    uint64_t ifIdBit = 0;
+    uint64_t flushed = 0;  // the register the last pass flushed
 
     uint32_t branchSlot = 0;
     bool ifIdResetSeen = false;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "asm/Sizes.h"
 #include "settings/AtomicFile.h"
 #include "sim/Simulator.h"
 
@@ -49,7 +50,7 @@ bool Simulator::AssembleProgram(const std::string& text) {
     if (!source.empty()) {
         source += "\nDATA:\n";
         const Memory* data = memories[2];
-        for (uint64_t i = 0; i < 512; ++i) {
+        for (uint64_t i = 0; i < DataWords; ++i) {
             source += std::to_string(data ? data->Read(i) : uint64_t(0));
             source += ", ";
         }
@@ -61,7 +62,7 @@ bool Simulator::AssembleProgram(const std::string& text) {
 std::string Simulator::DefinitionText() const {
     std::string text = ProgramText();
     text += "Data:\n";
-    for (uint64_t i = 0; i < 512; ++i) {
+    for (uint64_t i = 0; i < DataWords; ++i) {
         text += programStore->DataItemText(i);
         if (i % 16 == 15) text += "\n";
     }

@@ -21,12 +21,13 @@
 #include "asm/Sizes.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
+#include "ui/InstalledFiles.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 
 namespace {
 
-constexpr int DataRows = 512;
+constexpr int DataRows = int(DataWords);
 
 // A grid cell's value when it is a whole non-zero base-10 integer within 32 bits
 // (sign and magnitude), otherwise 0.
@@ -251,16 +252,23 @@ bool MyFrame::ParseEditorText() {
 }
 
 namespace {
-wxString DefinitionFileDialog(wxWindow* parent, bool save) {
-    wxFileDialog dialog(parent, save ? "Save Instruction File" : "Load Instruction File", "", "",
+wxString DefinitionFileDialog(wxWindow* parent, bool save, const wxString& folder) {
+    wxFileDialog dialog(parent, save ? "Save Instruction File" : "Load Instruction File", folder, "",
                         "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 }  // namespace
 
+wxString MyFrame::NextLoadFolder() {
+    if (loadFolderOffered) return "";
+    loadFolderOffered = true;
+    return FirstLoadFolder(wxGetCwd(), installedData);
+}
+
 void MyFrame::OnLoad(wxCommandEvent&) {
-    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(false) : DefinitionFileDialog(this, false);
+    const wxString path =
+        chooseDefinitionFile ? chooseDefinitionFile(false) : DefinitionFileDialog(this, false, NextLoadFolder());
     if (path.empty()) return;
     LoadFile(path);
 }
@@ -287,7 +295,7 @@ void MyFrame::LoadFile(const wxString& path) {
 
 void MyFrame::OnSave(wxCommandEvent&) {
     if (!ParseEditorText()) return;
-    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(this, true);
+    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(this, true, "");
     if (path.empty()) return;
     SaveFile(path);
 }

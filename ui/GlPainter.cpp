@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "ui/StrokeText.h"
+
 namespace {
 void setColour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
@@ -37,14 +39,19 @@ unsigned GlPainter::MakeGlyphLists() {
     return base;
 }
 
-GlPainter::GlPainter(int width, int height, unsigned glyphLists) : glyphLists(glyphLists) {
+GlPainter::GlPainter(int width, int height, double scale, unsigned glyphLists)
+    : zoom(scale), glyphLists(glyphLists) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glScalef(4.6f, 5.0f, 1.0f);
+    if (scale == 1.0)
+        glScalef(4.6f, 5.0f, 1.0f);
+    else
+        glScaled(double(4.6f) * scale, 5.0 * scale, 1.0);
+    glLineWidth(float(scale));
 }
 
 void GlPainter::save() {
@@ -60,7 +67,7 @@ void GlPainter::restore() {
 void GlPainter::translate(double dx, double dy) { glTranslated(dx, dy, 0); }
 void GlPainter::scale(double sx, double sy) { glScaled(sx, sy, 1); }
 void GlPainter::rotate(double degrees) { glRotated(degrees, 0, 0, 1); }
-void GlPainter::setLineWidth(double pixels) { glLineWidth(GLfloat(pixels)); }
+void GlPainter::setLineWidth(double pixels) { glLineWidth(GLfloat(pixels * zoom)); }
 void GlPainter::smoothPolygons() { glEnable(GL_POLYGON_SMOOTH); }
 
 void GlPainter::shape(PaintShape kind, std::span<const PaintVertex> points) {
@@ -88,6 +95,10 @@ void GlPainter::text(double x, double y, std::string_view text, const Colour& co
     setColour(colour);
     glRasterPos2d(x, y);
     if (text.empty()) return;
+    if (zoom != 1.0) {
+        drawStrokeText(text, zoom);
+        return;
+    }
     glListBase(glyphLists);
     glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
 }

@@ -1,5 +1,6 @@
 // The canvas's painter: OpenGL immediate mode in the current context, labels in
-// GLUT's 10-pixel Helvetica bitmap font.
+// GLUT's 10-pixel Helvetica bitmap font (a stroke font when zoomed, as the bitmap
+// font has one size only).
 #pragma once
 
 #include "view/Painter.h"
@@ -12,8 +13,10 @@ public:
     // instead of one pixel transfer per character. Returns the first list.
     static unsigned MakeGlyphLists();
 
-    // Viewport and projection over width x height pixels, one world unit 4.6 x 5 pixels.
-    GlPainter(int width, int height, unsigned glyphLists);
+    // Viewport and projection over width x height device pixels, one world unit 4.6 x 5 pixels
+    // times scale (the zoom times the display's device pixels per pixel). Line widths and
+    // text follow the scale; at scale 1 the drawing is the fixed-scale one.
+    GlPainter(int width, int height, double scale, unsigned glyphLists);
 
     void save() override;
     void restore() override;
@@ -27,5 +30,6 @@ public:
     void text(double x, double y, std::string_view text, const Colour& colour) override;
 
 private:
+    double zoom;
     unsigned glyphLists;
 };

@@ -100,11 +100,13 @@ wxImage Draw(int size, Paint (*design)(double, double)) {
 
 }  // namespace
 
+wxImage ApplicationIcon(int size) { return Draw(size, AluDesign); }
+
 const std::vector<wxImage>& IconImages() {
     static const std::vector<wxImage> images = [] {
         std::vector<wxImage> list;
         for (int size : {48, 32, 24, 16}) {
-            list.push_back(Draw(size, AluDesign));
+            list.push_back(ApplicationIcon(size));
             list.push_back(Draw(size, PipelineDesign));
         }
         return list;

@@ -7,3 +7,7 @@
 #include <wx/image.h>
 
 const std::vector<wxImage>& IconImages();
+
+// The first design (the About box icon) drawn at any size, for the desktop's
+// icon theme; at 48, 32, 24 and 16 it is the window icon of that size.
+wxImage ApplicationIcon(int size);

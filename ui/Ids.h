@@ -23,6 +23,15 @@ inline constexpr int ParseButton = 6024;
 inline constexpr int DataGrid = 6025;
 inline constexpr int SimulatorSplitter = 6026;
 inline constexpr int EditorSplitter = 6027;
+// Lecture controls beside the ones above.
+inline constexpr int Back = 6040;
+inline constexpr int StepInstruction = 6041;
+inline constexpr int RunToEnd = 6042;
+inline constexpr int SavePicture = 6043;
+inline constexpr int ZoomIn = 6044;
+inline constexpr int ZoomOut = 6045;
+inline constexpr int ZoomFit = 6046;
+inline constexpr int ZoomActual = 6047;
 inline constexpr int InstructionList = 0;
 inline constexpr int RegisterList = 1;
 inline constexpr int DataList = 2;

@@ -23,6 +23,7 @@
 #include "ui/Icons.h"
 #include "ui/RadioReselect.h"
 #include "ui/Ids.h"
+#include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/ViewControls.h"
 
@@ -70,6 +71,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     BuildMenus();
     settings.Save();
     view = ViewState::FromSettings(settings);
+    AddLectureMenus();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
@@ -109,7 +111,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
     // shows the pages as source; the file system's own table knows them as HTML.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
-    helpBookFound = help->AddBook(wxFileName(HelpBookName), true);
+    installedData = InstalledDataFolder();
+    helpBookFound = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {
@@ -198,6 +201,7 @@ void MyFrame::AfterShow() {
         simulatorSplitter->Unsplit(leftPanel);
     RefreshLists(true);
     ArrangePanes();
+    ApplyViewOptions();
 }
 
 void MyFrame::ChangeLayout(LayoutKind kind) {

@@ -34,6 +34,7 @@ class wxHtmlHelpController;
 class wxNotebook;
 class wxListEvent;
 class wxSplitterEvent;
+class wxSizer;
 
 class MyFrame : public wxFrame {
 public:
@@ -58,6 +59,9 @@ public:
     // What Load and Save do once the file dialog has given a path.
     void LoadFile(const wxString& path);
     void SaveFile(const wxString& chosenPath);
+    // The folder the next Load dialog opens in: the installed examples the first
+    // time, when the working folder has no .def file; empty means the working folder.
+    wxString NextLoadFolder();
 
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
     // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
@@ -66,6 +70,23 @@ public:
     std::function<int(const wxString& text, const wxString& caption)> askReplace;
     // Shows the Options dialog modally: wxID_OK or wxID_CANCEL.
     std::function<int(MyDialog& dialog)> runOptionsDialog;
+
+    // Lecture controls (LectureControls.cpp): step back, whole instructions, run to
+    // the end, presentation keys, zoom and the picture of the drawing.
+    void BuildLectureControls(wxWindow* panel, wxSizer* sizer);
+    void AddLectureMenus();
+    void BindPresentationKeys(wxWindow* page);
+    // Back to the state before the last step: the run replayed from its reset.
+    void StepBack();
+    void RestartRun();
+    void ApplyViewOptions();
+    void KeepViewOptions();
+    // Writes the drawing as a PNG file; false with the reason when it could not.
+    bool SavePicture(const wxString& path, wxString* reason);
+    // The file dialog of Save Picture: the chosen path, empty when cancelled.
+    std::function<wxString()> choosePictureFile;
+    // Tells the user something in a message box.
+    std::function<void(const wxString& text)> showMessage;
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);
@@ -107,7 +128,7 @@ public:
     wxHtmlHelpController* help = nullptr;
     wxIconBundle icons;
     static constexpr const char* HelpBookName = "Corvane.htb";
-    // Whether the help book was found in the working folder at start.
+    // Whether the help book was found at start (working folder, else the installed one).
     bool helpBookFound = false;
     wxString helpFolder;
     bool initialised = false;
@@ -117,6 +138,9 @@ public:
     bool editorSashDragged = false;
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     std::unique_ptr<ViewControls> viewControls;
+    // share/corvane of an installed program, empty in a build tree.
+    wxString installedData;
+    bool loadFolderOffered = false;
 
 private:
     void ChangeLayout(LayoutKind kind);

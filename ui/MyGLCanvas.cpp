@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int PixelsWide = 1150, PixelsHigh = 870;
-constexpr int WorldWide = 250, WorldHigh = 174;
 constexpr int GlAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
 
 bool IsPipelineRegister(int typeCode) {
@@ -38,6 +37,12 @@ MyGLCanvas::MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, w
     : wxGLCanvas(parent, id, GlAttributes, position, wxSize(PixelsWide, PixelsHigh), style, name),
       simulator(simulator), frame(frame) {
     context = std::make_unique<wxGLContext>(this);
+    Bind(wxEVT_MOUSEWHEEL, &MyGLCanvas::OnMouseWheel, this);
+    parent->Bind(wxEVT_SIZE, &MyGLCanvas::OnPaneSize, this);
+    for (const auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                            wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                            wxEVT_SCROLLWIN_THUMBRELEASE})
+        parent->Bind(type, &MyGLCanvas::OnPaneScroll, this);
 }
 
 MyGLCanvas::~MyGLCanvas() {
@@ -63,7 +68,7 @@ void MyGLCanvas::DrawScene() {
         glReady = true;
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    GlPainter painter(width, height, glyphLists);
+    GlPainter painter(DeviceWidth(), DeviceHeight(), viewZoom.zoom * DeviceScale(), glyphLists);
     simulator->Draw(painter);
     if (showCaptions) DrawStageCaptions(*simulator, painter);
     glFlush();
@@ -76,26 +81,25 @@ void MyGLCanvas::Render() {
 }
 
 bool MyGLCanvas::Capture(std::vector<unsigned char>& rgb) {
-    if (!MakeCurrent() || width <= 0 || height <= 0) return false;
+    const int w = DeviceWidth(), h = DeviceHeight();
+    if (!MakeCurrent() || w <= 0 || h <= 0) return false;
     DrawScene();
-    rgb.assign(size_t(width) * size_t(height) * 3, 0);
+    rgb.assign(size_t(w) * size_t(h) * 3, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return true;
 }
 
 wxPoint MyGLCanvas::MouseToModel() const {
     const wxPoint cursor = wxGetMousePosition();
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    const int x = int(double(cursor.x - origin.x) * WorldWide / PixelsWide);
-    const int y = int(double(height - (cursor.y - origin.y)) * WorldHigh / PixelsHigh);
-    return {x, y};
+    return {viewZoom.WorldX(cursor.x - origin.x), viewZoom.WorldY(cursor.y - origin.y, height)};
 }
 
 wxPoint MyGLCanvas::ModelToScreen(int x, int y) const {
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    return {int(double(x * PixelsWide) / WorldWide + origin.x), int(height - double(y * PixelsHigh) / WorldHigh + origin.y)};
+    return {viewZoom.PixelX(x, origin.x), viewZoom.PixelY(y, height, origin.y)};
 }
 
 TipRequest MyGLCanvas::TipAt(int mx, int my) {

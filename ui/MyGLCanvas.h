@@ -8,6 +8,8 @@
 
 #include <wx/glcanvas.h>
 
+#include "ui/ViewZoom.h"
+
 class Simulator;
 class MyFrame;
 class Component;
@@ -39,8 +41,23 @@ public:
     TipRequest TipAt(int mx, int my);
 
     // Draws a frame into the back buffer and reads it back (RGB rows, bottom row
-    // first) without showing it; false when the canvas cannot draw yet.
+    // first) without showing it; false when the canvas cannot draw yet. The picture
+    // has the canvas's device pixels (DeviceWidth x DeviceHeight).
     bool Capture(std::vector<unsigned char>& rgb);
+
+    // Zoom, fit and the display's scale (CanvasZoom.cpp).
+    ViewZoom viewZoom;
+    // Device pixels per window pixel (2 on a display scaled by 2).
+    double DeviceScale() const;
+    int DeviceWidth() const;
+    int DeviceHeight() const;
+    // Zooms so that the drawing under `anchor` (canvas pixels), when given, stays under it.
+    void SetZoom(double zoom, const wxPoint* anchor = nullptr);
+    // The largest zoom that shows the whole drawing in the pane, kept as the pane changes size.
+    void FitToWindow();
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnPaneSize(wxSizeEvent& event);
+    void OnPaneScroll(wxScrollWinEvent& event);
 
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);

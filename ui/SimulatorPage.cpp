@@ -24,7 +24,9 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     simulatorSplitter = new wxSplitterWindow(page, ids::SimulatorSplitter, wxDefaultPosition, wxDefaultSize,
                                              wxSP_3D, "splitter");
 
-    drawingPane = new wxScrolledWindow(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLWindow");
+    // Scroll bars, so a zoomed drawing larger than the pane can be scrolled (with style 0 GTK gives none).
+    drawingPane = new wxScrolledWindow(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxHSCROLL | wxVSCROLL, "GLWindow");
     drawingPane->SetMinSize(wxSize(400, 200));
     drawingPane->SetScrollRate(5, 5);
 
@@ -40,6 +42,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
                                      wxDefaultValidator, "button");
     leftSizer->Add(stepButton, 0, wxEXPAND | wxALL, 0);
     leftSizer->Add(resetButton, 0, wxEXPAND | wxALL, 0);
+    BuildLectureControls(leftPanel, leftSizer);
 
     auto* listBook = new wxNotebook(leftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     leftSizer->Add(listBook, 1, wxEXPAND | wxALL, 3);
@@ -80,6 +83,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     pageSizer->Add(simulatorSplitter, 1, wxEXPAND | wxALL, 0);
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Simulator", true);
+    BindPresentationKeys(page);
 }
 
 void MyFrame::RefreshLists(bool rebuild) {

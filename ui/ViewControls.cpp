@@ -1,5 +1,6 @@
 #include "ui/ViewControls.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <wx/button.h>
@@ -30,7 +31,8 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
     if (wxSizer* sizer = frame.leftPanel ? frame.leftPanel->GetSizer() : nullptr) {
         button = new wxButton(frame.leftPanel, ids::DiagramButton, "Pipeline Dia&gram", wxDefaultPosition,
                               wxDefaultSize, 0, wxDefaultValidator, "button");
-        sizer->Insert(std::min<size_t>(2, sizer->GetItemCount()), button, 0, wxEXPAND | wxALL, 0);
+        // Above the lists, the last item, so the stepping buttons stay together.
+        sizer->Insert(sizer->GetItemCount() > 0 ? sizer->GetItemCount() - 1 : 0, button, 0, wxEXPAND | wxALL, 0);
         button->Bind(wxEVT_BUTTON, &ViewControls::OnDiagramButton, this);
     }
 
@@ -58,6 +60,14 @@ void ViewControls::ShowCaptions(bool show) {
         Save();
     }
     if (frame.canvas) frame.canvas->Render();
+}
+
+void ViewControls::KeepZoom(bool fit, int percent) {
+    percent = std::clamp(percent, ViewSettings::SmallestZoomPercent, ViewSettings::LargestZoomPercent);
+    if (view.fitToWindow == fit && view.zoomPercent == percent) return;
+    view.fitToWindow = fit;
+    view.zoomPercent = percent;
+    Save();
 }
 
 void ViewControls::ShowDiagram(bool show) {

@@ -29,6 +29,8 @@ public:
     void Follow();
 
     void ShowCaptions(bool show);
+    // The drawing's zoom (fitted, or a percentage), kept in the same file.
+    void KeepZoom(bool fit, int percent);
     void ShowDiagram(bool show);
 
     const PipelineDiagram& diagram() const { return model; }

@@ -62,6 +62,10 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         {2, 6011, "&Binary", wxITEM_RADIO, false},              {2, 6012, "&Decimal", wxITEM_RADIO, true},
         {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},         {3, 6015, "&Options...", wxITEM_NORMAL, false},
         {4, 6018, "&Contents...", wxITEM_NORMAL, false},        {4, 6020, "&About...", wxITEM_NORMAL, false},
+        {0, ids::SavePicture, "Save &Picture...", wxITEM_NORMAL, false},
+        {1, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},     {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
+        {1, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
+        {1, ids::ZoomActual, "&Actual Size", wxITEM_NORMAL, false},
     };
     for (const Item& item : items) {
         wxMenuItem* found = bar->GetMenu(item.menu)->FindItem(item.id);
@@ -76,7 +80,7 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
     wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 1u);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 2u);
 }
 
 TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {

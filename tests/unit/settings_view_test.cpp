@@ -58,7 +58,7 @@ TEST(ViewSettings, SavedFileIsReadBackAndCorvaneConfIsUntouched) {
         view.showDiagram = true;
         ASSERT_TRUE(view.Save());
     }
-    EXPECT_EQ(dir.Read(path), "showstagecaptions: 0;\nshowpipelinediagram: 1;\n");
+    EXPECT_EQ(dir.Read(path), "showstagecaptions: 0;\nshowpipelinediagram: 1;\nfittowindow: 0;\nzoompercent: 100;\n");
     ViewSettings again(path.string());
     EXPECT_FALSE(again.showCaptions);
     EXPECT_TRUE(again.showDiagram);
@@ -77,4 +77,31 @@ TEST(ViewSettings, LongInputIsReadInOnePass) {
     std::string text(1 << 20, 'a');
     text += "; showpipelinediagram: 1;";
     EXPECT_TRUE(readText(text).showDiagram);
+}
+
+TEST(ViewSettings, TheZoomIsKeptBesideTheOtherEntries) {
+    struct Case {
+        const char* text;
+        bool fit;
+        int zoom;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"fittowindow: 1;\nzoompercent: 150;\n", true, 150, "both entries"},
+        {"zoompercent: 9999;", false, 400, "past the largest zoom it is brought into range"},
+        {"zoompercent: 99999999999999999999999999;", false, 400, "however many digits"},
+        {"zoompercent: 5;", false, 25, "and below the smallest"},
+        {"zoompercent: -5; fittowindow: 2;", false, 100, "no sign; fit is 0 or 1"},
+        {"zoompercent: 12x; zoompercent 300;", false, 100, "malformed entries are skipped"},
+        {"ZoomPercent : 175 ;showstagecaptions: 0;", false, 175, "case and spacing do not matter"},
+    };
+    for (const Case& c : cases) {
+        const ViewSettings view = readText(c.text);
+        EXPECT_EQ(view.fitToWindow, c.fit) << c.why;
+        EXPECT_EQ(view.zoomPercent, c.zoom) << c.why;
+    }
+    ViewSettings view = readText("fittowindow: 1; zoompercent: 250; showpipelinediagram: 1;");
+    const ViewSettings again = readText(view.Text(), false, false);
+    EXPECT_TRUE(again.fitToWindow && again.zoomPercent == 250 && again.showDiagram && again.showCaptions)
+        << view.Text();
 }

@@ -82,20 +82,7 @@ public:
     // The combinational parts evaluate and every input copies its source until
     // no output changes; the state elements stay as they are.
     void settle() {
-        auto combinational = [](const Component& c) {
-            switch (c.typeCode) {
-            case ComponentType::Mux:
-            case ComponentType::Mux3:
-            case ComponentType::MainControl:
-            case ComponentType::ALUControl:
-            case ComponentType::SignExtend:
-            case ComponentType::ShiftLeft2:
-            case ComponentType::ALU:
-            case ComponentType::AndGate:
-            case ComponentType::Forwarding: return true;
-            default: return false;
-            }
-        };
+        auto combinational = [](const Component& c) { return ComponentType::isCombinational(c.typeCode); };
         for (bool changed = true; changed;) {
             changed = false;
             for (auto& c : built.components) {

@@ -12,23 +12,6 @@ using namespace simtest;
 
 namespace {
 
-bool isCombinationalKind(int type) {
-    switch (type) {
-        case ComponentType::Mux:
-        case ComponentType::Mux3:
-        case ComponentType::MainControl:
-        case ComponentType::ALUControl:
-        case ComponentType::SignExtend:
-        case ComponentType::ShiftLeft2:
-        case ComponentType::ALU:
-        case ComponentType::AndGate:
-        case ComponentType::Forwarding:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Names every disagreement: an input that differs from the output feeding it,
 // or an output that evaluating the part again would change.
 std::string label(const Component& c, const Link& p) {
@@ -48,7 +31,7 @@ std::vector<std::string> disagreements(const Simulator& sim) {
             if (driver && p->storedValue != driver->storedValue)
                 found.push_back(label(c, *p) + " lags its source");
         }
-        if (!isCombinationalKind(c.typeCode)) continue;
+        if (!ComponentType::isCombinational(c.typeCode)) continue;
         std::vector<uint64_t> before;
         for (const auto& p : c.ports)
             if (p && p->isOutput) before.push_back(p->storedValue);

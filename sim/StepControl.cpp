@@ -1,0 +1,55 @@
+#include "sim/StepControl.h"
+
+#include "sim/Simulator.h"
+
+std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator) {
+    if (!simulator.assembled()) return std::nullopt;
+    const auto& lines = simulator.program().Lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (simulator.program().KindAt(it->first) != Mnemonic::None) return it->first;
+    return std::nullopt;
+}
+
+bool AtInstructionStart(const Simulator& simulator) {
+    const Component* pc = simulator.pc();
+    if (!pc || !pc->active) return false;
+    for (const auto& c : simulator.components())
+        if (c.get() != pc && c->typeCode != ComponentType::Node && c->active) return false;
+    return true;
+}
+
+bool ProgramFinished(const Simulator& simulator) {
+    const std::optional<uint64_t> last = ProgramEndAddress(simulator);
+    if (!last || !simulator.pc()) return true;
+    if (simulator.layout() == LayoutKind::Simple) return simulator.pc()->port(1)->value() > *last;
+    // Empty slots hold all ones, which is past any program.
+    for (uint64_t address : simulator.slotAddresses())
+        if (address <= *last) return false;
+    return true;
+}
+
+uint64_t StepInstruction(Simulator& simulator) {
+    simulator.Step();
+    uint64_t steps = 1;
+    if (simulator.layout() != LayoutKind::Simple) return steps;
+    // The PC takes its next value every seventh pass; the bound only guards a broken layout.
+    while (!AtInstructionStart(simulator) && steps < 64) {
+        simulator.Step();
+        ++steps;
+    }
+    return steps;
+}
+
+RunResult RunToEnd(Simulator& simulator, uint64_t limit) {
+    RunResult result;
+    while (!(result.finished = ProgramFinished(simulator)) && result.steps < limit) {
+        simulator.Step();
+        ++result.steps;
+    }
+    return result;
+}
+
+void ReplaySteps(Simulator& simulator, const std::function<void()>& restart, uint64_t steps) {
+    restart();
+    for (uint64_t i = 0; i < steps; ++i) simulator.Step();
+}

@@ -1,0 +1,41 @@
+// Whole instructions, runs to the end of the program and steps back, all made
+// of Simulator::Step, so they show exactly what stepping by hand shows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class Simulator;
+
+// The most steps Run to end takes before it gives up (a program that loops forever).
+inline constexpr uint64_t RunToEndLimit = 100000;
+
+// Address of the program's last instruction; none when nothing is assembled.
+std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator);
+
+// True when the single-cycle datapath stands at the start of an instruction:
+// the PC active and nothing after it yet.
+bool AtInstructionStart(const Simulator& simulator);
+
+// True when the program's last instruction has left the datapath (always true
+// without a program): single-cycle, the PC is past it; pipelined, none of the
+// five instructions in flight is at or before it.
+bool ProgramFinished(const Simulator& simulator);
+
+// Single-cycle layout: steps up to the start of the next instruction (the
+// seventh-pass edge). Other layouts: one step. Returns the steps taken.
+uint64_t StepInstruction(Simulator& simulator);
+
+struct RunResult {
+    uint64_t steps = 0;
+    bool finished = false;  // false: the limit was reached first
+};
+// Steps until ProgramFinished or the limit.
+RunResult RunToEnd(Simulator& simulator, uint64_t limit = RunToEndLimit);
+
+// Brings the simulator to the state after `steps` steps from its last reset:
+// restart puts it back to that reset (layout rebuilt, program and data loaded, as
+// the Reset button does), then the steps are taken again. The simulator is
+// deterministic, so this is exact.
+void ReplaySteps(Simulator& simulator, const std::function<void()>& restart, uint64_t steps);

@@ -1,0 +1,165 @@
+// Whole instructions, run to end and stepping back: each must leave the datapath
+// exactly as the same number of single steps does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/StepControl.h"
+#include "sim_support.h"
+
+using namespace simtest;
+
+namespace {
+
+// Everything a user can see of a datapath: every port value, activity and fade,
+// the instructions in flight, the colour ring, registers and data.
+struct Snapshot {
+    std::vector<uint64_t> values;
+    std::vector<bool> active;
+    std::vector<float> fades;
+    std::vector<uint64_t> slots;
+    std::vector<int> kinds;
+    int ring = 0;
+    unsigned ringRotation = 0;
+    std::vector<uint64_t> memory;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(const Simulator& sim) {
+    Snapshot s;
+    for (const auto& c : sim.components()) {
+        for (int i = 0; i < c->portCount(); ++i)
+            if (const Link* p = c->port(i)) s.values.push_back(p->value());
+        s.active.push_back(c->active);
+        s.fades.push_back(c->fade);
+    }
+    s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
+    for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));
+    s.ring = sim.ringIndex();
+    s.ringRotation = sim.view().rotation;
+    for (uint64_t r = 0; r < 32; ++r) s.memory.push_back(sim.MemoryAt(1)->Read(r));
+    for (uint64_t a = 0; a < 512; ++a) s.memory.push_back(sim.MemoryAt(2)->Read(a));
+    return s;
+}
+
+const char* const Loop =
+    "lw $1, 0($0)\n"
+    "addi $2, $2, 3\n"
+    "add $3, $1, $2\n"
+    "sw $3, 8($0)\n"
+    "addi $1, $1, -1\n"
+    "beq $1, $0, 1\n"
+    "beq $0, $0, -5\n"
+    "sub $4, $3, $2\n";
+
+const LayoutKind Layouts[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
+
+}  // namespace
+
+TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
+    for (LayoutKind kind : Layouts) {
+        for (int n : {1, 2, 9, 40}) {
+            SCOPED_TRACE(std::string(layoutName(kind)) + ", " + std::to_string(n) + " steps");
+            // A fresh run and a replayed one, each with its own colour ring.
+            Simulator fresh;
+            loadProgram(fresh, kind, Loop, {{0, 3}});
+            steps(fresh, n - 1);
+            const Snapshot expected = snapshot(fresh);
+
+            Simulator stepped;
+            loadProgram(stepped, kind, Loop, {{0, 3}});
+            steps(stepped, n);
+            ASSERT_EQ(stepped.stepsSinceReset(), uint64_t(n));
+            ReplaySteps(stepped, [&] { loadProgram(stepped, kind, Loop, {{0, 3}}); },
+                        stepped.stepsSinceReset() - 1);
+            EXPECT_EQ(stepped.stepsSinceReset(), uint64_t(n - 1));
+            EXPECT_TRUE(snapshot(stepped) == expected) << "stepping back does not restore the earlier state";
+        }
+    }
+}
+
+TEST(StepBack, ResetAndLayoutChangesStartTheCountAgain) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Pipelined, Loop);
+    steps(sim, 4);
+    sim.ResetLayout();
+    EXPECT_EQ(sim.stepsSinceReset(), 0u);
+    steps(sim, 2);
+    sim.SetLayout(LayoutKind::Simple);
+    EXPECT_EQ(sim.stepsSinceReset(), 0u);
+}
+
+TEST(StepInstruction, SingleCycleTakesTheSevenPassesOfOneInstruction) {
+    Simulator byInstruction, bySteps;
+    loadProgram(byInstruction, LayoutKind::Simple, Loop, {{0, 3}});
+    loadProgram(bySteps, LayoutKind::Simple, Loop, {{0, 3}});
+    EXPECT_TRUE(AtInstructionStart(byInstruction));
+    for (int instruction = 0; instruction < 12; ++instruction) {
+        SCOPED_TRACE("instruction " + std::to_string(instruction));
+        const uint64_t pcBefore = pcValue(byInstruction);
+        EXPECT_EQ(StepInstruction(byInstruction), 7u);
+        steps(bySteps, 7);
+        EXPECT_TRUE(snapshot(byInstruction) == snapshot(bySteps));
+        EXPECT_TRUE(AtInstructionStart(byInstruction));
+        EXPECT_NE(pcValue(byInstruction), pcBefore + 0x100) << "sanity";
+    }
+}
+
+TEST(StepInstruction, PipelinedLayoutsTakeOneClockCycle) {
+    for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        Simulator sim;
+        loadProgram(sim, kind, Loop);
+        EXPECT_EQ(StepInstruction(sim), 1u) << layoutName(kind);
+    }
+}
+
+TEST(RunToEnd, StopsRightAfterTheLastInstructionLeavesTheDatapath) {
+    // A counting loop that ends by falling out of it, and a branch over the last line.
+    const char* const programs[] = {
+        "addi $1, $0, 3\nnop\nnop\naddi $2, $2, 5\naddi $1, $1, -1\nnop\nnop\nbeq $1, $0, 3\nnop\n"
+        "beq $0, $0, -7\nnop\nsw $2, 0($0)\n",
+        "addi $3, $0, 4\nbeq $0, $0, 2\nnop\naddi $3, $0, 7\n"};
+    for (const char* text : programs) {
+        for (LayoutKind kind : Layouts) {
+            SCOPED_TRACE(std::string(layoutName(kind)) + ": " + text);
+            Simulator sim;
+            loadProgram(sim, kind, text);
+            EXPECT_FALSE(ProgramFinished(sim));
+            const RunResult run = RunToEnd(sim);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(sim.stepsSinceReset(), run.steps);
+            const Snapshot atEnd = snapshot(sim);
+            EXPECT_TRUE(sim.MemoryAt(2)->Read(0) == 15 || reg(sim, 3) == 4) << "the program did not run to its end";
+
+            // One step fewer and the last instruction is still inside.
+            Simulator earlier;
+            loadProgram(earlier, kind, text);
+            steps(earlier, int(run.steps) - 1);
+            EXPECT_FALSE(ProgramFinished(earlier));
+            earlier.Step();
+            EXPECT_TRUE(snapshot(earlier) == atEnd);
+        }
+    }
+}
+
+TEST(RunToEnd, GivesUpAtTheLimitOnAProgramThatNeverEnds) {
+    for (LayoutKind kind : Layouts) {
+        Simulator sim;
+        loadProgram(sim, kind, "addi $1, $1, 1\nbeq $0, $0, -2\n");
+        const RunResult run = RunToEnd(sim, 3000);
+        EXPECT_FALSE(run.finished) << layoutName(kind);
+        EXPECT_EQ(run.steps, 3000u);
+        EXPECT_GT(reg(sim, 1), 0);
+    }
+}
+
+TEST(RunToEnd, WithoutAProgramThereIsNothingToRun) {
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Pipelined);
+    EXPECT_EQ(RunToEnd(sim).steps, 0u);
+    ASSERT_FALSE(sim.AssembleProgram("add $1, $2\n"));
+    sim.ResetLayout();
+    EXPECT_FALSE(ProgramEndAddress(sim).has_value());
+    EXPECT_TRUE(RunToEnd(sim).finished);
+}

@@ -1,0 +1,78 @@
+// The canvas's zoom, fit and display scale. The canvas is as large as the zoomed
+// drawing (at least the pane), and the drawing pane scrolls it when it is larger.
+#include <algorithm>
+#include <cmath>
+
+#include <wx/scrolwin.h>
+
+#include "ui/MyFrame.h"
+#include "ui/MyGLCanvas.h"
+
+namespace {
+// The pane's scroll rate, in pixels per scroll unit.
+constexpr int ScrollRate = 5;
+}  // namespace
+
+double MyGLCanvas::DeviceScale() const { return std::max(1.0, GetContentScaleFactor()); }
+int MyGLCanvas::DeviceWidth() const { return int(std::lround(width * DeviceScale())); }
+int MyGLCanvas::DeviceHeight() const { return int(std::lround(height * DeviceScale())); }
+
+void MyGLCanvas::SetZoom(double zoom, const wxPoint* anchor) {
+    auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow);
+    // The world point under the anchor, and where the anchor sits in the pane.
+    double worldX = 0, worldY = 0;
+    wxPoint inPane;
+    if (anchor) {
+        worldX = anchor->x / (4.6 * viewZoom.zoom);
+        worldY = (height - anchor->y) / (5.0 * viewZoom.zoom);
+        inPane = *anchor + GetPosition();
+    }
+    viewZoom.zoom = ViewZoom::Clamped(zoom);
+    SetMinSize(wxSize(viewZoom.Width(), viewZoom.Height()));
+    if (pane) {
+        pane->FitInside();
+        pane->Layout();
+        const wxSize size = GetClientSize();
+        width = size.x;
+        height = size.y;
+        if (anchor) {
+            const double x = worldX * 4.6 * viewZoom.zoom, y = height - worldY * 5.0 * viewZoom.zoom;
+            pane->Scroll(std::max(0, int(std::lround((x - inPane.x) / ScrollRate))),
+                         std::max(0, int(std::lround((y - inPane.y) / ScrollRate))));
+        }
+    }
+    Refresh(false);
+    Render();
+}
+
+void MyGLCanvas::FitToWindow() {
+    viewZoom.fit = true;
+    // The pane's whole size: once the drawing fits, it needs no scroll bars.
+    const wxSize room = GetParent()->GetSize();
+    if (room.x <= 0 || room.y <= 0) return;
+    SetZoom(ViewZoom::Fitting(room.x, room.y));
+    if (auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow)) pane->Scroll(0, 0);
+}
+
+void MyGLCanvas::OnMouseWheel(wxMouseEvent& event) {
+    if (!event.ControlDown() || event.GetWheelRotation() == 0) {
+        // Plain wheel: passed on, so the toolkit scrolls the pane.
+        event.Skip();
+        return;
+    }
+    viewZoom.fit = false;
+    const wxPoint at = event.GetPosition();
+    SetZoom(event.GetWheelRotation() > 0 ? viewZoom.In() : viewZoom.Out(), &at);
+    if (frame) frame->KeepViewOptions();
+}
+
+void MyGLCanvas::OnPaneScroll(wxScrollWinEvent& event) {
+    event.Skip();
+    // Moving the canvas exposes parts the window system does not always ask to repaint.
+    CallAfter([this] { Render(); });
+}
+
+void MyGLCanvas::OnPaneSize(wxSizeEvent& event) {
+    event.Skip();
+    if (viewZoom.fit) CallAfter([this] { if (viewZoom.fit) FitToWindow(); });
+}

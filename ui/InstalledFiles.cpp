@@ -1,0 +1,35 @@
+#include "ui/InstalledFiles.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#ifndef CORVANE_DATA_FROM_BIN
+#define CORVANE_DATA_FROM_BIN "../share/corvane"
+#endif
+
+wxString InstalledDataFolder() {
+    const wxString bin = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    wxFileName folder = wxFileName::DirName(bin + "/" + CORVANE_DATA_FROM_BIN);
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return folder.DirExists() ? folder.GetPath() : wxString();
+}
+
+wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFolder) {
+    const wxString name = "Corvane.htb";
+    if (wxFileName(workingFolder, name).FileExists() || installedFolder.empty()) return name;
+    const wxFileName installed(installedFolder, name);
+    return installed.FileExists() ? installed.GetFullPath() : name;
+}
+
+wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder) {
+    if (installedFolder.empty()) return "";
+    const wxFileName examples = wxFileName::DirName(installedFolder + "/examples");
+    if (!examples.DirExists()) return "";
+    wxLogNull quiet;  // an unreadable working folder is no reason for a message box
+    wxDir working(workingFolder);
+    wxString ignored;
+    if (working.IsOpened() && working.GetFirst(&ignored, "*.def", wxDIR_FILES)) return "";
+    return examples.GetPath();
+}

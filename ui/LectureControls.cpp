@@ -1,0 +1,229 @@
+// Controls for teaching from the drawing: Back, Step instruction, Run to end,
+// keys for presentation clickers, zoom and File > Save Picture.
+#include <algorithm>
+#include <cmath>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/mstream.h>
+#include <wx/sizer.h>
+
+#include "settings/AtomicFile.h"
+#include "sim/Simulator.h"
+#include "sim/StepControl.h"
+#include "ui/Ids.h"
+#include "ui/MyDatalist.h"
+#include "ui/MyFrame.h"
+#include "ui/MyGLCanvas.h"
+#include "ui/ViewControls.h"
+
+namespace {
+
+bool Among(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
+// 100000 as "100,000".
+wxString Grouped(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    wxString text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
+    auto* back = new wxButton(panel, ids::Back, "&Back", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "button");
+    back->SetToolTip("Back to the state before the last step (Page Up, Left arrow)");
+    sizer->Add(back, 0, wxEXPAND | wxALL, 0);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* instruction = new wxButton(panel, ids::StepInstruction, "Step &instruction", wxDefaultPosition,
+                                     wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "button");
+    instruction->SetToolTip("Single-cycle layout: all passes up to the next instruction");
+    auto* run = new wxButton(panel, ids::RunToEnd, "R&un to end", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                             wxDefaultValidator, "button");
+    run->SetToolTip("Step until the program's last instruction has left the datapath");
+    row->Add(instruction, 1, wxEXPAND | wxALL, 0);
+    row->Add(run, 1, wxEXPAND | wxALL, 0);
+    sizer->Add(row, 0, wxEXPAND | wxALL, 0);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepBack(); }, ids::Back);
+    Bind(wxEVT_BUTTON,
+         [this](wxCommandEvent&) {
+             StepInstruction(*simulator);
+             RefreshLists(false);
+             canvas->Render();
+         },
+         ids::StepInstruction);
+    Bind(wxEVT_BUTTON,
+         [this](wxCommandEvent&) {
+             const RunResult run = RunToEnd(*simulator);
+             RefreshLists(false);
+             canvas->Render();
+             if (!run.finished)
+                 showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
+                             " steps; it may loop for ever. Press Run to end again to go on.");
+         },
+         ids::RunToEnd);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->layout() == LayoutKind::Simple); },
+         ids::StepInstruction);
+
+    showMessage = [this](const wxString& text) { wxMessageBox(text, "Corvane", wxOK | wxICON_INFORMATION, this); };
+}
+
+void MyFrame::RestartRun() {
+    // What Reset does.
+    simulator->ResetLayout();
+    SyncInitialData(false);
+    simulator->LoadProgram();
+}
+
+void MyFrame::StepBack() {
+    const uint64_t taken = simulator->stepsSinceReset();
+    if (taken == 0) return;
+    ReplaySteps(*simulator, [this] { RestartRun(); }, taken - 1);
+    RefreshLists(false);
+    canvas->Render();
+}
+
+void MyFrame::BindPresentationKeys(wxWindow* page) {
+    // The lists and their tabs need these keys to move between rows and tabs.
+    wxWindow* listBook = lists.at(ids::InstructionList)->GetGrandParent();
+    page->Bind(wxEVT_CHAR_HOOK, [this, listBook](wxKeyEvent& event) {
+        for (wxWindow* w = FindFocus(); w; w = w->GetParent()) {
+            if (w == listBook) {
+                event.Skip();
+                return;
+            }
+        }
+        const int code = event.GetKeyCode();
+        wxCommandEvent none;
+        if (event.HasAnyModifiers()) {
+            event.Skip();
+        } else if (Among(code, {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, WXK_RIGHT, WXK_NUMPAD_RIGHT})) {
+            OnStep(none);
+        } else if (Among(code, {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, WXK_LEFT, WXK_NUMPAD_LEFT})) {
+            StepBack();
+        } else if (Among(code, {WXK_HOME, WXK_NUMPAD_HOME})) {
+            OnReset(none);
+        } else {
+            event.Skip();
+        }
+    });
+}
+
+void MyFrame::AddLectureMenus() {
+    wxMenuBar* bar = GetMenuBar();
+    wxMenu* file = bar->GetMenu(0);
+    file->Append(ids::SavePicture, "Save &Picture...", "", wxITEM_NORMAL);
+
+    // Beside the captions and the diagram, so the menu bar keeps its five menus.
+    wxMenu* view = bar->GetMenu(1);
+    view->AppendSeparator();
+    view->Append(ids::ZoomIn, "Zoom &In", "", wxITEM_NORMAL);
+    view->Append(ids::ZoomOut, "Zoom &Out", "", wxITEM_NORMAL);
+    view->Append(ids::ZoomFit, "&Fit to Window", "", wxITEM_NORMAL);
+    view->Append(ids::ZoomActual, "&Actual Size", "", wxITEM_NORMAL);
+
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             canvas->viewZoom.fit = false;
+             canvas->SetZoom(canvas->viewZoom.In());
+             KeepViewOptions();
+         },
+         ids::ZoomIn);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             canvas->viewZoom.fit = false;
+             canvas->SetZoom(canvas->viewZoom.Out());
+             KeepViewOptions();
+         },
+         ids::ZoomOut);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             canvas->FitToWindow();
+             KeepViewOptions();
+         },
+         ids::ZoomFit);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             canvas->viewZoom.fit = false;
+             canvas->SetZoom(1.0);
+             KeepViewOptions();
+         },
+         ids::ZoomActual);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             const wxString path = choosePictureFile
+                                       ? choosePictureFile()
+                                       : wxFileSelector("Save Picture", "", "datapath.png", "png",
+                                                        "PNG pictures (*.png)|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                        this);
+             if (path.empty()) return;
+             wxString reason;
+             if (!SavePicture(path, &reason)) showMessage("The picture was not saved: " + reason);
+         },
+         ids::SavePicture);
+}
+
+void MyFrame::ApplyViewOptions() {
+    const ViewSettings& view = viewControls->settings();
+    if (view.fitToWindow) {
+        canvas->FitToWindow();
+    } else {
+        canvas->viewZoom.fit = false;
+        canvas->SetZoom(view.zoomPercent / 100.0);
+    }
+}
+
+void MyFrame::KeepViewOptions() {
+    viewControls->KeepZoom(canvas->viewZoom.fit, int(std::lround(canvas->viewZoom.zoom * 100)));
+}
+
+bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension != "png") {
+        *reason = extension == "svg" || extension == "pdf"
+                      ? "only PNG pictures can be written; choose a name ending in .png"
+                      : "pictures are written as PNG; choose a name ending in .png";
+        return false;
+    }
+    std::vector<unsigned char> rgb;
+    if (!canvas->Capture(rgb)) {
+        *reason = "the drawing cannot be drawn while the window is hidden";
+        return false;
+    }
+    // The drawing is anchored at the canvas's lower left; the rest is empty canvas.
+    const double scale = canvas->viewZoom.zoom * canvas->DeviceScale();
+    const int fullWidth = canvas->DeviceWidth(), fullHeight = canvas->DeviceHeight();
+    const int w = std::min(fullWidth, int(std::ceil(ViewZoom::PixelsWide * scale)));
+    const int h = std::min(fullHeight, int(std::ceil(ViewZoom::PixelsHigh * scale)));
+    wxImage image(w, h, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = &rgb[size_t(h - 1 - y) * size_t(fullWidth) * 3];
+        std::copy_n(row, size_t(w) * 3, out + size_t(y) * size_t(w) * 3);
+    }
+    wxMemoryOutputStream stream;
+    if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) {
+        *reason = "the picture could not be encoded as PNG";
+        return false;
+    }
+    std::string bytes(stream.GetLength(), '\0');
+    stream.CopyTo(bytes.data(), bytes.size());
+    std::string why;
+    if (!WriteFileAtomically(path.utf8_string(), bytes, &why)) {
+        *reason = wxString::FromUTF8(why);
+        return false;
+    }
+    return true;
+}
