@@ -7,6 +7,7 @@
 
 #include "picture/CairoPainter.h"
 #include "picture/SvgPainter.h"
+#include "sim/CaptionDrawing.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -23,10 +24,14 @@ bool finish(cairo_surface_t* surface, cairo_t* cr, std::string& error) {
     if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
     return status == CAIRO_STATUS_SUCCESS;
 }
+void draw(const Simulator& simulator, Painter& painter, bool withCaptions) {
+    simulator.Draw(painter);
+    if (withCaptions) DrawStageCaptions(simulator, painter);
+}
 }  // namespace
 
 bool RenderPicture(const Simulator& simulator, PictureFormat format, double scale, std::string& bytes,
-                   std::string& error) {
+                   std::string& error, bool withCaptions) {
     if (!(scale >= SmallestPictureScale && scale <= LargestPictureScale)) {
         error = "the scale must be between 0.1 and 8";
         return false;
@@ -35,7 +40,7 @@ bool RenderPicture(const Simulator& simulator, PictureFormat format, double scal
     const double width = PictureWidth * scale, height = PictureHeight * scale;
     if (format == PictureFormat::Svg) {
         SvgPainter painter(scale);
-        simulator.Draw(painter);
+        draw(simulator, painter, withCaptions);
         bytes = painter.document();
         return true;
     }
@@ -43,7 +48,7 @@ bool RenderPicture(const Simulator& simulator, PictureFormat format, double scal
         cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height);
         cairo_t* cr = cairo_create(surface);
         CairoPainter painter(cr, scale, false);
-        simulator.Draw(painter);
+        draw(simulator, painter, withCaptions);
         cairo_show_page(cr);
         const bool done = finish(surface, cr, error);
         cairo_surface_destroy(surface);
@@ -53,7 +58,7 @@ bool RenderPicture(const Simulator& simulator, PictureFormat format, double scal
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::lround(width)), int(std::lround(height)));
     cairo_t* cr = cairo_create(surface);
     CairoPainter painter(cr, scale, true);
-    simulator.Draw(painter);
+    draw(simulator, painter, withCaptions);
     cairo_surface_flush(surface);
     bool done = cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
                 cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;

@@ -1,5 +1,5 @@
 // Controls for teaching from the drawing: Back, Step instruction, Run to end,
-// keys for presentation clickers, zoom and File > Save Picture.
+// keys for presentation clickers, zoom and File > Save Picture (PNG, SVG, PDF).
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +12,7 @@
 #include <wx/mstream.h>
 #include <wx/sizer.h>
 
+#include "picture/Picture.h"
 #include "settings/AtomicFile.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
@@ -166,8 +167,9 @@ void MyFrame::AddLectureMenus() {
              const wxString path = choosePictureFile
                                        ? choosePictureFile()
                                        : wxFileSelector("Save Picture", "", "datapath.png", "png",
-                                                        "PNG pictures (*.png)|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                                        this);
+                                                        "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg|"
+                                                        "PDF documents (*.pdf)|*.pdf",
+                                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
              if (path.empty()) return;
              wxString reason;
              if (!SavePicture(path, &reason)) showMessage("The picture was not saved: " + reason);
@@ -191,10 +193,19 @@ void MyFrame::KeepViewOptions() {
 
 bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
     const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "svg" || extension == "pdf") {
+        // Drawings for slides: the whole datapath at its own size, whatever the zoom.
+        std::string bytes, why;
+        if (!RenderPicture(*simulator, extension == "svg" ? PictureFormat::Svg : PictureFormat::Pdf, 1.0, bytes, why,
+                           canvas->showCaptions) ||
+            !WriteFileAtomically(path.utf8_string(), bytes, &why)) {
+            *reason = wxString::FromUTF8(why);
+            return false;
+        }
+        return true;
+    }
     if (extension != "png") {
-        *reason = extension == "svg" || extension == "pdf"
-                      ? "only PNG pictures can be written; choose a name ending in .png"
-                      : "pictures are written as PNG; choose a name ending in .png";
+        *reason = "pictures are written as PNG, SVG or PDF; choose a name ending in .png, .svg or .pdf";
         return false;
     }
     std::vector<unsigned char> rgb;

@@ -81,7 +81,8 @@ public:
     void RestartRun();
     void ApplyViewOptions();
     void KeepViewOptions();
-    // Writes the drawing as a PNG file; false with the reason when it could not.
+    // Writes the drawing as a PNG file (as on screen) or an SVG or PDF drawing (by the name's
+    // extension); false with the reason when it could not.
     bool SavePicture(const wxString& path, wxString* reason);
     // The file dialog of Save Picture: the chosen path, empty when cancelled.
     std::function<wxString()> choosePictureFile;

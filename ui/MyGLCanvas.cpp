@@ -7,7 +7,7 @@
 #include "model/InstructionMemory.h"
 #include "model/PipelineRegister.h"
 #include "sim/Simulator.h"
-#include "ui/CaptionDrawing.h"
+#include "sim/CaptionDrawing.h"
 #include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 

@@ -328,34 +328,52 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     DrawingView().options.flags[setting::ShowPopups] = true;
 }
 
-TEST_F(Lecture, SavePictureWritesThePngOrSaysWhyNot) {
+TEST_F(Lecture, SavePictureWritesPngSvgOrPdfOrSaysWhyNot) {
     const std::filesystem::path folder = std::filesystem::current_path();
     struct Case {
         std::string name;
         const char* expectedMessage;  // nullptr: saved
+        std::string start;            // of a saved vector file
     };
-    const Case cases[] = {{"drawing.png", nullptr},
-                          {"no-such-folder/drawing.png", "No such file or directory"},
-                          {"drawing.svg", "PNG"}};
+    const Case cases[] = {{"drawing.png", nullptr, ""},
+                          {"drawing.svg", nullptr, "<?xml"},
+                          {"drawing.PDF", nullptr, "%PDF-"},
+                          {"no-such-folder/drawing.png", "No such file or directory", ""},
+                          {"no-such-folder/drawing.svg", "No such file or directory", ""},
+                          {"drawing.bmp", "PNG, SVG or PDF", ""}};
+    Menu(ids::LayoutPipelined);
     Menu(ids::ZoomIn);
+    Button(ids::Step);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
         const std::string path = (folder / c.name).string();
         f.choosePictureFile = [&] { return wxString::FromUTF8(path); };
         Menu(ids::SavePicture);
-        if (!c.expectedMessage) {
-            EXPECT_TRUE(messages.empty());
+        if (c.expectedMessage) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].Find(c.expectedMessage), wxNOT_FOUND) << messages[0];
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        if (c.start.empty()) {
+            // As on screen, at the zoom.
             wxImage image;
             ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
             EXPECT_EQ(image.GetWidth(), f.canvas->viewZoom.Width());
             EXPECT_EQ(image.GetHeight(), f.canvas->viewZoom.Height());
-            std::filesystem::remove(path);
         } else {
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_NE(messages[0].Find(c.expectedMessage), wxNOT_FOUND) << messages[0];
-            EXPECT_FALSE(std::filesystem::exists(path));
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
+            if (c.start == "<?xml") {
+                // Labels and the captions shown on screen stay text.
+                EXPECT_NE(bytes.find(">Registers<"), std::string::npos);
+                EXPECT_NE(bytes.find(">cycle 2<"), std::string::npos);
+            }
         }
+        std::filesystem::remove(path);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/CaptionDrawing.h"
+#include "sim/CaptionDrawing.h"
 
 #include <array>
 
