@@ -42,3 +42,5 @@ void Control::draw(const DrawContext& dc) {
     }
     drawLabels(dc);
 }
+
+double Control::rim(double fy) { return 0.5 + std::sqrt(0.25 - (fy - 0.5) * (fy - 0.5)); }

@@ -9,4 +9,9 @@ public:
             bool isPcPath, double labelX, double labelY);
 
     void draw(const DrawContext& dc) override;
+
+protected:
+    // x of the point on the right half of the oval at height fy (both in the unit box),
+    // where an output port sits on the rim.
+    static double rim(double fy);
 };

@@ -1,15 +1,6 @@
 #include "model/MainControl.h"
 #include "model/PortAccess.h"
 
-#include <cmath>
-
-namespace {
-// x of a point on the right half of the oval at height fy.
-double rim(double fy) {
-    return 0.5 + std::sqrt(0.25 - (fy - 0.5) * (fy - 0.5));
-}
-}  // namespace
-
 MainControl::MainControl(LayoutKind, double x, double y, double width, double height, std::string name)
     : Control(x, y, width, height, std::move(name), ComponentType::MainControl, true, false, 0.1, 0.5) {
     createInputPort(Input, 0, 0.5, PortSide::Left, "Input", true, false, false, 0, 0, 26, 6);

@@ -1,15 +1,6 @@
 #include "model/MainControlPipelined.h"
 #include "model/PortAccess.h"
 
-#include <cmath>
-
-
-namespace {
-double rim(double fy) {
-    return 0.5 + std::sqrt(0.25 - (fy - 0.5) * (fy - 0.5));
-}
-}  // namespace
-
 MainControlPipelined::MainControlPipelined(LayoutKind, double x, double y, double width, double height,
                                            std::string name)
     : Control(x, y, width, height, std::move(name), ComponentType::MainControl, true, false, 0.1, 0.5) {
