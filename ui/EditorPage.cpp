@@ -100,6 +100,10 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     instructionsText = new wxTextCtrl(right, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                       wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
     rightSizer->Add(instructionsText, 2, wxEXPAND | wxALL, 3);
+    instructionsText->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        ++programEdits;
+        event.Skip();
+    });
     rightSizer->Add(new wxStaticText(right, wxID_ANY, "Messages:", wxDefaultPosition, wxDefaultSize, 0,
                                      "staticText"),
                     0, wxEXPAND | wxALL, 3);
@@ -192,7 +196,7 @@ void MyFrame::ShowProgramText() {
         instructionsText->SetStyle(line->first, line->first + line->second, plain);
     instructionsText->SetInsertionPoint(0);
     // The rewrite dropped the stage colours; the next refresh must paint every line again.
-    colouredText = instructionsText->GetValue();
+    colouredEdits = programEdits;
     lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
 }
 

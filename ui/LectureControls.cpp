@@ -60,15 +60,13 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     Bind(wxEVT_BUTTON,
          [this](wxCommandEvent&) {
              StepInstruction(*simulator);
-             RefreshLists(false);
-             canvas->Render();
+             ShowNewState();
          },
          ids::StepInstruction);
     Bind(wxEVT_BUTTON,
          [this](wxCommandEvent&) {
              const RunResult run = RunToEnd(*simulator);
-             RefreshLists(false);
-             canvas->Render();
+             ShowNewState();
              if (!run.finished)
                  showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
                              " steps; it may loop for ever. Press Run to end again to go on.");
@@ -82,7 +80,6 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
 }
 
 void MyFrame::RestartRun() {
-    // What Reset does.
     simulator->ResetLayout();
     SyncInitialData(false);
     simulator->LoadProgram();
@@ -92,8 +89,7 @@ void MyFrame::StepBack() {
     const uint64_t taken = simulator->stepsSinceReset();
     if (taken == 0) return;
     ReplaySteps(*simulator, [this] { RestartRun(); }, taken - 1);
-    RefreshLists(false);
-    canvas->Render();
+    ShowNewState();
 }
 
 void MyFrame::BindPresentationKeys(wxWindow* page) {
@@ -111,7 +107,7 @@ void MyFrame::BindPresentationKeys(wxWindow* page) {
         if (event.HasAnyModifiers()) {
             event.Skip();
         } else if (Among(code, {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, WXK_RIGHT, WXK_NUMPAD_RIGHT})) {
-            OnStep(none);
+            StepOnce();
         } else if (Among(code, {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, WXK_LEFT, WXK_NUMPAD_LEFT})) {
             StepBack();
         } else if (Among(code, {WXK_HOME, WXK_NUMPAD_HOME})) {
@@ -197,7 +193,7 @@ bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
         // Drawings for slides: the whole datapath at its own size, whatever the zoom.
         std::string bytes, why;
         if (!RenderPicture(*simulator, extension == "svg" ? PictureFormat::Svg : PictureFormat::Pdf, 1.0, bytes, why,
-                           canvas->showCaptions) ||
+                           canvas->captionsShown()) ||
             !WriteFileAtomically(path.utf8_string(), bytes, &why)) {
             *reason = wxString::FromUTF8(why);
             return false;

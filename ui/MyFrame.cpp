@@ -102,7 +102,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         event.Skip();
     });
 
-    help = new wxHtmlHelpController(wxHF_CONTENTS | wxHF_SEARCH, this);
+    help = std::make_unique<wxHtmlHelpController>(wxHF_CONTENTS | wxHF_SEARCH, this);
     // Once per process: a second frame (the tests build several) must not stack handlers.
     static const bool handlersAdded = [] {
         wxFileSystem::AddHandler(new wxZipFSHandler);
@@ -145,9 +145,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 }
 
 MyFrame::~MyFrame() {
-    // The canvas draws the simulator's components: the windows go first.
+    // The canvas draws the simulator's components: the windows (the help viewer's
+    // too) go before the members.
     DestroyChildren();
-    delete help;
 }
 
 void MyFrame::BuildMenus() {

@@ -3,6 +3,7 @@
 // (SimulatorPage.cpp, EditorPage.cpp, FrameOptions.cpp).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // Simulator page.
     void BuildSimulatorPage(wxNotebook* notebook);
     void RefreshLists(bool rebuild);
+    // One clock step, shown: what Step, a click on the drawing and the clicker keys do.
+    void StepOnce();
     void ColourInstructionRows();
     void ArrangePanes();
     void ShowLeftPanel(bool show, bool toggle);
@@ -112,12 +115,14 @@ public:
     void OnSashChanged(wxSplitterEvent& event);
     void OnInstructionSelected(wxListEvent& event);
 
+    Simulator& simulation() { return *simulator; }
+    const Simulator& simulation() const { return *simulator; }
+
     // Colours, display options, colour ring and highlight: what the canvas draws with,
     // the lists and the pop-ups read. Outlives the simulator that turns the ring.
     ViewState view;
     MyGLCanvas* canvas = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
-    Simulator* simulator = nullptr;
     wxPanel* leftPanel = nullptr;
     wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;
@@ -126,7 +131,8 @@ public:
     wxTextCtrl* messagesText = nullptr;
     std::map<int, MyDatalist*> lists;
     wxGrid* dataGrid = nullptr;
-    wxHtmlHelpController* help = nullptr;
+    // Not a window: wx leaves deleting it to its owner.
+    std::unique_ptr<wxHtmlHelpController> help;
     wxIconBundle icons;
     static constexpr const char* HelpBookName = "Corvane.htb";
     // Whether the help book was found at start (working folder, else the installed one).
@@ -144,6 +150,8 @@ public:
     bool loadFolderOffered = false;
 
 private:
+    // The lists and the drawing brought up to date after the simulator moved.
+    void ShowNewState();
     void ChangeLayout(LayoutKind kind);
     void ChangeFormat(NumberFormat format);
     // Parse of the editor text; false when the text was refused as too large.
@@ -151,11 +159,14 @@ private:
     // A line under the parse report, set apart by an empty line.
     void AddNotice(const wxString& notice);
 
-    std::unique_ptr<Simulator> simulatorStore;
+    // Made with the page and kept for the frame's life: a rebuild replaces its
+    // components, never the simulator, so the canvas and the diagram may hold it.
+    std::unique_ptr<Simulator> simulator;
 
-    // What the program text was given its stage colours for, so a step
-    // restyles only the lines whose colour changed.
-    wxString colouredText;
+    // Edits of the program text (its change events), and the edit the stage colours
+    // were given for, so a step restyles only the lines whose colour changed.
+    uint64_t programEdits = 0;
+    uint64_t colouredEdits = 0;
     std::vector<Rgba> lineColours;
 
     // The lines of the program text that the editor shows in a stand-in form.

@@ -32,7 +32,7 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-MyGLCanvas::MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
+MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
                        const wxSize&, long style, const wxString& name)
     : wxGLCanvas(parent, id, GlAttributes, position, wxSize(PixelsWide, PixelsHigh), style, name),
       simulator(simulator), frame(frame) {
@@ -69,8 +69,8 @@ void MyGLCanvas::DrawScene() {
     }
     glClear(GL_COLOR_BUFFER_BIT);
     GlPainter painter(DeviceWidth(), DeviceHeight(), viewZoom.zoom * DeviceScale(), glyphLists);
-    simulator->Draw(painter);
-    if (showCaptions) DrawStageCaptions(*simulator, painter);
+    simulator.Draw(painter);
+    if (showCaptions) DrawStageCaptions(simulator, painter);
     glFlush();
 }
 
@@ -102,14 +102,24 @@ wxPoint MyGLCanvas::ModelToScreen(int x, int y) const {
     return {viewZoom.PixelX(x, origin.x), viewZoom.PixelY(y, height, origin.y)};
 }
 
+void MyGLCanvas::ForgetLastItem() {
+    lastComponent = nullptr;
+    lastPort = nullptr;
+}
+
 TipRequest MyGLCanvas::TipAt(int mx, int my) {
     TipRequest tip;
-    popupText.clear();
+    // A rebuild freed the remembered item; a new one may sit at its address.
+    if (simulator.resetCount() != lastItemLayout) {
+        ForgetLastItem();
+        lastItemLayout = simulator.resetCount();
+    }
+    std::string& text = tip.text;
     const auto& flags = frame->view.options.flags;
     if (!flags[setting::ShowPopups]) return tip;
 
-    const Component* c = simulator->ComponentAt(mx, my);
-    const Link* p = c ? nullptr : simulator->PortAt(mx, my);
+    const Component* c = simulator.ComponentAt(mx, my);
+    const Link* p = c ? nullptr : simulator.PortAt(mx, my);
     if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl))) return tip;
     if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath))) return tip;
 
@@ -121,21 +131,22 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
 
     if (p) {
         if (p == lastPort) {
-            lastComponent = nullptr;
-            lastPort = nullptr;
+            ForgetLastItem();
             return tip;
         }
         const Component* owner = p->owner;
-        if (!IsPipelineRegister(owner->typeCode)) popupText = p->displayName() + ": ";
+        if (!IsPipelineRegister(owner->typeCode)) text = p->displayName() + ": ";
         if (owner->typeCode == ComponentType::InstructionMemory && p->index == 1) {
             const auto* memory = static_cast<const InstructionMemory*>(owner);
-            popupText += flags[setting::ShowInstructionsInFields]
-                             ? simulator->InstructionFieldsText(memory->lastAddress)
+            text += flags[setting::ShowInstructionsInFields]
+                             ? simulator.InstructionFieldsText(memory->lastAddress)
                              : FormatValue(memory->port(1)->value(), true, false, format);
         } else {
-            popupText += p->valueText(format);
+            text += p->valueText(format);
         }
-        tip = {true, popupText, screenRect(p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0)), 100};
+        tip.open = true;
+        tip.bounds = screenRect(p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0));
+        tip.lineWidth = 100;
         lastComponent = nullptr;
         lastPort = p;
         return tip;
@@ -143,36 +154,36 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
 
     if (c) {
         if (c == lastComponent) {
-            lastComponent = nullptr;
-            lastPort = nullptr;
+            ForgetLastItem();
             return tip;
         }
         const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
         const int half = W / 2;
         int left = X, right = X + W;
         if (IsPipelineRegister(c->typeCode)) {
-            popupText = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
+            text = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
             if (mx < X + half)
                 right = X + half;
             else
                 left = X + half;
         } else if (c->typeCode == ComponentType::InstructionMemory) {
             const auto* memory = static_cast<const InstructionMemory*>(c);
-            popupText = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
+            text = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
                         (flags[setting::ShowInstructionsInFields]
-                             ? simulator->InstructionFieldsText(memory->lastAddress)
+                             ? simulator.InstructionFieldsText(memory->lastAddress)
                              : FormatValue(c->port(1)->value(), true, false, format));
         } else {
-            popupText = c->describe(format);
+            text = c->describe(format);
         }
-        tip = {true, popupText, screenRect(left, Y, right, Y + H), 500};
+        tip.open = true;
+        tip.bounds = screenRect(left, Y, right, Y + H);
+        tip.lineWidth = 500;
         lastComponent = c;
         lastPort = nullptr;
         return tip;
     }
 
-    lastComponent = nullptr;
-    lastPort = nullptr;
+    ForgetLastItem();
     return tip;
 }
 
@@ -192,11 +203,7 @@ void MyGLCanvas::OnPaint(wxPaintEvent& event) {
 
 void MyGLCanvas::OnRightUp(wxMouseEvent&) { frame->ShowLeftPanel(true, true); }
 
-void MyGLCanvas::OnLeftUp(wxMouseEvent&) {
-    simulator->Step();
-    frame->RefreshLists(false);
-    Render();
-}
+void MyGLCanvas::OnLeftUp(wxMouseEvent&) { frame->StepOnce(); }
 
 void MyGLCanvas::OnMotion(wxMouseEvent& event) {
     const wxPoint mouse = MouseToModel();

@@ -27,7 +27,8 @@ struct TipRequest {
 
 class MyGLCanvas : public wxGLCanvas {
 public:
-    MyGLCanvas(Simulator* simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
+    // The simulator must outlive the canvas.
+    MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
                const wxSize& size, long style, const wxString& name);
     ~MyGLCanvas() override;
 
@@ -39,6 +40,9 @@ public:
     // The decision OnMotion takes for the mouse at world point (mx, my),
     // including its memory of the last item; OnMotion opens the tip it asks for.
     TipRequest TipAt(int mx, int my);
+    // Forgets the last item a tip was asked for, so the next one over it opens again.
+    void ForgetLastItem();
+    bool tipOpen() const { return openTip != nullptr; }
 
     // Draws a frame into the back buffer and reads it back (RGB rows, bottom row
     // first) without showing it; false when the canvas cannot draw yet. The picture
@@ -65,24 +69,33 @@ public:
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
 
-    bool glReady = false;
-    Simulator* simulator;
-    int width = 0, height = 0;
-    std::string popupText;
-    const Component* lastComponent = nullptr;
-    const Link* lastPort = nullptr;
-    MyFrame* frame;
-    // The tip window while it is open (the tip clears it when it closes).
-    wxTipWindow* openTip = nullptr;
     // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
-    bool showCaptions = true;
-    unsigned glyphLists = 0;  // the label font, made with the context
+    void ShowCaptions(bool show) { showCaptions = show; }
+    bool captionsShown() const { return showCaptions; }
+    // Whether a frame has been drawn, so GL is set up.
+    bool drawn() const { return glReady; }
+    // The client size as of the last resize or zoom, in window pixels.
+    int clientWidth() const { return width; }
+    int clientHeight() const { return height; }
 
 private:
     bool MakeCurrent();
     void DrawScene();
 
+    const Simulator& simulator;
+    MyFrame* frame;
     std::unique_ptr<wxGLContext> context;
+    bool glReady = false;
+    unsigned glyphLists = 0;  // the label font, made with the context
+    int width = 0, height = 0;
+    bool showCaptions = true;
+    // The item the last tip was for; it belongs to the layout of rebuild number
+    // lastItemLayout and is forgotten when the simulator rebuilds.
+    const Component* lastComponent = nullptr;
+    const Link* lastPort = nullptr;
+    uint64_t lastItemLayout = 0;
+    // The tip window while it is open (the tip clears it when it closes).
+    wxTipWindow* openTip = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

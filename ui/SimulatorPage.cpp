@@ -67,11 +67,10 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
         tabPage->SetSizer(tabSizer);
     }
 
-    simulatorStore = std::make_unique<Simulator>(view);
-    simulator = simulatorStore.get();
+    simulator = std::make_unique<Simulator>(view);
     simulator->ResetLayout();
 
-    canvas = new MyGLCanvas(simulator, drawingPane, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas");
+    canvas = new MyGLCanvas(*simulator, drawingPane, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas");
     auto* drawingSizer = new wxBoxSizer(wxHORIZONTAL);
     drawingSizer->Add(canvas, 1, wxEXPAND | wxALL, 0);
     drawingPane->SetSizer(drawingSizer);
@@ -116,9 +115,8 @@ void MyFrame::ColourInstructionRows() {
 
     // The program text keeps its colours between steps; a line is restyled only when
     // its colour changed or the text is no longer the one that was coloured.
-    const bool textChanged = instructionsText && instructionsText->GetValue() != colouredText;
-    if (textChanged) {
-        colouredText = instructionsText->GetValue();
+    if (instructionsText && programEdits != colouredEdits) {
+        colouredEdits = programEdits;
         lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
     }
     long start = 0;
@@ -186,18 +184,21 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
     settings.Save();
 }
 
-void MyFrame::OnStep(wxCommandEvent&) {
+void MyFrame::StepOnce() {
     simulator->Step();
+    ShowNewState();
+}
+
+void MyFrame::ShowNewState() {
     RefreshLists(false);
     canvas->Render();
 }
 
+void MyFrame::OnStep(wxCommandEvent&) { StepOnce(); }
+
 void MyFrame::OnReset(wxCommandEvent&) {
-    simulator->ResetLayout();
-    SyncInitialData(false);
-    simulator->LoadProgram();
-    RefreshLists(false);
-    canvas->Render();
+    RestartRun();
+    ShowNewState();
 }
 
 void MyFrame::OnSashChanged(wxSplitterEvent&) { ArrangePanes(); }

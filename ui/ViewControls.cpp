@@ -36,9 +36,9 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
         button->Bind(wxEVT_BUTTON, &ViewControls::OnDiagramButton, this);
     }
 
-    diagramWindow = new DiagramWindow(&frame, model, *frame.simulator);
+    diagramWindow = new DiagramWindow(&frame, model, frame.simulation());
     diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
-    if (frame.canvas) frame.canvas->showCaptions = view.showCaptions;
+    if (frame.canvas) frame.canvas->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
     // The diagram window opens once the frame is on screen.
     if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
@@ -48,12 +48,12 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
 ViewControls::~ViewControls() = default;
 
 void ViewControls::Follow() {
-    model.Sync(*frame.simulator);
+    model.Sync(frame.simulation());
     if (diagramWindow && diagramWindow->IsShown()) diagramWindow->panel->Follow();
 }
 
 void ViewControls::ShowCaptions(bool show) {
-    if (frame.canvas) frame.canvas->showCaptions = show;
+    if (frame.canvas) frame.canvas->ShowCaptions(show);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, show);
     if (view.showCaptions != show) {
         view.showCaptions = show;
@@ -78,7 +78,7 @@ void ViewControls::ShowDiagram(bool show) {
     }
     if (!diagramWindow) return;
     if (show) {
-        model.Sync(*frame.simulator);
+        model.Sync(frame.simulation());
         diagramWindow->Show();
         diagramWindow->Raise();
         diagramWindow->panel->Follow();

@@ -52,7 +52,7 @@ MyFrame* OpenFrame() {
     frame->SetSize(0, 0, 1600, 1000);  // no window manager to maximise it
     wxTheApp->SetTopWindow(frame);
     frame->AfterShow();
-    for (int i = 0; i < 2000 && !frame->canvas->glReady; ++i) Pump(1);
+    for (int i = 0; i < 2000 && !frame->canvas->drawn(); ++i) Pump(1);
     return frame;
 }
 
@@ -60,8 +60,8 @@ void LoadProgram(MyFrame& frame) {
     frame.instructionsText->SetValue(Program);
     wxCommandEvent parse(wxEVT_BUTTON, ids::ParseButton);
     frame.ProcessWindowEvent(parse);
-    frame.simulator->MemoryAt(ids::DataList)->Write(0, 20);
-    for (int i = 1; i < 512; ++i) frame.simulator->MemoryAt(ids::DataList)->Write(i, i * 3);
+    frame.simulation().MemoryAt(ids::DataList)->Write(0, 20);
+    for (int i = 1; i < 512; ++i) frame.simulation().MemoryAt(ids::DataList)->Write(i, i * 3);
     frame.RefreshLists(true);
 }
 
@@ -76,9 +76,7 @@ void StepPath(benchmark::State& state) {
     // Every row of the instruction list coloured by a selection, as a student would have it.
     frame.lists.at(ids::InstructionList)->selectedAddress = 0;
     for (auto _ : state) {
-        frame.simulator->Step();
-        frame.RefreshLists(false);
-        frame.canvas->Render();
+        frame.StepOnce();
         glFinish();
     }
     Pump(20);
@@ -94,7 +92,7 @@ void ForwardingPart(benchmark::State& state) {
     LoadProgram(frame);
     frame.lists.at(ids::InstructionList)->selectedAddress = 0;
     for (auto _ : state) {
-        frame.simulator->Step();
+        frame.simulation().Step();
         if (state.range(0) == 0) {
             frame.RefreshLists(false);
         } else {

@@ -60,7 +60,7 @@ MyFrame& Frame() {
         theFrame->SetSize(0, 0, 1600, 1000);
         wxTheApp->SetTopWindow(theFrame);
         theFrame->AfterShow();
-        for (int i = 0; i < 200 && !theFrame->canvas->glReady; ++i) Pump(10);
+        for (int i = 0; i < 200 && !theFrame->canvas->drawn(); ++i) Pump(10);
     }
     return *theFrame;
 }
@@ -70,7 +70,7 @@ const std::string& SettingsAtStart() {
     return settingsAtStart;
 }
 
-Simulator& Sim() { return *Frame().simulator; }
+Simulator& Sim() { return Frame().simulation(); }
 ViewState& DrawingView() { return Frame().view; }
 MyDatalist& List(int key) { return *Frame().lists.at(key); }
 
@@ -112,8 +112,7 @@ void ResetState() {
     List(ids::InstructionList).selectedAddress = -1;
     Menu(ids::FormatDecimal);
     Menu(ids::LayoutSimple);
-    f.canvas->lastComponent = nullptr;
-    f.canvas->lastPort = nullptr;
+    f.canvas->ForgetLastItem();
 }
 
 std::string SettingsText() {
@@ -154,8 +153,8 @@ Picture Capture() {
     Picture picture;
     MyGLCanvas& canvas = *Frame().canvas;
     EXPECT_TRUE(canvas.Capture(picture.rgb)) << "the canvas could not draw";
-    picture.width = canvas.width;
-    picture.height = canvas.height;
+    picture.width = canvas.clientWidth();
+    picture.height = canvas.clientHeight();
     return picture;
 }
 

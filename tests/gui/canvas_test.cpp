@@ -47,15 +47,13 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     EXPECT_EQ(tip.lineWidth, 100);
     EXPECT_EQ(tip.bounds, ScreenRect(readReg1.hitBound(2), readReg1.hitBound(1), readReg1.hitBound(3),
                                      readReg1.hitBound(0)));
-    EXPECT_EQ(canvas.lastPort, &readReg1);
 
     // Over the same port again: the memory is cleared, no tip; the next movement opens it again.
     EXPECT_FALSE(canvas.TipAt(at.x, at.y).open);
-    EXPECT_EQ(canvas.lastPort, nullptr);
     EXPECT_TRUE(canvas.TipAt(at.x, at.y).open);
 
     DrawingView().options.numberFormat = NumberFormat::Binary;
-    canvas.lastPort = nullptr;
+    canvas.ForgetLastItem();
     EXPECT_EQ(canvas.TipAt(at.x, at.y).text, "Read Reg 1: 10");
     DrawingView().options.numberFormat = NumberFormat::Decimal;
 }
@@ -74,18 +72,17 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     EXPECT_EQ(tip.text, "Address: 4\nInstruction: 0, 2, 3, 1, 32");
     EXPECT_EQ(tip.lineWidth, 500);
     EXPECT_EQ(tip.bounds, ScreenRect(X, Y, X + W, Y + H));
-    EXPECT_EQ(canvas.lastComponent, memory);
     EXPECT_FALSE(canvas.TipAt(X + 4, Y + 4).open) << "the same component twice in a row";
 
     DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
     EXPECT_EQ(canvas.TipAt(X + 3, Y + 3).text, "Address: 4\nInstruction: 4392992");
     // Its "Instruction" output port, when it is not inside the box.
     const wxPoint out = Middle(*memory->port(1));
-    canvas.lastComponent = nullptr;
+    canvas.ForgetLastItem();
     TipRequest portTip = canvas.TipAt(out.x, out.y);
     EXPECT_EQ(portTip.text, "Instruction: 4392992");
     DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
-    canvas.lastPort = nullptr;
+    canvas.ForgetLastItem();
     EXPECT_EQ(canvas.TipAt(out.x, out.y).text, "Instruction: 0, 2, 3, 1, 32");
 
     // Any other component: its own description, the whole box.
@@ -114,7 +111,7 @@ TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
     EXPECT_EQ(left.text.rfind("Inputs\n", 0), 0u) << left.text;
     EXPECT_EQ(left.bounds, ScreenRect(X, Y, X + half, Y + H));
 
-    canvas.lastComponent = nullptr;
+    canvas.ForgetLastItem();
     TipRequest right = canvas.TipAt(X + W - 1, Y + H / 2);
     ASSERT_TRUE(right.open);
     EXPECT_EQ(right.text.rfind("Outputs\n", 0), 0u) << right.text;
@@ -132,15 +129,14 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     const int cx = int(control->x) + control->boxWidth() / 2, cy = int(control->y) + control->boxHeight() / 2;
     const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
 
-    canvas.lastComponent = alu;
+    ASSERT_TRUE(canvas.TipAt(ax, ay).open);
     DrawingView().options.flags[setting::ShowControlLines] = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
-    EXPECT_EQ(canvas.lastComponent, alu) << "hidden items leave the memory alone";
     const Link& memRead = *control->port(3);
     ASSERT_TRUE(memRead.isControl);
     const wxPoint memReadAt = Middle(memRead);
     EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
-    canvas.lastComponent = nullptr;
+    EXPECT_FALSE(canvas.TipAt(ax, ay).open) << "hidden items leave the memory of the ALU alone";
     EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "the ALU is not a control line";
     DrawingView().options.flags[setting::ShowControlLines] = true;
     EXPECT_TRUE(canvas.TipAt(cx, cy).open);
@@ -153,12 +149,32 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     DrawingView().options.flags[setting::ShowPcLines] = true;
 
     DrawingView().options.flags[setting::ShowPopups] = false;
-    canvas.lastComponent = nullptr;
+    canvas.ForgetLastItem();
     EXPECT_FALSE(canvas.TipAt(ax, ay).open);
     DrawingView().options.flags[setting::ShowPopups] = true;
 
+    ASSERT_TRUE(canvas.TipAt(ax, ay).open);
     EXPECT_FALSE(canvas.TipAt(1, 1).open) << "empty space";
-    EXPECT_EQ(canvas.lastComponent, nullptr);
+    EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "empty space clears the memory";
+}
+
+TEST(Tips, ARebuildForgetsTheLastItem) {
+    ResetState();
+    MyGLCanvas& canvas = *Frame().canvas;
+    // Every component's centre: a rebuild frees them all, and a new one may sit at an
+    // old one's address, where a remembered item would pass for the new one.
+    std::vector<wxPoint> centres;
+    for (const auto& c : Sim().components())
+        centres.push_back({int(c->x) + c->boxWidth() / 2, int(c->y) + c->boxHeight() / 2});
+    int tips = 0;
+    for (const wxPoint& at : centres) {
+        canvas.ForgetLastItem();
+        if (!canvas.TipAt(at.x, at.y).open) continue;
+        ++tips;
+        Button(ids::Reset);
+        EXPECT_TRUE(canvas.TipAt(at.x, at.y).open) << "no tip at " << at.x << ", " << at.y << " after Reset";
+    }
+    EXPECT_GT(tips, 10);
 }
 
 TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
@@ -208,14 +224,13 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
     wxUIActionSimulator input;
     // Hovers over the ALU with the real pointer until its tip is open.
     auto openTip = [&] {
-        canvas.lastComponent = nullptr;
-        canvas.lastPort = nullptr;
+        canvas.ForgetLastItem();
         const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
         input.MouseMove(at);
         Pump(40);
         input.MouseMove(at + wxPoint(1, 0));
         Pump(80);
-        ASSERT_NE(canvas.openTip, nullptr) << "no tip opened over the ALU";
+        ASSERT_TRUE(canvas.tipOpen()) << "no tip opened over the ALU";
     };
 
     struct Case {
@@ -229,7 +244,7 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
         const bool panelShown = f.simulatorSplitter->IsSplit();
         input.MouseClick(c.button);
         Pump(150);
-        EXPECT_EQ(canvas.openTip, nullptr) << c.what << ": the click closes the tip";
+        EXPECT_FALSE(canvas.tipOpen()) << c.what << ": the click closes the tip";
         if (c.button == wxMOUSE_BTN_LEFT) {
             EXPECT_EQ(Sim().pc()->port(1)->value(), pc + 4) << "one step";
         } else {

@@ -95,11 +95,11 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
             std::vector<const Caption*> all{&captions.cycle};
             for (int i = 0; i < captions.count; ++i) all.push_back(&captions.stages[size_t(i)]);
 
-            Frame().canvas->showCaptions = true;
+            Frame().canvas->ShowCaptions(true);
             const Picture on = Capture();
-            Frame().canvas->showCaptions = false;
+            Frame().canvas->ShowCaptions(false);
             const Picture off = Capture();
-            Frame().canvas->showCaptions = true;
+            Frame().canvas->ShowCaptions(true);
             ASSERT_GE(off.height, 870) << "the canvas shows the whole drawing";
             for (const Caption* c : all) {
                 const Box box = BoxOf(*c);

@@ -39,7 +39,7 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
     EXPECT_EQ(notebook->GetSelection(), 0);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
     EXPECT_TRUE(f.initialised);
-    EXPECT_TRUE(f.canvas->glReady) << "the canvas never painted";
+    EXPECT_TRUE(f.canvas->drawn()) << "the canvas never painted";
 }
 
 TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {

@@ -89,7 +89,7 @@ protected:
     // The canvas pixel (y down) at a world point, at the current zoom.
     wxPoint CanvasPixel(double worldX, double worldY) const {
         const double z = f.canvas->viewZoom.zoom;
-        return {int(worldX * 4.6 * z), int(f.canvas->height - worldY * 5.0 * z)};
+        return {int(worldX * 4.6 * z), int(f.canvas->clientHeight() - worldY * 5.0 * z)};
     }
     // Scrolls the drawing pane so the world point is in view, and returns it on the screen.
     wxPoint Reveal(double worldX, double worldY) {
@@ -246,7 +246,7 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
         EXPECT_LE(canvas.viewZoom.Width(), room.x);
         EXPECT_LE(canvas.viewZoom.Height(), room.y);
         EXPECT_TRUE(canvas.viewZoom.Width() >= room.x - 3 || canvas.viewZoom.Height() >= room.y - 3);
-        EXPECT_EQ(canvas.width, room.x) << "no scroll bars while fitted";
+        EXPECT_EQ(canvas.clientWidth(), room.x) << "no scroll bars while fitted";
 
         const Picture picture = Capture();
         for (Component* c : {Widest(true), Widest(false)}) {
@@ -279,7 +279,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = Reveal(cx, cy);
 
-    f.canvas->lastComponent = nullptr;
+    f.canvas->ForgetLastItem();
     input.MouseMove(screen);
     Pump(150);
     input.MouseMove(screen + wxPoint(1, 1));
@@ -287,7 +287,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     const wxPoint world = f.canvas->MouseToModel();
     EXPECT_EQ(Sim().ComponentAt(world.x, world.y), alu) << "the mouse at " << world.x << ", " << world.y;
     // The tip of the ALU covers the ALU on the screen.
-    f.canvas->lastComponent = nullptr;
+    f.canvas->ForgetLastItem();
     const TipRequest tip = f.canvas->TipAt(world.x, world.y);
     ASSERT_TRUE(tip.open);
     EXPECT_TRUE(tip.bounds.Contains(screen)) << "tip at " << tip.bounds.x << ", " << tip.bounds.y;
@@ -391,24 +391,24 @@ TEST(HighDpi, DrawingHitTestsAndTipsAtTheDisplayScale) {
     // The picture has the device pixels, and the drawing fills it as at scale 1.
     std::vector<unsigned char> rgb;
     ASSERT_TRUE(canvas.Capture(rgb));
-    EXPECT_EQ(rgb.size(), size_t(canvas.width * 2) * size_t(canvas.height * 2) * 3);
+    EXPECT_EQ(rgb.size(), size_t(canvas.clientWidth() * 2) * size_t(canvas.clientHeight() * 2) * 3);
     Component* right = Widest(true);
     const double z = canvas.viewZoom.zoom * 2;
     const int px = int((right->x + right->boxWidth() - 1.5) * 4.6 * z), py = int((right->y + 1.5) * 5 * z);
-    const unsigned char* p = &rgb[(size_t(py) * size_t(canvas.width * 2) + size_t(px)) * 3];
+    const unsigned char* p = &rgb[(size_t(py) * size_t(canvas.clientWidth() * 2) + size_t(px)) * 3];
     EXPECT_FALSE(p[0] > 250 && p[1] > 250 && p[2] > 250) << right->name << " is not drawn at the display scale";
 
     // The mouse over a component finds it, and its tip covers it.
     Component* alu = Find(ComponentType::ALU);
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = canvas.ClientToScreen(
-        wxPoint(int(cx * 4.6 * canvas.viewZoom.zoom), int(canvas.height - cy * 5 * canvas.viewZoom.zoom)));
+        wxPoint(int(cx * 4.6 * canvas.viewZoom.zoom), int(canvas.clientHeight() - cy * 5 * canvas.viewZoom.zoom)));
     wxUIActionSimulator input;
     input.MouseMove(screen);
     Pump(200);
     const wxPoint world = canvas.MouseToModel();
     EXPECT_EQ(Sim().ComponentAt(world.x, world.y), alu);
-    canvas.lastComponent = nullptr;
+    canvas.ForgetLastItem();
     const TipRequest tip = canvas.TipAt(world.x, world.y);
     ASSERT_TRUE(tip.open);
     EXPECT_TRUE(tip.bounds.Contains(screen));

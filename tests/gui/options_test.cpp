@@ -268,10 +268,10 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     }
 
     // Pop-ups off: hovering the ALU opens nothing.
-    f.canvas->lastComponent = nullptr;
+    f.canvas->ForgetLastItem();
     EXPECT_TRUE(f.canvas->TipAt(ax, ay).open);
     Tick(setting::ShowPopups, false);
-    f.canvas->lastComponent = nullptr;
+    f.canvas->ForgetLastItem();
     EXPECT_FALSE(f.canvas->TipAt(ax, ay).open);
     EXPECT_TRUE(SettingsHas("showpopups: 0;"));
     Tick(setting::ShowPopups, true);

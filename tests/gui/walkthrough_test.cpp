@@ -100,7 +100,9 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
     ASSERT_TRUE(f.canvas->GetScreenRect().Contains(centre)) << "the ALU is on screen";
     MoveTo(centre + wxPoint(-3, 0));
     MoveTo(centre);
-    EXPECT_EQ(f.canvas->lastComponent, alu);
+    EXPECT_TRUE(f.canvas->tipOpen()) << "no tip over the ALU";
+    const wxPoint world = f.canvas->MouseToModel();
+    EXPECT_FALSE(f.canvas->TipAt(world.x, world.y).open) << "the open tip is not the ALU's";
     MoveTo(f.canvas->GetScreenRect().GetPosition() + wxPoint(3, 3));
 
     // Layout > Pipelined through the menu's keys, then Ctrl+H.
