@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/Input.h"
+#include "cli/Options.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
 
@@ -25,63 +27,25 @@ struct DiagramOptions {
     std::string file;
 };
 
-bool parseCount(const std::string& text, uint64_t& n) {
-    if (text.empty() || text.size() > 12) return false;
-    n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + uint64_t(c - '0');
-    }
-    return true;
-}
-
 // Returns an error message, or an empty string when the options are good.
 std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
-    bool haveFile = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            inlineValue = true;
-        }
-        auto takeValue = [&]() {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-            return true;
-        };
-        if (arg == "--diagram" && !inlineValue) {
-        } else if (arg == "--json" && !inlineValue) {
-            options.json = true;
-        } else if (arg == "--layout") {
-            if (!takeValue()) return "--layout needs a value";
-            if (value == "simple") options.layout = LayoutKind::Simple;
-            else if (value == "pipelined") options.layout = LayoutKind::Pipelined;
-            else if (value == "forwarding") options.layout = LayoutKind::Forwarding;
-            else return "unknown layout '" + value + "' (simple, pipelined or forwarding)";
-        } else if (arg == "--steps") {
-            if (!takeValue() || !parseCount(value, options.steps))
-                return "--steps needs a whole number from 0 to 999999999999";
-        } else if (!arg.empty() && arg[0] != '-') {
-            if (haveFile) return "only one FILE may be given";
-            options.file = arg;
-            haveFile = true;
-        } else {
-            return "unknown option '" + std::string(argv[i]) + "'";
-        }
-    }
-    if (!haveFile) return "no FILE given";
+    const std::vector<OptionRule> rules{
+        // The mode's own switch, wherever it stands.
+        {"--diagram", false, [](const std::string*) { return std::string(); }},
+        {"--json", false, [&](const std::string*) { options.json = true; return std::string(); }},
+        LayoutRule(options.layout),
+        {"--steps", true,
+         [&](const std::string* v) -> std::string {
+             const auto n = v ? ParseCount(*v) : std::nullopt;
+             if (!n) return "--steps needs a whole number from 0 to 999999999999";
+             options.steps = *n;
+             return "";
+         }},
+    };
+    if (std::string problem = ReadCommandLine(argc, argv, rules, false, options.file); !problem.empty()) return problem;
     if (!options.json && options.steps > MaxTextSteps)
         return "a text diagram shows at most " + std::to_string(MaxTextSteps) + " steps (--json has no limit)";
     return "";
-}
-
-const char* layoutName(LayoutKind kind) {
-    return kind == LayoutKind::Pipelined ? "pipelined" : kind == LayoutKind::Forwarding ? "forwarding" : "simple";
 }
 
 nlohmann::json diagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
@@ -108,7 +72,7 @@ nlohmann::json diagramJson(const PipelineDiagram& diagram, const Simulator& sim)
                         {"colour", "stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1)},
                         {"cells", std::move(cells)}});
     }
-    return {{"layout", layoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)}};
+    return {{"layout", LayoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)}};
 }
 
 }  // namespace
@@ -120,21 +84,8 @@ int RunDiagram(int argc, char** argv) {
         std::cerr << "corvane-run: " << problem << "\n" << Usage;
         return 1;
     }
-    HeldSource source;
-    if (std::string unreadable; !source.Hold(options.file, unreadable)) {
-        std::cerr << "corvane-run: " << unreadable << "\n";
-        return 1;
-    }
-
     Simulator sim;
-    sim.LoadDefinition(source.path());
-    sim.AssembleProgram("");
-    sim.SetLayout(options.layout);
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
-    if (!sim.assembled()) {
-        for (int n = 0; n < sim.program().ErrorCount(); ++n) std::cerr << sim.ErrorMessage(n) << "\n";
-        return 2;
-    }
+    if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
 
     PipelineDiagram diagram;
     diagram.Sync(sim);

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include "asm/Scanner.h"
+#include "sim/Simulator.h"
 
 std::string InputName(const std::string& path) {
     return path == "-" ? std::string("standard input") : "'" + path + "'";
@@ -78,4 +80,22 @@ bool HeldSource::Hold(const std::string& path, std::string& problem) {
     if (check < 0) return fail();
     ::close(check);
     return true;
+}
+
+int LoadProgramToRun(Simulator& sim, const std::string& path, LayoutKind layout) {
+    HeldSource source;
+    if (std::string unreadable; !source.Hold(path, unreadable)) {
+        std::cerr << "corvane-run: " << unreadable << "\n";
+        return 1;
+    }
+    sim.LoadDefinition(source.path());
+    sim.AssembleProgram("");
+    sim.SetLayout(layout);
+    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+    if (!sim.assembled()) {
+        const int count = sim.program().ErrorCount();
+        for (int n = 0; n < count; ++n) std::cerr << sim.ErrorMessage(n) << "\n";
+        return 2;
+    }
+    return 0;
 }

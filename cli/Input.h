@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "model/Types.h"
+
+class Simulator;
+
 // Reads path ("-" is standard input) into text. Reads at most MaxSourceBytes + 1 bytes,
 // so a device like /dev/zero costs no more than a large file. False with a one-line
 // message in problem ("cannot read 'x': reason", or that the source is too large).
@@ -29,3 +33,8 @@ private:
     int fd = -1;
     std::string heldPath;
 };
+
+// Loads the program in path (a file, or "-" for standard input) into sim on the layout,
+// with its initial data. 0 when it is ready to run; 1 after saying on standard error why
+// it could not be read; 2 after printing its assembly errors there.
+int LoadProgramToRun(Simulator& sim, const std::string& path, LayoutKind layout);

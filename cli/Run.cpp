@@ -4,8 +4,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Input.h"
+#include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Picture.h"
 #include "cli/StateJson.h"
@@ -28,13 +30,6 @@ struct RunOptions {
     std::string file;
 };
 
-std::optional<LayoutKind> parseLayout(const std::string& text) {
-    if (text == "simple") return LayoutKind::Simple;
-    if (text == "pipelined") return LayoutKind::Pipelined;
-    if (text == "forwarding") return LayoutKind::Forwarding;
-    return std::nullopt;
-}
-
 // A positive decimal such as 2 or 1.5.
 std::optional<double> parseScale(const std::string& text) {
     if (text.empty() || text.size() > 12) return std::nullopt;
@@ -55,87 +50,54 @@ std::optional<double> parseScale(const std::string& text) {
     return whole + part;
 }
 
-std::optional<uint64_t> parseCount(const std::string& text) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
-    uint64_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + uint64_t(c - '0');
-    }
-    return n;
-}
-
 // Returns an error message, or an empty string when the options are good.
 std::string parseOptions(int argc, char** argv, RunOptions& options) {
-    bool haveFile = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        auto takeValue = [&](std::string& out) {
-            if (inlineValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--layout") {
-            std::string v;
-            if (!takeValue(v)) return "--layout needs a value";
-            auto kind = parseLayout(v);
-            if (!kind) return "unknown layout '" + v + "' (simple, pipelined or forwarding)";
-            options.layout = *kind;
-        } else if (arg == "--steps") {
-            std::string v;
-            if (!takeValue(v)) return "--steps needs a value";
-            auto n = parseCount(v);
-            if (!n) return "--steps needs a whole number from 0 to 999999999999, not '" + v + "'";
-            options.steps = *n;
-        } else if (arg == "--png" || arg == "--svg" || arg == "--pdf") {
-            if (options.picture) return "only one of --png, --svg and --pdf may be given";
-            options.picture = true;
-            options.request.format = arg == "--png"   ? PictureFormat::Png
-                                     : arg == "--svg" ? PictureFormat::Svg
-                                                      : PictureFormat::Pdf;
-            if (!takeValue(options.request.path) || options.request.path.empty())
-                return arg + " needs a FILE." + arg.substr(2);
-        } else if (arg == "--scale") {
-            std::string v;
-            if (!takeValue(v)) return "--scale needs a value";
-            auto s = parseScale(v);
-            if (!s || *s < SmallestPictureScale || *s > LargestPictureScale)
-                return "--scale needs a number from 0.1 to 8, not '" + v + "'";
-            options.request.scale = *s;
-        } else if (arg == "--select") {
-            std::string v;
-            if (!takeValue(v)) return "--select needs an ADDRESS";
-            auto a = parseCount(v);
-            if (!a) return "--select needs a whole number, not '" + v + "'";
-            options.request.selectAddress = *a;
-            options.select = true;
-        } else if (arg == "--all" && !inlineValue) {
-            options.request.all = true;
-        } else if ((arg == "--trace" || arg == "--wires") && !inlineValue) {
-            (arg == "--trace" ? options.trace : options.wires) = true;
-        } else if (arg == "-" || arg.empty() || arg[0] != '-') {
-            if (haveFile) return "only one FILE may be given";
-            options.file = arg;
-            haveFile = true;
-        } else {
-            return "unknown option '" + std::string(argv[i]) + "'";
-        }
-    }
-    if (!haveFile) return "no FILE given";
+    const auto pictureRule = [&options](const char* name, PictureFormat format) {
+        return OptionRule{name, true, [&options, name, format](const std::string* path) -> std::string {
+                              if (options.picture) return "only one of --png, --svg and --pdf may be given";
+                              options.picture = true;
+                              options.request.format = format;
+                              if (!path || path->empty()) return std::string(name) + " needs a FILE." + (name + 2);
+                              options.request.path = *path;
+                              return "";
+                          }};
+    };
+    const std::vector<OptionRule> rules{
+        LayoutRule(options.layout),
+        {"--steps", true,
+         [&](const std::string* v) -> std::string {
+             if (!v) return "--steps needs a value";
+             const auto n = ParseCount(*v);
+             if (!n) return "--steps needs a whole number from 0 to 999999999999, not '" + *v + "'";
+             options.steps = *n;
+             return "";
+         }},
+        pictureRule("--png", PictureFormat::Png),
+        pictureRule("--svg", PictureFormat::Svg),
+        pictureRule("--pdf", PictureFormat::Pdf),
+        {"--scale", true,
+         [&](const std::string* v) -> std::string {
+             if (!v) return "--scale needs a value";
+             const auto s = parseScale(*v);
+             if (!s || *s < SmallestPictureScale || *s > LargestPictureScale)
+                 return "--scale needs a number from 0.1 to 8, not '" + *v + "'";
+             options.request.scale = *s;
+             return "";
+         }},
+        {"--select", true,
+         [&](const std::string* v) -> std::string {
+             if (!v) return "--select needs an ADDRESS";
+             const auto a = ParseCount(*v);
+             if (!a) return "--select needs a whole number, not '" + *v + "'";
+             options.request.selectAddress = *a;
+             options.select = true;
+             return "";
+         }},
+        {"--all", false, [&](const std::string*) { options.request.all = true; return std::string(); }},
+        {"--trace", false, [&](const std::string*) { options.trace = true; return std::string(); }},
+        {"--wires", false, [&](const std::string*) { options.wires = true; return std::string(); }},
+    };
+    if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (options.select && options.request.all) return "--select and --all exclude each other";
     if (!options.picture && (options.select || options.request.all || options.request.scale != 1))
         return "--scale, --select and --all go with --png, --svg or --pdf";
@@ -152,25 +114,9 @@ int RunDatapath(int argc, char** argv, Output& out) {
         return 1;
     }
 
-    HeldSource source;
-    if (std::string unreadable; !source.Hold(options.file, unreadable)) {
-        std::cerr << "corvane-run: " << unreadable << "\n";
-        return 1;
-    }
-
-
     ViewState view;
     Simulator sim(view);
-    sim.LoadDefinition(source.path());
-    sim.AssembleProgram("");
-    sim.SetLayout(options.layout);
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
-
-    if (!sim.assembled()) {
-        const int count = sim.program().ErrorCount();
-        for (int n = 0; n < count; ++n) std::cerr << sim.ErrorMessage(n) << "\n";
-        return 2;
-    }
+    if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
 
     const StateWriter writer(sim, options.wires);
     if (options.trace) writer.Append(out, 0);

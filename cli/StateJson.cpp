@@ -6,20 +6,12 @@
 #include <unordered_map>
 
 #include "model/Node.h"
+#include "cli/Options.h"
 #include "cli/Output.h"
 #include "model/WireRules.h"
 #include "sim/Simulator.h"
 
 namespace {
-
-const char* layoutName(LayoutKind kind) {
-    switch (kind) {
-    case LayoutKind::Pipelined: return "pipelined";
-    case LayoutKind::Forwarding: return "forwarding";
-    case LayoutKind::Simple: break;
-    }
-    return "simple";
-}
 
 const char* mnemonicText(Mnemonic m) {
     static const char* const names[MnemonicCount] = {"",    "lw",  "sw",  "addi", "beq", "add",
@@ -117,7 +109,7 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
     data->ForEachNonZero([&entries](uint64_t, uint64_t) { ++entries; });
     char* const begin = out.Room(HeadBound + entries * DataItemBound + wiresBound);
     char* p = put(begin, "{\"layout\": \"");
-    p = put(p, layoutName(sim.layout()));
+    p = put(p, LayoutName(sim.layout()));
     p = put(p, "\", \"steps\": ");
     p = putNumber(p, steps);
     p = put(p, ", \"pc\": ");

@@ -1,0 +1,34 @@
+// corvane-run's command lines, read the same way in every mode: options as
+// --name VALUE or --name=VALUE, flags without a value, and one FILE.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Types.h"
+
+struct OptionRule {
+    const char* name;  // "--steps"
+    bool takesValue;
+    // Called with the value (null when the line ends before it, always null for a
+    // flag); returns what is wrong with it, or an empty string when it is taken.
+    std::function<std::string(const std::string* value)> take;
+};
+
+// Reads argv[1..] by the rules into file; returns the complaint about the first thing
+// that is wrong, or an empty string. A word that does not start with '-' is the FILE;
+// with dashIsFile, so are "-" (standard input) and an empty word.
+std::string ReadCommandLine(int argc, char** argv, const std::vector<OptionRule>& rules, bool dashIsFile,
+                            std::string& file);
+
+// --layout simple|pipelined|forwarding, as every mode takes it.
+OptionRule LayoutRule(LayoutKind& layout);
+
+// "simple", "pipelined" or "forwarding", as the command line and the JSON name it.
+const char* LayoutName(LayoutKind kind);
+
+// A whole number of at most 12 digits.
+std::optional<uint64_t> ParseCount(const std::string& text);
