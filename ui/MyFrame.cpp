@@ -112,7 +112,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     // shows the pages as source; the file system's own table knows them as HTML.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
     installedData = InstalledDataFolder();
-    helpBookFound = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
+    foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {
@@ -196,11 +196,11 @@ void MyFrame::BuildMenus() {
 }
 
 void MyFrame::AfterShow() {
-    initialised = true;
+    shownOnce = true;
     if (!Settings::Instance().GetBool(setting::ShowLeftPanel) && simulatorSplitter->IsSplit())
         simulatorSplitter->Unsplit(leftPanel);
     RefreshLists(true);
-    ArrangePanes();
+    RestorePanes();
     ApplyViewOptions();
 }
 
@@ -243,7 +243,7 @@ void MyFrame::OnFormatHexadecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::
 
 void MyFrame::OnHelpContents(wxCommandEvent&) {
     help->DisplayContents();
-    if (helpBookFound) return;
+    if (foundHelpBook) return;
     // Without its book the viewer would open empty; say what is missing and where.
     if (wxHtmlHelpWindow* window = help->GetHelpWindow())
         window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));

@@ -131,18 +131,15 @@ public:
     wxTextCtrl* messagesText = nullptr;
     std::map<int, MyDatalist*> lists;
     wxGrid* dataGrid = nullptr;
-    // Not a window: wx leaves deleting it to its owner.
-    std::unique_ptr<wxHtmlHelpController> help;
+    wxHtmlHelpController& helpController() const { return *help; }
     wxIconBundle icons;
     static constexpr const char* HelpBookName = "Corvane.htb";
     // Whether the help book was found at start (working folder, else the installed one).
-    bool helpBookFound = false;
-    wxString helpFolder;
-    bool initialised = false;
-    bool sashesRestored = false;
-    // A sash was dragged by the user since the positions were last stored.
-    bool simulatorSashDragged = false;
-    bool editorSashDragged = false;
+    bool helpBookFound() const { return foundHelpBook; }
+    // Whether AfterShow has run.
+    bool initialised() const { return shownOnce; }
+    // Puts the sashes where the settings say, as at start.
+    void RestorePanes();
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     std::unique_ptr<ViewControls> viewControls;
     // share/corvane of an installed program, empty in a build tree.
@@ -150,6 +147,16 @@ public:
     bool loadFolderOffered = false;
 
 private:
+    // Not a window: wx leaves deleting it to its owner.
+    std::unique_ptr<wxHtmlHelpController> help;
+    bool foundHelpBook = false;
+    wxString helpFolder;
+    bool shownOnce = false;
+    bool sashesRestored = false;
+    // A sash was dragged by the user since the positions were last stored.
+    bool simulatorSashDragged = false;
+    bool editorSashDragged = false;
+
     // The lists and the drawing brought up to date after the simulator moved.
     void ShowNewState();
     void ChangeLayout(LayoutKind kind);

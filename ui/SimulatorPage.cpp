@@ -139,7 +139,7 @@ void MyFrame::ColourInstructionRows() {
 
 void MyFrame::ArrangePanes() {
     Settings& settings = Settings::Instance();
-    if (!initialised || !settings.GetBool(setting::ShowLeftPanel)) return;
+    if (!shownOnce || !settings.GetBool(setting::ShowLeftPanel)) return;
     int s, e;
     if (sashesRestored) {
         s = simulatorSplitter->GetSashPosition();
@@ -167,6 +167,11 @@ void MyFrame::ArrangePanes() {
         dataGrid->ForceRefresh();
     }
     sashesRestored = true;
+}
+
+void MyFrame::RestorePanes() {
+    sashesRestored = false;
+    ArrangePanes();
 }
 
 void MyFrame::ShowLeftPanel(bool show, bool toggle) {

@@ -38,7 +38,7 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
     EXPECT_EQ(wxStripMenuCodes(notebook->GetPageText(1)), "Editor");
     EXPECT_EQ(notebook->GetSelection(), 0);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
-    EXPECT_TRUE(f.initialised);
+    EXPECT_TRUE(f.initialised());
     EXPECT_TRUE(f.canvas->drawn()) << "the canvas never painted";
 }
 
@@ -102,11 +102,11 @@ TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
 TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
 #ifdef CORVANE_HELP_BOOK
     // The book was copied into the working folder before the frame was built.
-    wxHtmlHelpData* data = Frame().help->GetHelpWindow() ? Frame().help->GetHelpWindow()->GetData() : nullptr;
+    wxHtmlHelpData* data = Frame().helpController().GetHelpWindow() ? Frame().helpController().GetHelpWindow()->GetData() : nullptr;
     if (!data) {
-        Frame().help->DisplayContents();
+        Frame().helpController().DisplayContents();
         Pump(50);
-        data = Frame().help->GetHelpWindow() ? Frame().help->GetHelpWindow()->GetData() : nullptr;
+        data = Frame().helpController().GetHelpWindow() ? Frame().helpController().GetHelpWindow()->GetData() : nullptr;
     }
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->GetBookRecArray().size(), 1u);
@@ -117,14 +117,14 @@ TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
     for (const char* title : {"Single-cycle layout", "Pipelined layout", "Data forwarding layout"})
         EXPECT_NE(pages.Index(title), wxNOT_FOUND) << title;
     // The pages are laid out as pages, not shown as their HTML source.
-    Frame().help->DisplayContents();
+    Frame().helpController().DisplayContents();
     Pump(50);
-    wxHtmlWindow* page = Frame().help->GetHelpWindow()->GetHtmlWindow();
+    wxHtmlWindow* page = Frame().helpController().GetHelpWindow()->GetHtmlWindow();
     ASSERT_NE(page, nullptr);
     const wxString shown = page->ToText();
     EXPECT_NE(shown.Find("Corvane"), wxNOT_FOUND) << shown.Left(300);
     EXPECT_EQ(shown.Find("<h1>"), wxNOT_FOUND) << shown.Left(300);
-    if (wxWindow* frame = Frame().help->GetFrame()) frame->Close(true);
+    if (wxWindow* frame = Frame().helpController().GetFrame()) frame->Close(true);
     Pump(30);
 #else
     GTEST_SKIP() << "built without the help book";
@@ -307,19 +307,19 @@ TEST(MainWindow, HelpWithoutTheBookSaysWhatIsMissingAndWhere) {
     fs::current_path(bare);
     auto* second = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
     fs::current_path(home);
-    EXPECT_FALSE(second->helpBookFound);
+    EXPECT_FALSE(second->helpBookFound());
     wxCommandEvent contents(wxEVT_MENU, ids::HelpContents);
     second->ProcessWindowEvent(contents);
     Pump(50);
-    wxHtmlHelpWindow* window = second->help->GetHelpWindow();
+    wxHtmlHelpWindow* window = second->helpController().GetHelpWindow();
     ASSERT_NE(window, nullptr) << "no help viewer opened";
     const wxString shown = window->GetHtmlWindow()->ToText();
     EXPECT_NE(shown.Find("Corvane.htb was not found in the working folder"), wxNOT_FOUND) << shown;
     EXPECT_NE(shown.Find(bare.filename().string()), wxNOT_FOUND) << "names the folder: " << shown;
-    if (wxWindow* helpFrame = second->help->GetFrame()) helpFrame->Close(true);
+    if (wxWindow* helpFrame = second->helpController().GetFrame()) helpFrame->Close(true);
     second->Destroy();
     Pump(50);
-    EXPECT_TRUE(Frame().helpBookFound == fs::exists("Corvane.htb"));
+    EXPECT_TRUE(Frame().helpBookFound() == fs::exists("Corvane.htb"));
 }
 
 TEST(MainWindow, ACleanStartPrintsNothing) {

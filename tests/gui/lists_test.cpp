@@ -224,8 +224,7 @@ TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
     // The stored 200 is shown at the left panel's minimum width; nothing the user did.
     settings.SetInt(setting::SimulatorSashPos, 200);
     settings.SetInt(setting::EditorSashPos, 60);  // below the grid's row labels and margin
-    f.sashesRestored = false;
-    f.ArrangePanes();
+    f.RestorePanes();
     Pump(50);
     EXPECT_GT(f.simulatorSplitter->GetSashPosition(), 200);
     EXPECT_GT(f.dataGrid->GetColSize(0), 0);
@@ -257,8 +256,7 @@ TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
     EXPECT_TRUE(SettingsHas("simulatorsashpos: " + std::to_string(after) + ";")) << SettingsText();
     EXPECT_TRUE(SettingsHas("editorsashpos: 60;")) << "the editor sash was not moved";
     settings.SetInt(setting::EditorSashPos, 200);
-    f.sashesRestored = false;
-    f.ArrangePanes();
+    f.RestorePanes();
 }
 
 TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {
