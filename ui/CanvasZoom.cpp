@@ -23,12 +23,12 @@ void MyGLCanvas::SetZoom(double zoom, const wxPoint* anchor) {
     double worldX = 0, worldY = 0;
     wxPoint inPane;
     if (anchor) {
-        worldX = anchor->x / (4.6 * viewZoom.zoom);
-        worldY = (height - anchor->y) / (5.0 * viewZoom.zoom);
+        worldX = anchor->x / (4.6 * zoomState.zoom);
+        worldY = (height - anchor->y) / (5.0 * zoomState.zoom);
         inPane = *anchor + GetPosition();
     }
-    viewZoom.zoom = ViewZoom::Clamped(zoom);
-    SetMinSize(wxSize(viewZoom.Width(), viewZoom.Height()));
+    zoomState.zoom = ViewZoom::Clamped(zoom);
+    SetMinSize(wxSize(zoomState.Width(), zoomState.Height()));
     if (pane) {
         pane->FitInside();
         pane->Layout();
@@ -36,7 +36,7 @@ void MyGLCanvas::SetZoom(double zoom, const wxPoint* anchor) {
         width = size.x;
         height = size.y;
         if (anchor) {
-            const double x = worldX * 4.6 * viewZoom.zoom, y = height - worldY * 5.0 * viewZoom.zoom;
+            const double x = worldX * 4.6 * zoomState.zoom, y = height - worldY * 5.0 * zoomState.zoom;
             pane->Scroll(std::max(0, int(std::lround((x - inPane.x) / ScrollRate))),
                          std::max(0, int(std::lround((y - inPane.y) / ScrollRate))));
         }
@@ -45,8 +45,13 @@ void MyGLCanvas::SetZoom(double zoom, const wxPoint* anchor) {
     Render();
 }
 
+void MyGLCanvas::ZoomTo(double zoom) {
+    zoomState.fit = false;
+    SetZoom(zoom);
+}
+
 void MyGLCanvas::FitToWindow() {
-    viewZoom.fit = true;
+    zoomState.fit = true;
     // The pane's whole size: once the drawing fits, it needs no scroll bars.
     const wxSize room = GetParent()->GetSize();
     if (room.x <= 0 || room.y <= 0) return;
@@ -60,9 +65,9 @@ void MyGLCanvas::OnMouseWheel(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    viewZoom.fit = false;
+    zoomState.fit = false;
     const wxPoint at = event.GetPosition();
-    SetZoom(event.GetWheelRotation() > 0 ? viewZoom.In() : viewZoom.Out(), &at);
+    SetZoom(event.GetWheelRotation() > 0 ? zoomState.In() : zoomState.Out(), &at);
     if (frame) frame->KeepViewOptions();
 }
 
@@ -74,5 +79,5 @@ void MyGLCanvas::OnPaneScroll(wxScrollWinEvent& event) {
 
 void MyGLCanvas::OnPaneSize(wxSizeEvent& event) {
     event.Skip();
-    if (viewZoom.fit) CallAfter([this] { if (viewZoom.fit) FitToWindow(); });
+    if (zoomState.fit) CallAfter([this] { if (zoomState.fit) FitToWindow(); });
 }

@@ -133,15 +133,13 @@ void MyFrame::AddLectureMenus() {
 
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&) {
-             canvas->viewZoom.fit = false;
-             canvas->SetZoom(canvas->viewZoom.In());
+             canvas->ZoomTo(canvas->viewZoom().In());
              KeepViewOptions();
          },
          ids::ZoomIn);
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&) {
-             canvas->viewZoom.fit = false;
-             canvas->SetZoom(canvas->viewZoom.Out());
+             canvas->ZoomTo(canvas->viewZoom().Out());
              KeepViewOptions();
          },
          ids::ZoomOut);
@@ -153,8 +151,7 @@ void MyFrame::AddLectureMenus() {
          ids::ZoomFit);
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&) {
-             canvas->viewZoom.fit = false;
-             canvas->SetZoom(1.0);
+             canvas->ZoomTo(1.0);
              KeepViewOptions();
          },
          ids::ZoomActual);
@@ -178,13 +175,12 @@ void MyFrame::ApplyViewOptions() {
     if (view.fitToWindow) {
         canvas->FitToWindow();
     } else {
-        canvas->viewZoom.fit = false;
-        canvas->SetZoom(view.zoomPercent / 100.0);
+        canvas->ZoomTo(view.zoomPercent / 100.0);
     }
 }
 
 void MyFrame::KeepViewOptions() {
-    viewControls->KeepZoom(canvas->viewZoom.fit, int(std::lround(canvas->viewZoom.zoom * 100)));
+    viewControls->KeepZoom(canvas->viewZoom().fit, int(std::lround(canvas->viewZoom().zoom * 100)));
 }
 
 bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
@@ -210,7 +206,7 @@ bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
         return false;
     }
     // The drawing is anchored at the canvas's lower left; the rest is empty canvas.
-    const double scale = canvas->viewZoom.zoom * canvas->DeviceScale();
+    const double scale = canvas->viewZoom().zoom * canvas->DeviceScale();
     const int fullWidth = canvas->DeviceWidth(), fullHeight = canvas->DeviceHeight();
     const int w = std::min(fullWidth, int(std::ceil(ViewZoom::PixelsWide * scale)));
     const int h = std::min(fullHeight, int(std::ceil(ViewZoom::PixelsHigh * scale)));

@@ -68,7 +68,7 @@ void MyGLCanvas::DrawScene() {
         glReady = true;
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    GlPainter painter(DeviceWidth(), DeviceHeight(), viewZoom.zoom * DeviceScale(), glyphLists);
+    GlPainter painter(DeviceWidth(), DeviceHeight(), zoomState.zoom * DeviceScale(), glyphLists);
     simulator.Draw(painter);
     if (showCaptions) DrawStageCaptions(simulator, painter);
     glFlush();
@@ -94,12 +94,12 @@ bool MyGLCanvas::Capture(std::vector<unsigned char>& rgb) {
 wxPoint MyGLCanvas::MouseToModel() const {
     const wxPoint cursor = wxGetMousePosition();
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    return {viewZoom.WorldX(cursor.x - origin.x), viewZoom.WorldY(cursor.y - origin.y, height)};
+    return {zoomState.WorldX(cursor.x - origin.x), zoomState.WorldY(cursor.y - origin.y, height)};
 }
 
 wxPoint MyGLCanvas::ModelToScreen(int x, int y) const {
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    return {viewZoom.PixelX(x, origin.x), viewZoom.PixelY(y, height, origin.y)};
+    return {zoomState.PixelX(x, origin.x), zoomState.PixelY(y, height, origin.y)};
 }
 
 void MyGLCanvas::ForgetLastItem() {

@@ -32,7 +32,6 @@ public:
                const wxSize& size, long style, const wxString& name);
     ~MyGLCanvas() override;
 
-    void InitGL();
     void Render();
     wxPoint MouseToModel() const;
     wxPoint ModelToScreen(int x, int y) const;
@@ -50,13 +49,13 @@ public:
     bool Capture(std::vector<unsigned char>& rgb);
 
     // Zoom, fit and the display's scale (CanvasZoom.cpp).
-    ViewZoom viewZoom;
+    const ViewZoom& viewZoom() const { return zoomState; }
     // Device pixels per window pixel (2 on a display scaled by 2).
     double DeviceScale() const;
     int DeviceWidth() const;
     int DeviceHeight() const;
-    // Zooms so that the drawing under `anchor` (canvas pixels), when given, stays under it.
-    void SetZoom(double zoom, const wxPoint* anchor = nullptr);
+    // A zoom of its own: the drawing no longer follows the pane's size.
+    void ZoomTo(double zoom);
     // The largest zoom that shows the whole drawing in the pane, kept as the pane changes size.
     void FitToWindow();
     void OnMouseWheel(wxMouseEvent& event);
@@ -79,11 +78,15 @@ public:
     int clientHeight() const { return height; }
 
 private:
+    void InitGL();
     bool MakeCurrent();
+    // Zooms so that the drawing under `anchor` (canvas pixels), when given, stays under it.
+    void SetZoom(double zoom, const wxPoint* anchor = nullptr);
     void DrawScene();
 
     const Simulator& simulator;
     MyFrame* frame;
+    ViewZoom zoomState;
     std::unique_ptr<wxGLContext> context;
     bool glReady = false;
     unsigned glyphLists = 0;  // the label font, made with the context

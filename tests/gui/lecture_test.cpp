@@ -88,7 +88,7 @@ protected:
     }
     // The canvas pixel (y down) at a world point, at the current zoom.
     wxPoint CanvasPixel(double worldX, double worldY) const {
-        const double z = f.canvas->viewZoom.zoom;
+        const double z = f.canvas->viewZoom().zoom;
         return {int(worldX * 4.6 * z), int(f.canvas->clientHeight() - worldY * 5.0 * z)};
     }
     // Scrolls the drawing pane so the world point is in view, and returns it on the screen.
@@ -243,9 +243,9 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
         const MyGLCanvas& canvas = *f.canvas;
         const wxSize room = f.drawingPane->GetSize();
         // The largest zoom that fits: one side of the drawing fills the pane.
-        EXPECT_LE(canvas.viewZoom.Width(), room.x);
-        EXPECT_LE(canvas.viewZoom.Height(), room.y);
-        EXPECT_TRUE(canvas.viewZoom.Width() >= room.x - 3 || canvas.viewZoom.Height() >= room.y - 3);
+        EXPECT_LE(canvas.viewZoom().Width(), room.x);
+        EXPECT_LE(canvas.viewZoom().Height(), room.y);
+        EXPECT_TRUE(canvas.viewZoom().Width() >= room.x - 3 || canvas.viewZoom().Height() >= room.y - 3);
         EXPECT_EQ(canvas.clientWidth(), room.x) << "no scroll bars while fitted";
 
         const Picture picture = Capture();
@@ -271,7 +271,7 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
 
 TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     for (int i = 0; i < 5; ++i) Menu(ids::ZoomIn);
-    ASSERT_DOUBLE_EQ(f.canvas->viewZoom.zoom, 2.0);
+    ASSERT_DOUBLE_EQ(f.canvas->viewZoom().zoom, 2.0);
     LoadProgram(LoopProgram);
     Button(ids::Reset);
     Component* alu = Find(ComponentType::ALU);
@@ -316,14 +316,14 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     input.MouseMove(screen);
     Pump(150);
     for (const char* button : {"4", "4", "5"}) {
-        const double before = f.canvas->viewZoom.zoom;
+        const double before = f.canvas->viewZoom().zoom;
         ASSERT_EQ(std::system((std::string("xdotool keydown ctrl click ") + button + " keyup ctrl").c_str()), 0);
         Pump(400);
-        EXPECT_NE(f.canvas->viewZoom.zoom, before) << "button " << button;
+        EXPECT_NE(f.canvas->viewZoom().zoom, before) << "button " << button;
         const wxPoint world = f.canvas->MouseToModel();
         EXPECT_EQ(Sim().ComponentAt(world.x, world.y), registers) << "the pointer left the register file";
     }
-    EXPECT_GT(f.canvas->viewZoom.zoom, 1.0);
+    EXPECT_GT(f.canvas->viewZoom().zoom, 1.0);
     EXPECT_EQ(Sim().stepsSinceReset(), 0u) << "the wheel stepped the processor";
     DrawingView().options.flags[setting::ShowPopups] = true;
 }
@@ -361,8 +361,8 @@ TEST_F(Lecture, SavePictureWritesPngSvgOrPdfOrSaysWhyNot) {
             // As on screen, at the zoom.
             wxImage image;
             ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
-            EXPECT_EQ(image.GetWidth(), f.canvas->viewZoom.Width());
-            EXPECT_EQ(image.GetHeight(), f.canvas->viewZoom.Height());
+            EXPECT_EQ(image.GetWidth(), f.canvas->viewZoom().Width());
+            EXPECT_EQ(image.GetHeight(), f.canvas->viewZoom().Height());
         } else {
             std::ifstream in(path, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -393,7 +393,7 @@ TEST(HighDpi, DrawingHitTestsAndTipsAtTheDisplayScale) {
     ASSERT_TRUE(canvas.Capture(rgb));
     EXPECT_EQ(rgb.size(), size_t(canvas.clientWidth() * 2) * size_t(canvas.clientHeight() * 2) * 3);
     Component* right = Widest(true);
-    const double z = canvas.viewZoom.zoom * 2;
+    const double z = canvas.viewZoom().zoom * 2;
     const int px = int((right->x + right->boxWidth() - 1.5) * 4.6 * z), py = int((right->y + 1.5) * 5 * z);
     const unsigned char* p = &rgb[(size_t(py) * size_t(canvas.clientWidth() * 2) + size_t(px)) * 3];
     EXPECT_FALSE(p[0] > 250 && p[1] > 250 && p[2] > 250) << right->name << " is not drawn at the display scale";
@@ -402,7 +402,7 @@ TEST(HighDpi, DrawingHitTestsAndTipsAtTheDisplayScale) {
     Component* alu = Find(ComponentType::ALU);
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = canvas.ClientToScreen(
-        wxPoint(int(cx * 4.6 * canvas.viewZoom.zoom), int(canvas.clientHeight() - cy * 5 * canvas.viewZoom.zoom)));
+        wxPoint(int(cx * 4.6 * canvas.viewZoom().zoom), int(canvas.clientHeight() - cy * 5 * canvas.viewZoom().zoom)));
     wxUIActionSimulator input;
     input.MouseMove(screen);
     Pump(200);
