@@ -298,6 +298,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     outputs = std::move(newOutputs);
     latched = std::move(newLatched);
     outputCount = copied;
+    slotCount = slots;
+    shadow = std::make_unique<uint64_t[]>(slots);
+    std::copy_n(latched.get(), slots, shadow.get());
+    settled = false;
     active = std::move(newActive);
     pending = std::move(newPending);
     fade = std::move(newFade);
@@ -314,6 +318,8 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     ifIdRegister = ifId;
     pureParts = newPure;
     combinationalParts = newCombinational;
+    // Without a loop in the logic, one round per component is more than enough.
+    settleLimit = size_t(std::popcount(newCombinational)) + 1;
     dirty = lowBits(n);
     pipelineRegisters = 0;
     for (size_t i = 0; i < n; ++i)
@@ -359,10 +365,6 @@ inline void ClockEngine::evaluate(size_t i) {
     }
 }
 
-inline void ClockEngine::evaluateAll() {
-    for (size_t i = 0; i < clockedCount; ++i) evaluate(i);
-}
-
 inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
 
 // The activity step that ends every evaluate, for all components at once: it
@@ -375,15 +377,32 @@ void ClockEngine::activateReady() {
     }
 }
 
+// Every slot latches; pure parts reading a changed value are due next pass.
+// Branch-free: most slots do not change.
+inline void ClockEngine::latchAllSingleCycle() {
+    uint64_t* const to = latched.get();
+    uint64_t* const kept = shadow.get();
+    const uint64_t* const from = outputs.get();
+    const uint64_t* const readers = readersOf.data();
+    uint64_t woken = 0;
+    for (size_t slot = 0; slot < outputCount; ++slot) {
+        const uint64_t v = from[slot];
+        woken |= readers[slot] & (uint64_t(0) - uint64_t(v != to[slot]));
+        to[slot] = v;
+        kept[slot] = v;
+    }
+    dirty |= woken;
+}
+
 void ClockEngine::singleCyclePass() {
-    evaluateAll();
+    evaluateWhere(lowBits(clockedCount));
     activateReady();
     // Latch: what is active dims, then every value moves one wire on.
     // Selects rather than branches.
     for (size_t i = 0; i < clockedCount; ++i) fade[i] = active[i] ? Dimmed : float(fade[i]);
     for (size_t k = 0; k < junctionCount; ++k)
         fade[clockedCount + k] = active[junctionDriver[k]] ? Dimmed : float(fade[clockedCount + k]);
-    std::memcpy(latched.get(), outputs.get(), outputCount * sizeof(uint64_t));
+    latchAllSingleCycle();
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
     const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~packFlags(pending.get(), clockedCount)) == 0 &&
@@ -439,14 +458,14 @@ inline uint64_t ClockEngine::idleRegisters() const {
 
 // steady: every component is active and pending, as the pipelined layouts keep
 // them unless someone switched one off; a pass then leaves both as they are.
-// The first pass of a step latches every slot: anything may have been changed
-// from outside. Later passes latch what the pass evaluated, leaving out the
-// registers that did not latch, and what the last flush cleared.
-void ClockEngine::pipelinedPass(bool steady, bool first) {
+// latchEverything: something may have been changed from outside. Otherwise a
+// pass latches what it evaluated, leaving out the registers that did not latch,
+// and what the last flush cleared.
+void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
     const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
     evaluateWhere(lowBits(clockedCount));
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
-    if (first) latchAll();
+    if (latchEverything) latchAll();
     else latchOutputsOf((due & ~idleRegisters()) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
     flushed = 0;
@@ -462,8 +481,6 @@ void ClockEngine::pipelinedPass(bool steady, bool first) {
 // the latched values, then every input latches, until no output changes.
 // Parts whose inputs did not change compute what they hold already and are skipped.
 int ClockEngine::settle() {
-    // Without a loop in the logic, one round per component is more than enough.
-    const size_t limit = size_t(std::popcount(combinationalParts)) + 1;
     // Activity does not change while settling, so one activity step is all the rounds' steps.
     const uint64_t now = activeBits();
     for (uint64_t waiting = combinationalParts & activating & ~now; waiting != 0; waiting &= waiting - 1) {
@@ -471,40 +488,64 @@ int ClockEngine::settle() {
         if (ready(i, now)) pending[i] = true;
     }
     int rounds = 0;
-    for (size_t round = 0; round < limit; ++round) {
+    bool converged = false;
+    for (size_t round = 0; round < settleLimit; ++round) {
         const uint64_t due = combinationalParts & (~pureParts | dirty);
         evaluateWhere(combinationalParts);
-        // Before a round latched and unlatched values agree on every combinational
-        // output, so a difference is a change. The first round also latches what
-        // the passes left unlatched (a flush).
+        // Before a round latched and unlatched values agree on every output but
+        // those of a flush, which the first round latches too; a difference on a
+        // combinational output is a change.
         bool changed = false;
-        if (round == 0) {
-            for (uint32_t slot = 0; slot < outputCount; ++slot)
+        for (uint64_t parts = due | flushed; parts != 0; parts &= parts - 1) {
+            const size_t i = size_t(std::countr_zero(parts));
+            for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot)
                 if (latchSlot(slot) && combinationalSlot[slot]) changed = true;
-        } else {
-            for (uint64_t parts = due; parts != 0; parts &= parts - 1) {
-                const size_t i = size_t(std::countr_zero(parts));
-                for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot) changed |= latchSlot(slot);
-            }
         }
-        if (!changed) break;
+        flushed = 0;
+        if (!changed) {
+            converged = true;
+            break;
+        }
         ++rounds;
     }
+    if (converged) {
+        std::copy_n(latched.get(), slotCount, shadow.get());
+        settled = true;
+    }
     return rounds;
+}
+
+// Whether every slot still holds what the engine left in it.
+inline bool ClockEngine::untouched() const {
+    const uint64_t* const kept = shadow.get();
+    const uint64_t* const to = latched.get();
+    const uint64_t* const from = outputs.get();
+    uint64_t difference = 0;
+    for (size_t slot = 0; slot < outputCount; ++slot) difference |= (to[slot] ^ kept[slot]) | (from[slot] ^ kept[slot]);
+    for (size_t slot = outputCount; slot < slotCount; ++slot) difference |= to[slot] ^ kept[slot];
+    return difference == 0;
 }
 
 void ClockEngine::step() {
     ifIdResetSeen = false;
     if (!prepared()) return;
+    // Values may have been changed from outside since the last step: then every
+    // part evaluates and every slot latches.
+    const bool fresh = untouched();
     if (!pipelined) {
+        if (!fresh) {
+            dirty = lowBits(clockedCount);
+            std::copy_n(latched.get() + outputCount, slotCount - outputCount, shadow.get() + outputCount);
+        }
         for (int pass = 0; pass < passes; ++pass) singleCyclePass();
         return;
     }
+    const bool resume = fresh && settled;
+    settled = false;
+    if (!resume) dirty = lowBits(clockedCount);
     const bool steady =
         activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
-    // Values and activity may have been changed from outside since the last step.
-    dirty = lowBits(clockedCount);
-    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0);
+    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0 && !resume);
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
 }

@@ -66,12 +66,13 @@ private:
     };
 
     void evaluate(size_t i);
-    void evaluateAll();
     uint64_t activeBits() const;
     bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
     void singleCyclePass();
-    void pipelinedPass(bool steady, bool first);
+    void pipelinedPass(bool steady, bool latchEverything);
+    bool untouched() const;
+    void latchAllSingleCycle();
     void evaluateWhere(uint64_t parts);
     bool latchSlot(uint32_t slot);
     void latchAll();
@@ -99,6 +100,14 @@ private:
     std::unique_ptr<uint64_t[]> outputs;
     std::unique_ptr<uint64_t[]> latched;
     size_t outputCount = 0;
+    size_t slotCount = 0;
+    // Every slot's latched value as the engine left it at the end of the last
+    // step. A slot that differs on either side was changed from outside.
+    std::unique_ptr<uint64_t[]> shadow;
+    // The last step left every slot latched and every pure part consistent with
+    // its inputs, so a step that finds nothing changed from outside need not
+    // start over from everything.
+    bool settled = false;
 
     // Activity entries are padded to whole words so they can be read eight at a time.
     std::unique_ptr<bool[]> active;
@@ -120,6 +129,7 @@ private:
     // evaluates only when an input it reads changed at the last latch.
     uint64_t pureParts = 0;
     uint64_t combinationalParts = 0;       // what settling evaluates
+    size_t settleLimit = 1;
     uint64_t dirty = 0;                    // pure parts whose inputs changed
     std::vector<uint64_t> readersOf;       // by output slot: the pure parts reading it
     std::vector<uint8_t> combinationalSlot;  // by output slot: written by a combinational part
