@@ -50,6 +50,18 @@ constexpr size_t paddedEntries(size_t n) { return (n + 7) / 8 * 8; }
 
 constexpr uint64_t lowBits(size_t n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1; }
 
+// The first n flags of from, eight at a time; the flags after them stay.
+inline void copyFlags(bool* to, const bool* from, size_t n) {
+    for (size_t i = 0; i < n; i += 8) {
+        uint64_t source, target;
+        std::memcpy(&source, from + i, sizeof source);
+        std::memcpy(&target, to + i, sizeof target);
+        const uint64_t taken = n - i >= 8 ? ~uint64_t(0) : lowBits((n - i) * 8);
+        target = (source & taken) | (target & ~taken);
+        std::memcpy(to + i, &target, sizeof target);
+    }
+}
+
 // Bits 0..n-1 from n flags (n <= 64), eight at a time where the byte order allows.
 inline uint64_t packFlags(const bool* flags, size_t n) {
     uint64_t bits = 0;
@@ -119,6 +131,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     for (Component* c : registry) (c->typeCode == ComponentType::Node ? junctions : clocked).push_back(c);
     const size_t n = clocked.size(), j = junctions.size();
     if (n > 64) throw std::logic_error("clock: more than 64 components besides the junctions");
+    if (j > 64) throw std::logic_error("clock: more than 64 junctions");
 
     // Output slots first, in component and port order; then the zero slot read by
     // wires without a driver, a sink for ports that do not exist, then constants.
@@ -305,7 +318,14 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     active = std::move(newActive);
     pending = std::move(newPending);
     fade = std::move(newFade);
-    junctionDriver = std::move(newJunctionDriver);
+    // Which junctions dim with each component, and those that always do.
+    junctionsOf.assign(n, 0);
+    litJunctions = 0;
+    for (size_t k = 0; k < j; ++k) {
+        const uint32_t driver = newJunctionDriver[k];
+        if (driver < n) junctionsOf[driver] |= uint64_t(1) << k;
+        else if (driver == always) litJunctions |= uint64_t(1) << k;
+    }
     activating = newActivating;
     needs = std::move(newNeeds);
     pcIndex = pcEntry;
@@ -377,37 +397,55 @@ void ClockEngine::activateReady() {
     }
 }
 
-// Every slot latches; pure parts reading a changed value are due next pass.
-// Branch-free: most slots do not change.
-inline void ClockEngine::latchAllSingleCycle() {
+// Latches the outputs of the given components, keeping the shadow in step.
+// Every other output holds what it held at the last latch.
+inline void ClockEngine::latchKeeping(uint64_t written) {
     uint64_t* const to = latched.get();
     uint64_t* const kept = shadow.get();
     const uint64_t* const from = outputs.get();
     const uint64_t* const readers = readersOf.data();
     uint64_t woken = 0;
-    for (size_t slot = 0; slot < outputCount; ++slot) {
-        const uint64_t v = from[slot];
-        woken |= readers[slot] & (uint64_t(0) - uint64_t(v != to[slot]));
-        to[slot] = v;
-        kept[slot] = v;
+    for (; written != 0; written &= written - 1) {
+        const size_t i = size_t(std::countr_zero(written));
+        const uint32_t end = endOutput[i];
+        for (uint32_t slot = firstOutput[i]; slot < end; ++slot) {
+            const uint64_t v = from[slot];
+            woken |= readers[slot] & (uint64_t(0) - uint64_t(v != to[slot]));
+            to[slot] = v;
+            kept[slot] = v;
+        }
     }
     dirty |= woken;
 }
 
 void ClockEngine::singleCyclePass() {
-    evaluateWhere(lowBits(clockedCount));
-    activateReady();
+    const size_t n = clockedCount;
+    const uint64_t evaluated = lowBits(n) & (~pureParts | dirty);
+    evaluateWhere(lowBits(n));
+    // The activity step of every part, on committed activity.
+    const uint64_t now = activeBits();
+    uint64_t next = packFlags(pending.get(), n);
+    for (uint64_t waiting = activating & ~now; waiting != 0; waiting &= waiting - 1) {
+        const size_t i = size_t(std::countr_zero(waiting));
+        if (ready(i, now)) {
+            pending[i] = true;
+            next |= uint64_t(1) << i;
+        }
+    }
     // Latch: what is active dims, then every value moves one wire on.
-    // Selects rather than branches.
-    for (size_t i = 0; i < clockedCount; ++i) fade[i] = active[i] ? Dimmed : float(fade[i]);
-    for (size_t k = 0; k < junctionCount; ++k)
-        fade[clockedCount + k] = active[junctionDriver[k]] ? Dimmed : float(fade[clockedCount + k]);
-    latchAllSingleCycle();
+    float* const dim = fade.get();
+    uint64_t dimJunctions = litJunctions;
+    for (uint64_t lit = now; lit != 0; lit &= lit - 1) {
+        const size_t i = size_t(std::countr_zero(lit));
+        dim[i] = Dimmed;
+        dimJunctions |= junctionsOf[i];
+    }
+    for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1) dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
+    latchKeeping(evaluated);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
-    const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~packFlags(pending.get(), clockedCount)) == 0 &&
-                         (pcNeedsActive & ~activeBits()) == 0;
-    std::memcpy(active.get(), pending.get(), clockedCount);
+    const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~next) == 0 && (pcNeedsActive & ~now) == 0;
+    copyFlags(active.get(), pending.get(), n);
     if (!pcReady) return;
     // The next instruction starts: everything but the PC goes dark again.
     const bool pcActivity = pending[pcIndex];  // committed already: the PC keeps it
@@ -520,9 +558,10 @@ inline bool ClockEngine::untouched() const {
     const uint64_t* const kept = shadow.get();
     const uint64_t* const to = latched.get();
     const uint64_t* const from = outputs.get();
+    const size_t copied = outputCount, all = slotCount;
     uint64_t difference = 0;
-    for (size_t slot = 0; slot < outputCount; ++slot) difference |= (to[slot] ^ kept[slot]) | (from[slot] ^ kept[slot]);
-    for (size_t slot = outputCount; slot < slotCount; ++slot) difference |= to[slot] ^ kept[slot];
+    for (size_t slot = 0; slot < copied; ++slot) difference |= (to[slot] ^ kept[slot]) | (from[slot] ^ kept[slot]);
+    for (size_t slot = copied; slot < all; ++slot) difference |= to[slot] ^ kept[slot];
     return difference == 0;
 }
 

@@ -72,7 +72,7 @@ private:
     void singleCyclePass();
     void pipelinedPass(bool steady, bool latchEverything);
     bool untouched() const;
-    void latchAllSingleCycle();
+    void latchKeeping(uint64_t written);
     void evaluateWhere(uint64_t parts);
     bool latchSlot(uint32_t slot);
     void latchAll();
@@ -113,7 +113,8 @@ private:
     std::unique_ptr<bool[]> active;
     std::unique_ptr<bool[]> pending;
     std::unique_ptr<float[]> fade;
-    std::vector<uint32_t> junctionDriver;  // entry of active[] each junction follows
+    std::vector<uint64_t> junctionsOf;     // by component: the junctions it drives (at most 64)
+    uint64_t litJunctions = 0;             // junctions whose validity is constant true
 
     // Readiness as driver masks over the components (at most 64): bit k of
     // needs[i] says component i waits for component k to be active.
