@@ -149,5 +149,6 @@ std::string Component::describe(NumberFormat format) const {
 }
 
 void Component::reportInvalidInput(const InvalidInputException& e) const {
+    ++invalidReports;
     std::cout << e.what() << id << "\n" << std::flush;
 }

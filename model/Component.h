@@ -98,6 +98,9 @@ public:
 
     // Reports a control value outside the range a class understands (one line on standard output).
     void reportInvalidInput(const InvalidInputException& e) const;
+    // How many reports this component has made: a part that reported must evaluate
+    // again on the same inputs, to report again.
+    mutable uint32_t invalidReports = 0;
 
     // The fields the clock changes are Bound: a simulator moves them into its
     // flat arrays (sim/ClockEngine.h).

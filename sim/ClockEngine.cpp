@@ -233,7 +233,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
         newJunctionDriver.push_back(driver ? entryOf.at(driver->owner) : (c->isActive() ? always : never));
     }
-    uint64_t newPure = 0, newCombinational = 0;
+    uint64_t newPure = 0, newCombinational = 0, newReporting = 0;
     for (size_t i = 0; i < n; ++i) {
         if (ComponentType::isCombinational(clocked[i]->typeCode)) newCombinational |= uint64_t(1) << i;
         switch (newKinds[i]) {
@@ -245,7 +245,13 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         case Kind::SignExtend:
         case Kind::ShiftLeft2:
         case Kind::Forwarding: newPure |= uint64_t(1) << i; break;
-        default: break;  // state, a report of invalid input, or unknown
+        // Pure too, but a report of invalid input must come again on every evaluation.
+        case Kind::Mux3:
+        case Kind::ALUControl:
+            newPure |= uint64_t(1) << i;
+            newReporting |= uint64_t(1) << i;
+            break;
+        default: break;  // state, or unknown
         }
     }
     // A flush between a pass and the settling must not look like a combinational change.
@@ -337,6 +343,9 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         branchSlot = slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
     pureParts = newPure;
+    reportingParts = newReporting;
+    reportsSeen.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReports;
     combinationalParts = newCombinational;
     // Without a loop in the logic, one round per component is more than enough.
     settleLimit = size_t(std::popcount(newCombinational)) + 1;
@@ -457,9 +466,17 @@ void ClockEngine::singleCyclePass() {
 
 // Evaluates, in registry order, the given parts that are impure or dirty.
 inline void ClockEngine::evaluateWhere(uint64_t parts) {
-    uint64_t due = parts & (~pureParts | dirty);
+    const uint64_t due = parts & (~pureParts | dirty);
     dirty &= ~due;
-    for (; due != 0; due &= due - 1) evaluate(size_t(std::countr_zero(due)));
+    for (uint64_t left = due; left != 0; left &= left - 1) evaluate(size_t(std::countr_zero(left)));
+    for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
+        const size_t i = size_t(std::countr_zero(r));
+        const uint32_t made = objects[i]->invalidReports;
+        if (made != reportsSeen[i]) {
+            reportsSeen[i] = made;
+            dirty |= uint64_t(1) << i;
+        }
+    }
 }
 
 // Latches one output slot; true when its value changed.

@@ -129,6 +129,8 @@ private:
     // outputs from the same inputs and does nothing else, so within a step it
     // evaluates only when an input it reads changed at the last latch.
     uint64_t pureParts = 0;
+    uint64_t reportingParts = 0;           // pure parts that can report invalid input
+    std::vector<uint32_t> reportsSeen;     // by component: its report count after its last evaluation
     uint64_t combinationalParts = 0;       // what settling evaluates
     size_t settleLimit = 1;
     uint64_t dirty = 0;                    // pure parts whose inputs changed

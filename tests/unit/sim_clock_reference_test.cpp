@@ -5,11 +5,13 @@
 // After every step every observable value must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
+#include "model/Node.h"
 #include "model/PC.h"
 #include "model/PipelineRegister.h"
 #include "model/Registers.h"
@@ -167,6 +169,16 @@ std::string difference(const Simulator& sim, const Reference& ref) {
     return "";
 }
 
+// Puts value on an output and on every input that reads it through the junctions.
+void setWire(Component& owner, int port, uint64_t value, const std::vector<std::unique_ptr<Component>>& all) {
+    owner.setPortValue(port, value);
+    for (const auto& c : all)
+        for (const auto& p : c->ports)
+            if (p && !p->isOutput && p->isConnected() &&
+                resolveJunctions(static_cast<const InputLink&>(*p).source) == owner.port(port))
+                p->storedValue = value;
+}
+
 void compareForSteps(Simulator& sim, int steps) {
     Reference ref(sim.layout(), sim);
     ASSERT_EQ(difference(sim, ref), "") << "after the layout build";
@@ -251,19 +263,89 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
         Simulator sim;
         loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
         Reference ref(kind, sim);
+        // The same change on the simulator's layout and on the reference's.
+        auto both = [&](const char* instance, auto change) {
+            change(named(sim, instance), sim.components());
+            change(*ref.built.components[size_t(instanceIndex(kind, instance))], ref.built.components);
+        };
         for (int step = 1; step <= 40; ++step) {
             if (step % 7 == 3) {
                 // Switch the ALU off and put a stray value on the sign extender's output.
-                for (Component* c : {&named(sim, "alu"), ref.built.components[size_t(instanceIndex(kind, "alu"))].get()}) {
-                    c->setPendingActive(false);
-                    c->commitActivity();
-                }
-                named(sim, "signExtend").setPortValue(1, 77);
-                ref.built.components[size_t(instanceIndex(kind, "signExtend"))]->setPortValue(1, 77);
+                both("alu", [](Component& c, const auto&) {
+                    c.setPendingActive(false);
+                    c.commitActivity();
+                });
+                both("signExtend", [](Component& c, const auto&) { c.setPortValue(1, 77); });
+            }
+            if (step % 7 == 5) {
+                // A stray value on a wire, its source and every input it feeds alike,
+                // and on an input nothing drives.
+                both("signExtend", [](Component& c, const auto& all) { setWire(c, 1, 91, all); });
+                both("pcAdder", [](Component& c, const auto&) { c.setPortValue(1, 8); });
             }
             sim.Step();
             ref.step();
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
         }
+    }
+}
+
+namespace {
+
+// The reports printed while run() runs, each component named by its registry index.
+std::string reportsDuring(const std::vector<std::unique_ptr<Component>>& all, const auto& run) {
+    testing::internal::CaptureStdout();
+    run();
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    const std::string prefix = "Invalid Input: ComponentID: ";
+    std::string out, line;
+    while (std::getline(printed, line)) {
+        if (line.rfind(prefix, 0) != 0) {
+            out += line + "\n";
+            continue;
+        }
+        const int id = std::stoi(line.substr(prefix.size()));
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->id == id) out += "report of component " + std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A part given a control value it does not understand reports it on every
+// evaluation, at the same passes as in the reference, until the value goes.
+TEST_F(ClockReference, InvalidControlValuesAreReportedOnEveryEvaluation) {
+    struct Case {
+        LayoutKind kind;
+        const char* instance;
+        int port;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {LayoutKind::Simple, "aluControl", 0, 3},      // on the input itself
+        {LayoutKind::Pipelined, "idEx", 16, 3},        // held until the register latches again
+        {LayoutKind::Forwarding, "idEx", 16, 5},
+        {LayoutKind::Forwarding, "forwardAMux", 3, 7},
+        {LayoutKind::Forwarding, "forwardBMux", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(layoutName(c.kind)) + " " + c.instance);
+        Simulator sim;
+        loadProgram(sim, c.kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
+        Reference ref(c.kind, sim);
+        int reports = 0;
+        for (int step = 1; step <= 30; ++step) {
+            if (step % 6 == 2) {
+                named(sim, c.instance).setPortValue(c.port, c.value);
+                ref.built.components[size_t(instanceIndex(c.kind, c.instance))]->setPortValue(c.port, c.value);
+            }
+            const std::string fast = reportsDuring(sim.components(), [&] { sim.Step(); });
+            const std::string slow = reportsDuring(ref.built.components, [&] { ref.step(); });
+            ASSERT_EQ(fast, slow) << "after step " << step;
+            reports += int(std::count(slow.begin(), slow.end(), '\n'));
+            ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
+        }
+        EXPECT_GE(reports, 5);  // at least one for each stray value
     }
 }
