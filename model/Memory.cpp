@@ -11,6 +11,7 @@ void Memory::draw(const DrawContext& dc) {
 }
 
 void Memory::Write(uint64_t address, uint64_t value) {
+    ++changes;
     if (address < DenseKeys)
         dense[address] = value;
     else
@@ -18,6 +19,7 @@ void Memory::Write(uint64_t address, uint64_t value) {
 }
 
 void Memory::Clear() {
+    ++changes;
     dense.fill(0);
     sparse.clear();
 }

@@ -23,6 +23,8 @@ public:
     }
     void Write(uint64_t address, uint64_t value);
     void Clear();
+    // Counts every Write and Clear, so a reader can tell the contents may have changed.
+    uint64_t changeCount() const { return changes; }
     // Every address that holds a nonzero value, ascending.
     std::map<uint64_t, uint64_t> NonZeroEntries() const;
     // The same entries handed to visit(address, value) one by one, copying nothing (a traced run
@@ -41,4 +43,5 @@ private:
     static constexpr uint64_t DenseKeys = 512;
     std::array<uint64_t, DenseKeys> dense{};
     std::map<uint64_t, uint64_t> sparse;
+    uint64_t changes = 0;
 };

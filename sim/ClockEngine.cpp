@@ -245,6 +245,8 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         case Kind::SignExtend:
         case Kind::ShiftLeft2:
         case Kind::Forwarding: newPure |= uint64_t(1) << i; break;
+        // Pure while its memory holds still; nothing in a pass writes it.
+        case Kind::InstructionMemory: newPure |= uint64_t(1) << i; break;
         // Pure too, but a report of invalid input must come again on every evaluation.
         case Kind::Mux3:
         case Kind::ALUControl:
@@ -345,6 +347,12 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pureParts = newPure;
     reportingParts = newReporting;
     reportsSeen.assign(n, 0);
+    stores.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (kinds[i] == Kind::InstructionMemory) {
+            const auto* m = static_cast<const Memory*>(objects[i]);
+            stores.push_back({m, uint64_t(1) << i, m->changeCount()});
+        }
     for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReports;
     combinationalParts = newCombinational;
     // Without a loop in the logic, one round per component is more than enough.
@@ -588,6 +596,13 @@ void ClockEngine::step() {
     // Values may have been changed from outside since the last step: then every
     // part evaluates and every slot latches.
     const bool fresh = untouched();
+    for (Store& s : stores) {
+        const uint64_t now = s.memory->changeCount();
+        if (now != s.seen) {
+            s.seen = now;
+            dirty |= s.part;
+        }
+    }
     if (!pipelined) {
         if (!fresh) {
             dirty = lowBits(clockedCount);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/Component.h"
+#include "model/Memory.h"
 #include "model/PortAccess.h"
 #include "model/Types.h"
 
@@ -131,6 +132,13 @@ private:
     uint64_t pureParts = 0;
     uint64_t reportingParts = 0;           // pure parts that can report invalid input
     std::vector<uint32_t> reportsSeen;     // by component: its report count after its last evaluation
+    // Pure parts that read a memory only the outside writes: due again when it changed.
+    struct Store {
+        const Memory* memory;
+        uint64_t part;
+        uint64_t seen;
+    };
+    std::vector<Store> stores;
     uint64_t combinationalParts = 0;       // what settling evaluates
     size_t settleLimit = 1;
     uint64_t dirty = 0;                    // pure parts whose inputs changed

@@ -283,6 +283,12 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
                 both("signExtend", [](Component& c, const auto& all) { setWire(c, 1, 91, all); });
                 both("pcAdder", [](Component& c, const auto&) { c.setPortValue(1, 8); });
             }
+            if (step % 7 == 6) {
+                // A new word where the program counter points, as if the program were edited.
+                const uint64_t word = step % 2 ? 0x20210005 : 0x00421020;  // addi $1, $1, 5 / add $2, $2, $2
+                sim.MemoryAt(0)->Write(pcValue(sim), word);
+                ref.built.instructionMemory->Write(pcValue(sim), word);
+            }
             sim.Step();
             ref.step();
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
