@@ -260,7 +260,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     if (ifId && ifId->typeCode != ComponentType::Node && (newCombinational >> entryOf.at(ifId) & 1))
         throw std::logic_error("clock: the flushed register is combinational");
     std::vector<uint64_t> newReadersOf(copied, 0);
-    std::vector<uint8_t> newCombinationalSlot(copied, 0);
+    std::vector<uint64_t> newCombinationalSlot(copied, 0);
     std::vector<uint32_t> newFirstOutput(n, 0), newEndOutput(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *clocked[i];
@@ -277,7 +277,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
             else if (slot != newEndOutput[i]) throw std::logic_error("clock: output slots out of order");
             newEndOutput[i] = slot + 1;
             first = false;
-            newCombinationalSlot[slot] = newCombinational >> i & 1;
+            newCombinationalSlot[slot] = (newCombinational >> i & 1) ? ~uint64_t(0) : 0;
         }
     }
     const uint32_t pcEntry = pc ? entryOf.at(pc) : 0;
@@ -414,27 +414,6 @@ void ClockEngine::activateReady() {
     }
 }
 
-// Latches the outputs of the given components, keeping the shadow in step.
-// Every other output holds what it held at the last latch.
-inline void ClockEngine::latchKeeping(uint64_t written) {
-    uint64_t* const to = latched.get();
-    uint64_t* const kept = shadow.get();
-    const uint64_t* const from = outputs.get();
-    const uint64_t* const readers = readersOf.data();
-    uint64_t woken = 0;
-    for (; written != 0; written &= written - 1) {
-        const size_t i = size_t(std::countr_zero(written));
-        const uint32_t end = endOutput[i];
-        for (uint32_t slot = firstOutput[i]; slot < end; ++slot) {
-            const uint64_t v = from[slot];
-            woken |= readers[slot] & (uint64_t(0) - uint64_t(v != to[slot]));
-            to[slot] = v;
-            kept[slot] = v;
-        }
-    }
-    dirty |= woken;
-}
-
 void ClockEngine::singleCyclePass() {
     const size_t n = clockedCount;
     const uint64_t evaluated = lowBits(n) & (~pureParts | dirty);
@@ -458,7 +437,7 @@ void ClockEngine::singleCyclePass() {
         dimJunctions |= junctionsOf[i];
     }
     for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1) dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
-    latchKeeping(evaluated);
+    latchOutputsOf(evaluated);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
     const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~next) == 0 && (pcNeedsActive & ~now) == 0;
@@ -487,24 +466,31 @@ inline void ClockEngine::evaluateWhere(uint64_t parts) {
     }
 }
 
-// Latches one output slot; true when its value changed.
-inline bool ClockEngine::latchSlot(uint32_t slot) {
-    if (latched[slot] == outputs[slot]) return false;
-    latched[slot] = outputs[slot];
-    dirty |= readersOf[slot];
-    return true;
-}
-
-inline void ClockEngine::latchAll() {
-    for (uint32_t slot = 0; slot < outputCount; ++slot) latchSlot(slot);
-}
-
-// Latches the output slots of the given components only.
-inline void ClockEngine::latchOutputsOf(uint64_t written) {
+// Latches the output slots of the given components, keeping the shadow in
+// step; pure parts reading a changed value become due. Every other output
+// holds what it held at the last latch. Returns whether a combinational
+// output changed. Branch-free: most slots do not change.
+inline bool ClockEngine::latchOutputsOf(uint64_t written) {
+    uint64_t* const to = latched.get();
+    uint64_t* const kept = shadow.get();
+    const uint64_t* const from = outputs.get();
+    const uint64_t* const readers = readersOf.data();
+    const uint64_t* const combinational = combinationalSlot.data();
+    uint64_t woken = 0, changedCombinational = 0;
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
-        for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot) latchSlot(slot);
+        const uint32_t end = endOutput[i];
+        for (uint32_t slot = firstOutput[i]; slot < end; ++slot) {
+            const uint64_t v = from[slot];
+            const uint64_t changed = uint64_t(0) - uint64_t(v != to[slot]);
+            woken |= readers[slot] & changed;
+            changedCombinational |= combinational[slot] & changed;
+            to[slot] = v;
+            kept[slot] = v;
+        }
     }
+    dirty |= woken;
+    return changedCombinational != 0;
 }
 
 // The pipeline registers that did not latch in this pass: their outputs are as before.
@@ -528,8 +514,7 @@ void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
     const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
     evaluateWhere(lowBits(clockedCount));
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
-    if (latchEverything) latchAll();
-    else latchOutputsOf((due & ~idleRegisters()) | flushed);
+    latchOutputsOf(latchEverything ? lowBits(clockedCount) : (due & ~idleRegisters()) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
     flushed = 0;
     if (outputs[branchSlot] == 1 && ifIdRegister) {
@@ -558,12 +543,7 @@ int ClockEngine::settle() {
         // Before a round latched and unlatched values agree on every output but
         // those of a flush, which the first round latches too; a difference on a
         // combinational output is a change.
-        bool changed = false;
-        for (uint64_t parts = due | flushed; parts != 0; parts &= parts - 1) {
-            const size_t i = size_t(std::countr_zero(parts));
-            for (uint32_t slot = firstOutput[i]; slot < endOutput[i]; ++slot)
-                if (latchSlot(slot) && combinationalSlot[slot]) changed = true;
-        }
+        const bool changed = latchOutputsOf(due | flushed);
         flushed = 0;
         if (!changed) {
             converged = true;
@@ -571,10 +551,7 @@ int ClockEngine::settle() {
         }
         ++rounds;
     }
-    if (converged) {
-        std::copy_n(latched.get(), slotCount, shadow.get());
-        settled = true;
-    }
+    settled = converged;
     return rounds;
 }
 
@@ -596,6 +573,7 @@ void ClockEngine::step() {
     // Values may have been changed from outside since the last step: then every
     // part evaluates and every slot latches.
     const bool fresh = untouched();
+    if (!fresh) std::copy_n(latched.get() + outputCount, slotCount - outputCount, shadow.get() + outputCount);
     for (Store& s : stores) {
         const uint64_t now = s.memory->changeCount();
         if (now != s.seen) {
@@ -604,10 +582,7 @@ void ClockEngine::step() {
         }
     }
     if (!pipelined) {
-        if (!fresh) {
-            dirty = lowBits(clockedCount);
-            std::copy_n(latched.get() + outputCount, slotCount - outputCount, shadow.get() + outputCount);
-        }
+        if (!fresh) dirty = lowBits(clockedCount);
         for (int pass = 0; pass < passes; ++pass) singleCyclePass();
         return;
     }

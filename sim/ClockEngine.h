@@ -73,11 +73,8 @@ private:
     void singleCyclePass();
     void pipelinedPass(bool steady, bool latchEverything);
     bool untouched() const;
-    void latchKeeping(uint64_t written);
     void evaluateWhere(uint64_t parts);
-    bool latchSlot(uint32_t slot);
-    void latchAll();
-    void latchOutputsOf(uint64_t written);
+    bool latchOutputsOf(uint64_t written);
     uint64_t idleRegisters() const;
 
     bool pipelined = false;
@@ -102,8 +99,8 @@ private:
     std::unique_ptr<uint64_t[]> latched;
     size_t outputCount = 0;
     size_t slotCount = 0;
-    // Every slot's latched value as the engine left it at the end of the last
-    // step. A slot that differs on either side was changed from outside.
+    // Every slot's value as the engine last latched it, kept in step by every
+    // latch. A slot that differs on either side was changed from outside.
     std::unique_ptr<uint64_t[]> shadow;
     // The last step left every slot latched and every pure part consistent with
     // its inputs, so a step that finds nothing changed from outside need not
@@ -143,7 +140,7 @@ private:
     size_t settleLimit = 1;
     uint64_t dirty = 0;                    // pure parts whose inputs changed
     std::vector<uint64_t> readersOf;       // by output slot: the pure parts reading it
-    std::vector<uint8_t> combinationalSlot;  // by output slot: written by a combinational part
+    std::vector<uint64_t> combinationalSlot;  // by output slot: all ones when a combinational part writes it
     std::vector<uint32_t> firstOutput;     // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
     uint64_t pipelineRegisters = 0;
