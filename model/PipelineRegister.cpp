@@ -23,13 +23,6 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
     }
 }
 
-bool PipelineRegister::tick() {
-    --counter;
-    const bool latch = counter == PipelinedSchedule.pipelineRegisterLatchAt;
-    if (counter == 0) counter = period;
-    return latch;
-}
-
 // Flush: outputs only; inputs and counter carry on.
 void PipelineRegister::reset() {
     for (auto& p : ports)

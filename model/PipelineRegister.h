@@ -40,6 +40,12 @@ protected:
     // Creates the ports for the layout kind; any kind but the two pipelined
     // ones gets none. Rows must be in index order.
     void createPorts(LayoutKind layout, std::span<const PortRow> rows);
-    // Counts one evaluation; true on the pass that latches.
-    bool tick();
+    // Counts one evaluation; true on the pass that latches. Inline: every pass
+    // of the clock runs it for every register.
+    bool tick() {
+        --counter;
+        const bool latch = counter == PipelinedSchedule.pipelineRegisterLatchAt;
+        if (counter == 0) counter = period;
+        return latch;
+    }
 };

@@ -437,7 +437,7 @@ void ClockEngine::singleCyclePass() {
         dimJunctions |= junctionsOf[i];
     }
     for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1) dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
-    latchOutputsOf(evaluated);
+    latchOutputsOf<false>(evaluated);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
     const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~next) == 0 && (pcNeedsActive & ~now) == 0;
@@ -468,29 +468,27 @@ inline void ClockEngine::evaluateWhere(uint64_t parts) {
 
 // Latches the output slots of the given components, keeping the shadow in
 // step; pure parts reading a changed value become due. Every other output
-// holds what it held at the last latch. Returns whether a combinational
-// output changed. Branch-free: most slots do not change.
+// holds what it held at the last latch. When settling, returns whether a
+// combinational output changed.
+template <bool Settling>
 inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     uint64_t* const to = latched.get();
     uint64_t* const kept = shadow.get();
     const uint64_t* const from = outputs.get();
-    const uint64_t* const readers = readersOf.data();
-    const uint64_t* const combinational = combinationalSlot.data();
-    uint64_t woken = 0, changedCombinational = 0;
+    bool changedCombinational = false;
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
         const uint32_t end = endOutput[i];
         for (uint32_t slot = firstOutput[i]; slot < end; ++slot) {
             const uint64_t v = from[slot];
-            const uint64_t changed = uint64_t(0) - uint64_t(v != to[slot]);
-            woken |= readers[slot] & changed;
-            changedCombinational |= combinational[slot] & changed;
+            if (v == to[slot]) continue;
             to[slot] = v;
             kept[slot] = v;
+            dirty |= readersOf[slot];
+            if constexpr (Settling) changedCombinational |= combinationalSlot[slot] != 0;
         }
     }
-    dirty |= woken;
-    return changedCombinational != 0;
+    return changedCombinational;
 }
 
 // The pipeline registers that did not latch in this pass: their outputs are as before.
@@ -514,7 +512,7 @@ void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
     const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
     evaluateWhere(lowBits(clockedCount));
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
-    latchOutputsOf(latchEverything ? lowBits(clockedCount) : (due & ~idleRegisters()) | flushed);
+    latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idleRegisters()) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
     flushed = 0;
     if (outputs[branchSlot] == 1 && ifIdRegister) {
@@ -543,7 +541,7 @@ int ClockEngine::settle() {
         // Before a round latched and unlatched values agree on every output but
         // those of a flush, which the first round latches too; a difference on a
         // combinational output is a change.
-        const bool changed = latchOutputsOf(due | flushed);
+        const bool changed = latchOutputsOf<true>(due | flushed);
         flushed = 0;
         if (!changed) {
             converged = true;
@@ -557,14 +555,8 @@ int ClockEngine::settle() {
 
 // Whether every slot still holds what the engine left in it.
 inline bool ClockEngine::untouched() const {
-    const uint64_t* const kept = shadow.get();
-    const uint64_t* const to = latched.get();
-    const uint64_t* const from = outputs.get();
-    const size_t copied = outputCount, all = slotCount;
-    uint64_t difference = 0;
-    for (size_t slot = 0; slot < copied; ++slot) difference |= (to[slot] ^ kept[slot]) | (from[slot] ^ kept[slot]);
-    for (size_t slot = copied; slot < all; ++slot) difference |= to[slot] ^ kept[slot];
-    return difference == 0;
+    return std::memcmp(latched.get(), shadow.get(), slotCount * sizeof(uint64_t)) == 0 &&
+           std::memcmp(outputs.get(), shadow.get(), outputCount * sizeof(uint64_t)) == 0;
 }
 
 void ClockEngine::step() {

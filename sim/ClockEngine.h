@@ -74,6 +74,7 @@ private:
     void pipelinedPass(bool steady, bool latchEverything);
     bool untouched() const;
     void evaluateWhere(uint64_t parts);
+    template <bool Settling>
     bool latchOutputsOf(uint64_t written);
     uint64_t idleRegisters() const;
 
