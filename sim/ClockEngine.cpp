@@ -452,7 +452,7 @@ void ClockEngine::singleCyclePass() {
 }
 
 // Evaluates, in registry order, the given parts that are impure or dirty.
-inline void ClockEngine::evaluateWhere(uint64_t parts) {
+[[gnu::flatten]] inline void ClockEngine::evaluateWhere(uint64_t parts) {
     const uint64_t due = parts & (~pureParts | dirty);
     dirty &= ~due;
     for (uint64_t left = due; left != 0; left &= left - 1) evaluate(size_t(std::countr_zero(left)));
