@@ -475,19 +475,24 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     uint64_t* const to = latched.get();
     uint64_t* const kept = shadow.get();
     const uint64_t* const from = outputs.get();
+    const uint64_t* const readers = readersOf.data();
+    const uint32_t* const first = firstOutput.data();
+    const uint32_t* const last = endOutput.data();
+    uint64_t woken = 0;
     bool changedCombinational = false;
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
-        const uint32_t end = endOutput[i];
-        for (uint32_t slot = firstOutput[i]; slot < end; ++slot) {
+        const uint32_t end = last[i];
+        for (uint32_t slot = first[i]; slot < end; ++slot) {
             const uint64_t v = from[slot];
             if (v == to[slot]) continue;
             to[slot] = v;
             kept[slot] = v;
-            dirty |= readersOf[slot];
+            woken |= readers[slot];
             if constexpr (Settling) changedCombinational |= combinationalSlot[slot] != 0;
         }
     }
+    dirty |= woken;
     return changedCombinational;
 }
 
