@@ -7,8 +7,13 @@
 // Values: outputs[] holds every output of every non-junction component;
 // latched[] holds what the inputs latched at the end of the last pass. An
 // input does not own a copy: it reads the latched value of the real output
-// behind it (junctions resolved once), so the latch step is one block copy.
+// behind it (junctions resolved once), so latching copies each output once.
 // Unconnected inputs keep their constant in latched[], past the copied part.
+//
+// Only what can have changed is done: a pass latches the outputs of the parts
+// it evaluated, and a pure part (same inputs, same outputs, nothing else)
+// evaluates only when an input it reads changed. A step starts over from
+// everything only when something was changed from outside since the last one.
 #pragma once
 
 #include <cstdint>
