@@ -6,8 +6,7 @@ namespace {
 
 // Digits least significant first, a fixed count, then emitted most significant
 // first without leading zeros; the last digit always stays.
-std::string Digits(bool negative, uint64_t m, uint64_t radix, int count)
-{
+std::string Digits(bool negative, uint64_t m, uint64_t radix, int count) {
     static constexpr char digitChars[] = "0123456789ABCDEF";
     std::array<char, 10> digits{};
     for (int i = 0; i < count; ++i) {
@@ -31,18 +30,15 @@ std::string Digits(bool negative, uint64_t m, uint64_t radix, int count)
 
 }  // namespace
 
-std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format)
-{
+std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
     const int width = halfWord ? 16 : 32;
     const uint64_t v = value & ((uint64_t(1) << width) - 1);
     const bool negative = !asUnsigned && ((v >> (width - 1)) & 1) != 0;
     const uint64_t m = negative ? (uint64_t(1) << width) - v : v;
 
     switch (format) {
-    case NumberFormat::Decimal:
-        return Digits(negative, m, 10, 10);
-    case NumberFormat::Hexadecimal:
-        return Digits(negative, m, 16, 8);
+    case NumberFormat::Decimal: return Digits(negative, m, 10, 10);
+    case NumberFormat::Hexadecimal: return Digits(negative, m, 16, 8);
     case NumberFormat::Binary: {
         std::string text;
         for (int bit = width - 1; bit >= 0; --bit) {
@@ -57,8 +53,7 @@ std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFo
     return "0";
 }
 
-std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format)
-{
+std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format) {
     const uint64_t op = (word >> 26) & 0x3F;
     const uint64_t rs = (word >> 21) & 0x1F;
     const uint64_t rt = (word >> 16) & 0x1F;

@@ -11,8 +11,7 @@ constexpr int32_t immediateHigh = 32767;
 
 }  // namespace
 
-Program::Program(Scanner& scanner) : scanner(scanner)
-{
+Program::Program(Scanner& scanner) : scanner(scanner) {
     auto message = [this](AsmError code) -> std::string& { return messages[size_t(code)]; };
     message(AsmError::InstructionRequired) = "Instruction is required.";
     message(AsmError::DollarRequired) = "'$' is required.";
@@ -28,8 +27,7 @@ Program::Program(Scanner& scanner) : scanner(scanner)
     message(AsmError::ImmediateOutOfRange) = "Immediate number was outside allowable bounds (-32768..32767).";
 }
 
-bool Program::Assemble(const std::string& text)
-{
+bool Program::Assemble(const std::string& text) {
     token = TokenKind::Unknown;
     totalErrors = 0;
     address = 0;
@@ -59,8 +57,7 @@ bool Program::Assemble(const std::string& text)
     return totalErrors == 0;
 }
 
-void Program::FillTables()
-{
+void Program::FillTables() {
     wordTable.fill(0);
     kindTable.fill(Mnemonic::None);
     for (const auto& [at, word] : words)
@@ -69,8 +66,7 @@ void Program::FillTables()
         if (at % 4 == 0 && at / 4 < InstructionWords) kindTable[at / 4] = k;
 }
 
-bool Program::ReadSource()
-{
+bool Program::ReadSource() {
     if (!scanner.ReadAll(programText)) {
         return false;
     }
@@ -78,39 +74,28 @@ bool Program::ReadSource()
     return true;
 }
 
-void Program::Next()
-{
+void Program::Next() {
     token = scanner.NextToken();
     if (token == TokenKind::Number) {
         tokenValue = scanner.Value();
     }
 }
 
-bool Program::LineEnded() const
-{
-    return token == TokenKind::EndOfLine || token == TokenKind::EndOfInput;
-}
+bool Program::LineEnded() const { return token == TokenKind::EndOfLine || token == TokenKind::EndOfInput; }
 
-void Program::LineStep()
-{
+void Program::LineStep() {
     Next();
     lineErrors = 0;
     switch (token) {
     case TokenKind::LW:
-    case TokenKind::SW:
-        MemoryForm();
-        break;
+    case TokenKind::SW: MemoryForm(); break;
     case TokenKind::ADDI:
-    case TokenKind::BEQ:
-        ImmediateForm();
-        break;
+    case TokenKind::BEQ: ImmediateForm(); break;
     case TokenKind::ADD:
     case TokenKind::SUB:
     case TokenKind::SLT:
     case TokenKind::AND:
-    case TokenKind::OR:
-        RegisterForm();
-        break;
+    case TokenKind::OR: RegisterForm(); break;
     case TokenKind::NOP:
         kind = Mnemonic::NOP;
         kinds[address] = kind;
@@ -119,8 +104,7 @@ void Program::LineStep()
         break;
     case TokenKind::EndOfInput:
     case TokenKind::EndOfLine:
-    case TokenKind::DataLabel:
-        break;  // a blank line takes no address
+    case TokenKind::DataLabel: break;  // a blank line takes no address
     default:
         RecordError(AsmError::InstructionRequired);
         KeepLineAsTyped();
@@ -129,8 +113,7 @@ void Program::LineStep()
     }
 }
 
-void Program::MemoryForm()
-{
+void Program::MemoryForm() {
     kind = Mnemonic(token);
     kinds[address] = kind;
     const int rt = Register();
@@ -146,8 +129,7 @@ void Program::MemoryForm()
     FinishLine(EncodeIFormat(kind, rt, rs, offset), MemoryFormText(kind, rt, offset, rs));
 }
 
-void Program::ImmediateForm()
-{
+void Program::ImmediateForm() {
     kind = Mnemonic(token);
     kinds[address] = kind;
     const int r1 = Register();
@@ -163,8 +145,7 @@ void Program::ImmediateForm()
     FinishLine(EncodeIFormat(kind, r1, r2, n), ImmediateFormText(kind, r1, r2, n));
 }
 
-void Program::RegisterForm()
-{
+void Program::RegisterForm() {
     kind = Mnemonic(token);
     kinds[address] = kind;
     const int rd = Register();
@@ -176,8 +157,7 @@ void Program::RegisterForm()
     FinishLine(EncodeRFormat(kind, rd, rs, rt), RFormatText(kind, rd, rs, rt));
 }
 
-void Program::FinishLine(uint64_t word, const std::string& canonical)
-{
+void Program::FinishLine(uint64_t word, const std::string& canonical) {
     if (lineErrors > 0) {
         KeepLineAsTyped();
     } else {
@@ -187,13 +167,9 @@ void Program::FinishLine(uint64_t word, const std::string& canonical)
     address += 4;
 }
 
-void Program::KeepLineAsTyped()
-{
-    lines[address] = LineRecord{scanner.LastLine(), true};
-}
+void Program::KeepLineAsTyped() { lines[address] = LineRecord{scanner.LastLine(), true}; }
 
-int Program::Register()
-{
+int Program::Register() {
     if (lineErrors > 0) {
         return 0;
     }
@@ -214,8 +190,7 @@ int Program::Register()
     return tokenValue;
 }
 
-void Program::Expect(TokenKind expected, AsmError error)
-{
+void Program::Expect(TokenKind expected, AsmError error) {
     if (lineErrors > 0) {
         return;
     }
@@ -225,8 +200,7 @@ void Program::Expect(TokenKind expected, AsmError error)
     }
 }
 
-int32_t Program::Number(AsmError error)
-{
+int32_t Program::Number(AsmError error) {
     if (lineErrors > 0) {
         return 0;
     }
@@ -238,8 +212,7 @@ int32_t Program::Number(AsmError error)
     return tokenValue;
 }
 
-void Program::EndOfLine()
-{
+void Program::EndOfLine() {
     if (lineErrors > 0) {
         return;
     }
@@ -250,8 +223,7 @@ void Program::EndOfLine()
 }
 
 // One error per line: the rest of the line is passed over unexamined.
-void Program::RecordError(AsmError error)
-{
+void Program::RecordError(AsmError error) {
     errors.push_back(error);
     while (!LineEnded()) {
         Next();
@@ -262,8 +234,7 @@ void Program::RecordError(AsmError error)
 
 // An item is a value and the token after it (normally its comma), or a lone
 // comma that leaves its index as it was.
-void Program::DataItem(uint64_t index)
-{
+void Program::DataItem(uint64_t index) {
     do {
         Next();
     } while (token != TokenKind::Number && token != TokenKind::Comma && token != TokenKind::EndOfInput);
@@ -273,47 +244,36 @@ void Program::DataItem(uint64_t index)
     }
 }
 
-uint64_t Program::WordAt(uint64_t at) const
-{
+uint64_t Program::WordAt(uint64_t at) const {
     if (at % 4 == 0 && at / 4 < InstructionWords) return wordTable[at / 4];
     const auto it = words.find(at);
     return it == words.end() ? 0 : it->second;
 }
 
-const LineRecord& Program::LineAt(uint64_t at) const
-{
+const LineRecord& Program::LineAt(uint64_t at) const {
     static const LineRecord none;
     const auto it = lines.find(at);
     return it == lines.end() ? none : it->second;
 }
 
-Mnemonic Program::KindAt(uint64_t at) const
-{
+Mnemonic Program::KindAt(uint64_t at) const {
     if (at % 4 == 0 && at / 4 < InstructionWords) return kindTable[at / 4];
     const auto it = kinds.find(at);
     return it == kinds.end() ? Mnemonic::None : it->second;
 }
 
-int64_t Program::DataAt(uint64_t index) const
-{
+int64_t Program::DataAt(uint64_t index) const {
     const auto it = data.find(index);
     return it == data.end() ? 0 : it->second;
 }
 
 void Program::SetDataAt(uint64_t index, int64_t value) { data[index] = value; }
 
-int Program::ErrorCode(int n) const
-{
-    return (n >= 0 && size_t(n) < errors.size()) ? int(errors[size_t(n)]) : 0;
-}
+int Program::ErrorCode(int n) const { return (n >= 0 && size_t(n) < errors.size()) ? int(errors[size_t(n)]) : 0; }
 
-std::string Program::ErrorMessage(int n) const
-{
-    return messages[size_t(ErrorCode(n))];
-}
+std::string Program::ErrorMessage(int n) const { return messages[size_t(ErrorCode(n))]; }
 
-std::string Program::DataItemText(uint64_t index) const
-{
+std::string Program::DataItemText(uint64_t index) const {
     char text[24];
     std::snprintf(text, sizeof text, "%u, ", unsigned(uint32_t(uint64_t(DataAt(index)))));
     return text;

@@ -28,8 +28,7 @@ Scanner::Scanner(const std::string& fileName)
           {"or", TokenKind::OR},
           {"nop", TokenKind::NOP},
           {"data", TokenKind::DataLabel},
-      }}
-{
+      }} {
     if (fileName.empty()) {
         return;
     }
@@ -44,16 +43,14 @@ Scanner::Scanner(const std::string& fileName)
     atEnd = !fileGood;
 }
 
-void Scanner::SetSource(const std::string& text)
-{
+void Scanner::SetSource(const std::string& text) {
     source = text;
     position = 0;
     atEnd = false;
     currentLine.clear();
 }
 
-void Scanner::ReadChar()
-{
+void Scanner::ReadChar() {
     if (position < source.size()) {
         current = source[position++];
         currentLine += current;
@@ -63,8 +60,7 @@ void Scanner::ReadChar()
     }
 }
 
-TokenKind Scanner::EndOfInputToken()
-{
+TokenKind Scanner::EndOfInputToken() {
     if (!currentLine.empty()) {
         lastLine = currentLine;
         currentLine.clear();
@@ -72,8 +68,7 @@ TokenKind Scanner::EndOfInputToken()
     return TokenKind::EndOfInput;
 }
 
-TokenKind Scanner::NextToken()
-{
+TokenKind Scanner::NextToken() {
     if (atEnd) {
         return EndOfInputToken();
     }
@@ -110,8 +105,7 @@ TokenKind Scanner::NextToken()
 
 // Wraps around in 32 bits on purpose: definition files write negative data as
 // unsigned numbers and rely on reading them back.
-TokenKind Scanner::ReadNumber()
-{
+TokenKind Scanner::ReadNumber() {
     bool negative = false;
     if (current == '-') {
         negative = true;
@@ -129,8 +123,7 @@ TokenKind Scanner::ReadNumber()
     return TokenKind::Number;
 }
 
-TokenKind Scanner::ReadWord()
-{
+TokenKind Scanner::ReadWord() {
     // Keywords are short; a longer word is Unknown and need not be kept.
     constexpr size_t longestKeyword = 4;
     word.clear();
@@ -156,8 +149,7 @@ TokenKind Scanner::ReadWord()
 
 bool Scanner::FileGood() const { return fileGood; }
 
-bool Scanner::ReadAll(std::string& out)
-{
+bool Scanner::ReadAll(std::string& out) {
     if (!file.is_open()) {
         return false;
     }

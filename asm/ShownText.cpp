@@ -4,8 +4,7 @@
 
 namespace {
 
-void AppendCodePoint(std::string& out, uint32_t c)
-{
+void AppendCodePoint(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -23,8 +22,7 @@ bool InRange(unsigned char c, unsigned char low, unsigned char high) { return c 
 // Length of the valid UTF-8 sequence of two or more bytes at the start of s,
 // or 0. Overlong forms, surrogates and values beyond U+10FFFF are invalid,
 // as GLib has them.
-size_t SequenceLength(std::string_view s)
-{
+size_t SequenceLength(std::string_view s) {
     const auto b = [&](size_t i) { return i < s.size() ? (unsigned char)s[i] : 0; };
     const unsigned char lead = b(0);
     const auto tail = [&](size_t from, size_t to) {
@@ -53,8 +51,7 @@ size_t SequenceLength(std::string_view s)
 
 }  // namespace
 
-std::string ShownForm(std::string_view line)
-{
+std::string ShownForm(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -80,8 +77,7 @@ std::string ShownForm(std::string_view line)
     return out;
 }
 
-std::string ShownText::Show(std::string_view line)
-{
+std::string ShownText::Show(std::string_view line) {
     std::string shown = ShownForm(line);
     if (shown != line) {
         originals[shown].emplace_back(line);
@@ -89,8 +85,7 @@ std::string ShownText::Show(std::string_view line)
     return shown;
 }
 
-std::string ShownText::Restore(std::string_view shown) const
-{
+std::string ShownText::Restore(std::string_view shown) const {
     if (originals.empty()) {
         return std::string(shown);
     }

@@ -9,12 +9,10 @@
 
 namespace {
 
-std::string FullProgram()
-{
+std::string FullProgram() {
     const char* const forms[] = {
-        "lw $8, 4($9)\n", "sw $8, -4($9)\n", "addi $1, $2, -1\n", "beq $1, $2, 3\n",
-        "add $1, $2, $3\n", "sub $4, $5, $6\n", "slt $7, $8, $9\n", "and $10, $11, $12\n",
-        "or $13, $14, $15\n", "nop\n",
+        "lw $8, 4($9)\n",   "sw $8, -4($9)\n",  "addi $1, $2, -1\n",   "beq $1, $2, 3\n",    "add $1, $2, $3\n",
+        "sub $4, $5, $6\n", "slt $7, $8, $9\n", "and $10, $11, $12\n", "or $13, $14, $15\n", "nop\n",
     };
     std::string text;
     for (int line = 0; line < 128; ++line) {
@@ -27,8 +25,7 @@ std::string FullProgram()
     return text;
 }
 
-void BM_Assemble128Lines512Data(benchmark::State& state)
-{
+void BM_Assemble128Lines512Data(benchmark::State& state) {
     const std::string text = FullProgram();
     Scanner scanner;
     Program program(scanner);

@@ -95,6 +95,8 @@ void BM_Listing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TracedStep)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
-BENCHMARK(BM_TraceLine)->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
+BENCHMARK(BM_TracedStep)
+    ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
+BENCHMARK(BM_TraceLine)
+    ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
 BENCHMARK(BM_Listing)->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // Stepping back replays every step since the reset: its cost for long runs.
 #include <benchmark/benchmark.h>
 
-#include "sim/StepControl.h"
 #include "sim/Simulator.h"
+#include "sim/StepControl.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void BM_StepBack(benchmark::State& state) {
         restart(sim);
         for (uint64_t i = 0; i < steps; ++i) sim.Step();
         state.ResumeTiming();
-        ReplaySteps(sim, [&] { restart(sim); }, sim.stepsSinceReset() - 1);
+        ReplaySteps(
+            sim, [&] { restart(sim); }, sim.stepsSinceReset() - 1);
     }
     benchmark::DoNotOptimize(sim.MemoryAt(1)->Read(3));
 }
@@ -43,5 +44,6 @@ void BM_StepBack(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StepBack)
-    ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {100, 1000, 10000}})
+    ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)},
+                   {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond);

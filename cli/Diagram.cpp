@@ -32,7 +32,11 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
     const std::vector<OptionRule> rules{
         // The mode's own switch, wherever it stands.
         {"--diagram", false, [](const std::string*) { return std::string(); }},
-        {"--json", false, [&](const std::string*) { options.json = true; return std::string(); }},
+        {"--json", false,
+         [&](const std::string*) {
+             options.json = true;
+             return std::string();
+         }},
         LayoutRule(options.layout),
         {"--steps", true,
          [&](const std::string* v) -> std::string {

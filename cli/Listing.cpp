@@ -12,8 +12,7 @@ namespace {
 
 // Program text is bytes; reading each as a Latin-1 character gives valid
 // UTF-8 for the JSON library, which then escapes everything outside ASCII.
-std::string Latin1ToUtf8(const std::string& bytes)
-{
+std::string Latin1ToUtf8(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -28,20 +27,17 @@ std::string Latin1ToUtf8(const std::string& bytes)
     return text;
 }
 
-std::string WithoutLineBreak(const std::string& text)
-{
+std::string WithoutLineBreak(const std::string& text) {
     return (!text.empty() && text.back() == '\n') ? text.substr(0, text.size() - 1) : text;
 }
 
-void PrintListingUsage(std::ostream& out)
-{
+void PrintListingUsage(std::ostream& out) {
     out << "Usage: corvane-run --listing FILE   (FILE may be - for standard input)\n";
 }
 
 }  // namespace
 
-std::string ListingJson(const Program& program)
-{
+std::string ListingJson(const Program& program) {
     using Json = nlohmann::ordered_json;
     Json lines = Json::array();
     for (const auto& [address, record] : program.Lines()) {
@@ -85,8 +81,7 @@ std::string ListingJson(const Program& program)
     return escaped;
 }
 
-int RunListing(int argc, char** argv, Output& out)
-{
+int RunListing(int argc, char** argv, Output& out) {
     if (argc != 3) {
         PrintListingUsage(std::cerr);
         return 1;

@@ -63,6 +63,4 @@ int ReportOutputFailure(const Output& out) {
 
 CoutTo::CoutTo(Output& out) : previous(std::cout.rdbuf(&out)) {}
 
-CoutTo::~CoutTo() {
-    std::cout.rdbuf(previous);
-}
+CoutTo::~CoutTo() { std::cout.rdbuf(previous); }

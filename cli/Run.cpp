@@ -40,8 +40,10 @@ std::optional<double> parseScale(const std::string& text) {
             point = true;
         } else if (c >= '0' && c <= '9') {
             digits = true;
-            if (point) part += (unit /= 10) * (c - '0');
-            else whole = whole * 10 + (c - '0');
+            if (point)
+                part += (unit /= 10) * (c - '0');
+            else
+                whole = whole * 10 + (c - '0');
         } else {
             return std::nullopt;
         }
@@ -93,9 +95,21 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
              options.select = true;
              return "";
          }},
-        {"--all", false, [&](const std::string*) { options.request.all = true; return std::string(); }},
-        {"--trace", false, [&](const std::string*) { options.trace = true; return std::string(); }},
-        {"--wires", false, [&](const std::string*) { options.wires = true; return std::string(); }},
+        {"--all", false,
+         [&](const std::string*) {
+             options.request.all = true;
+             return std::string();
+         }},
+        {"--trace", false,
+         [&](const std::string*) {
+             options.trace = true;
+             return std::string();
+         }},
+        {"--wires", false,
+         [&](const std::string*) {
+             options.wires = true;
+             return std::string();
+         }},
     };
     if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (options.select && options.request.all) return "--select and --all exclude each other";

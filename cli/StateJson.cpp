@@ -5,9 +5,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "model/Node.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "model/Node.h"
 #include "model/WireRules.h"
 #include "sim/Simulator.h"
 
@@ -90,8 +90,8 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
                 const size_t to = found == indexOf.end() ? registry.size() : found->second;
                 const size_t begin = wireText.size();
                 wireText += wireList.empty() ? "{\"from\": [" : ", {\"from\": [";
-                wireText += std::to_string(c) + ", " + std::to_string(p) + "], \"to\": [" + std::to_string(to) +
-                            ", " + std::to_string(target->index) + "], \"colour\": \"";
+                wireText += std::to_string(c) + ", " + std::to_string(p) + "], \"to\": [" + std::to_string(to) + ", " +
+                            std::to_string(target->index) + "], \"colour\": \"";
                 const bool dataWire = isDataWire(*port, owner, *target->owner);
                 wireList.push_back({uint32_t(begin), uint32_t(wireText.size() - begin), dataWire});
                 sources.back().anyData |= dataWire;
@@ -161,7 +161,8 @@ char* StateWriter::putWires(char* p) const {
         const float shownFade = inactive ? 1.0f : choice.fade;
         if (shownFade != lastFade) {
             lastFade = shownFade;
-            fadeLength = size_t(std::to_chars(fade, fade + sizeof fade, double(shownFade), std::chars_format::fixed, 1).ptr - fade);
+            fadeLength = size_t(
+                std::to_chars(fade, fade + sizeof fade, double(shownFade), std::chars_format::fixed, 1).ptr - fade);
         }
         const bool boldSource = source.anyData && isBoldSource(plain, *source.owner, singleCycle);
         char value[24];

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string UsageText()
-{
+std::string UsageText() {
     return "Usage:\n"
            "  corvane-run --listing FILE\n"
            "      Assemble FILE (program text or a definition file; - reads standard input)\n"
@@ -38,7 +37,9 @@ std::string UsageText()
            "  corvane-run --help\n"
            "      Show this text.\n"
            "\n"
-           "FILE may hold at most " + std::to_string(MaxSourceBytes) + " bytes. Every mode exits 1 with a message on\n"
+           "FILE may hold at most " +
+           std::to_string(MaxSourceBytes) +
+           " bytes. Every mode exits 1 with a message on\n"
            "standard error for a bad command line, a FILE that cannot be read or is too large,\n"
            "a picture that cannot be drawn, or output that cannot be written (the message\n"
            "names the system's reason, such as a full disk).\n";
@@ -46,8 +47,7 @@ std::string UsageText()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     const CoutTo coutToOut(out);
     const std::string mode = argc > 1 ? argv[1] : "";

@@ -8,8 +8,7 @@
 #include "asm/Program.h"
 #include "asm/Scanner.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
 
     Scanner scanner;

@@ -34,12 +34,12 @@ void ALU::compute(const Ports& p) {
     const uint64_t b = p.in(Input2);
     uint64_t r = p.out(Result);  // an unknown operation keeps the last result
     switch (p.in(Control)) {
-        case 0: r = a & b; break;
-        case 1: r = a | b; break;
-        case 2: r = (a + b) & Low32; break;
-        case 6: r = ((a & Low32) - (b & Low32)) & Low32; break;
-        case 7: r = signedOrder(a) < signedOrder(b) ? 1 : 0; break;
-        default: break;
+    case 0: r = a & b; break;
+    case 1: r = a | b; break;
+    case 2: r = (a + b) & Low32; break;
+    case 6: r = ((a & Low32) - (b & Low32)) & Low32; break;
+    case 7: r = signedOrder(a) < signedOrder(b) ? 1 : 0; break;
+    default: break;
     }
     p.set(Result, r);
     p.set(Zero, r == 0 ? 1 : 0);

@@ -20,12 +20,12 @@ private:
     // Function field to ALU code; anything else is and (0), which is what the nop word gives.
     static uint64_t functionCode(uint64_t function) {
         switch (function) {
-            case 32: return 2;  // add
-            case 34: return 6;  // sub
-            case 36: return 0;  // and
-            case 37: return 1;  // or
-            case 42: return 7;  // slt
-            default: return 0;
+        case 32: return 2;  // add
+        case 34: return 6;  // sub
+        case 36: return 0;  // and
+        case 37: return 1;  // or
+        case 42: return 7;  // slt
+        default: return 0;
         }
     }
 };
@@ -33,13 +33,13 @@ private:
 template <class Ports>
 void ALUControl::compute(const Ports& p) {
     const auto a = int32_t(uint32_t(p.in(ALUOp)));
-    const uint64_t f = p.in(Function) & 0xFFFFFFFFull;
+    const uint64_t f = p.in(Function)&0xFFFFFFFFull;
     try {
         switch (a) {
-            case 0: p.set(Output, 2); break;
-            case 1: p.set(Output, 6); break;
-            case 2: p.set(Output, functionCode(f)); break;
-            default: throw InvalidInputException();
+        case 0: p.set(Output, 2); break;
+        case 1: p.set(Output, 6); break;
+        case 2: p.set(Output, functionCode(f)); break;
+        default: throw InvalidInputException();
         }
     } catch (const InvalidInputException& e) {
         reportInvalidInput(e);

@@ -20,5 +20,5 @@ public:
 
 template <class Ports>
 void AndGate::compute(const Ports& p) {
-    p.set(Output, p.in(Input1) & p.in(Input2));
+    p.set(Output, p.in(Input1)&p.in(Input2));
 }

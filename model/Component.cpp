@@ -2,14 +2,13 @@
 
 #include <iostream>
 
-
 namespace {
 // Ids keep growing across layout rebuilds so a report names one component only.
 int nextComponentId = 0;
 }  // namespace
 
-Component::Component(double x, double y, double width, double height, std::string name, int typeCode,
-                     bool isControl, bool isPcPath, double labelX, double labelY)
+Component::Component(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+                     bool isPcPath, double labelX, double labelY)
     : name(std::move(name)),
       typeCode(typeCode),
       x(x),
@@ -24,9 +23,7 @@ Component::Component(double x, double y, double width, double height, std::strin
 
 void Component::reset() {}
 
-void Component::applyColour(const ColourTable& colours) {
-    colour = colours[ColourKey::ComponentBody];
-}
+void Component::applyColour(const ColourTable& colours) { colour = colours[ColourKey::ComponentBody]; }
 
 void Component::latchInputs() {
     if (isActive()) fade = 0.7f;
@@ -78,17 +75,16 @@ L* storePort(std::vector<std::unique_ptr<Link>>& ports, int index, std::unique_p
 }
 }  // namespace
 
-InputLink* Component::createInputPort(int index, double fx, double fy, PortSide side, std::string name,
-                                      bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy,
-                                      int lowBit, int bitCount) {
+InputLink* Component::createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
+                                      bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit,
+                                      int bitCount) {
     return storePort(ports, index,
                      std::make_unique<InputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
                                                  showLabel, labelDx, labelDy, lowBit, bitCount));
 }
 
 OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSide side, std::string name,
-                                        bool isControl, bool isPcPath, bool showLabel, double labelDx,
-                                        double labelDy) {
+                                        bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy) {
     return storePort(ports, index,
                      std::make_unique<OutputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
                                                   showLabel, labelDx, labelDy));

@@ -11,10 +11,10 @@ namespace {
 void drawArrowhead(Painter& painter, PortSide side, bool bold, const Colour& colour) {
     double angle = 0;
     switch (side) {
-        case PortSide::Top: angle = 270; break;
-        case PortSide::Bottom: angle = 90; break;
-        case PortSide::Left: angle = 0; break;
-        case PortSide::Right: angle = 180; break;
+    case PortSide::Top: angle = 270; break;
+    case PortSide::Bottom: angle = 90; break;
+    case PortSide::Left: angle = 0; break;
+    case PortSide::Right: angle = 180; break;
     }
     const double h = bold ? 1.0 : 0.5;
     SavedPainterState saved(painter);

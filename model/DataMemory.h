@@ -22,7 +22,6 @@ public:
     int phase = 0;
     int period;
     int writeFrom;
-
 };
 
 template <class Ports>

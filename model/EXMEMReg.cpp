@@ -13,15 +13,11 @@ constexpr PipelineRegister::PortRow Rows[] = {
     {4, false, 0.68, 0.725},   // branch target
     {5, false, 0.91, 0.925},   // MEM group
     {6, false, 0.96, 0.985},   // WB group
-    {7, true, 0.075, 0.06},
-    {8, true, 0.32, 0.315},
-    {9, true, 0.41, 0.41},
-    {10, true, 0.425, 0.425},
-    {11, true, 0.68, 0.725},
-    {12, true, 0.902, 0.92, true},  // Branch
-    {13, true, 0.91, 0.925, true},  // MemWrite
-    {14, true, 0.92, 0.932, true},  // MemRead
-    {15, true, 0.96, 0.985, true},  // WB group
+    {7, true, 0.075, 0.06},        {8, true, 0.32, 0.315},  {9, true, 0.41, 0.41},
+    {10, true, 0.425, 0.425},      {11, true, 0.68, 0.725}, {12, true, 0.902, 0.92, true},  // Branch
+    {13, true, 0.91, 0.925, true},                                                          // MemWrite
+    {14, true, 0.92, 0.932, true},                                                          // MemRead
+    {15, true, 0.96, 0.985, true},                                                          // WB group
 };
 }  // namespace
 

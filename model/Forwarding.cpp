@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 Forwarding::Forwarding(double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentType::Forwarding, true, false, 0.3, 0.6) {
     createInputPort(0, 0, 0.25, PortSide::Left, "Read Reg 2", false, false, false, 0, 0, 0, 32);
@@ -14,9 +13,7 @@ Forwarding::Forwarding(double x, double y, double width, double height, std::str
     createOutputPort(5, 0.75, 1, PortSide::Top, "Forward A", false, false, false, 0, 0);
 }
 
-void Forwarding::draw(const DrawContext& dc) {
-    drawPlainBody(dc);
-}
+void Forwarding::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 void Forwarding::evaluate() {
     compute(OwnPorts(*this));

@@ -21,13 +21,9 @@ Link::Link(int index, Component* owner, double fx, double fy, PortSide side, std
 
 void Link::setBitRange(int, int) {}
 
-int Link::anchorX() const {
-    return int(fx * owner->boxWidth() + std::trunc(owner->x));
-}
+int Link::anchorX() const { return int(fx * owner->boxWidth() + std::trunc(owner->x)); }
 
-int Link::anchorY() const {
-    return int(fy * owner->boxHeight() + std::trunc(owner->y));
-}
+int Link::anchorY() const { return int(fy * owner->boxHeight() + std::trunc(owner->y)); }
 
 int Link::hitBound(int edge) const {
     const int ax = anchorX();
@@ -36,25 +32,17 @@ int Link::hitBound(int edge) const {
     const int reach = isOutput ? 2 : 4;  // how far a Top/Bottom box reaches out of the component
     int top = 0, bottom = 0, left = 0, right = 0;
     switch (side) {
-        case PortSide::Left:
-            left = ax - 4, right = ax, bottom = ay - c, top = ay + c;
-            break;
-        case PortSide::Right:
-            left = ax, right = ax + 4, bottom = ay - c, top = ay + c;
-            break;
-        case PortSide::Top:
-            left = ax - 2, right = ax + 2, bottom = ay, top = ay + reach;
-            break;
-        case PortSide::Bottom:
-            left = ax - 2, right = ax + 2, bottom = ay - reach, top = ay;
-            break;
+    case PortSide::Left: left = ax - 4, right = ax, bottom = ay - c, top = ay + c; break;
+    case PortSide::Right: left = ax, right = ax + 4, bottom = ay - c, top = ay + c; break;
+    case PortSide::Top: left = ax - 2, right = ax + 2, bottom = ay, top = ay + reach; break;
+    case PortSide::Bottom: left = ax - 2, right = ax + 2, bottom = ay - reach, top = ay; break;
     }
     switch (edge) {
-        case 0: return top;
-        case 1: return bottom;
-        case 2: return left;
-        case 3: return right;
-        default: return 0;
+    case 0: return top;
+    case 1: return bottom;
+    case 2: return left;
+    case 3: return right;
+    default: return 0;
     }
 }
 
@@ -62,9 +50,7 @@ bool Link::hits(int px, int py) const {
     return hitBound(2) < px && px < hitBound(3) && hitBound(1) < py && py < hitBound(0);
 }
 
-std::string Link::valueText(NumberFormat format) const {
-    return FormatValue(value(), false, signed16, format);
-}
+std::string Link::valueText(NumberFormat format) const { return FormatValue(value(), false, signed16, format); }
 
 void Link::setActiveFor(int key, bool flag) {
     if (key == ActiveKeyAllButNop) {
@@ -76,20 +62,15 @@ void Link::setActiveFor(int key, bool flag) {
     }
 }
 
-bool Link::isActiveFor(int kind) const {
-    return kind >= 0 && kind < MnemonicCount && activeFor[kind];
-}
+bool Link::isActiveFor(int kind) const { return kind >= 0 && kind < MnemonicCount && activeFor[kind]; }
 
-InputLink::InputLink(int index, Component* owner, double fx, double fy, PortSide side, std::string name,
-                     bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit,
-                     int bitCount)
+InputLink::InputLink(int index, Component* owner, double fx, double fy, PortSide side, std::string name, bool isControl,
+                     bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit, int bitCount)
     : Link(index, owner, fx, fy, side, std::move(name), isControl, isPcPath, showLabel, labelDx, labelDy, false),
       lowBit(lowBit),
       bitCount(bitCount) {}
 
-bool InputLink::isValid() const {
-    return connected ? source->isValid() : defaultValid;
-}
+bool InputLink::isValid() const { return connected ? source->isValid() : defaultValid; }
 
 uint64_t InputLink::value() const {
     // Shifts of 64 or more are undefined in C++; a field past the top reads 0, a field of 64+ bits is whole.
@@ -112,9 +93,7 @@ OutputLink::OutputLink(int index, Component* owner, double fx, double fy, PortSi
                        bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy)
     : Link(index, owner, fx, fy, side, std::move(name), isControl, isPcPath, showLabel, labelDx, labelDy, true) {}
 
-bool OutputLink::isValid() const {
-    return owner->isActive();
-}
+bool OutputLink::isValid() const { return owner->isActive(); }
 
 uint64_t OutputLink::value() const {
     return owner->typeCode == ComponentType::Node ? owner->passThroughValue() : uint64_t(storedValue);

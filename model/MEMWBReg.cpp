@@ -6,15 +6,12 @@
 namespace {
 // index, output, y pipelined, y forwarding, control
 constexpr PipelineRegister::PortRow Rows[] = {
-    {0, false, 0.086, 0.07},  // write register number
+    {0, false, 0.086, 0.07},   // write register number
     {1, false, 0.495, 0.495},  // memory data
     {2, false, 0.6, 0.6},      // ALU result
     {3, false, 0.96, 0.96},    // WB group
-    {4, true, 0.086, 0.07},
-    {5, true, 0.495, 0.495},
-    {6, true, 0.6, 0.6},
-    {7, true, 0.95, 0.95, true},  // MemToReg
-    {8, true, 0.96, 0.96, true},  // RegWrite
+    {4, true, 0.086, 0.07},      {5, true, 0.495, 0.495}, {6, true, 0.6, 0.6}, {7, true, 0.95, 0.95, true},  // MemToReg
+    {8, true, 0.96, 0.96, true},                                                                             // RegWrite
 };
 }  // namespace
 

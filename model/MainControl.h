@@ -38,8 +38,17 @@ inline const ControlRecord* decodeOpcode(uint64_t opcode) {
 
 class MainControl : public Control {
 public:
-    enum Port { Input = 0, Branch = 1, MemToReg = 2, MemRead = 3, ALUOp = 4, MemWrite = 5, ALUSrc = 6,
-                RegWrite = 7, RegDst = 8 };
+    enum Port {
+        Input = 0,
+        Branch = 1,
+        MemToReg = 2,
+        MemRead = 3,
+        ALUOp = 4,
+        MemWrite = 5,
+        ALUSrc = 6,
+        RegWrite = 7,
+        RegDst = 8
+    };
 
     MainControl(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
@@ -57,7 +66,7 @@ private:
 
 template <class Ports>
 void MainControl::compute(const Ports& p) {
-    const ControlRecord* found = decodeOpcode(p.in(Input) & 0xFFFFFFFFull);
+    const ControlRecord* found = decodeOpcode(p.in(Input)&0xFFFFFFFFull);
     const ControlRecord& r = found ? *found : NoSignals;
     p.set(RegDst, r.regDst);
     p.set(Branch, r.branch);

@@ -22,7 +22,7 @@ public:
 template <class Ports>
 void MainControlPipelined::compute(const Ports& p) {
     // An opcode outside the instruction set sends empty groups: no write, no branch.
-    const ControlRecord* r = decodeOpcode(p.in(Input) & 0xFFFFFFFFull);
+    const ControlRecord* r = decodeOpcode(p.in(Input)&0xFFFFFFFFull);
     uint64_t wb = 0, mem = 0, ex = 0;
     if (r) {
         wb = r->regWrite * 2u + r->memToReg;

@@ -6,9 +6,7 @@ Memory::Memory(double x, double y, double width, double height, std::string name
                double labelY)
     : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
 
-void Memory::draw(const DrawContext& dc) {
-    drawPlainBody(dc);
-}
+void Memory::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 void Memory::Write(uint64_t address, uint64_t value) {
     ++changes;

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentType::PC, false, false, 0.1, 0.48) {
     const Schedule& schedule = scheduleFor(layout);
@@ -18,8 +17,6 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
 
 void PC::reset() { counter = period; }
 
-void PC::draw(const DrawContext& dc) {
-    drawPlainBody(dc);
-}
+void PC::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 void PC::evaluate() { compute(OwnPorts(*this)); }

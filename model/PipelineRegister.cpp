@@ -31,9 +31,7 @@ void PipelineRegister::reset() {
 
 void PipelineRegister::applyColour(const ColourTable& colours) { colour = colours[ColourKey::PipelineRegisterBody]; }
 
-void PipelineRegister::draw(const DrawContext& dc) {
-    drawPlainBody(dc);
-}
+void PipelineRegister::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 std::string PipelineRegister::PipelinePopupText(int mouseX, NumberFormat format) const {
     const bool inputs = mouseX < int(x) + boxWidth() / 2;

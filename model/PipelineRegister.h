@@ -21,8 +21,8 @@ public:
         bool pcPath = false;
     };
 
-    PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
-                     double labelX, double labelY);
+    PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
+                     double labelY);
 
     void reset() override;
     void applyColour(const ColourTable& colours) override;

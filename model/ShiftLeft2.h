@@ -19,5 +19,5 @@ public:
 
 template <class Ports>
 void ShiftLeft2::compute(const Ports& p) {
-    p.set(Output, (p.in(Input) * 4) & 0xFFFFFFFFull);
+    p.set(Output, (p.in(Input)*4) & 0xFFFFFFFFull);
 }

@@ -51,5 +51,5 @@ inline constexpr bool isCombinational(int type) {
 }  // namespace ComponentType
 
 // Shorthand keys accepted by setActiveFor.
-inline constexpr int ActiveKeyRType = 17;    // kinds 5..9
+inline constexpr int ActiveKeyRType = 17;      // kinds 5..9
 inline constexpr int ActiveKeyAllButNop = 20;  // kinds 1..9

@@ -7,9 +7,7 @@ bool highlightOn(const ViewState& view, bool singleCycle) {
     return view.options.highlightSingleInstruction && !singleCycle;
 }
 
-bool hasHighlight(const ViewState& view) {
-    return view.highlightStage >= 0 && view.highlightStage <= 4;
-}
+bool hasHighlight(const ViewState& view) { return view.highlightStage >= 0 && view.highlightStage <= 4; }
 }  // namespace
 
 WireColourChoice wireColourKey(const ViewState& view, const Link* port, const Component& owner,

@@ -37,7 +37,9 @@ std::optional<LinearBlend> blendOf(const PaintVertex& p0, const PaintVertex& p1,
     if (std::abs(det) < 1e-12) return std::nullopt;
     Colour d1{p1.colour.r - p0.colour.r, p1.colour.g - p0.colour.g, p1.colour.b - p0.colour.b, 0, true};
     Colour d2{p2.colour.r - p0.colour.r, p2.colour.g - p0.colour.g, p2.colour.b - p0.colour.b, 0, true};
-    auto dot = [](const Colour& a, const Colour& b) { return double(a.r) * b.r + double(a.g) * b.g + double(a.b) * b.b; };
+    auto dot = [](const Colour& a, const Colour& b) {
+        return double(a.r) * b.r + double(a.g) * b.g + double(a.b) * b.b;
+    };
     const bool first = dot(d1, d1) >= dot(d2, d2);
     const Colour& direction = first ? d1 : d2;
     const double length = dot(direction, direction);

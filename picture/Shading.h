@@ -10,7 +10,7 @@
 struct ShadedFill {
     std::vector<PaintVertex> triangles;  // three points per triangle, filled together
     bool gradient = false;
-    Colour from, to;  // flat fills use `from`
+    Colour from, to;                        // flat fills use `from`
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the gradient runs from (x1, y1) in `from` to (x2, y2) in `to`
 };
 

@@ -27,11 +27,11 @@ std::string escaped(std::string_view text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += ch;
         }
     }
     return out;
@@ -44,8 +44,8 @@ void SvgPainter::shape(PaintShape kind, std::span<const PaintVertex> points) {
     if (points.empty()) return;
     if (kind == PaintShape::LineStrip || kind == PaintShape::LineLoop) {
         body += kind == PaintShape::LineLoop ? "<polygon" : "<polyline";
-        body += " fill=\"none\" stroke=\"" + colourText(points[0].colour) + "\" stroke-width=\"" +
-                number(lineWidth()) + "\" points=\"";
+        body += " fill=\"none\" stroke=\"" + colourText(points[0].colour) + "\" stroke-width=\"" + number(lineWidth()) +
+                "\" points=\"";
         for (size_t i = 0; i < points.size(); ++i) {
             const PaintVertex p = map(points[i]);
             if (i) body += ' ';
@@ -88,22 +88,23 @@ void SvgPainter::shape(PaintShape kind, std::span<const PaintVertex> points) {
 void SvgPainter::disc(double cx, double cy, double radius, const Colour& colour) {
     const Affine& f = frame();
     body += "<circle cx=\"" + number(cx) + "\" cy=\"" + number(cy) + "\" r=\"" + number(radius) +
-            "\" transform=\"matrix(" + number(f.a) + " " + number(f.b) + " " + number(f.c) + " " + number(f.d) +
-            " " + number(f.e) + " " + number(f.f) + ")\" fill=\"" + colourText(colour) + "\"/>\n";
+            "\" transform=\"matrix(" + number(f.a) + " " + number(f.b) + " " + number(f.c) + " " + number(f.d) + " " +
+            number(f.e) + " " + number(f.f) + ")\" fill=\"" + colourText(colour) + "\"/>\n";
 }
 
 void SvgPainter::text(double x, double y, std::string_view text, const Colour& colour) {
     if (text.empty()) return;
     const Affine& f = frame();
-    body += "<text x=\"" + number(f.mapX(x, y)) + "\" y=\"" + number(f.mapY(x, y)) + "\" fill=\"" +
-            colourText(colour) + "\">" + escaped(text) + "</text>\n";
+    body += "<text x=\"" + number(f.mapX(x, y)) + "\" y=\"" + number(f.mapY(x, y)) + "\" fill=\"" + colourText(colour) +
+            "\">" + escaped(text) + "</text>\n";
 }
 
 std::string SvgPainter::document() const {
     const std::string w = number(PictureWidth * pixelScale), h = number(PictureHeight * pixelScale);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
-           " " + h + "\" xml:space=\"preserve\">\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+           "\" xml:space=\"preserve\">\n"
            "<g font-family=\"Liberation Sans, Arimo, Helvetica, Arial, sans-serif\" font-size=\"" +
            number(fontSize()) + "\">\n" + body + "</g>\n</svg>\n";
 }

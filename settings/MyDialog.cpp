@@ -23,13 +23,9 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 namespace {
-wxColour ToWx(Rgba c) {
-    return wxColour(c.r, c.g, c.b, c.a);
-}
+wxColour ToWx(Rgba c) { return wxColour(c.r, c.g, c.b, c.a); }
 
-Rgba FromWx(const wxColour& c) {
-    return Rgba{c.Red(), c.Green(), c.Blue(), c.Alpha()};
-}
+Rgba FromWx(const wxColour& c) { return Rgba{c.Red(), c.Green(), c.Blue(), c.Alpha()}; }
 
 // The colour grid, row by row: label and setting of cells 1-2, 3-4 and 5-6; 0 is an empty pair.
 struct ColourCell {

@@ -7,8 +7,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
-#include <wx/colourdata.h>
 #include <wx/colour.h>
+#include <wx/colourdata.h>
 #include <wx/dialog.h>
 #include <wx/iconbndl.h>
 #include <wx/sizer.h>

@@ -55,7 +55,7 @@ void ViewSettings::Read(std::istream& in) {
             if (key.size() <= DiagramKey.size()) key += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             next();
         }
-        bool* target = key == CaptionsKey ? &showCaptions
+        bool* target = key == CaptionsKey  ? &showCaptions
                        : key == DiagramKey ? &showDiagram
                        : key == FitKey     ? &fitToWindow
                                            : nullptr;

@@ -184,8 +184,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
             if (!p || p->isOutput) continue;
             if (wanted != EveryInput && (k >= 32 || !(wanted & portBit(int(k))))) continue;
             const uint32_t e = validityEntry(static_cast<const InputLink&>(*p));
-            if (e == never) out.never = true;
-            else if (e != always) out.bits |= uint64_t(1) << e;
+            if (e == never)
+                out.never = true;
+            else if (e != always)
+                out.bits |= uint64_t(1) << e;
         }
         return out;
     };
@@ -273,8 +275,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
                 if (slot < copied && (newPure >> i & 1)) newReadersOf[slot] |= uint64_t(1) << i;
                 continue;
             }
-            if (first) newFirstOutput[i] = slot;
-            else if (slot != newEndOutput[i]) throw std::logic_error("clock: output slots out of order");
+            if (first)
+                newFirstOutput[i] = slot;
+            else if (slot != newEndOutput[i])
+                throw std::logic_error("clock: output slots out of order");
             newEndOutput[i] = slot + 1;
             first = false;
             newCombinationalSlot[slot] = (newCombinational >> i & 1) ? ~uint64_t(0) : 0;
@@ -331,8 +335,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     litJunctions = 0;
     for (size_t k = 0; k < j; ++k) {
         const uint32_t driver = newJunctionDriver[k];
-        if (driver < n) junctionsOf[driver] |= uint64_t(1) << k;
-        else if (driver == always) litJunctions |= uint64_t(1) << k;
+        if (driver < n)
+            junctionsOf[driver] |= uint64_t(1) << k;
+        else if (driver == always)
+            litJunctions |= uint64_t(1) << k;
     }
     activating = newActivating;
     needs = std::move(newNeeds);
@@ -341,7 +347,8 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
     pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
     branchSlot = zeroSlot;
-    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput && branchGate->typeCode != ComponentType::Node)
+    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput &&
+        branchGate->typeCode != ComponentType::Node)
         branchSlot = slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
     pureParts = newPure;
@@ -436,7 +443,8 @@ void ClockEngine::singleCyclePass() {
         dim[i] = Dimmed;
         dimJunctions |= junctionsOf[i];
     }
-    for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1) dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
+    for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1)
+        dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
     latchOutputsOf<false>(evaluated);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.

@@ -92,7 +92,7 @@ private:
 
     std::vector<Kind> kinds;
     std::vector<Component*> objects;
-    std::vector<PortRef> refs;         // by component, then by port index
+    std::vector<PortRef> refs;  // by component, then by port index
     std::vector<uint32_t> refStart;
     // What evaluating component i needs, in one place.
     struct Part {
@@ -117,8 +117,8 @@ private:
     std::unique_ptr<bool[]> active;
     std::unique_ptr<bool[]> pending;
     std::unique_ptr<float[]> fade;
-    std::vector<uint64_t> junctionsOf;     // by component: the junctions it drives (at most 64)
-    uint64_t litJunctions = 0;             // junctions whose validity is constant true
+    std::vector<uint64_t> junctionsOf;  // by component: the junctions it drives (at most 64)
+    uint64_t litJunctions = 0;          // junctions whose validity is constant true
 
     // Readiness as driver masks over the components (at most 64): bit k of
     // needs[i] says component i waits for component k to be active.
@@ -133,8 +133,8 @@ private:
     // outputs from the same inputs and does nothing else, so within a step it
     // evaluates only when an input it reads changed at the last latch.
     uint64_t pureParts = 0;
-    uint64_t reportingParts = 0;           // pure parts that can report invalid input
-    std::vector<uint32_t> reportsSeen;     // by component: its report count after its last evaluation
+    uint64_t reportingParts = 0;        // pure parts that can report invalid input
+    std::vector<uint32_t> reportsSeen;  // by component: its report count after its last evaluation
     // Pure parts that read a memory only the outside writes: due again when it changed.
     struct Store {
         const Memory* memory;
@@ -142,12 +142,12 @@ private:
         uint64_t seen;
     };
     std::vector<Store> stores;
-    uint64_t combinationalParts = 0;       // what settling evaluates
+    uint64_t combinationalParts = 0;  // what settling evaluates
     size_t settleLimit = 1;
-    uint64_t dirty = 0;                    // pure parts whose inputs changed
-    std::vector<uint64_t> readersOf;       // by output slot: the pure parts reading it
+    uint64_t dirty = 0;                       // pure parts whose inputs changed
+    std::vector<uint64_t> readersOf;          // by output slot: the pure parts reading it
     std::vector<uint64_t> combinationalSlot;  // by output slot: all ones when a combinational part writes it
-    std::vector<uint32_t> firstOutput;     // by component: its output slots are consecutive
+    std::vector<uint32_t> firstOutput;        // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
     uint64_t pipelineRegisters = 0;
     uint64_t ifIdBit = 0;

@@ -108,8 +108,8 @@ std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
     const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
     auto first = std::lower_bound(rowList.begin(), rowList.end(), cycle,
                                   [span](const DiagramRow& r, uint64_t c) { return r.fetchCycle + span < c; });
-    auto last = std::upper_bound(first, rowList.end(), cycle,
-                                 [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
+    auto last =
+        std::upper_bound(first, rowList.end(), cycle, [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
     return {size_t(first - rowList.begin()), size_t(last - rowList.begin())};
 }
 

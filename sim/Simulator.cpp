@@ -90,7 +90,8 @@ void Simulator::ResetLayout() { SetLayout(layoutKind); }
 
 void Simulator::LoadProgram() {
     if (!parsed || !memories[0]) return;
-    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4) memories[0]->Write(address, programStore->WordAt(address));
+    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4)
+        memories[0]->Write(address, programStore->WordAt(address));
 }
 
 void Simulator::Step() {
@@ -122,8 +123,12 @@ void Simulator::Step() {
 
 void Simulator::Draw(Painter& painter) const {
     const ViewState& view = *viewState;
-    const DrawContext dc{painter, view, kinds, view.options.flags[setting::ShowControlLines],
-                         view.options.flags[setting::ShowPcLines], layoutKind == LayoutKind::Simple};
+    const DrawContext dc{painter,
+                         view,
+                         kinds,
+                         view.options.flags[setting::ShowControlLines],
+                         view.options.flags[setting::ShowPcLines],
+                         layoutKind == LayoutKind::Simple};
     const Colour& background = view.colours[ColourKey::Background];
     const std::array<PaintVertex, 4> everywhere{
         {{-1000, -1000, background}, {2000, -1000, background}, {-1000, 2000, background}, {2000, 2000, background}}};
@@ -177,7 +182,8 @@ Rgba Simulator::InstructionColour(uint64_t address) const {
 
 std::string Simulator::ProgramText() const {
     std::string text;
-    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4) text += programStore->LineAt(address).text;
+    for (uint64_t address = 0; address <= LastInstructionAddress; address += 4)
+        text += programStore->LineAt(address).text;
     return text;
 }
 

@@ -13,8 +13,8 @@
 #include "model/Component.h"
 #include "model/Memory.h"
 #include "model/Types.h"
-#include "sim/ClockEngine.h"
 #include "settings/Settings.h"
+#include "sim/ClockEngine.h"
 #include "view/Painter.h"
 #include "view/ViewState.h"
 

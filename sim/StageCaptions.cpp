@@ -9,11 +9,10 @@ namespace {
 
 // Advance widths of GLUT_BITMAP_HELVETICA_10 for characters 32..126, as
 // glutBitmapWidth reports them; kept here so captions are laid out without a display.
-constexpr unsigned char Widths[95] = {
-    3, 3, 4, 6, 6, 9, 8, 3, 4, 4, 4, 6, 3, 7, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 3, 3,
-    6, 5, 6, 6, 11, 7, 7, 8, 8, 7, 6, 8, 8, 3, 5, 7, 6, 9, 8, 8, 7, 8, 7, 7, 5, 8, 7, 9,
-    7, 7, 7, 3, 3, 3, 6, 6, 3, 5, 6, 5, 6, 5, 4, 6, 6, 2, 2, 5, 2, 8, 6, 6, 6, 6, 4, 5,
-    4, 5, 6, 8, 6, 5, 5, 3, 3, 3, 7};
+constexpr unsigned char Widths[95] = {3, 3, 4, 6, 6, 9, 8, 3, 4,  4, 4, 6, 3, 7, 3, 3, 6, 6, 6, 6, 6, 6, 6, 6,
+                                      6, 6, 3, 3, 6, 5, 6, 6, 11, 7, 7, 8, 8, 7, 6, 8, 8, 3, 5, 7, 6, 9, 8, 8,
+                                      7, 8, 7, 7, 5, 8, 7, 9, 7,  7, 7, 3, 3, 3, 6, 6, 3, 5, 6, 5, 6, 5, 4, 6,
+                                      6, 2, 2, 5, 2, 8, 6, 6, 6,  6, 4, 5, 4, 5, 6, 8, 6, 5, 5, 3, 3, 3, 7};
 
 constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
 constexpr uint64_t EmptySlot = ~uint64_t(0);

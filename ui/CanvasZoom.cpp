@@ -79,5 +79,8 @@ void MyGLCanvas::OnPaneScroll(wxScrollWinEvent& event) {
 
 void MyGLCanvas::OnPaneSize(wxSizeEvent& event) {
     event.Skip();
-    if (zoomState.fit) CallAfter([this] { if (zoomState.fit) FitToWindow(); });
+    if (zoomState.fit)
+        CallAfter([this] {
+            if (zoomState.fit) FitToWindow();
+        });
 }

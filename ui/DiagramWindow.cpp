@@ -33,9 +33,10 @@ wxColour TextOn(const wxColour& fill) {
 }  // namespace
 
 DiagramPanel::DiagramPanel(wxWindow* parent, const PipelineDiagram& diagram, const Simulator& simulator)
-    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE,
-                       "pipelineDiagram"),
-      diagram(diagram), simulator(simulator) {
+    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE, "pipelineDiagram"),
+      diagram(diagram),
+      simulator(simulator) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(CellWidth / 2, RowHeight);
     Bind(wxEVT_PAINT, &DiagramPanel::OnPaint, this);
@@ -111,7 +112,8 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
 
     // Visible cycles and rows only.
     const uint64_t firstCycle = uint64_t(std::max(0, originX) / CellWidth) + 1;
-    const uint64_t lastCycle = std::min<uint64_t>(cycles, uint64_t(std::max(0, originX + size.x - labelWidth) / CellWidth) + 1);
+    const uint64_t lastCycle =
+        std::min<uint64_t>(cycles, uint64_t(std::max(0, originX + size.x - labelWidth) / CellWidth) + 1);
     const size_t rowCount = diagram.rows().size();
     const size_t firstRow = size_t(std::max(0, originY) / RowHeight);
     const size_t lastRow = std::min(rowCount, size_t(std::max(0, originY + size.y) / RowHeight) + 1);
@@ -208,6 +210,7 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
-    SetStatusText("Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
-                  "(EX): the bubble it leaves.");
+    SetStatusText(
+        "Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
+        "(EX): the bubble it leaves.");
 }

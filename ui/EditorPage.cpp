@@ -59,7 +59,8 @@ wxString ExcessLines(const Program& program) {
     const auto& lines = program.Lines();
     const auto first = lines.upper_bound(LastInstructionAddress);
     if (first == lines.end()) return "";
-    const auto from = (unsigned long long)(first->first / 4 + 1), to = (unsigned long long)(lines.rbegin()->first / 4 + 1);
+    const auto from = (unsigned long long)(first->first / 4 + 1),
+               to = (unsigned long long)(lines.rbegin()->first / 4 + 1);
     return from == to ? wxString::Format("line %llu does not fit", from)
                       : wxString::Format("lines %llu to %llu do not fit", from, to);
 }
@@ -70,8 +71,8 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     const long paneStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
     auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, paneStyle, "panel");
     auto* pageSizer = new wxBoxSizer(wxHORIZONTAL);
-    editorSplitter = new wxSplitterWindow(page, ids::EditorSplitter, wxDefaultPosition, wxDefaultSize, wxSP_3D,
-                                          "splitter");
+    editorSplitter =
+        new wxSplitterWindow(page, ids::EditorSplitter, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     pageSizer->Add(editorSplitter, 1, wxEXPAND | wxALL, 3);
     editorSplitter->SetMinimumPaneSize(20);
 
@@ -94,9 +95,9 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         buttons->Add(new wxButton(right, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                      1, wxEXPAND | wxALL, 0);
     rightSizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
-    rightSizer->Add(new wxStaticText(right, wxID_ANY, "Instructions:", wxDefaultPosition, wxDefaultSize, 0,
-                                     "staticText"),
-                    0, wxEXPAND | wxALL, 3);
+    rightSizer->Add(
+        new wxStaticText(right, wxID_ANY, "Instructions:", wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+        wxEXPAND | wxALL, 3);
     instructionsText = new wxTextCtrl(right, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                       wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
     rightSizer->Add(instructionsText, 2, wxEXPAND | wxALL, 3);
@@ -104,11 +105,10 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         ++programEdits;
         event.Skip();
     });
-    rightSizer->Add(new wxStaticText(right, wxID_ANY, "Messages:", wxDefaultPosition, wxDefaultSize, 0,
-                                     "staticText"),
+    rightSizer->Add(new wxStaticText(right, wxID_ANY, "Messages:", wxDefaultPosition, wxDefaultSize, 0, "staticText"),
                     0, wxEXPAND | wxALL, 3);
-    messagesText = new wxTextCtrl(right, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
-                                  wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
+    messagesText = new wxTextCtrl(right, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2,
+                                  wxDefaultValidator, "text");
     rightSizer->Add(messagesText, 1, wxEXPAND | wxALL, 3);
 
     dataGrid = new wxGrid(dataPane, ids::DataGrid, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
@@ -131,9 +131,9 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     dataGrid->EnableDragGridSize(false);
     dataGrid->EnableDragColSize(false);
     dataGrid->EnableDragRowSize(false);
-    leftSizer->Add(new wxStaticText(dataPane, wxID_ANY, "Initial Memory Data:", wxDefaultPosition, wxDefaultSize,
-                                    0, "staticText"),
-                   0, wxEXPAND | wxALL, 3);
+    leftSizer->Add(
+        new wxStaticText(dataPane, wxID_ANY, "Initial Memory Data:", wxDefaultPosition, wxDefaultSize, 0, "staticText"),
+        0, wxEXPAND | wxALL, 3);
     leftSizer->Add(dataGrid, 2, wxEXPAND | wxALL, 3);
 
     page->SetSizer(pageSizer);
@@ -147,7 +147,8 @@ void MyFrame::SyncInitialData(bool fillGrid) {
         for (int i = 0; i < DataRows; ++i) {
             int64_t v = simulator->InitialData(uint64_t(i));
             data->Write(uint64_t(i), uint64_t(v));
-            dataGrid->SetCellValue(i, 0, wxString::FromUTF8(FormatValue(uint64_t(v), false, false, NumberFormat::Decimal)));
+            dataGrid->SetCellValue(i, 0,
+                                   wxString::FromUTF8(FormatValue(uint64_t(v), false, false, NumberFormat::Decimal)));
         }
     }
     for (int i = 0; i < DataRows; ++i) {
@@ -239,9 +240,10 @@ bool MyFrame::ParseEditorText() {
     // Lines shown in a stand-in form and left alone are parsed as their original bytes.
     const std::string text = shownProgram.Restore(std::string(instructionsText->GetValue().utf8_str()));
     if (text.size() > MaxSourceBytes) {
-        AddNotice(wxString::Format("The program text holds %zu bytes, more than the %zu a program may have; "
-                                   "it was not parsed.",
-                                   text.size(), MaxSourceBytes));
+        AddNotice(
+            wxString::Format("The program text holds %zu bytes, more than the %zu a program may have; "
+                             "it was not parsed.",
+                             text.size(), MaxSourceBytes));
         return false;
     }
     simulator->AssembleProgram(text);
@@ -258,8 +260,8 @@ bool MyFrame::ParseEditorText() {
 namespace {
 wxString DefinitionFileDialog(wxWindow* parent, bool save, const wxString& folder) {
     wxFileDialog dialog(parent, save ? "Save Instruction File" : "Load Instruction File", folder, "",
-                        "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+                        "Definition files (*.def)|*.def", save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 }  // namespace
@@ -309,8 +311,9 @@ void MyFrame::SaveFile(const wxString& chosenPath) {
     if (!path.EndsWith(".def")) path += ".def";
     if (std::ifstream(path.fn_str()).is_open()) {
         const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
-        const int answer = askReplace ? askReplace(text, "Warning")
-                                      : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
+        const int answer = askReplace
+                               ? askReplace(text, "Warning")
+                               : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
         if (answer != wxID_YES) return;
     }
     const wxString excess = ExcessLines(simulator->program());

@@ -4,9 +4,9 @@
 #include <wx/checkbox.h>
 
 #include "settings/MyDialog.h"
-#include "view/Colour.h"
 #include "sim/Simulator.h"
 #include "ui/MyGLCanvas.h"
+#include "view/Colour.h"
 
 namespace {
 bool Ticked(const MyDialog& dialog, SettingId id) {

@@ -12,10 +12,10 @@ void setColour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
 GLenum mode(PaintShape kind) {
     switch (kind) {
-        case PaintShape::LineStrip: return GL_LINE_STRIP;
-        case PaintShape::LineLoop: return GL_LINE_LOOP;
-        case PaintShape::TriangleStrip: return GL_TRIANGLE_STRIP;
-        case PaintShape::Triangles: break;
+    case PaintShape::LineStrip: return GL_LINE_STRIP;
+    case PaintShape::LineLoop: return GL_LINE_LOOP;
+    case PaintShape::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PaintShape::Triangles: break;
     }
     return GL_TRIANGLES;
 }
@@ -39,8 +39,7 @@ unsigned GlPainter::MakeGlyphLists() {
     return base;
 }
 
-GlPainter::GlPainter(int width, int height, double scale, unsigned glyphLists)
-    : zoom(scale), glyphLists(glyphLists) {
+GlPainter::GlPainter(int width, int height, double scale, unsigned glyphLists) : zoom(scale), glyphLists(glyphLists) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -63,8 +63,11 @@ Paint AluDesign(double x, double y) {
 // Design two: five pipeline stages as coloured bars between register
 // slabs, the simplest shape that still reads at 16 pixels.
 Paint PipelineDesign(double x, double y) {
-    static const Paint stage[5] = {{0.95, 0.15, 0.15, 1}, {0.15, 0.75, 0.20, 1}, {0.85, 0.20, 0.85, 1},
-                                   {0.20, 0.30, 0.95, 1}, {0.10, 0.75, 0.80, 1}};
+    static const Paint stage[5] = {{0.95, 0.15, 0.15, 1},
+                                   {0.15, 0.75, 0.20, 1},
+                                   {0.85, 0.20, 0.85, 1},
+                                   {0.20, 0.30, 0.95, 1},
+                                   {0.10, 0.75, 0.80, 1}};
     Paint p{0, 0, 0, 0};
     if (InRoundedBox(x, y, 0.02, 0.02, 0.98, 0.98, 0.14)) p = {0.20, 0.22, 0.28, 1};
     for (int s = 0; s < 5; ++s) {

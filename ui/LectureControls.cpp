@@ -24,7 +24,9 @@
 
 namespace {
 
-bool Among(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool Among(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 // 100000 as "100,000".
 wxString Grouped(uint64_t n) {
@@ -40,14 +42,14 @@ wxString Grouped(uint64_t n) {
 }  // namespace
 
 void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
-    auto* back = new wxButton(panel, ids::Back, "&Back", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "button");
+    auto* back =
+        new wxButton(panel, ids::Back, "&Back", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     back->SetToolTip("Back to the state before the last step (Page Up, Left arrow)");
     sizer->Add(back, 0, wxEXPAND | wxALL, 0);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* instruction = new wxButton(panel, ids::StepInstruction, "Step &instruction", wxDefaultPosition,
-                                     wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "button");
+    auto* instruction = new wxButton(panel, ids::StepInstruction, "Step &instruction", wxDefaultPosition, wxDefaultSize,
+                                     wxBU_EXACTFIT, wxDefaultValidator, "button");
     instruction->SetToolTip("Single-cycle layout: all passes up to the next instruction");
     auto* run = new wxButton(panel, ids::RunToEnd, "R&un to end", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                              wxDefaultValidator, "button");
@@ -56,25 +58,30 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     row->Add(run, 1, wxEXPAND | wxALL, 0);
     sizer->Add(row, 0, wxEXPAND | wxALL, 0);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepBack(); }, ids::Back);
-    Bind(wxEVT_BUTTON,
-         [this](wxCommandEvent&) {
-             StepInstruction(*simulator);
-             ShowNewState();
-         },
-         ids::StepInstruction);
-    Bind(wxEVT_BUTTON,
-         [this](wxCommandEvent&) {
-             const RunResult run = RunToEnd(*simulator);
-             ShowNewState();
-             if (!run.finished)
-                 showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
-                             " steps; it may loop for ever. Press Run to end again to go on.");
-         },
-         ids::RunToEnd);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->layout() == LayoutKind::Simple); },
-         ids::StepInstruction);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { StepBack(); }, ids::Back);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            StepInstruction(*simulator);
+            ShowNewState();
+        },
+        ids::StepInstruction);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const RunResult run = RunToEnd(*simulator);
+            ShowNewState();
+            if (!run.finished)
+                showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
+                            " steps; it may loop for ever. Press Run to end again to go on.");
+        },
+        ids::RunToEnd);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->layout() == LayoutKind::Simple); },
+        ids::StepInstruction);
 
     showMessage = [this](const wxString& text) { wxMessageBox(text, "Corvane", wxOK | wxICON_INFORMATION, this); };
 }
@@ -88,7 +95,8 @@ void MyFrame::RestartRun() {
 void MyFrame::StepBack() {
     const uint64_t taken = simulator->stepsSinceReset();
     if (taken == 0) return;
-    ReplaySteps(*simulator, [this] { RestartRun(); }, taken - 1);
+    ReplaySteps(
+        *simulator, [this] { RestartRun(); }, taken - 1);
     ShowNewState();
 }
 
@@ -131,43 +139,48 @@ void MyFrame::AddLectureMenus() {
     view->Append(ids::ZoomFit, "&Fit to Window", "", wxITEM_NORMAL);
     view->Append(ids::ZoomActual, "&Actual Size", "", wxITEM_NORMAL);
 
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             canvas->ZoomTo(canvas->viewZoom().In());
-             KeepViewOptions();
-         },
-         ids::ZoomIn);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             canvas->ZoomTo(canvas->viewZoom().Out());
-             KeepViewOptions();
-         },
-         ids::ZoomOut);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             canvas->FitToWindow();
-             KeepViewOptions();
-         },
-         ids::ZoomFit);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             canvas->ZoomTo(1.0);
-             KeepViewOptions();
-         },
-         ids::ZoomActual);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             const wxString path = choosePictureFile
-                                       ? choosePictureFile()
-                                       : wxFileSelector("Save Picture", "", "datapath.png", "png",
-                                                        "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg|"
-                                                        "PDF documents (*.pdf)|*.pdf",
-                                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-             if (path.empty()) return;
-             wxString reason;
-             if (!SavePicture(path, &reason)) showMessage("The picture was not saved: " + reason);
-         },
-         ids::SavePicture);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            canvas->ZoomTo(canvas->viewZoom().In());
+            KeepViewOptions();
+        },
+        ids::ZoomIn);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            canvas->ZoomTo(canvas->viewZoom().Out());
+            KeepViewOptions();
+        },
+        ids::ZoomOut);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            canvas->FitToWindow();
+            KeepViewOptions();
+        },
+        ids::ZoomFit);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            canvas->ZoomTo(1.0);
+            KeepViewOptions();
+        },
+        ids::ZoomActual);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            const wxString path = choosePictureFile
+                                      ? choosePictureFile()
+                                      : wxFileSelector("Save Picture", "", "datapath.png", "png",
+                                                       "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg|"
+                                                       "PDF documents (*.pdf)|*.pdf",
+                                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+            if (path.empty()) return;
+            wxString reason;
+            if (!SavePicture(path, &reason)) showMessage("The picture was not saved: " + reason);
+        },
+        ids::SavePicture);
 }
 
 void MyFrame::ApplyViewOptions() {

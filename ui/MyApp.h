@@ -15,4 +15,3 @@ public:
 // Failed toolkit assertions are printed to standard error instead of opening
 // a dialog that would stop an unattended run.
 void InstallPrintingAssertHandler();
-

@@ -16,7 +16,12 @@ wxEND_EVENT_TABLE()
 MyDatalist::MyDatalist(int step, int rows, const wxString& title, wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL,
                  wxDefaultValidator, "listCtrl"),
-      step(step), rows(rows), title(title), texts(rows), values(rows), attrs(rows) {
+      step(step),
+      rows(rows),
+      title(title),
+      texts(rows),
+      values(rows),
+      attrs(rows) {
     for (wxItemAttr& attr : attrs) attr.SetBackgroundColour(*wxWHITE);
 }
 
@@ -37,8 +42,7 @@ void MyDatalist::Rebuild() {
     InsertColumn(1, "Data", wxLIST_FORMAT_LEFT, -1);
     SetItemCount(rows);
     long selected = std::clamp(long(std::max(selectedAddress, 0) / step), 0L, long(rows - 1));
-    SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
 void MyDatalist::SetValueTexts(std::vector<wxString> newTexts) {

@@ -21,10 +21,10 @@
 
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
-#include "ui/RadioReselect.h"
 #include "ui/Ids.h"
 #include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/RadioReselect.h"
 #include "ui/ViewControls.h"
 
 namespace {
@@ -245,10 +245,8 @@ void MyFrame::OnHelpContents(wxCommandEvent&) {
     help->DisplayContents();
     if (foundHelpBook) return;
     // Without its book the viewer would open empty; say what is missing and where.
-    if (wxHtmlHelpWindow* window = help->GetHelpWindow())
-        window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));
+    if (wxHtmlHelpWindow* window = help->GetHelpWindow()) window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));
 }
-
 
 void MyFrame::OnAbout(wxCommandEvent&) {
     wxAboutDialogInfo info;

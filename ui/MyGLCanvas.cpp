@@ -6,8 +6,8 @@
 
 #include "model/InstructionMemory.h"
 #include "model/PipelineRegister.h"
-#include "sim/Simulator.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/Simulator.h"
 #include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 
@@ -32,16 +32,17 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
-                       const wxSize&, long style, const wxString& name)
+MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id,
+                       const wxPoint& position, const wxSize&, long style, const wxString& name)
     : wxGLCanvas(parent, id, GlAttributes, position, wxSize(PixelsWide, PixelsHigh), style, name),
-      simulator(simulator), frame(frame) {
+      simulator(simulator),
+      frame(frame) {
     context = std::make_unique<wxGLContext>(this);
     Bind(wxEVT_MOUSEWHEEL, &MyGLCanvas::OnMouseWheel, this);
     parent->Bind(wxEVT_SIZE, &MyGLCanvas::OnPaneSize, this);
-    for (const auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-                            wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-                            wxEVT_SCROLLWIN_THUMBRELEASE})
+    for (const auto type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         parent->Bind(type, &MyGLCanvas::OnPaneScroll, this);
 }
 
@@ -139,8 +140,8 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         if (owner->typeCode == ComponentType::InstructionMemory && p->index == 1) {
             const auto* memory = static_cast<const InstructionMemory*>(owner);
             text += flags[setting::ShowInstructionsInFields]
-                             ? simulator.InstructionFieldsText(memory->lastAddress)
-                             : FormatValue(memory->port(1)->value(), true, false, format);
+                        ? simulator.InstructionFieldsText(memory->lastAddress)
+                        : FormatValue(memory->port(1)->value(), true, false, format);
         } else {
             text += p->valueText(format);
         }
@@ -169,9 +170,8 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         } else if (c->typeCode == ComponentType::InstructionMemory) {
             const auto* memory = static_cast<const InstructionMemory*>(c);
             text = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
-                        (flags[setting::ShowInstructionsInFields]
-                             ? simulator.InstructionFieldsText(memory->lastAddress)
-                             : FormatValue(c->port(1)->value(), true, false, format));
+                   (flags[setting::ShowInstructionsInFields] ? simulator.InstructionFieldsText(memory->lastAddress)
+                                                             : FormatValue(c->port(1)->value(), true, false, format));
         } else {
             text = c->describe(format);
         }

@@ -9,7 +9,9 @@ constexpr const char* ToggledKey = "corvane-toggled";
 
 // GTK runs the item's own activation (which toggles radio items that change)
 // before these handlers, so a choice that toggled nothing is a repeated one.
-void OnToggled(GtkCheckMenuItem* widget, gpointer) { g_object_set_data(G_OBJECT(widget), ToggledKey, GINT_TO_POINTER(1)); }
+void OnToggled(GtkCheckMenuItem* widget, gpointer) {
+    g_object_set_data(G_OBJECT(widget), ToggledKey, GINT_TO_POINTER(1));
+}
 
 void OnActivate(GtkMenuItem* widget, gpointer data) {
     const bool toggled = g_object_get_data(G_OBJECT(widget), ToggledKey) != nullptr;

@@ -19,10 +19,10 @@
 
 void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     Settings& settings = Settings::Instance();
-    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                             "panel");
-    simulatorSplitter = new wxSplitterWindow(page, ids::SimulatorSplitter, wxDefaultPosition, wxDefaultSize,
-                                             wxSP_3D, "splitter");
+    auto* page =
+        new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    simulatorSplitter =
+        new wxSplitterWindow(page, ids::SimulatorSplitter, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
 
     // Scroll bars, so a zoomed drawing larger than the pane can be scrolled (with style 0 GTK gives none).
     drawingPane = new wxScrolledWindow(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -36,8 +36,8 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     leftPanel->SetSizer(leftSizer);
 
-    auto* stepButton = new wxButton(leftPanel, ids::Step, "&Step", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "button");
+    auto* stepButton =
+        new wxButton(leftPanel, ids::Step, "&Step", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     auto* resetButton = new wxButton(leftPanel, ids::Reset, "&Reset", wxDefaultPosition, wxDefaultSize, 0,
                                      wxDefaultValidator, "button");
     leftSizer->Add(stepButton, 0, wxEXPAND | wxALL, 0);
@@ -55,8 +55,8 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
         const char* title;
     };
     static constexpr ListRow listTable[] = {{ids::InstructionList, "&Instructions", 4, 512, "Instr."},
-                                         {ids::RegisterList, "&Registers", 1, 32, "Addr."},
-                                         {ids::DataList, "&Data", 1, 512, "Addr."}};
+                                            {ids::RegisterList, "&Registers", 1, 32, "Addr."},
+                                            {ids::DataList, "&Data", 1, 512, "Addr."}};
     for (const ListRow& row : listTable) {
         auto* tabPage = new wxPanel(listBook);
         listBook->AddPage(tabPage, row.tab, row.key == ids::InstructionList);
@@ -163,7 +163,8 @@ void MyFrame::ArrangePanes() {
     }
     if (dataGrid) {
         // A small stored sash (the file may say anything) must not ask for a negative width.
-        dataGrid->SetColSize(0, std::max(e - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
+        dataGrid->SetColSize(0,
+                             std::max(e - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
         dataGrid->ForceRefresh();
     }
     sashesRestored = true;

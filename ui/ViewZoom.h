@@ -11,7 +11,8 @@ struct ViewZoom {
     static constexpr double WorldWide = 250, WorldHigh = 174;
     static constexpr double Smallest = 0.25, Largest = 4.0;
     // The steps of Zoom In and Zoom Out.
-    static constexpr double Levels[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+    static constexpr double Levels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.9, 1.0, 1.1,
+                                        1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0};
 
     double zoom = 1.0;
     bool fit = false;

@@ -17,8 +17,8 @@ void DisplayOptions::LoadFromSettings(const Settings& settings) {
     else if (settings.GetBool(setting::HexadecimalFormat))
         numberFormat = NumberFormat::Hexadecimal;
 
-    for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
-                        setting::ShowPopups})
+    for (SettingId k :
+         {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines, setting::ShowPopups})
         flags[k] = settings.GetBool(k);
     boldDataLines = settings.GetBool(setting::ShowBoldDataLines);
     highlightSingleInstruction = settings.GetBool(setting::HighlightSingleInstruction);

@@ -13,10 +13,10 @@ void RecordingPainter::restore() {
 void RecordingPainter::shape(PaintShape kind, std::span<const PaintVertex> points) {
     RecordedShape s;
     switch (kind) {
-        case PaintShape::LineStrip: s.kind = RecordedShape::Kind::LineStrip; break;
-        case PaintShape::LineLoop: s.kind = RecordedShape::Kind::LineLoop; break;
-        case PaintShape::TriangleStrip: s.kind = RecordedShape::Kind::TriangleStrip; break;
-        case PaintShape::Triangles: s.kind = RecordedShape::Kind::Triangles; break;
+    case PaintShape::LineStrip: s.kind = RecordedShape::Kind::LineStrip; break;
+    case PaintShape::LineLoop: s.kind = RecordedShape::Kind::LineLoop; break;
+    case PaintShape::TriangleStrip: s.kind = RecordedShape::Kind::TriangleStrip; break;
+    case PaintShape::Triangles: s.kind = RecordedShape::Kind::Triangles; break;
     }
     for (const PaintVertex& p : points)
         s.points.push_back({state.frame.mapX(p.x, p.y), state.frame.mapY(p.x, p.y), p.colour});

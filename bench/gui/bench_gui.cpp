@@ -81,8 +81,15 @@ void StepPath(benchmark::State& state) {
     }
     Pump(20);
 }
-BENCHMARK(StepPath)->Arg(0)->Arg(1)->Arg(2)->ArgName("layout")->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StepPath)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("layout")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The two halves of the step path on the forwarding layout, to see where the time goes.
 void ForwardingPart(benchmark::State& state) {
@@ -102,8 +109,14 @@ void ForwardingPart(benchmark::State& state) {
     }
     Pump(20);
 }
-BENCHMARK(ForwardingPart)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ForwardingPart)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("render")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void StartUpToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
@@ -114,7 +127,10 @@ void StartUpToFirstPaint(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
+BENCHMARK(StartUpToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The window as the X server shows it (the GL canvas included), scaled to `width`.
@@ -191,7 +207,8 @@ int main(int argc, char** argv) {
     InstallPrintingAssertHandler();
     const auto glutStart = std::chrono::steady_clock::now();
     glutInit(&argc, argv);
-    const double glutMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - glutStart).count();
+    const double glutMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - glutStart).count();
     shared = OpenFrame();
 
     int status = 0;

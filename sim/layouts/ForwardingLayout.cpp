@@ -8,7 +8,8 @@ namespace {
 const ComponentRow forwardingComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentClass::PC, "PC", 7, 74, 5, 8, 0, PcLine::Fixed},
-    /* 2*/ {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 19, 66, 25, 25, 0, PcLine::Fixed},
+    /* 2*/
+    {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 19, 66, 25, 25, 0, PcLine::Fixed},
     /* 3*/ {"regDstMux", ComponentClass::Mux, "M\nU\nX\n4", 125, 19, 5, 15, 2, PcLine::No},
     /* 4*/ {"control", ComponentClass::MainControlPipelined, "Control", 77, 130, 16, 34, 1, PcLine::Fixed},
     /* 5*/ {"pcAdder", ComponentClass::ALU, "Add", 26, 115, 10, 25, 0, PcLine::Yes},
@@ -50,16 +51,11 @@ const ComponentRow forwardingComponents[] = {
 };
 
 const PortSettingRow forwardingSettings[] = {
-    {"control", 0, PortSetting::BitField, 26, 6},
-    {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},
-    {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2},
-    {"aluControl", 1, PortSetting::BitField, 0, 6},
-    {"idEx", 0, PortSetting::BitField, 11, 5},
-    {"idEx", 1, PortSetting::BitField, 16, 5},
-    {"idEx", 20, PortSetting::BitField, 21, 5},
-    {"node15", 7, PortSetting::ControlLine},
+    {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},
+    {"pcAdder", 2, PortSetting::Constant, 2},     {"signExtend", 0, PortSetting::BitField, 0, 16},
+    {"branchAdder", 2, PortSetting::Constant, 2}, {"aluControl", 1, PortSetting::BitField, 0, 6},
+    {"idEx", 0, PortSetting::BitField, 11, 5},    {"idEx", 1, PortSetting::BitField, 16, 5},
+    {"idEx", 20, PortSetting::BitField, 21, 5},   {"node15", 7, PortSetting::ControlLine},
 };
 
 // 88 wires: from instance, output port, to instance, input port, active for, route points.
@@ -113,7 +109,13 @@ const WireRow forwardingWires[] = {
     /*47*/ {"memWb", 5, "memToRegMux", 1, Active::LW, {}},
     /*48*/ {"memWb", 6, "memToRegMux", 0, Active::RType | Active::ADDI, {{232, 90}, {232, 83}}},
     /*49*/ {"memWb", 7, "memToRegMux", 2, Active::RType | Active::LW | Active::ADDI, {{240, 132}}},
-    /*50*/ {"memWb", 8, "registers", 0, Active::RType | Active::LW | Active::ADDI, {{240, 133}, {240, 171}, {68, 171}, {68, 98}, {79, 98}}},
+    /*50*/
+    {"memWb",
+     8,
+     "registers",
+     0,
+     Active::RType | Active::LW | Active::ADDI,
+     {{240, 133}, {240, 171}, {68, 171}, {68, 98}, {79, 98}}},
     /*51*/ {"forwarding", 4, "forwardBMux", 3, Active::RType | Active::SW | Active::BEQ, {{139, 69}, {134, 69}}},
     /*52*/ {"forwarding", 5, "forwardAMux", 3, Active::AllButNop, {{154, 32}, {172, 32}, {172, 98}, {134, 98}}},
     /*53*/ {"node1", 4, "forwarding", 0, Active::LW | Active::ADDI, {{111, 11}}},

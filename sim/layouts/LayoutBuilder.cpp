@@ -40,8 +40,7 @@ std::unique_ptr<Component> construct(const ComponentRow& row, LayoutKind layout)
     case ComponentClass::ALU: return std::make_unique<ALU>(x, y, w, h, name, pcLine);
     case ComponentClass::AndGate: return std::make_unique<AndGate>(x, y, w, h, name, pcLine);
     case ComponentClass::MainControl: return std::make_unique<MainControl>(layout, x, y, w, h, name);
-    case ComponentClass::MainControlPipelined:
-        return std::make_unique<MainControlPipelined>(layout, x, y, w, h, name);
+    case ComponentClass::MainControlPipelined: return std::make_unique<MainControlPipelined>(layout, x, y, w, h, name);
     case ComponentClass::ALUControl: return std::make_unique<ALUControl>(x, y, w, h, name);
     case ComponentClass::SignExtend: return std::make_unique<SignExtend>(x, y, w, h, name);
     case ComponentClass::ShiftLeft2: return std::make_unique<ShiftLeft2>(x, y, w, h, name, pcLine);
@@ -61,7 +60,8 @@ public:
 
     BuiltLayout build() {
         for (const ComponentRow& row : netlist.components) {
-            if (find(row.instance) != nullptr) throw std::logic_error(std::string("netlist: duplicate instance ") + row.instance);
+            if (find(row.instance) != nullptr)
+                throw std::logic_error(std::string("netlist: duplicate instance ") + row.instance);
             auto component = construct(row, layout);
             component->stage = row.stage;
             remember(row.instance, component.get());
@@ -102,24 +102,36 @@ private:
 
     void remember(const char* instance, Component* c) {
         const std::string n = instance;
-        if (n == "pc") built.pc = c;
-        else if (n == "branchGate") built.branchGate = c;
-        else if (n == "ifId") built.ifId = c;
-        else if (n == "idEx") built.idEx = c;
-        else if (n == "exMem") built.exMem = c;
-        else if (n == "memWb") built.memWb = c;
-        else if (n == "instructionMemory") built.instructionMemory = as<Memory>(c, instance);
-        else if (n == "registers") built.registers = as<Memory>(c, instance);
-        else if (n == "dataMemory") built.dataMemory = as<Memory>(c, instance);
+        if (n == "pc")
+            built.pc = c;
+        else if (n == "branchGate")
+            built.branchGate = c;
+        else if (n == "ifId")
+            built.ifId = c;
+        else if (n == "idEx")
+            built.idEx = c;
+        else if (n == "exMem")
+            built.exMem = c;
+        else if (n == "memWb")
+            built.memWb = c;
+        else if (n == "instructionMemory")
+            built.instructionMemory = as<Memory>(c, instance);
+        else if (n == "registers")
+            built.registers = as<Memory>(c, instance);
+        else if (n == "dataMemory")
+            built.dataMemory = as<Memory>(c, instance);
     }
 
     void apply(const PortSettingRow& row) {
         Component& c = named(row.instance);
         Link* port = c.port(row.port);
-        if (!port) throw std::logic_error(std::string("netlist: ") + row.instance + " has no port " + std::to_string(row.port));
+        if (!port)
+            throw std::logic_error(std::string("netlist: ") + row.instance + " has no port " +
+                                   std::to_string(row.port));
         switch (row.setting) {
         case PortSetting::BitField:
-            if (port->isOutput) throw std::logic_error(std::string("netlist: bit field on an output of ") + row.instance);
+            if (port->isOutput)
+                throw std::logic_error(std::string("netlist: bit field on an output of ") + row.instance);
             c.setBitRange(row.port, int(row.a), row.b);
             break;
         case PortSetting::StoredValue: c.setPortValue(row.port, row.a); break;

@@ -71,8 +71,8 @@ inline constexpr KindSet LW = kind(Mnemonic::LW);
 inline constexpr KindSet SW = kind(Mnemonic::SW);
 inline constexpr KindSet ADDI = kind(Mnemonic::ADDI);
 inline constexpr KindSet BEQ = kind(Mnemonic::BEQ);
-inline constexpr KindSet RType = kind(Mnemonic::ADD) | kind(Mnemonic::SUB) | kind(Mnemonic::SLT) |
-                                 kind(Mnemonic::AND) | kind(Mnemonic::OR);
+inline constexpr KindSet RType =
+    kind(Mnemonic::ADD) | kind(Mnemonic::SUB) | kind(Mnemonic::SLT) | kind(Mnemonic::AND) | kind(Mnemonic::OR);
 inline constexpr KindSet AllButNop = LW | SW | ADDI | BEQ | RType;
 inline constexpr KindSet All = AllButNop | kind(Mnemonic::NOP);
 }  // namespace Active

@@ -8,7 +8,8 @@ namespace {
 const ComponentRow pipelinedComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentClass::PC, "PC", 8, 66, 5, 8, 0, PcLine::Fixed},
-    /* 2*/ {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 21, 58, 25, 25, 0, PcLine::Fixed},
+    /* 2*/
+    {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 21, 58, 25, 25, 0, PcLine::Fixed},
     /* 3*/ {"regDstMux", ComponentClass::Mux, "M\nU\nX\n4", 132, 13, 5, 15, 2, PcLine::No},
     /* 4*/ {"control", ComponentClass::MainControlPipelined, "Control", 74, 119, 16, 34, 1, PcLine::Fixed},
     /* 5*/ {"pcAdder", ComponentClass::ALU, "Add", 29, 101, 10, 25, 0, PcLine::Yes},
@@ -40,14 +41,10 @@ const ComponentRow pipelinedComponents[] = {
 };
 
 const PortSettingRow pipelinedSettings[] = {
-    {"control", 0, PortSetting::BitField, 26, 6},
-    {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},
-    {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2},
-    {"aluControl", 1, PortSetting::BitField, 0, 6},
-    {"idEx", 0, PortSetting::BitField, 11, 5},
-    {"idEx", 1, PortSetting::BitField, 16, 5},
+    {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},
+    {"pcAdder", 2, PortSetting::Constant, 2},     {"signExtend", 0, PortSetting::BitField, 0, 16},
+    {"branchAdder", 2, PortSetting::Constant, 2}, {"aluControl", 1, PortSetting::BitField, 0, 6},
+    {"idEx", 0, PortSetting::BitField, 11, 5},    {"idEx", 1, PortSetting::BitField, 16, 5},
 };
 
 // 68 wires: from instance, output port, to instance, input port, active for, route points.
@@ -71,7 +68,13 @@ const WireRow pipelinedWires[] = {
     /*17*/ {"dataMemory", 4, "memWb", 1, Active::LW, {}},
     /*18*/ {"branchGate", 2, "pcSrcMux", 2, Active::All, {{210, 93}, {210, 171}, {56, 171}}},
     /*19*/ {"pcSrcMux", 3, "pc", 0, Active::All, {{62, 156}, {62, 168}, {3, 168}, {3, 70}}},
-    /*20*/ {"memToRegMux", 3, "registers", 1, Active::RType | Active::LW | Active::ADDI, {{246, 72}, {246, 1}, {62, 1}, {62, 80}}},
+    /*20*/
+    {"memToRegMux",
+     3,
+     "registers",
+     1,
+     Active::RType | Active::LW | Active::ADDI,
+     {{246, 72}, {246, 1}, {62, 1}, {62, 80}}},
     /*21*/ {"ifId", 2, "node6", 0, Active::All, {}},
     /*22*/ {"ifId", 3, "idEx", 5, Active::BEQ, {}},
     /*23*/ {"idEx", 9, "regDstMux", 1, Active::RType, {}},
@@ -89,12 +92,14 @@ const WireRow pipelinedWires[] = {
     /*35*/ {"exMem", 8, "dataMemory", 3, Active::SW, {}},
     /*36*/ {"exMem", 9, "branchGate", 1, Active::BEQ, {{184, 67}, {184, 92}}},
     /*37*/ {"exMem", 10, "node10", 2, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*38*/ {"exMem", 11, "pcSrcMux", 1, Active::BEQ, {{194, 105}, {194, 162}, {70, 162}, {70, 143}, {48, 143}, {48, 153}}},
+    /*38*/
+    {"exMem", 11, "pcSrcMux", 1, Active::BEQ, {{194, 105}, {194, 162}, {70, 162}, {70, 143}, {48, 143}, {48, 153}}},
     /*39*/ {"exMem", 12, "branchGate", 0, Active::All, {{184, 136}, {184, 95}}},
     /*40*/ {"exMem", 13, "dataMemory", 0, Active::SW, {{203, 137}, {203, 79}, {194, 79}}},
     /*41*/ {"exMem", 14, "dataMemory", 1, Active::LW, {{205, 138}, {205, 79}, {209, 79}}},
     /*42*/ {"exMem", 15, "memWb", 3, Active::RType | Active::LW | Active::ADDI, {{212, 144}, {212, 125}}},
-    /*43*/ {"memWb", 4, "registers", 4, Active::RType | Active::LW | Active::ADDI, {{230, 20}, {230, 5}, {75, 5}, {75, 65}}},
+    /*43*/
+    {"memWb", 4, "registers", 4, Active::RType | Active::LW | Active::ADDI, {{230, 20}, {230, 5}, {75, 5}, {75, 65}}},
     /*44*/ {"memWb", 5, "memToRegMux", 1, Active::LW, {}},
     /*45*/ {"memWb", 6, "memToRegMux", 0, Active::RType | Active::ADDI, {{230, 82}, {230, 75}}},
     /*46*/ {"memWb", 7, "memToRegMux", 2, Active::RType | Active::LW | Active::ADDI, {{238, 124}}},

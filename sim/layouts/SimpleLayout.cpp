@@ -8,7 +8,8 @@ namespace {
 const ComponentRow simpleComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentClass::PC, "PC", 6, 67, 5, 8, 0, PcLine::Fixed},
-    /* 2*/ {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 23, 59, 25, 25, 0, PcLine::Fixed},
+    /* 2*/
+    {"instructionMemory", ComponentClass::InstructionMemory, "Instruction\n Memory", 23, 59, 25, 25, 0, PcLine::Fixed},
     /* 3*/ {"regDstMux", ComponentClass::Mux, "M\nU\nX\n4", 75, 47, 5, 15, 0, PcLine::No},
     /* 4*/ {"control", ComponentClass::MainControl, "Control", 69, 90, 16, 34, 0, PcLine::Fixed},
     /* 5*/ {"pcAdder", ComponentClass::ALU, "Add", 30, 137, 10, 25, 0, PcLine::Yes},
@@ -37,14 +38,10 @@ const ComponentRow simpleComponents[] = {
 };
 
 const PortSettingRow simpleSettings[] = {
-    {"regDstMux", 0, PortSetting::BitField, 16, 5},
-    {"regDstMux", 1, PortSetting::BitField, 11, 5},
-    {"control", 8, PortSetting::StoredValue, 1},
-    {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},
-    {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2},
-    {"aluControl", 1, PortSetting::BitField, 0, 6},
+    {"regDstMux", 0, PortSetting::BitField, 16, 5}, {"regDstMux", 1, PortSetting::BitField, 11, 5},
+    {"control", 8, PortSetting::StoredValue, 1},    {"pcAdder", 1, PortSetting::Constant, 4},
+    {"pcAdder", 2, PortSetting::Constant, 2},       {"signExtend", 0, PortSetting::BitField, 0, 16},
+    {"branchAdder", 2, PortSetting::Constant, 2},   {"aluControl", 1, PortSetting::BitField, 0, 6},
 };
 
 // 47 wires: from instance, output port, to instance, input port, active for, route points.
@@ -73,7 +70,13 @@ const WireRow simpleWires[] = {
     /*22*/ {"dataMemory", 4, "memToRegMux", 1, Active::LW, {{215, 56}}},
     /*23*/ {"branchGate", 2, "pcSrcMux", 2, Active::All, {{195, 120}, {195, 160}, {185, 160}}},
     /*24*/ {"pcSrcMux", 3, "pc", 0, Active::All, {{205, 144}, {205, 169}, {2, 169}, {2, 71}}},
-    /*25*/ {"memToRegMux", 3, "registers", 1, Active::RType | Active::LW | Active::ADDI, {{225, 59}, {225, 89}, {84, 89}, {84, 79}}},
+    /*25*/
+    {"memToRegMux",
+     3,
+     "registers",
+     1,
+     Active::RType | Active::LW | Active::ADDI,
+     {{225, 59}, {225, 89}, {84, 89}, {84, 79}}},
     /*26*/ {"node1", 5, "node7", 2, Active::All, {}},
     /*27*/ {"node1", 6, "node8", 1, Active::AllButNop, {}},
     /*28*/ {"node2", 5, "pcAdder", 0, Active::All, {{16, 157}}},

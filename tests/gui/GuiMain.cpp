@@ -33,8 +33,7 @@ public:
 MyFrame* theFrame = nullptr;
 std::string settingsAtStart;
 
-void FailOnAssert(const wxString& file, int line, const wxString&, const wxString& condition,
-                  const wxString& message) {
+void FailOnAssert(const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
     ADD_FAILURE() << "wx assertion at " << file << ":" << line << ": " << condition << " " << message;
 }
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/InstructionMemory.h"
 #include <wx/splitter.h>
 #include <wx/tipwin.h>
 #include <wx/uiaction.h>
+#include "model/InstructionMemory.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -45,8 +45,8 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     ASSERT_TRUE(tip.open);
     EXPECT_EQ(tip.text, "Read Reg 1: 2");
     EXPECT_EQ(tip.lineWidth, 100);
-    EXPECT_EQ(tip.bounds, ScreenRect(readReg1.hitBound(2), readReg1.hitBound(1), readReg1.hitBound(3),
-                                     readReg1.hitBound(0)));
+    EXPECT_EQ(tip.bounds,
+              ScreenRect(readReg1.hitBound(2), readReg1.hitBound(1), readReg1.hitBound(3), readReg1.hitBound(0)));
 
     // Over the same port again: the memory is cleared, no tip; the next movement opens it again.
     EXPECT_FALSE(canvas.TipAt(at.x, at.y).open);
@@ -92,8 +92,8 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     ASSERT_TRUE(aluTip.open);
     EXPECT_EQ(aluTip.text, alu->describe(DrawingView().options.numberFormat));
     EXPECT_NE(aluTip.text.find("\n"), std::string::npos) << "one line per port";
-    EXPECT_EQ(aluTip.bounds, ScreenRect(int(alu->x), int(alu->y), int(alu->x) + alu->boxWidth(),
-                                        int(alu->y) + alu->boxHeight()));
+    EXPECT_EQ(aluTip.bounds,
+              ScreenRect(int(alu->x), int(alu->y), int(alu->x) + alu->boxWidth(), int(alu->y) + alu->boxHeight()));
 }
 
 TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
@@ -208,8 +208,7 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     EXPECT_FALSE(picture.Near(198, 75, background, 0)) << "control wire drawn";
     DrawingView().options.flags[setting::ShowControlLines] = false;
     picture = Capture();
-    for (int dx = -1; dx <= 1; ++dx)
-        EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
+    for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
     DrawingView().options.flags[setting::ShowControlLines] = true;
 }
 
@@ -237,8 +236,8 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
         int button;
         const char* what;
     };
-    for (const Case& c : {Case{wxMOUSE_BTN_LEFT, "left"}, Case{wxMOUSE_BTN_RIGHT, "right"},
-                          Case{wxMOUSE_BTN_RIGHT, "right again"}}) {
+    for (const Case& c :
+         {Case{wxMOUSE_BTN_LEFT, "left"}, Case{wxMOUSE_BTN_RIGHT, "right"}, Case{wxMOUSE_BTN_RIGHT, "right again"}}) {
         openTip();
         const uint64_t pc = Sim().pc()->port(1)->value();
         const bool panelShown = f.simulatorSplitter->IsSplit();

@@ -110,7 +110,8 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
                 // A line of the caption's colour through the instruction text.
                 const int middle = int(c->y * CaptionPixelsPerUnitY) + 3;
                 const Box strike{BoxOf(*c).left + c->textStart + 2, BoxOf(*c).right - 2, middle, middle + 1};
-                EXPECT_GE(CountNear(on, strike, AsPixel(DrawingView().colours.asRgb(c->colour))), c->width - c->textStart - 4)
+                EXPECT_GE(CountNear(on, strike, AsPixel(DrawingView().colours.asRgb(c->colour))),
+                          c->width - c->textStart - 4)
                     << c->text() << " is not struck through";
             }
         }

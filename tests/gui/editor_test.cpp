@@ -105,12 +105,15 @@ TEST_F(Editor, FaultyProgramsShowTheirLinesInRedAndTheMessageForms) {
         std::vector<int> redLines;
         const char* messages;
     } cases[] = {
-        {"addi $1, $0, 40000\n", "addi $1, $0, 40000\n", {0},
+        {"addi $1, $0, 40000\n",
+         "addi $1, $0, 40000\n",
+         {0},
          "There was 1 error when parsing the instructions.\n"
          "These errors are listed below and highlighted above.\n\n"
          "Immediate number was outside allowable bounds (-32768..32767).\n"},
         {"add $1, $2, $3\nlw $1 4($2)\nnop nop\nmul $1, $2, $3\naddi $2, $0, 1\n",
-         "ADD $1, $2, $3\nlw $1 4($2)\nnop nop\nmul $1, $2, $3\nADDI $2, $0, 1\n", {1, 2, 3},
+         "ADD $1, $2, $3\nlw $1 4($2)\nnop nop\nmul $1, $2, $3\nADDI $2, $0, 1\n",
+         {1, 2, 3},
          "There were 3 errors when parsing the instructions.\n"
          "These errors are listed below and highlighted above.\n\n"
          "',' is required.\nEnd of line required after instruction.\nInstruction is required.\n"},
@@ -180,9 +183,7 @@ TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
         {"99999999999", "0", 0},  // not 999999999
         {"1.5", "0", 0},          // not 15
         {"0x10", "0", 0},         // not 10
-        {"12a", "0", 0},
-        {"-7", "-7", 4294967289u},
-        {"2147483647", "2147483647", 2147483647u},
+        {"12a", "0", 0},         {"-7", "-7", 4294967289u}, {"2147483647", "2147483647", 2147483647u},
     };
     wxUIActionSimulator input;
     wxGrid& grid = *f.dataGrid;
@@ -419,8 +420,9 @@ TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
     }
     ChooseFile("bytes.def");
     Button(ids::LoadButton);
-    EXPECT_EQ(Text(), "NOP\nadd $1\xe2\x90\x80, $2\nsub \xef\xbf\xbdt\xef\xbf\xbd\nADD $1, $2, $3\n"
-                      "lw $1 4($2)\nsub \xef\xbf\xbdt\xef\xbf\xbd\n\xef\xbf\xbd\xef\xbf\xbd\n");
+    EXPECT_EQ(Text(),
+              "NOP\nadd $1\xe2\x90\x80, $2\nsub \xef\xbf\xbdt\xef\xbf\xbd\nADD $1, $2, $3\n"
+              "lw $1 4($2)\nsub \xef\xbf\xbdt\xef\xbf\xbd\n\xef\xbf\xbd\xef\xbf\xbd\n");
     for (int line = 0; line < 7; ++line) EXPECT_EQ(LineIsRed(line), line != 0 && line != 3) << "line " << line;
     EXPECT_NE(Messages().find("There were 5 errors"), std::string::npos) << Messages();
 

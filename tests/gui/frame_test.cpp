@@ -24,8 +24,8 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
     const std::string& text = SettingsAtStart();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 27);
     EXPECT_EQ(text.rfind("componentcolour: 191, 191, 153, 255;\n", 0), 0u) << text;
-    for (const char* line : {"showsimplelayout: 1;", "showpipelinelayout: 0;", "decimalformat: 1;",
-                             "showleftpanel: 1;", "editorsashpos: 200;"})
+    for (const char* line : {"showsimplelayout: 1;", "showpipelinelayout: 0;", "decimalformat: 1;", "showleftpanel: 1;",
+                             "editorsashpos: 200;"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     MyFrame& f = Frame();
@@ -57,13 +57,19 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         bool checked;
     };
     const Item items[] = {
-        {0, 6014, "&Load Instructions...", wxITEM_NORMAL, false}, {1, 6002, "&Simple", wxITEM_RADIO, true},
-        {1, 6003, "&Pipelined", wxITEM_RADIO, false},           {1, 6004, "&Data Forwarding", wxITEM_RADIO, false},
-        {2, 6011, "&Binary", wxITEM_RADIO, false},              {2, 6012, "&Decimal", wxITEM_RADIO, true},
-        {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},         {3, 6015, "&Options...", wxITEM_NORMAL, false},
-        {4, 6018, "&Contents...", wxITEM_NORMAL, false},        {4, 6020, "&About...", wxITEM_NORMAL, false},
+        {0, 6014, "&Load Instructions...", wxITEM_NORMAL, false},
+        {1, 6002, "&Simple", wxITEM_RADIO, true},
+        {1, 6003, "&Pipelined", wxITEM_RADIO, false},
+        {1, 6004, "&Data Forwarding", wxITEM_RADIO, false},
+        {2, 6011, "&Binary", wxITEM_RADIO, false},
+        {2, 6012, "&Decimal", wxITEM_RADIO, true},
+        {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},
+        {3, 6015, "&Options...", wxITEM_NORMAL, false},
+        {4, 6018, "&Contents...", wxITEM_NORMAL, false},
+        {4, 6020, "&About...", wxITEM_NORMAL, false},
         {0, ids::SavePicture, "Save &Picture...", wxITEM_NORMAL, false},
-        {1, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},     {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
+        {1, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},
+        {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
         {1, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
         {1, ids::ZoomActual, "&Actual Size", wxITEM_NORMAL, false},
     };
@@ -102,7 +108,8 @@ TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
 TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
 #ifdef CORVANE_HELP_BOOK
     // The book was copied into the working folder before the frame was built.
-    wxHtmlHelpData* data = Frame().helpController().GetHelpWindow() ? Frame().helpController().GetHelpWindow()->GetData() : nullptr;
+    wxHtmlHelpData* data =
+        Frame().helpController().GetHelpWindow() ? Frame().helpController().GetHelpWindow()->GetData() : nullptr;
     if (!data) {
         Frame().helpController().DisplayContents();
         Pump(50);
@@ -157,8 +164,7 @@ TEST(MainWindow, LayoutCommandsRebuildTheDatapathAndWriteTheSettings) {
         Menu(c.id);
         EXPECT_EQ(Sim().layout(), c.kind);
         EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "a layout change restarts from the first instruction";
-        EXPECT_TRUE(SettingsHas(c.simple) && SettingsHas(c.pipelined) && SettingsHas(c.forwarding))
-            << SettingsText();
+        EXPECT_TRUE(SettingsHas(c.simple) && SettingsHas(c.pipelined) && SettingsHas(c.forwarding)) << SettingsText();
         EXPECT_EQ(List(ids::InstructionList).RowText(0, 1), "0, 2, 3, 1, 32") << "the program is kept";
     }
 }
@@ -328,8 +334,8 @@ TEST(MainWindow, ACleanStartPrintsNothing) {
     const fs::path folder = fs::current_path() / "clean-start";
     fs::create_directories(folder);
     // Long enough to lay out, maximise, fill the lists and paint; then ended.
-    const std::string command = "cd '" + folder.string() + "' && timeout -s TERM 4 '" CORVANE_WINDOW_PATH
-                                "' >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + folder.string() + "' && timeout -s TERM 4 '" CORVANE_WINDOW_PATH "' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     EXPECT_NE(status, -1);
     std::ifstream err(folder / "err.txt"), out(folder / "out.txt");

@@ -116,8 +116,8 @@ TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     auto load = [](int size) {
         wxImage image;
-        const std::string file =
-            std::string(CORVANE_ICON_FOLDER) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/corvane.png";
+        const std::string file = std::string(CORVANE_ICON_FOLDER) + "/" + std::to_string(size) + "x" +
+                                 std::to_string(size) + "/apps/corvane.png";
         EXPECT_TRUE(image.LoadFile(file, wxBITMAP_TYPE_PNG)) << file;
         return image;
     };
@@ -133,9 +133,9 @@ TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {
         for (int y = 0; y < file.GetHeight(); ++y)
             for (int x = 0; x < file.GetWidth(); ++x)
                 differing += file.GetAlpha(x, y) != window.GetAlpha(x, y) ||
-                             (window.GetAlpha(x, y) > 0 &&
-                              (file.GetRed(x, y) != window.GetRed(x, y) || file.GetGreen(x, y) != window.GetGreen(x, y) ||
-                               file.GetBlue(x, y) != window.GetBlue(x, y)));
+                             (window.GetAlpha(x, y) > 0 && (file.GetRed(x, y) != window.GetRed(x, y) ||
+                                                            file.GetGreen(x, y) != window.GetGreen(x, y) ||
+                                                            file.GetBlue(x, y) != window.GetBlue(x, y)));
         EXPECT_EQ(differing, 0) << "the " << windowSizes[i] << " px theme icon differs from the window icon";
     }
     // The larger sizes are the same drawing, scaled: a 256 px icon shrunk to 48
@@ -149,9 +149,9 @@ TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {
         long total = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
-                total += std::abs(int(shrunk.GetAlpha(x, y)) - int(window.GetAlpha(x, y))) +
-                         std::abs(int(shrunk.GetGreen(x, y)) - int(window.GetGreen(x, y))) *
-                             (window.GetAlpha(x, y) > 128);
+                total +=
+                    std::abs(int(shrunk.GetAlpha(x, y)) - int(window.GetAlpha(x, y))) +
+                    std::abs(int(shrunk.GetGreen(x, y)) - int(window.GetGreen(x, y))) * (window.GetAlpha(x, y) > 128);
         EXPECT_LT(total / (48 * 48), 20) << "the " << size << " px icon is another picture";
     }
 #else

@@ -121,11 +121,21 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
 
     // Row by row: a label and its button (id), or an empty pair.
     const std::vector<std::pair<const char*, int>> cells = {
-        {"&Component:", 1},     {"&Inactive link:", 11}, {"&Stage 1:", 3},
-        {"&Pipeline register:", 2}, {"&Text:", 8},       {"&Stage 2:", 4},
-        {"&Component fade:", 9}, {"&Border:", 10},       {"&Stage 3:", 5},
-        {"", 0},                {"&Background:", 12},    {"&Stage 4:", 6},
-        {"", 0},                {"", 0},                 {"&Stage 5:", 7},
+        {"&Component:", 1},
+        {"&Inactive link:", 11},
+        {"&Stage 1:", 3},
+        {"&Pipeline register:", 2},
+        {"&Text:", 8},
+        {"&Stage 2:", 4},
+        {"&Component fade:", 9},
+        {"&Border:", 10},
+        {"&Stage 3:", 5},
+        {"", 0},
+        {"&Background:", 12},
+        {"&Stage 4:", 6},
+        {"", 0},
+        {"", 0},
+        {"&Stage 5:", 7},
     };
     ASSERT_EQ(grid->GetItemCount(), 30u);
     for (size_t k = 0; k < cells.size(); ++k) {
@@ -292,7 +302,8 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     auto stagePixels = [] {
         const Picture p = Capture();
         long n = 0;
-        for (ColourKey k : {ColourKey::Stage1, ColourKey::Stage2, ColourKey::Stage3, ColourKey::Stage4, ColourKey::Stage5}) {
+        for (ColourKey k :
+             {ColourKey::Stage1, ColourKey::Stage2, ColourKey::Stage3, ColourKey::Stage4, ColourKey::Stage5}) {
             const Rgba c = DrawingView().colours.asRgb(k);
             n += Count(p, Pixel{c.r, c.g, c.b});
         }

@@ -19,8 +19,8 @@ TEST(PngPicture, UsesTheSettingsFileOfTheWorkingFolder) {
     fs::create_directories(folder);
     std::ofstream(folder / "prog.def") << "addi $1, $0, 5\nData:\n";
     const auto picture = [&](const std::string& name) {
-        const std::string command = "cd '" + folder.string() + "' && '" + run.string() + "' --png " + name +
-                                    " prog.def > /dev/null";
+        const std::string command =
+            "cd '" + folder.string() + "' && '" + run.string() + "' --png " + name + " prog.def > /dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0);
         wxImage image;
         EXPECT_TRUE(image.LoadFile(wxString((folder / name).string()), wxBITMAP_TYPE_PNG));

@@ -80,7 +80,8 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
         Pump(50);
     }
     Pump(200);
-    EXPECT_EQ(std::string(f.instructionsText->GetValue().utf8_str()), "addi $1, $0, 5\nnop\nnop\nadd $2, $1, $1\nsw $2, 3($0)\n");
+    EXPECT_EQ(std::string(f.instructionsText->GetValue().utf8_str()),
+              "addi $1, $0, 5\nnop\nnop\nadd $2, $1, $1\nsw $2, 3($0)\n");
 
     Click(f.FindWindow(ids::ParseButton));
     EXPECT_EQ(std::string(f.instructionsText->GetValue().utf8_str()),
@@ -96,7 +97,8 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
     // Rest the mouse on the ALU: the canvas opens its tip for it.
     Component* alu = Find(ComponentType::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
-    const wxPoint centre = f.canvas->ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+    const wxPoint centre =
+        f.canvas->ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
     ASSERT_TRUE(f.canvas->GetScreenRect().Contains(centre)) << "the ALU is on screen";
     MoveTo(centre + wxPoint(-3, 0));
     MoveTo(centre);

@@ -41,7 +41,8 @@ inline RunOutcome RunCorvane(const std::string& args, const RunSetup& setup = {}
     if (!setup.environment.empty()) command += setup.environment + " ";
     command += ShellQuote(CORVANE_RUN_PATH) + " " + args;
     command += " < " + (setup.input ? ShellQuote(capture.Write("stdin", *setup.input).string()) : "/dev/null");
-    command += " > " + ShellQuote(setup.output.empty() ? out.string() : setup.output) + " 2> " + ShellQuote(err.string());
+    command +=
+        " > " + ShellQuote(setup.output.empty() ? out.string() : setup.output) + " 2> " + ShellQuote(err.string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, capture.Read(out), capture.Read(err)};
 }

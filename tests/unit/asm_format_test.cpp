@@ -35,8 +35,7 @@ const FormatCase formatCases[] = {
     {0xABCDEF, false, false, "101010111100110111101111", "11259375", "ABCDEF", "hex digits are upper case"},
 };
 
-TEST(FormatValue, EveryFormatMatchesTheTable)
-{
+TEST(FormatValue, EveryFormatMatchesTheTable) {
     for (const FormatCase& c : formatCases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(FormatValue(c.value, c.asUnsigned, c.halfWord, NumberFormat::Binary), c.binary);
@@ -45,14 +44,12 @@ TEST(FormatValue, EveryFormatMatchesTheTable)
     }
 }
 
-TEST(FormatValue, UnknownFormatGivesZero)
-{
+TEST(FormatValue, UnknownFormatGivesZero) {
     EXPECT_EQ(FormatValue(1234, false, false, NumberFormat(3)), "0");
     EXPECT_EQ(FormatValue(0xFFFFFFFF, true, false, NumberFormat(-1)), "0");
 }
 
-TEST(FormatValue, UnsignedNeverShowsAMinusSign)
-{
+TEST(FormatValue, UnsignedNeverShowsAMinusSign) {
     for (uint64_t v : {0x80000000ull, 0xFFFFFFFEull, 0xFFFFFFFFFFFFFFFFull, 0x9000ull}) {
         for (auto format : {NumberFormat::Decimal, NumberFormat::Hexadecimal}) {
             EXPECT_EQ(FormatValue(v, true, false, format).find('-'), std::string::npos) << v;
@@ -83,8 +80,7 @@ const FieldsCase fieldsCases[] = {
     {0xFFFFFFFF, Mnemonic::OR, NumberFormat::Decimal, "63, 31, 31, 31, 2047", "low covers shamt and funct"},
 };
 
-TEST(InstructionFieldsText, ShowsTheFieldsOfEachFormat)
-{
+TEST(InstructionFieldsText, ShowsTheFieldsOfEachFormat) {
     for (const FieldsCase& c : fieldsCases) {
         EXPECT_EQ(InstructionFieldsText(c.word, c.kind, c.format), c.text) << c.why;
     }

@@ -12,8 +12,7 @@ class Assembly : public ::testing::Test {
 protected:
     bool Assemble(const std::string& text) { return program.Assemble(text); }
 
-    std::vector<int> Codes() const
-    {
+    std::vector<int> Codes() const {
         std::vector<int> codes;
         for (int n = 0; n < program.ErrorCount(); ++n) {
             codes.push_back(program.ErrorCode(n));
@@ -59,8 +58,7 @@ const EncodingCase encodingCases[] = {
     {"add $1, $2, $4294967327", 0x005F0820, "ADD $1, $2, $31\n", Mnemonic::ADD},
 };
 
-TEST_F(Assembly, EncodesWordsAndCanonicalTexts)
-{
+TEST_F(Assembly, EncodesWordsAndCanonicalTexts) {
     for (const EncodingCase& c : encodingCases) {
         SCOPED_TRACE(c.line);
         EXPECT_TRUE(Assemble(std::string(c.line) + "\nData:"));
@@ -109,8 +107,7 @@ const ErrorCase errorCases[] = {
     {"addi $1, $2, 99999 x", 13, "range is checked before the end of line"},
 };
 
-TEST_F(Assembly, ReportsOneErrorPerLineWithItsCode)
-{
+TEST_F(Assembly, ReportsOneErrorPerLineWithItsCode) {
     for (const ErrorCase& c : errorCases) {
         SCOPED_TRACE(c.why);
         const std::string line = c.line;
@@ -124,8 +121,7 @@ TEST_F(Assembly, ReportsOneErrorPerLineWithItsCode)
     }
 }
 
-TEST_F(Assembly, MessagesAreVerbatim)
-{
+TEST_F(Assembly, MessagesAreVerbatim) {
     const std::pair<const char*, const char*> cases[] = {
         {"x", "Instruction is required."},
         {"add 1", "'$' is required."},
@@ -148,8 +144,7 @@ TEST_F(Assembly, MessagesAreVerbatim)
     EXPECT_EQ(program.ErrorMessage(0), "'Data' label is required.");
 }
 
-TEST_F(Assembly, LinesInErrorKeepTheirAddressAndKind)
-{
+TEST_F(Assembly, LinesInErrorKeepTheirAddressAndKind) {
     EXPECT_FALSE(Assemble("nop\nadd $1, $2\nbogus\n\n\nor $1, $2, $3\nData:"));
     EXPECT_EQ(Codes(), (std::vector<int>{5, 1}));
     EXPECT_EQ(program.KindAt(0), Mnemonic::NOP);
@@ -165,22 +160,19 @@ TEST_F(Assembly, LinesInErrorKeepTheirAddressAndKind)
     EXPECT_EQ(program.ErrorCode(2), 0);
 }
 
-TEST_F(Assembly, FinalLineWithoutBreakIsKeptWithoutBreak)
-{
+TEST_F(Assembly, FinalLineWithoutBreakIsKeptWithoutBreak) {
     EXPECT_FALSE(Assemble("nop\nadd $1,"));
     EXPECT_EQ(Codes(), (std::vector<int>{2, 12}));
     EXPECT_EQ(program.LineAt(4).text, "add $1,");
 }
 
-TEST_F(Assembly, MissingDataLabelIsReportedAfterTheLines)
-{
+TEST_F(Assembly, MissingDataLabelIsReportedAfterTheLines) {
     EXPECT_FALSE(Assemble("x\nadd $1, $2, $3\ny"));
     EXPECT_EQ(Codes(), (std::vector<int>{1, 1, 12}));
     EXPECT_EQ(program.WordAt(4), 0x00430820u) << "the program is still stored";
 }
 
-TEST_F(Assembly, EmptyTextAssemblesWhatTheScannerHolds)
-{
+TEST_F(Assembly, EmptyTextAssemblesWhatTheScannerHolds) {
     EXPECT_FALSE(Assemble(""));
     EXPECT_EQ(Codes(), std::vector<int>{12});
     EXPECT_TRUE(Assemble("nop\nData: 1"));
@@ -191,8 +183,7 @@ TEST_F(Assembly, EmptyTextAssemblesWhatTheScannerHolds)
     EXPECT_EQ(program.ProgramText(), "nop\nData: 1") << "an empty text does not replace the program text";
 }
 
-TEST_F(Assembly, ResultsAreReplacedButInitialDataIsKept)
-{
+TEST_F(Assembly, ResultsAreReplacedButInitialDataIsKept) {
     EXPECT_TRUE(Assemble("add $1, $2, $3\nsub $1, $2, $3\nData: 1, 2"));
     program.SetDataAt(5, 50);
     EXPECT_FALSE(Assemble("bad\nData: 9"));
@@ -203,8 +194,7 @@ TEST_F(Assembly, ResultsAreReplacedButInitialDataIsKept)
     EXPECT_EQ(program.DataAt(5), 50);
 }
 
-TEST_F(Assembly, DefaultsWhereNothingWasStored)
-{
+TEST_F(Assembly, DefaultsWhereNothingWasStored) {
     Assemble("nop\nData:");
     EXPECT_EQ(program.WordAt(400), 0u);
     EXPECT_EQ(program.LineAt(400).text, "");
@@ -235,8 +225,7 @@ const DataCase dataCases[] = {
     {"Data: 1, data : 2", {{0, 1}, {1, 2}}, "labels and colons inside the data are passed over"},
 };
 
-TEST_F(Assembly, DataSectionRules)
-{
+TEST_F(Assembly, DataSectionRules) {
     for (const DataCase& c : dataCases) {
         SCOPED_TRACE(c.why);
         Scanner freshScanner;
@@ -247,16 +236,14 @@ TEST_F(Assembly, DataSectionRules)
     }
 }
 
-TEST_F(Assembly, DataLabelStartsTheSectionOnlyAtTheStartOfALine)
-{
+TEST_F(Assembly, DataLabelStartsTheSectionOnlyAtTheStartOfALine) {
     EXPECT_FALSE(Assemble("add $1, data: 5\nnop\n  Data: 6"));
     EXPECT_EQ(Codes(), std::vector<int>{2});
     EXPECT_EQ(program.LineAt(4).text, "NOP\n");
     EXPECT_EQ(program.DataAt(0), 6);
 }
 
-TEST_F(Assembly, DataItemTextIsTheUnsignedLow32Bits)
-{
+TEST_F(Assembly, DataItemTextIsTheUnsignedLow32Bits) {
     program.SetDataAt(0, -5);
     program.SetDataAt(1, 7);
     program.SetDataAt(2, int64_t(0x7FFFFFFF00000005));
@@ -268,8 +255,7 @@ TEST_F(Assembly, DataItemTextIsTheUnsignedLow32Bits)
 
 // Every form goes through assembly, its canonical text and assembly again;
 // the word's fields are checked by decoding rather than re-encoding.
-TEST_F(Assembly, EveryFormRoundTripsThroughItsCanonicalText)
-{
+TEST_F(Assembly, EveryFormRoundTripsThroughItsCanonicalText) {
     struct Form {
         std::string text;
         int op, rs, rt, rd, funct;
@@ -314,8 +300,7 @@ TEST_F(Assembly, EveryFormRoundTripsThroughItsCanonicalText)
 }
 
 // The text a definition file holds reads back to the same program.
-TEST_F(Assembly, SavedFormReadsBackTheSameProgram)
-{
+TEST_F(Assembly, SavedFormReadsBackTheSameProgram) {
     ASSERT_TRUE(Assemble("lw $8, 0($0)\n\nadd $9, $8, $8\nsw $9, -4($0)\nData: 5, -5, 4294967295"));
     std::string saved;
     for (uint64_t address = 0; address <= 508; address += 4) {
@@ -328,7 +313,8 @@ TEST_F(Assembly, SavedFormReadsBackTheSameProgram)
             saved += "\n";
         }
     }
-    EXPECT_EQ(saved.substr(0, 78), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, -4($0)\nData:\n5, 4294967291, 4294967295, 0, ");
+    EXPECT_EQ(saved.substr(0, 78),
+              "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, -4($0)\nData:\n5, 4294967291, 4294967295, 0, ");
 
     Scanner otherScanner;
     Program other(otherScanner);
@@ -345,8 +331,7 @@ TEST_F(Assembly, SavedFormReadsBackTheSameProgram)
 namespace {
 
 // Far beyond what the memories show, so a quadratic step would take minutes.
-TEST(LargeProgram, IsAssembledWhole)
-{
+TEST(LargeProgram, IsAssembledWhole) {
     std::string text;
     for (int line = 0; line < 20'000; ++line) {
         text += line % 2 ? "add $1, $2, $3\n" : "bad line\n";

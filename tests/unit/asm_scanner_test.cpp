@@ -15,8 +15,7 @@ struct Token {
 
 void PrintTo(const Token& t, std::ostream* out) { *out << int(t.kind) << ":" << t.value; }
 
-std::vector<Token> Tokens(const std::string& text)
-{
+std::vector<Token> Tokens(const std::string& text) {
     Scanner scanner;
     scanner.SetSource(text);
     scanner.ReadChar();
@@ -36,6 +35,7 @@ struct TokenCase {
     const char* why;
 };
 
+// clang-format off
 const TokenCase tokenCases[] = {
     {"Lw $8 ,4 ( $9 )",
      {{TokenKind::LW, 0}, {TokenKind::Dollar, 0}, {N, 8}, {TokenKind::Comma, 0}, {N, 4}, {TokenKind::LeftParen, 0},
@@ -56,16 +56,15 @@ const TokenCase tokenCases[] = {
      "bytes above 127 and NUL are not letters"},
     {"a\r\n\n \t\v\f", {{U, 0}, {TokenKind::EndOfLine, 0}, {TokenKind::EndOfLine, 0}}, "white space and breaks"},
 };
+// clang-format on
 
-TEST(Scanner, CutsTextIntoTokens)
-{
+TEST(Scanner, CutsTextIntoTokens) {
     for (const TokenCase& c : tokenCases) {
         EXPECT_EQ(Tokens(c.text), c.tokens) << c.why;
     }
 }
 
-TEST(Scanner, LastLineHoldsTheFinishedLine)
-{
+TEST(Scanner, LastLineHoldsTheFinishedLine) {
     Scanner scanner;
     scanner.SetSource("add $1\nlast");
     scanner.ReadChar();
@@ -79,8 +78,7 @@ TEST(Scanner, LastLineHoldsTheFinishedLine)
     EXPECT_EQ(scanner.LastLine(), "last");
 }
 
-TEST(Scanner, WithoutSourceGivesEndOfInput)
-{
+TEST(Scanner, WithoutSourceGivesEndOfInput) {
     Scanner scanner;
     scanner.ReadChar();
     EXPECT_EQ(scanner.NextToken(), TokenKind::EndOfInput);
@@ -89,8 +87,7 @@ TEST(Scanner, WithoutSourceGivesEndOfInput)
     EXPECT_FALSE(scanner.ReadAll(out));
 }
 
-TEST(Scanner, LongInputIsScannedInLinearTime)
-{
+TEST(Scanner, LongInputIsScannedInLinearTime) {
     // A quadratic scanner would take seconds here.
     const std::string word(1'000'000, 'a');
     const std::string digits(1'000'000, '9');

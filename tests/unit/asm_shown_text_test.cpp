@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(ShownText, FormIsValidUtf8WithVisibleStandIns)
-{
+TEST(ShownText, FormIsValidUtf8WithVisibleStandIns) {
     struct Case {
         std::string line;
         std::string shown;
@@ -21,7 +20,10 @@ TEST(ShownText, FormIsValidUtf8WithVisibleStandIns)
         {std::string("nop\0x", 5), "nop\xe2\x90\x80x", "NUL reads as its control picture"},
         {"a\x01\x1f\x7f", "a\xe2\x90\x81\xe2\x90\x9f\xe2\x90\xa1", "other control characters too"},
         {"lw $1 4($2)\r", "lw $1 4($2)", "the carriage return of a CRLF line is left out"},
-        {"a\rb", "a\xe2\x90\x8d" "b", "a carriage return inside a line is shown"},
+        {"a\rb",
+         "a\xe2\x90\x8d"
+         "b",
+         "a carriage return inside a line is shown"},
         {"\xff\xfe", "\xef\xbf\xbd\xef\xbf\xbd", "each stray byte reads U+FFFD"},
         {"\xc3(", "\xef\xbf\xbd(", "a sequence cut short"},
         {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", "an overlong form"},
@@ -34,15 +36,14 @@ TEST(ShownText, FormIsValidUtf8WithVisibleStandIns)
     }
 }
 
-TEST(ShownText, LinesLeftAloneComeBackAsTheirBytes)
-{
+TEST(ShownText, LinesLeftAloneComeBackAsTheirBytes) {
     const std::string nul("add $1\0, $2\n", 12);
     const std::string latin = "sub \xe9t\xe9";
     ShownText text;
     std::string shown;
     // Two different lines with the same shown form, one repeated, one CRLF line.
-    for (const std::string& line : {nul.substr(0, 11), latin, std::string("sub \xe8t\xe8"), latin,
-                                    std::string("nop x\r"), std::string("NOP")}) {
+    for (const std::string& line :
+         {nul.substr(0, 11), latin, std::string("sub \xe8t\xe8"), latin, std::string("nop x\r"), std::string("NOP")}) {
         shown += text.Show(line) + "\n";
     }
     shown.pop_back();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "asm/Program.h"
 #include "asm/Scanner.h"
-#include "TempFolder.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ protected:
         uint64_t word0;
         int64_t data0;
     };
-    Loaded Load(const std::filesystem::path& path)
-    {
+    Loaded Load(const std::filesystem::path& path) {
         ::testing::internal::CaptureStdout();
         Scanner scanner(path.string());
         Loaded result{::testing::internal::GetCapturedStdout(), scanner.FileGood(), false, "", {}, 0, 0};
@@ -45,8 +44,7 @@ protected:
     unittest::TempFolder folder{"corvane-asm"};
 };
 
-TEST_F(SourceFile, CrLfFileIsReadWhole)
-{
+TEST_F(SourceFile, CrLfFileIsReadWhole) {
     const std::string content = "add $1, $2, $3\r\n\r\nDATA:\r\n4294967291, \r\n";
     const Loaded loaded = Load(folder.Write("crlf.def", content));
     EXPECT_EQ(loaded.output, "");
@@ -57,15 +55,13 @@ TEST_F(SourceFile, CrLfFileIsReadWhole)
     EXPECT_EQ(loaded.data0, -5);
 }
 
-TEST_F(SourceFile, FileWithoutDataLabelOrFinalBreak)
-{
+TEST_F(SourceFile, FileWithoutDataLabelOrFinalBreak) {
     const Loaded loaded = Load(folder.Write("plain.def", "add $1, $2, $3\nlw $1"));
     EXPECT_EQ(loaded.codes, (std::vector<int>{5, 12}));
     EXPECT_EQ(loaded.word0, 0x00430820u);
 }
 
-TEST_F(SourceFile, EmptyFileGivesOnlyTheDataLabelError)
-{
+TEST_F(SourceFile, EmptyFileGivesOnlyTheDataLabelError) {
     const Loaded loaded = Load(folder.Write("empty.def", ""));
     EXPECT_EQ(loaded.output, "") << "an empty file is no file error";
     EXPECT_FALSE(loaded.good);
@@ -73,8 +69,7 @@ TEST_F(SourceFile, EmptyFileGivesOnlyTheDataLabelError)
     EXPECT_EQ(loaded.codes, std::vector<int>{12});
 }
 
-TEST_F(SourceFile, MissingFileWritesFileError)
-{
+TEST_F(SourceFile, MissingFileWritesFileError) {
     const Loaded loaded = Load(folder.path() / "missing.def");
     EXPECT_EQ(loaded.output, "File Error\n");
     EXPECT_FALSE(loaded.good);
@@ -82,8 +77,7 @@ TEST_F(SourceFile, MissingFileWritesFileError)
     EXPECT_EQ(loaded.text, "");
 }
 
-TEST_F(SourceFile, AnyBytesAreKept)
-{
+TEST_F(SourceFile, AnyBytesAreKept) {
     const std::string content("nop\n\0\xff\x80\nData: 7", 16);
     const Loaded loaded = Load(folder.Write("bytes.def", content));
     EXPECT_EQ(loaded.text, content);
@@ -91,8 +85,7 @@ TEST_F(SourceFile, AnyBytesAreKept)
     EXPECT_EQ(loaded.data0, 7);
 }
 
-TEST_F(SourceFile, ReadAllStartsFromTheBeginningEachTime)
-{
+TEST_F(SourceFile, ReadAllStartsFromTheBeginningEachTime) {
     const std::string path = folder.Write("twice.def", "nop\nData: 1").string();
     Scanner scanner(path);
     ASSERT_TRUE(scanner.FileGood());

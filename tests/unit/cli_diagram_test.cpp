@@ -80,7 +80,8 @@ TEST(CliDiagram, BadCommandLinesExitOneAndErrorsTwo) {
     EXPECT_EQ(unittest::RunCorvane("--diagram --json --steps 5000 " + file).status, 0);
 
     unittest::TempFolder dir("corvane-diagram-test");
-    const auto broken = unittest::RunCorvane("--diagram " + unittest::ShellQuote(dir.Write("bad.def", "lw $1\nData:\n").string()));
+    const auto broken =
+        unittest::RunCorvane("--diagram " + unittest::ShellQuote(dir.Write("bad.def", "lw $1\nData:\n").string()));
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.out, "");
 }

@@ -1,8 +1,8 @@
 // corvane-run's input and output: wire values, the source size limit, failed writes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -58,7 +58,8 @@ TEST_F(CliIo, EveryWireEndsWithTheValueItsSourceCarries) {
         const RunOutcome r = run(std::string("--trace --wires --steps 12 --layout ") + layout + " p.def");
         ASSERT_EQ(r.status, 0) << r.err;
         // "value" comes last, after "bold", in every wire.
-        const std::regex wire(R"(\{"from": \[\d+, \d+\], "to": \[\d+, \d+\], "colour": "\w+", "fade": \d\.\d, "bold": (true|false), "value": \d+\})");
+        const std::regex wire(
+            R"(\{"from": \[\d+, \d+\], "to": \[\d+, \d+\], "colour": "\w+", "fade": \d\.\d, "bold": (true|false), "value": \d+\})");
         const auto objects = lines(r.out);
         ASSERT_EQ(objects.size(), 13u);
         std::istringstream text(r.out);
@@ -67,7 +68,8 @@ TEST_F(CliIo, EveryWireEndsWithTheValueItsSourceCarries) {
             std::getline(text, line);
             const auto& wires = state["wires"];
             ASSERT_FALSE(wires.empty());
-            const auto count = std::distance(std::sregex_iterator(line.begin(), line.end(), wire), std::sregex_iterator());
+            const auto count =
+                std::distance(std::sregex_iterator(line.begin(), line.end(), wire), std::sregex_iterator());
             EXPECT_EQ(size_t(count), wires.size()) << line;
             // Port 1 of component 0 is the PC's output: its wires carry the PC, and so do the
             // outputs of the junction it feeds.
@@ -103,12 +105,18 @@ TEST_F(CliIo, SourcesBeyondTheSizeLimitAreRefusedInBothModes) {
         int status;
     };
     const std::vector<Case> cases{
-        {"--listing fits.def", std::nullopt, 0},     {"--steps 2 fits.def", std::nullopt, 0},
-        {"--listing -", fits, 0},                    {"--steps 2 -", fits, 0},
-        {"--listing large.def", std::nullopt, 1},    {"--steps 2 large.def", std::nullopt, 1},
-        {"--listing -", tooLarge, 1},                {"--steps 2 -", tooLarge, 1},
-        {"--listing /dev/zero", std::nullopt, 1},    {"/dev/zero", std::nullopt, 1},
-        {"--diagram /dev/zero", std::nullopt, 1},    {"--diagram large.def", std::nullopt, 1},
+        {"--listing fits.def", std::nullopt, 0},
+        {"--steps 2 fits.def", std::nullopt, 0},
+        {"--listing -", fits, 0},
+        {"--steps 2 -", fits, 0},
+        {"--listing large.def", std::nullopt, 1},
+        {"--steps 2 large.def", std::nullopt, 1},
+        {"--listing -", tooLarge, 1},
+        {"--steps 2 -", tooLarge, 1},
+        {"--listing /dev/zero", std::nullopt, 1},
+        {"/dev/zero", std::nullopt, 1},
+        {"--diagram /dev/zero", std::nullopt, 1},
+        {"--diagram large.def", std::nullopt, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args + (c.input ? " with standard input" : ""));

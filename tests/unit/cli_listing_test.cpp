@@ -17,21 +17,18 @@ using unittest::ShellQuote;
 class ListingCli : public ::testing::Test {
 protected:
     // args are passed through the shell already quoted; input (if any) is stdin.
-    static RunOutcome Run(const std::string& args, const std::optional<std::string>& input = std::nullopt)
-    {
+    static RunOutcome Run(const std::string& args, const std::optional<std::string>& input = std::nullopt) {
         return unittest::RunCorvane(args, {.input = input});
     }
 
-    RunOutcome Listing(const std::string& content)
-    {
+    RunOutcome Listing(const std::string& content) {
         return Run("--listing " + ShellQuote(folder.Write("prog.def", content).string()));
     }
 
     unittest::TempFolder folder{"corvane-listing"};
 };
 
-TEST_F(ListingCli, PrintsLinesDataAndErrorsAsOneJsonLine)
-{
+TEST_F(ListingCli, PrintsLinesDataAndErrorsAsOneJsonLine) {
     const RunOutcome result = Listing("add $1, $2, $3\n\nlw $1, 4\naddi $2, $0, -1\nData: 5, 0, 4294967296,,,,,-3");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -43,8 +40,7 @@ TEST_F(ListingCli, PrintsLinesDataAndErrorsAsOneJsonLine)
               "\"errors\":[\"'(' is required.\"]}\n");
 }
 
-TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32)
-{
+TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32) {
     std::string data = "Data:";
     for (int i = 0; i < 12; ++i) {
         data += i == 2 || i == 10 || i == 11 ? " 4294967295," : " 0,";
@@ -56,8 +52,7 @@ TEST_F(ListingCli, DataKeysAreInNumericOrderAndValuesSigned32)
         << result.out;
 }
 
-TEST_F(ListingCli, NonAsciiAndControlBytesAreEscaped)
-{
+TEST_F(ListingCli, NonAsciiAndControlBytesAreEscaped) {
     const std::string content("x\xe9\x01\x7f\"\\\0\tq\r\nData:", 16);
     const RunOutcome result = Listing(content);
     ASSERT_EQ(result.status, 0);
@@ -72,10 +67,9 @@ TEST_F(ListingCli, NonAsciiAndControlBytesAreEscaped)
     EXPECT_EQ(json["errors"], nlohmann::json::array({"Instruction is required."}));
 }
 
-TEST_F(ListingCli, StandardInputGivesTheSameListingAsAFile)
-{
+TEST_F(ListingCli, StandardInputGivesTheSameListingAsAFile) {
     for (const std::string& content : {std::string("add $1, $2, $3\nbad\nData: 1, 2\n"), std::string(""),
-                                      std::string("nop\r\nDATA:\r\n4294967291, ")}) {
+                                       std::string("nop\r\nDATA:\r\n4294967291, ")}) {
         const RunOutcome fromFile = Listing(content);
         const RunOutcome fromStdin = Run("--listing -", content);
         EXPECT_EQ(fromStdin.status, 0);
@@ -83,17 +77,15 @@ TEST_F(ListingCli, StandardInputGivesTheSameListingAsAFile)
     }
 }
 
-TEST_F(ListingCli, EmptyOrLabelFreeFiles)
-{
+TEST_F(ListingCli, EmptyOrLabelFreeFiles) {
     EXPECT_EQ(Listing("").out, "{\"lines\":[],\"data\":{},\"errors\":[\"'Data' label is required.\"]}\n");
     const auto json = nlohmann::json::parse(Listing("nop\nnop junk").out);
-    EXPECT_EQ(json["errors"], nlohmann::json::array({"End of line required after instruction.",
-                                                     "'Data' label is required."}));
+    EXPECT_EQ(json["errors"],
+              nlohmann::json::array({"End of line required after instruction.", "'Data' label is required."}));
     EXPECT_EQ(json["lines"][1]["text"], "nop junk");
 }
 
-TEST_F(ListingCli, UnreadableFileFailsWithAMessage)
-{
+TEST_F(ListingCli, UnreadableFileFailsWithAMessage) {
     const std::string missing = (folder.path() / "no such.def").string();
     const RunOutcome result = Run("--listing " + ShellQuote(missing));
     EXPECT_EQ(result.status, 1);
@@ -108,8 +100,7 @@ TEST_F(ListingCli, UnreadableFileFailsWithAMessage)
     EXPECT_NE(directory.err.find(folder.path().string()), std::string::npos);
 }
 
-TEST_F(ListingCli, UsageAndUnknownOptions)
-{
+TEST_F(ListingCli, UsageAndUnknownOptions) {
     const RunOutcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--listing FILE"), std::string::npos);

@@ -21,8 +21,8 @@ protected:
 
     // Runs corvane-run in the test folder with no display at all.
     unittest::RunOutcome Run(const std::string& args) const {
-        return unittest::RunCorvane(args, {.environment = "env -u DISPLAY -u WAYLAND_DISPLAY",
-                                           .workingFolder = folder.path()});
+        return unittest::RunCorvane(
+            args, {.environment = "env -u DISPLAY -u WAYLAND_DISPLAY", .workingFolder = folder.path()});
     }
 };
 

@@ -5,8 +5,8 @@
 #include "model/MainControl.h"
 #include "model/Mux.h"
 #include "model/Node.h"
-#include "model_core_fixtures.h"
 #include "model/WireRules.h"
+#include "model_core_fixtures.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -88,7 +88,8 @@ TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
 
     alu.setPendingActive(true);
     alu.commitActivity();
-    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false), (WireColourChoice{ColourKey::Stage4, 1.0f}));
+    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false),
+              (WireColourChoice{ColourKey::Stage4, 1.0f}));
     EXPECT_EQ(wireColourKey(view, alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
         << "Zero is not active for sw";
     EXPECT_EQ(wireColourKey(view, nullptr, alu, kinds, false).key, ColourKey::InactiveLink);

@@ -81,8 +81,8 @@ TEST(Shapes, PlainBoxIsAGradientSquareWithBorderAndLabel) {
     EXPECT_TRUE(near(body.points[3].x, 11) && near(body.points[3].y, 75));
     EXPECT_EQ(body.points[0].colour, view.colours[ColourKey::ComponentFade]) << "faded at the lower left";
     EXPECT_EQ(body.points[3].colour, view.colours[ColourKey::ComponentBody]) << "full colour at the upper right";
-    EXPECT_EQ(body.points[1].colour, colourLerp(view.colours[ColourKey::ComponentBody],
-                                                view.colours[ColourKey::ComponentFade], 0.5f));
+    EXPECT_EQ(body.points[1].colour,
+              colourLerp(view.colours[ColourKey::ComponentBody], view.colours[ColourKey::ComponentFade], 0.5f));
     ASSERT_EQ(d.of(Kind::LineLoop).size(), 1u);
     const RecordedShape& outline = *d.of(Kind::LineLoop)[0];
     ASSERT_EQ(outline.points.size(), 4u);

@@ -15,8 +15,8 @@ struct Expectation {
     const char* file;
     LayoutKind kind;
     int steps;
-    std::map<int, int32_t> registers;        // every register not listed must be 0
-    std::map<uint64_t, int32_t> data;        // every nonzero data address
+    std::map<int, int32_t> registers;  // every register not listed must be 0
+    std::map<uint64_t, int32_t> data;  // every nonzero data address
 };
 
 const std::map<uint64_t, int32_t> arrayData{{0, 6}, {4, 3}, {8, 1}, {12, 4}, {16, 1}, {20, 5}, {24, 9}};
@@ -24,6 +24,7 @@ const std::map<uint64_t, int32_t> arrayData{{0, 6}, {4, 3}, {8, 1}, {12, 4}, {16
 const std::map<int, int32_t> everyInstruction{{1, 12}, {2, 5}, {3, 17}, {4, 7}, {5, 4}, {6, 13}, {7, 1}, {9, -3}};
 const std::map<uint64_t, int32_t> everyInstructionData{{0, 12}, {4, 5}, {8, 17}, {12, 7}, {16, -3}};
 
+// clang-format off
 const Expectation expectations[] = {
     {"every-instruction", LayoutKind::Simple, 103, everyInstruction, everyInstructionData},
     {"every-instruction", LayoutKind::Pipelined, 21, everyInstruction, everyInstructionData},
@@ -47,6 +48,7 @@ const Expectation expectations[] = {
     {"maximum", LayoutKind::Pipelined, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
     {"maximum", LayoutKind::Forwarding, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
 };
+// clang-format on
 
 std::string examplePath(const char* name) { return std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"; }
 
@@ -89,8 +91,8 @@ TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
 }
 
 TEST(Examples, FilesAreInTheFormSaveWrites) {
-    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush",
-                             "maximum"}) {
+    for (const char* name :
+         {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush", "maximum"}) {
         SCOPED_TRACE(name);
         Simulator sim;
         loadExample(sim, name, LayoutKind::Simple);

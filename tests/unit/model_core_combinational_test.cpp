@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AluCase{0, 1, 6, 0xFFFFFFFF, 0, "0 - 1 wraps within 32 bits"},
                       AluCase{7, 7, 6, 0, 1, "equal operands: beq takes the branch"},
                       AluCase{0xFFFFFFFF, 0, 7, 1, 0, "-1 < 0 is signed"},
-                      AluCase{0, 0xFFFFFFFF, 7, 0, 1, "0 < -1 is false"},
-                      AluCase{5, 5, 7, 0, 1, "slt of equal values"},
+                      AluCase{0, 0xFFFFFFFF, 7, 0, 1, "0 < -1 is false"}, AluCase{5, 5, 7, 0, 1, "slt of equal values"},
                       AluCase{0x100000000ull, 0, 7, 0, 1, "2^32 reads as 0, not less than 0"},
-                      AluCase{0x1F00000000ull | 0xF0, 0xFF00000000ull | 0x3C, 0, 0x30, 0, "inputs present their low 32 bits"},
+                      AluCase{0x1F00000000ull | 0xF0, 0xFF00000000ull | 0x3C, 0, 0x30, 0,
+                              "inputs present their low 32 bits"},
                       AluCase{0xF0, 0x0F, 1, 0xFF, 0, "or"},
                       AluCase{1, 2, 3, 0x55, 0, "unknown operation keeps the result"},
                       AluCase{1, 2, 0x100000002ull, 3, 0, "the control input presents its low 32 bits: add"}));
@@ -70,7 +70,8 @@ TEST_P(MuxSelect, AnyNonzeroControlSelectsInput2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MuxSelect,
-                         ::testing::Values(MuxCase{0, 11}, MuxCase{1, 22}, MuxCase{2, 22}, MuxCase{0x100000000ull, 11}));
+                         ::testing::Values(MuxCase{0, 11}, MuxCase{1, 22}, MuxCase{2, 22},
+                                           MuxCase{0x100000000ull, 11}));
 
 struct Mux3Case {
     uint64_t control;

@@ -38,8 +38,8 @@ TEST_P(MainControlDecode, SingleCycleSignals) {
     for (int i = 1; i <= 8; ++i) control.setPortValue(i, 77);  // stale values must all be overwritten
     control.setPortValue(MainControl::Input, c.word);
     control.evaluate();
-    const int order[8] = {MainControl::RegDst, MainControl::Branch, MainControl::MemToReg, MainControl::MemRead,
-                          MainControl::ALUOp, MainControl::MemWrite, MainControl::ALUSrc, MainControl::RegWrite};
+    const int order[8] = {MainControl::RegDst, MainControl::Branch,   MainControl::MemToReg, MainControl::MemRead,
+                          MainControl::ALUOp,  MainControl::MemWrite, MainControl::ALUSrc,   MainControl::RegWrite};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(control.port(order[i])->value(), c.signals[size_t(i)])
             << c.instruction << ": " << control.port(order[i])->name;
@@ -104,10 +104,9 @@ TEST_P(AluControlDecode, OperationCode) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AluControlDecode,
     ::testing::Values(AluControlCase{0, 42, 2, false, "lw/sw/addi add whatever the function field"},
-                      AluControlCase{1, 32, 6, false, "beq subtracts"},
-                      AluControlCase{2, 32, 2, false, "add"}, AluControlCase{2, 34, 6, false, "sub"},
-                      AluControlCase{2, 36, 0, false, "and"}, AluControlCase{2, 37, 1, false, "or"},
-                      AluControlCase{2, 42, 7, false, "slt"},
+                      AluControlCase{1, 32, 6, false, "beq subtracts"}, AluControlCase{2, 32, 2, false, "add"},
+                      AluControlCase{2, 34, 6, false, "sub"}, AluControlCase{2, 36, 0, false, "and"},
+                      AluControlCase{2, 37, 1, false, "or"}, AluControlCase{2, 42, 7, false, "slt"},
                       AluControlCase{2, 0, 0, false, "nop's function 0 gives and"},
                       AluControlCase{2, 33, 0, false, "unknown function: and, no report"},
                       AluControlCase{3, 32, 0, true, "ALUOp 3 is reported and gives and"},
@@ -146,8 +145,8 @@ TEST_P(Immediate, SignExtendAndShiftLeft2) {
 INSTANTIATE_TEST_SUITE_P(Values, Immediate,
                          ::testing::Values(ImmediateCase{0x8000, 0xFFFF8000, 0xFFFE0000},
                                            ImmediateCase{0x7FFF, 0x7FFF, 0x1FFFC},
-                                           ImmediateCase{0xFFFF, 0xFFFFFFFF, 0xFFFFFFFC},
-                                           ImmediateCase{0, 0, 0}, ImmediateCase{0xC0000001, 0xC0000001, 4}));
+                                           ImmediateCase{0xFFFF, 0xFFFFFFFF, 0xFFFFFFFC}, ImmediateCase{0, 0, 0},
+                                           ImmediateCase{0xC0000001, 0xC0000001, 4}));
 
 TEST(ImmediatePorts, SignExtendInputIsShownAsSigned16) {
     SignExtend ext(0, 0, 6, 10, "");

@@ -178,15 +178,12 @@ TEST_P(LinkHitBox, BoundsAndStrictness) {
     EXPECT_FALSE(port->hits(c.left + 1, c.top));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, LinkHitBox,
-                         ::testing::Values(HitCase{PortSide::Left, false, 32, 28, 46, 50},
-                                           HitCase{PortSide::Right, false, 32, 28, 50, 54},
-                                           HitCase{PortSide::Top, false, 34, 30, 48, 52},
-                                           HitCase{PortSide::Bottom, false, 30, 26, 48, 52},
-                                           HitCase{PortSide::Left, true, 31, 29, 46, 50},
-                                           HitCase{PortSide::Right, true, 31, 29, 50, 54},
-                                           HitCase{PortSide::Top, true, 32, 30, 48, 52},
-                                           HitCase{PortSide::Bottom, true, 30, 28, 48, 52}));
+INSTANTIATE_TEST_SUITE_P(
+    Sides, LinkHitBox,
+    ::testing::Values(HitCase{PortSide::Left, false, 32, 28, 46, 50}, HitCase{PortSide::Right, false, 32, 28, 50, 54},
+                      HitCase{PortSide::Top, false, 34, 30, 48, 52}, HitCase{PortSide::Bottom, false, 30, 26, 48, 52},
+                      HitCase{PortSide::Left, true, 31, 29, 46, 50}, HitCase{PortSide::Right, true, 31, 29, 50, 54},
+                      HitCase{PortSide::Top, true, 32, 30, 48, 52}, HitCase{PortSide::Bottom, true, 30, 28, 48, 52}));
 
 TEST(LinkText, ValueTextUsesTheNumberFormatAndWidth) {
     Probe p;

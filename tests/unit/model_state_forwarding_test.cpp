@@ -27,25 +27,24 @@ TEST_P(ForwardingPriority, SelectsTheNearestResult) {
     EXPECT_EQ(unit.ports[4]->value(), c.forwardB) << c.why << " (Forward B)";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForwardingPriority,
-    ::testing::Values(ForwardCase{"no match", 1, 2, 3, 4, 0, 0},
-                      ForwardCase{"first source written one instruction back", 5, 2, 5, 4, 2, 0},
-                      ForwardCase{"first source written two instructions back", 5, 2, 3, 5, 1, 0},
-                      ForwardCase{"both wrote it: EX/MEM wins", 5, 2, 5, 5, 2, 0},
-                      ForwardCase{"second source, one back", 1, 6, 6, 4, 0, 2},
-                      ForwardCase{"second source, two back", 1, 6, 3, 6, 0, 1},
-                      ForwardCase{"second source, both: EX/MEM wins", 1, 6, 6, 6, 0, 2},
-                      ForwardCase{"both sources, different distances", 7, 8, 8, 7, 1, 2},
-                      ForwardCase{"one register for both sources", 9, 9, 9, 3, 2, 2},
-                      ForwardCase{"register 0 via EX/MEM is never forwarded", 0, 0, 0, 4, 0, 0},
-                      ForwardCase{"register 0 via MEM/WB is never forwarded", 0, 0, 3, 0, 0, 0},
-                      ForwardCase{"register 0 on one side only", 0, 31, 0, 31, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, ForwardingPriority,
+                         ::testing::Values(ForwardCase{"no match", 1, 2, 3, 4, 0, 0},
+                                           ForwardCase{"first source written one instruction back", 5, 2, 5, 4, 2, 0},
+                                           ForwardCase{"first source written two instructions back", 5, 2, 3, 5, 1, 0},
+                                           ForwardCase{"both wrote it: EX/MEM wins", 5, 2, 5, 5, 2, 0},
+                                           ForwardCase{"second source, one back", 1, 6, 6, 4, 0, 2},
+                                           ForwardCase{"second source, two back", 1, 6, 3, 6, 0, 1},
+                                           ForwardCase{"second source, both: EX/MEM wins", 1, 6, 6, 6, 0, 2},
+                                           ForwardCase{"both sources, different distances", 7, 8, 8, 7, 1, 2},
+                                           ForwardCase{"one register for both sources", 9, 9, 9, 3, 2, 2},
+                                           ForwardCase{"register 0 via EX/MEM is never forwarded", 0, 0, 0, 4, 0, 0},
+                                           ForwardCase{"register 0 via MEM/WB is never forwarded", 0, 0, 3, 0, 0, 0},
+                                           ForwardCase{"register 0 on one side only", 0, 31, 0, 31, 0, 1}));
 
 TEST(ForwardingTest, PortsByIndex) {
     Forwarding unit(0, 0, 15, 10, "Forwarding\n     Unit");
-    const char* names[] = {"Read Reg 2", "Read Reg 1", "MEM/WB Write Reg", "EX/MEM Write Reg", "Forward B",
-                           "Forward A"};
+    const char* names[] = {"Read Reg 2",       "Read Reg 1", "MEM/WB Write Reg",
+                           "EX/MEM Write Reg", "Forward B",  "Forward A"};
     ASSERT_EQ(unit.portCount(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(unit.ports[i]->name, names[i]);

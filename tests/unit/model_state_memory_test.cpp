@@ -53,12 +53,9 @@ TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
         uint64_t word;
         const char* why;
     } fetches[] = {
-        {0, 0x20010001, "first word"},
-        {4, 0x00221820, "second word"},
-        {8, 0, "beyond the program: NOP"},
-        {508, 0, "last slot of the program area, empty"},
-        {2, 0, "not a multiple of 4"},
-        {5, 0, "not a multiple of 4"},
+        {0, 0x20010001, "first word"},     {4, 0x00221820, "second word"},
+        {8, 0, "beyond the program: NOP"}, {508, 0, "last slot of the program area, empty"},
+        {2, 0, "not a multiple of 4"},     {5, 0, "not a multiple of 4"},
         {0xFFFFFFFC, 0, "far away"},
     };
     for (const Fetch& f : fetches) {

@@ -57,14 +57,12 @@ TEST_P(PipelineLatch, CopiesOnTheFourthPassOfEveryStep) {
     EXPECT_EQ(changes, (std::vector<int>{4, 9, 14})) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Registers, PipelineLatch,
-                         ::testing::Combine(::testing::Values(LatchCase{"IF/ID", makeIfId, 0, 2},
-                                                              LatchCase{"IF/ID", makeIfId, 1, 3},
-                                                              LatchCase{"ID/EX", makeIdEx, 4, 13},
-                                                              LatchCase{"ID/EX", makeIdEx, 0, 9},
-                                                              LatchCase{"EX/MEM", makeExMem, 3, 10},
-                                                              LatchCase{"MEM/WB", makeMemWb, 2, 6}),
-                                            ::testing::Values(LayoutKind::Pipelined, LayoutKind::Forwarding)));
+INSTANTIATE_TEST_SUITE_P(
+    Registers, PipelineLatch,
+    ::testing::Combine(::testing::Values(LatchCase{"IF/ID", makeIfId, 0, 2}, LatchCase{"IF/ID", makeIfId, 1, 3},
+                                         LatchCase{"ID/EX", makeIdEx, 4, 13}, LatchCase{"ID/EX", makeIdEx, 0, 9},
+                                         LatchCase{"EX/MEM", makeExMem, 3, 10}, LatchCase{"MEM/WB", makeMemWb, 2, 6}),
+                       ::testing::Values(LayoutKind::Pipelined, LayoutKind::Forwarding)));
 
 TEST(PipelineRegisterTest, RsFieldTravelsOnlyInTheForwardingLayout) {
     auto fwd = makeIdEx(LayoutKind::Forwarding);
@@ -213,9 +211,11 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
     for (IDEXReg* r : {&plain, &fwd})
         for (auto& p : r->ports)
             if (p->isOutput) p->storedValue = uint64_t(p->index);
-    EXPECT_EQ(plain.PipelinePopupText(200, NumberFormat::Decimal), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
+    EXPECT_EQ(plain.PipelinePopupText(200, NumberFormat::Decimal),
+              "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
     // The rs copy sits between the immediate and the rt field.
-    EXPECT_EQ(fwd.PipelinePopupText(200, NumberFormat::Decimal), "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n21\n10\n9");
+    EXPECT_EQ(fwd.PipelinePopupText(200, NumberFormat::Decimal),
+              "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n21\n10\n9");
 }
 
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {

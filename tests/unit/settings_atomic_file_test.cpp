@@ -53,7 +53,9 @@ TEST(AtomicFile, TemporaryLeftByAKilledSaveIsRemovedAtTheNextSave) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        struct rlimit limit {1, 1};
+        struct rlimit limit {
+            1, 1
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         WriteFileAtomically(file.string(), std::string(4096, 'x'));
         ::_exit(0);
@@ -77,10 +79,14 @@ struct FailureCase {
 
 TEST(AtomicFile, FailureKeepsTheOldFileAndSaysWhy) {
     const FailureCase cases[] = {
-        {"a folder", [](const TempFolder& d) { fs::create_directory(d.path() / "sub"); return (d.path() / "sub").string(); },
+        {"a folder",
+         [](const TempFolder& d) {
+             fs::create_directory(d.path() / "sub");
+             return (d.path() / "sub").string();
+         },
          "Is a directory"},
-        {"a name longer than the system allows", [](const TempFolder& d) { return (d.path() / std::string(300, 'n')).string(); },
-         "File name too long"},
+        {"a name longer than the system allows",
+         [](const TempFolder& d) { return (d.path() / std::string(300, 'n')).string(); }, "File name too long"},
         {"a missing folder", [](const TempFolder& d) { return (d.path() / "missing" / "x.def").string(); },
          "No such file or directory"},
     };

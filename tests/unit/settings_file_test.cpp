@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "TempFolder.h"
 #include "settings/Settings.h"

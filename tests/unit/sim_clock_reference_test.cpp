@@ -24,7 +24,8 @@ namespace {
 
 class Reference {
 public:
-    Reference(LayoutKind kind, const Simulator& sim) : kind(kind), program(sim.program()), built(buildNetlist(netlistFor(kind), kind)) {
+    Reference(LayoutKind kind, const Simulator& sim)
+        : kind(kind), program(sim.program()), built(buildNetlist(netlistFor(kind), kind)) {
         built.pc->setPendingActive(true);
         built.pc->commitActivity();
         if (sim.assembled())
@@ -161,7 +162,9 @@ std::string difference(const Simulator& sim, const Reference& ref) {
     }
     for (int m = 0; m < 3; ++m) {
         const Memory* mine = sim.MemoryAt(m);
-        const Memory* theirs = m == 0 ? ref.built.instructionMemory : m == 1 ? ref.built.registers : ref.built.dataMemory;
+        const Memory* theirs = m == 0   ? ref.built.instructionMemory
+                               : m == 1 ? ref.built.registers
+                                        : ref.built.dataMemory;
         if (mine->NonZeroEntries() != theirs->NonZeroEntries()) return "memory " + std::to_string(m);
     }
     if (sim.stageKinds() != ref.stageKinds) return "stage kinds";
@@ -225,8 +228,8 @@ class ClockReference : public ::testing::Test {};
 }  // namespace
 
 TEST_F(ClockReference, EveryExampleOnEveryLayout) {
-    for (const char* name : {"array-sum", "branch-flush", "count-loop", "data-hazard", "every-instruction", "load-use",
-                             "maximum"}) {
+    for (const char* name :
+         {"array-sum", "branch-flush", "count-loop", "data-hazard", "every-instruction", "load-use", "maximum"}) {
         for (LayoutKind kind : everyLayout) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;
@@ -329,10 +332,9 @@ TEST_F(ClockReference, InvalidControlValuesAreReportedOnEveryEvaluation) {
         uint64_t value;
     };
     const Case cases[] = {
-        {LayoutKind::Simple, "aluControl", 0, 3},      // on the input itself
-        {LayoutKind::Pipelined, "idEx", 16, 3},        // held until the register latches again
-        {LayoutKind::Forwarding, "idEx", 16, 5},
-        {LayoutKind::Forwarding, "forwardAMux", 3, 7},
+        {LayoutKind::Simple, "aluControl", 0, 3},  // on the input itself
+        {LayoutKind::Pipelined, "idEx", 16, 3},    // held until the register latches again
+        {LayoutKind::Forwarding, "idEx", 16, 5},       {LayoutKind::Forwarding, "forwardAMux", 3, 7},
         {LayoutKind::Forwarding, "forwardBMux", 3, 3},
     };
     for (const Case& c : cases) {

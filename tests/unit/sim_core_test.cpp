@@ -38,7 +38,8 @@ protected:
 TEST_F(SimCore, SetLayoutStartsTrackingAtTheProgramCounter) {
     Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
-    EXPECT_EQ(sim.stageKinds(), (StageKinds{Mnemonic::ADDI, Mnemonic::None, Mnemonic::None, Mnemonic::None, Mnemonic::None}));
+    EXPECT_EQ(sim.stageKinds(),
+              (StageKinds{Mnemonic::ADDI, Mnemonic::None, Mnemonic::None, Mnemonic::None, Mnemonic::None}));
     EXPECT_EQ(sim.slotAddresses()[0], 0u);
     EXPECT_EQ(sim.slotAddresses()[1], ~uint64_t(0));
     EXPECT_EQ(sim.ringIndex(), 0);
@@ -78,7 +79,8 @@ TEST_F(SimCore, PipelinedProgramCounterMovesOnceEveryStep) {
             EXPECT_EQ(pcValue(sim), 4 * n);
         }
         // Tracking records what was fetched, one address per step: 24, 20, 16, 12, 8.
-        EXPECT_EQ(sim.stageKinds(), (StageKinds{Mnemonic::None, Mnemonic::None, Mnemonic::None, Mnemonic::SW, Mnemonic::LW}));
+        EXPECT_EQ(sim.stageKinds(),
+                  (StageKinds{Mnemonic::None, Mnemonic::None, Mnemonic::None, Mnemonic::SW, Mnemonic::LW}));
     }
 }
 
@@ -216,7 +218,8 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
     loadProgram(simple, LayoutKind::Simple, "sw $1, 0($0)\n");
     steps(simple, 2);  // control has evaluated the sw
     auto simpleKey = [&](const char* instance, int port) {
-        return wireColourKey(view, &portOf(simple, instance, port), named(simple, instance), simple.stageKinds(), true).key;
+        return wireColourKey(view, &portOf(simple, instance, port), named(simple, instance), simple.stageKinds(), true)
+            .key;
     };
     EXPECT_EQ(simpleKey("control", 5), ColourKey::Stage1) << "MemWrite is used by sw";
     EXPECT_EQ(simpleKey("control", 3), ColourKey::InactiveLink) << "MemRead is not";

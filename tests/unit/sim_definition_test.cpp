@@ -45,8 +45,8 @@ TEST_F(SimDefinition, FileIsWrittenByteForByte) {
     loadProgram(sim, LayoutKind::Simple, "lw $8, 0($0)\n\n  add $9,$8,$8\nsw $9, 4($0)\n", {{0, 5}, {17, -5}});
     const fs::path file = dir.path() / "program.def";
     ASSERT_TRUE(sim.SaveDefinition(file.string()));
-    EXPECT_EQ(dir.Read(file), "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\nData:\n" +
-                                  dataLines({{0, "5"}, {17, "4294967291"}}));
+    EXPECT_EQ(dir.Read(file),
+              "LW $8, 0($0)\nADD $9, $8, $8\nSW $9, 4($0)\nData:\n" + dataLines({{0, "5"}, {17, "4294967291"}}));
     EXPECT_EQ(entries(), std::vector<std::string>{"program.def"}) << "no temporary file is left behind";
 }
 

@@ -48,7 +48,6 @@ std::set<uint64_t> flushedAddresses(const PipelineDiagram& diagram) {
     return out;
 }
 
-
 }  // namespace
 
 // In every cycle the diagram's current column agrees with the simulator's own
@@ -174,9 +173,9 @@ TEST(PipelineDiagram, FlushTrackingLeavesTheRingAlone) {
     Simulator sim;
     loadExample(sim, "branch-flush", LayoutKind::Pipelined);
     const std::vector<std::array<Mnemonic, 5>> expected = {
-        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ, Mnemonic::NOP, Mnemonic::NOP},        // after step 5
-        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ, Mnemonic::NOP},       // 6: flush
-        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ},      // 7: flush
+        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ, Mnemonic::NOP, Mnemonic::NOP},    // after step 5
+        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ, Mnemonic::NOP},   // 6: flush
+        {Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::ADDI, Mnemonic::BEQ},  // 7: flush
     };
     steps(sim, 4);
     for (const auto& kinds : expected) {
@@ -299,8 +298,9 @@ TEST(StageCaptions, SingleCycleNamesTheInstructionAndThePass) {
     loadExample(sim, "branch-flush", LayoutKind::Simple);
     StageCaptions captions;
     const std::pair<int, const char*> table[] = {
-        {0, "pass 1 of 7: ADDI $1, $0, 1"}, {2, "pass 3 of 7: ADDI $1, $0, 1"}, {6, "pass 7 of 7: ADDI $1, $0, 1"},
-        {7, "pass 1 of 7: NOP"},          {22, "pass 2 of 7: BEQ $1, $1, 3"},  {28, "pass 1 of 7: ADDI $5, $0, 5"},
+        {0, "pass 1 of 7: ADDI $1, $0, 1"},    {2, "pass 3 of 7: ADDI $1, $0, 1"},
+        {6, "pass 7 of 7: ADDI $1, $0, 1"},    {7, "pass 1 of 7: NOP"},
+        {22, "pass 2 of 7: BEQ $1, $1, 3"},    {28, "pass 1 of 7: ADDI $5, $0, 5"},
         {35, "pass 1 of 7: (no instruction)"},
     };
     int done = 0;

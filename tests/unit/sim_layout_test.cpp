@@ -19,6 +19,7 @@ struct Registry {
     std::vector<int> stages;
 };
 
+// clang-format off
 const Registry registries[] = {
     {LayoutKind::Simple, 27, 47,
      {11, 6, 0, 2, 9, 7, 4, 0, 5, 9, 9, 3, 8, 10, 0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
@@ -32,12 +33,14 @@ const Registry registries[] = {
      {0, 0, 2, 1, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 0, 4, 1, 2, 3, 4, 2,
       2, 3, 4, 3, 3, 4, 4, 2, 2, 0, 0, 1, 1, 1, 1, 1, 2}},
 };
+// clang-format on
 
 int wireCount(const Simulator& sim) {
     int n = 0;
     for (const auto& c : sim.components())
         for (int i = 0; i < c->portCount(); ++i)
-            if (const Link* p = c->port(i); p && p->isOutput) n += int(static_cast<const OutputLink*>(p)->targets.size());
+            if (const Link* p = c->port(i); p && p->isOutput)
+                n += int(static_cast<const OutputLink*>(p)->targets.size());
     return n;
 }
 
@@ -123,6 +126,7 @@ TEST(SimLayout, WiresConnectTheNamedPortsWithRoutesAndKinds) {
         std::vector<int> kinds;
         std::vector<Point> route;
     };
+    // clang-format off
     const Wire wires[] = {
         {LayoutKind::Simple, "node7", 5, "control", 0, all, {{53, 107}}},
         {LayoutKind::Simple, "pcSrcMux", 3, "pc", 0, all, {{205, 144}, {205, 169}, {2, 169}, {2, 71}}},
@@ -140,6 +144,7 @@ TEST(SimLayout, WiresConnectTheNamedPortsWithRoutesAndKinds) {
         {LayoutKind::Forwarding, "memWb", 8, "registers", 0, {1, 3, 5, 6, 7, 8, 9},
          {{240, 133}, {240, 171}, {68, 171}, {68, 98}, {79, 98}}},
     };
+    // clang-format on
     for (const Wire& w : wires) {
         SCOPED_TRACE(std::string(w.from) + " -> " + w.to);
         Simulator sim;
@@ -164,9 +169,12 @@ TEST(SimLayout, ANopUsesOnlyTheWiresMarkedForEveryKind) {
     Simulator sim;
     sim.SetLayout(LayoutKind::Simple);
     // Wires 1, 2, 4, 12, 23, 24, 26, 28, 29, 30 and 38 of the single-cycle drawing.
-    const std::vector<std::pair<const char*, int>> expected{
-        {"pc", 1},    {"instructionMemory", 1}, {"control", 1}, {"pcAdder", 3}, {"branchGate", 2}, {"pcSrcMux", 3},
-        {"node1", 5}, {"node2", 5},             {"node2", 7},   {"node3", 5},   {"node7", 5}};
+    const std::vector<std::pair<const char*, int>> expected{{"pc", 1},         {"instructionMemory", 1},
+                                                            {"control", 1},    {"pcAdder", 3},
+                                                            {"branchGate", 2}, {"pcSrcMux", 3},
+                                                            {"node1", 5},      {"node2", 5},
+                                                            {"node2", 7},      {"node3", 5},
+                                                            {"node7", 5}};
     std::vector<std::pair<const char*, int>> found;
     const Netlist& n = simpleNetlist();
     for (size_t c = 0; c < sim.components().size(); ++c) {

@@ -36,6 +36,7 @@ void runCases(const std::vector<Case>& cases) {
 // The register file writes once per single-cycle instruction, so an
 // instruction that reads its own destination sees the old value.
 TEST(SimProgram, SingleCycleDestinationEqualToSourceIsWrittenOnce) {
+    // clang-format off
     runCases({
         {"two increments from 0", LayoutKind::Simple, "addi $1, $1, 1\naddi $1, $1, 1\n", {}, 2 * SimpleSteps, {{1, 2}}},
         {"add into a source", LayoutKind::Simple, "addi $2, $0, 3\naddi $3, $0, 4\nadd $2, $2, $3\n", {},
@@ -47,6 +48,7 @@ TEST(SimProgram, SingleCycleDestinationEqualToSourceIsWrittenOnce) {
         {"nothing happens before the seventh pass", LayoutKind::Simple, "addi $1, $1, 1\n", {}, SimpleSteps - 1,
          {{1, 0}}},
     });
+    // clang-format on
 }
 
 TEST(SimProgram, SingleCycleCountingLoopEndsWithTheRightCount) {
@@ -74,6 +76,7 @@ TEST(SimProgram, HazardsWithAndWithoutForwarding) {
     const char* const registerZero = "addi $0, $0, 5\nadd $2, $0, $0\nadd $3, $0, $0\n";
     const char* const loadUse = "lw $1, 8($0)\nadd $2, $1, $1\n";
     const char* const afterStore = "addi $1, $0, 20\nsw $1, 4($1)\nadd $2, $1, $0\n";
+    // clang-format off
     runCases({
         {"a result used at once is stale", LayoutKind::Pipelined, backToBack, {}, 8, {{1, 5}, {2, 0}}},
         {"a result used at once is forwarded", LayoutKind::Forwarding, backToBack, {}, 8, {{1, 5}, {2, 10}}},
@@ -93,6 +96,7 @@ TEST(SimProgram, HazardsWithAndWithoutForwarding) {
         {"a store's address is forwarded as if it were a result", LayoutKind::Forwarding, afterStore, {}, 9,
          {{1, 20}, {2, 24}}},
     });
+    // clang-format on
 }
 
 TEST(SimProgram, TakenBranchFlushesTheFetchedInstructions) {
@@ -105,6 +109,7 @@ TEST(SimProgram, TakenBranchFlushesTheFetchedInstructions) {
         "addi $3, $0, 3\n"
         "addi $4, $0, 4\n"
         "addi $5, $0, 5\n";
+    // clang-format off
     runCases({
         {"single cycle skips to the target", LayoutKind::Simple, program, {}, 7 * SimpleSteps,
          {{2, 0}, {3, 0}, {4, 0}, {5, 5}}},
@@ -112,6 +117,7 @@ TEST(SimProgram, TakenBranchFlushesTheFetchedInstructions) {
          {{2, 2}, {3, 0}, {4, 0}, {5, 5}}},
         {"forwarding flushes alike", LayoutKind::Forwarding, program, {}, 14, {{2, 2}, {3, 0}, {4, 0}, {5, 5}}},
     });
+    // clang-format on
 
     // The IF/ID register is cleared after the step in which the branch reaches MEM.
     Simulator sim;
@@ -201,7 +207,8 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                 ASSERT_EQ(a.fade, b.fade) << "step " << step << " component " << i;
                 for (int p = 0; p < a.portCount(); ++p) {
                     if (!a.port(p)) continue;
-                    ASSERT_EQ(a.port(p)->value(), b.port(p)->value()) << "step " << step << " component " << i << " port " << p;
+                    ASSERT_EQ(a.port(p)->value(), b.port(p)->value())
+                        << "step " << step << " component " << i << " port " << p;
                 }
             }
         }

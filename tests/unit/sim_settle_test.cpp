@@ -28,8 +28,7 @@ std::vector<std::string> disagreements(const Simulator& sim) {
         for (const auto& p : c.ports) {
             if (!p || p->isOutput || !p->isConnected()) continue;
             const OutputLink* driver = resolveJunctions(static_cast<const InputLink&>(*p).source);
-            if (driver && p->storedValue != driver->storedValue)
-                found.push_back(label(c, *p) + " lags its source");
+            if (driver && p->storedValue != driver->storedValue) found.push_back(label(c, *p) + " lags its source");
         }
         if (!ComponentType::isCombinational(c.typeCode)) continue;
         std::vector<uint64_t> before;
@@ -47,8 +46,8 @@ std::vector<std::string> disagreements(const Simulator& sim) {
 std::string examplePath(const char* name) { return std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"; }
 
 TEST(Settling, EveryExampleAgreesWithItselfAfterEveryPipelinedStep) {
-    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use",
-                             "branch-flush", "maximum"}) {
+    for (const char* name :
+         {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush", "maximum"}) {
         for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;

@@ -71,8 +71,12 @@ TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
             loadProgram(stepped, kind, Loop, {{0, 3}});
             steps(stepped, n);
             ASSERT_EQ(stepped.stepsSinceReset(), uint64_t(n));
-            ReplaySteps(stepped, [&] { loadProgram(stepped, kind, Loop, {{0, 3}}); },
-                        stepped.stepsSinceReset() - 1);
+            ReplaySteps(
+                stepped,
+                [&] {
+                    loadProgram(stepped, kind, Loop, {{0, 3}});
+                },
+                stepped.stepsSinceReset() - 1);
             EXPECT_EQ(stepped.stepsSinceReset(), uint64_t(n - 1));
             EXPECT_TRUE(snapshot(stepped) == expected) << "stepping back does not restore the earlier state";
         }
