@@ -72,9 +72,9 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
       singleCycle(sim.layout() == LayoutKind::Simple),
       wires(wires) {
     if (!wires) return;
-    const auto& registry = sim.components();
+    const auto registry = sim.components();
     std::unordered_map<const Component*, size_t> indexOf;
-    for (size_t i = 0; i < registry.size(); ++i) indexOf.emplace(registry[i].get(), i);
+    for (size_t i = 0; i < registry.size(); ++i) indexOf.emplace(registry[i], i);
     // Wires in drawing order: by source component, then port, then target.
     for (size_t c = 0; c < registry.size(); ++c) {
         const Component& owner = *registry[c];

@@ -108,14 +108,15 @@ public:
     Colour colour;
     std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
     int stage = 0;
-    std::string name;
-    int typeCode;
-    double x, y;
-    double labelX, labelY;
-    double width, height;
-    int id;
+    // What a component is and where it sits never changes after construction.
+    const std::string name;
+    const int typeCode;
+    const double x, y;
+    const double labelX, labelY;
+    const double width, height;
+    const int id;
     Bound<bool> pendingActive{false};
     Bound<bool> active{false};
-    bool controlFlag;
-    bool pcPathFlag;
+    const bool controlFlag;
+    const bool pcPathFlag;
 };

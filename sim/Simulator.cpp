@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "model/DrawContext.h"
 #include "model/Node.h"
@@ -141,23 +142,29 @@ void Simulator::Draw(Painter& painter) const {
     }
 }
 
-Component* Simulator::ComponentAt(int x, int y) const {
-    for (Component* c : everyComponent) {
+const Component* Simulator::ComponentAt(int x, int y) const {
+    for (const Component* c : everyComponent) {
         const int left = int(c->x), bottom = int(c->y);
         if (left < x && x < left + c->boxWidth() && bottom < y && y < bottom + c->boxHeight()) return c;
     }
     return nullptr;
 }
 
-Link* Simulator::PortAt(int x, int y) const {
-    for (Component* c : clocked) {
-        for (int i = 0; Link* p = c->port(i); ++i) {
+Component* Simulator::ComponentAt(int x, int y) {
+    return const_cast<Component*>(std::as_const(*this).ComponentAt(x, y));
+}
+
+const Link* Simulator::PortAt(int x, int y) const {
+    for (const Component* c : clocked) {
+        for (int i = 0; const Link* p = c->port(i); ++i) {
             if (p->isOutput && !p->isConnected()) continue;
             if (p->hits(x, y)) return p;
         }
     }
     return nullptr;
 }
+
+Link* Simulator::PortAt(int x, int y) { return const_cast<Link*>(std::as_const(*this).PortAt(x, y)); }
 
 void Simulator::RefreshColours() {
     for (Component* c : clocked) c->applyColour(viewState->colours);
@@ -192,10 +199,12 @@ const LineRecord& Simulator::LineAt(uint64_t address) const { return programStor
 int64_t Simulator::InitialData(uint64_t index) const { return programStore->DataAt(index); }
 void Simulator::SetInitialData(uint64_t index, int64_t value) { programStore->SetDataAt(index, value); }
 
-Memory* Simulator::MemoryAt(int key) const {
+const Memory* Simulator::MemoryAt(int key) const {
     if (key < 0 || key >= int(memories.size())) return nullptr;
     return memories[size_t(key)];
 }
+
+Memory* Simulator::MemoryAt(int key) { return const_cast<Memory*>(std::as_const(*this).MemoryAt(key)); }
 
 std::string Simulator::InstructionFieldsText(uint64_t address) const {
     const uint64_t word = memories[0] ? memories[0]->Read(address) : 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ public:
     void Step();
     void Draw(Painter& painter) const;
 
-    Component* ComponentAt(int x, int y) const;
-    Link* PortAt(int x, int y) const;
+    const Component* ComponentAt(int x, int y) const;
+    Component* ComponentAt(int x, int y);
+    const Link* PortAt(int x, int y) const;
+    Link* PortAt(int x, int y);
     void RefreshColours();
     void SelectInstruction(uint64_t address, bool enabled);
     Rgba InstructionColour(uint64_t address) const;
@@ -46,7 +49,9 @@ public:
     const LineRecord& LineAt(uint64_t address) const;
     int64_t InitialData(uint64_t index) const;
     void SetInitialData(uint64_t index, int64_t value);
-    Memory* MemoryAt(int key) const;  // 0 instruction memory, 1 registers, 2 data memory
+    // 0 instruction memory, 1 registers, 2 data memory.
+    const Memory* MemoryAt(int key) const;
+    Memory* MemoryAt(int key);
     std::string InstructionFieldsText(uint64_t address) const;
 
     // Definition files and assembly together with the data memory.
@@ -60,10 +65,13 @@ public:
     std::string DefinitionText() const;
 
     // Read access for the window, the command-line runner and the tests.
-    ViewState& view() const { return *viewState; }
+    const ViewState& view() const { return *viewState; }
+    ViewState& view() { return *viewState; }
     LayoutKind layout() const { return layoutKind; }
     bool assembled() const { return parsed; }
-    const std::vector<std::unique_ptr<Component>>& components() const { return registry; }
+    // Every component in registry order, junctions included.
+    std::span<const Component* const> components() const { return everyComponent; }
+    std::span<Component* const> components() { return everyComponent; }
     const StageKinds& stageKinds() const { return kinds; }
     const std::array<uint64_t, 5>& slotAddresses() const { return slotAddress; }
     int ringIndex() const { return ring; }
@@ -77,12 +85,18 @@ public:
     // observers can tell a step from a rebuild.
     uint64_t stepsSinceReset() const { return stepCount; }
     uint64_t resetCount() const { return resets; }
-    Component* pc() const { return pcRef; }
-    Component* branchGate() const { return branchGateRef; }
-    Component* ifId() const { return ifIdRef; }
-    Component* idEx() const { return idExRef; }
-    Component* exMem() const { return exMemRef; }
-    Component* memWb() const { return memWbRef; }
+    const Component* pc() const { return pcRef; }
+    Component* pc() { return pcRef; }
+    const Component* branchGate() const { return branchGateRef; }
+    Component* branchGate() { return branchGateRef; }
+    const Component* ifId() const { return ifIdRef; }
+    Component* ifId() { return ifIdRef; }
+    const Component* idEx() const { return idExRef; }
+    Component* idEx() { return idExRef; }
+    const Component* exMem() const { return exMemRef; }
+    Component* exMem() { return exMemRef; }
+    const Component* memWb() const { return memWbRef; }
+    Component* memWb() { return memWbRef; }
     Program& program() { return *programStore; }
     const Program& program() const { return *programStore; }
 

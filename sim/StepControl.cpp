@@ -13,8 +13,8 @@ std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator) {
 bool AtInstructionStart(const Simulator& simulator) {
     const Component* pc = simulator.pc();
     if (!pc || !pc->active) return false;
-    for (const auto& c : simulator.components())
-        if (c.get() != pc && c->typeCode != ComponentType::Node && c->active) return false;
+    for (const Component* c : simulator.components())
+        if (c != pc && c->typeCode != ComponentType::Node && c->active) return false;
     return true;
 }
 

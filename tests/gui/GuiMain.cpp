@@ -159,7 +159,7 @@ Picture Capture() {
 
 Component* Find(int typeCode, const std::string& label) {
     for (const auto& c : Sim().components())
-        if (c->typeCode == typeCode && (label.empty() || c->name == label)) return c.get();
+        if (c->typeCode == typeCode && (label.empty() || c->name == label)) return c;
     return nullptr;
 }
 

@@ -105,7 +105,7 @@ Component* Widest(bool byRight) {
     Component* best = nullptr;
     for (const auto& c : Sim().components()) {
         if (c->typeCode == ComponentType::Node || c->boxWidth() <= 0) continue;
-        if (!best || (byRight ? c->x + c->boxWidth() > best->x + best->boxWidth() : c->y < best->y)) best = c.get();
+        if (!best || (byRight ? c->x + c->boxWidth() > best->x + best->boxWidth() : c->y < best->y)) best = c;
     }
     return best;
 }

@@ -173,7 +173,7 @@ std::string difference(const Simulator& sim, const Reference& ref) {
 }
 
 // Puts value on an output and on every input that reads it through the junctions.
-void setWire(Component& owner, int port, uint64_t value, const std::vector<std::unique_ptr<Component>>& all) {
+void setWire(Component& owner, int port, uint64_t value, const auto& all) {
     owner.setPortValue(port, value);
     for (const auto& c : all)
         for (const auto& p : c->ports)
@@ -302,7 +302,7 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
 namespace {
 
 // The reports printed while run() runs, each component named by its registry index.
-std::string reportsDuring(const std::vector<std::unique_ptr<Component>>& all, const auto& run) {
+std::string reportsDuring(const auto& all, const auto& run) {
     testing::internal::CaptureStdout();
     run();
     std::istringstream printed(testing::internal::GetCapturedStdout());

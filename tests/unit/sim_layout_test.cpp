@@ -70,8 +70,8 @@ TEST(SimLayout, RegistryHoldsTheTableRowsInOrderWithTheirStages) {
         }
         EXPECT_EQ(codes, r.typeCodes);
         EXPECT_EQ(stages, r.stages);
-        EXPECT_EQ(sim.pc(), sim.components()[0].get());
-        EXPECT_EQ(sim.MemoryAt(0), sim.components()[1].get());
+        EXPECT_EQ(sim.pc(), sim.components()[0]);
+        EXPECT_EQ(sim.MemoryAt(0), sim.components()[1]);
         EXPECT_EQ(sim.branchGate(), &named(sim, "branchGate"));
         EXPECT_EQ(sim.MemoryAt(1), &named(sim, "registers"));
         EXPECT_EQ(sim.MemoryAt(2), &named(sim, "dataMemory"));
@@ -113,7 +113,7 @@ TEST(SimLayout, ComponentsSitWhereTheDrawingPutsThem) {
     }
     Simulator sim;
     sim.SetLayout(LayoutKind::Forwarding);
-    EXPECT_EQ(&named(sim, "forwarding"), sim.components()[22].get()) << "the forwarding unit is the 23rd component";
+    EXPECT_EQ(&named(sim, "forwarding"), sim.components()[22]) << "the forwarding unit is the 23rd component";
 }
 
 TEST(SimLayout, WiresConnectTheNamedPortsWithRoutesAndKinds) {

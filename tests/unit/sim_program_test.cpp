@@ -181,7 +181,7 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                 bool pcReady = false;
                 for (const auto& c : registry) {
                     if (c->typeCode == ComponentType::Node) continue;
-                    if (c.get() == plain.pc()) pcReady = c->inputsValid();
+                    if (c == plain.pc()) pcReady = c->inputsValid();
                     c->commitActivity();
                 }
                 if (pipelined) {
@@ -192,7 +192,7 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                     }
                 } else if (pcReady) {
                     for (const auto& c : registry) {
-                        if (c.get() == plain.pc()) continue;
+                        if (c == plain.pc()) continue;
                         c->setPendingActive(false);
                         if (c->typeCode != ComponentType::Node) c->commitActivity();
                     }

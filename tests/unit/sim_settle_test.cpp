@@ -20,7 +20,7 @@ std::string label(const Component& c, const Link& p) {
     return text;
 }
 
-std::vector<std::string> disagreements(const Simulator& sim) {
+std::vector<std::string> disagreements(Simulator& sim) {
     std::vector<std::string> found;
     for (const auto& owned : sim.components()) {
         Component& c = *owned;

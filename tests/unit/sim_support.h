@@ -42,7 +42,10 @@ inline int instanceIndex(LayoutKind kind, const char* instance) {
     throw std::logic_error(std::string("test names an unknown instance ") + instance);
 }
 
-inline Component& named(const Simulator& sim, const char* instance) {
+inline const Component& named(const Simulator& sim, const char* instance) {
+    return *sim.components()[size_t(instanceIndex(sim.layout(), instance))];
+}
+inline Component& named(Simulator& sim, const char* instance) {
     return *sim.components()[size_t(instanceIndex(sim.layout(), instance))];
 }
 
