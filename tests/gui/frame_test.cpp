@@ -329,7 +329,6 @@ TEST(MainWindow, HelpWithoutTheBookSaysWhatIsMissingAndWhere) {
 }
 
 TEST(MainWindow, ACleanStartPrintsNothing) {
-#ifdef CORVANE_WINDOW_PATH
     namespace fs = std::filesystem;
     const fs::path folder = fs::current_path() / "clean-start";
     fs::create_directories(folder);
@@ -345,7 +344,4 @@ TEST(MainWindow, ACleanStartPrintsNothing) {
     EXPECT_EQ(errText.str(), "");
     EXPECT_EQ(outText.str(), "");
     EXPECT_TRUE(fs::exists(folder / "corvane.conf")) << "the program did not get as far as its settings";
-#else
-    GTEST_SKIP() << "built without the window program";
-#endif
 }
