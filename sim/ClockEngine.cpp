@@ -382,31 +382,21 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     endOutput = std::move(newEndOutput);
 }
 
-inline void ClockEngine::evaluate(size_t i) {
-    const Part& part = parts[i];
-    const FlatPorts p(part.refs, latched.get(), outputs.get());
-    Component* c = part.object;
-    switch (part.kind) {
-    case Kind::Mux: run<Mux>(c, p); break;
-    case Kind::Mux3: run<Mux3>(c, p); break;
-    case Kind::ALU: run<ALU>(c, p); break;
-    case Kind::AndGate: run<AndGate>(c, p); break;
-    case Kind::MainControl: run<MainControl>(c, p); break;
-    case Kind::MainControlPipelined: run<MainControlPipelined>(c, p); break;
-    case Kind::ALUControl: run<ALUControl>(c, p); break;
-    case Kind::SignExtend: run<SignExtend>(c, p); break;
-    case Kind::ShiftLeft2: run<ShiftLeft2>(c, p); break;
-    case Kind::PC: run<PC>(c, p); break;
-    case Kind::InstructionMemory: run<InstructionMemory>(c, p); break;
-    case Kind::Registers: run<Registers>(c, p); break;
-    case Kind::DataMemory: run<DataMemory>(c, p); break;
-    case Kind::IFIDReg: run<IFIDReg>(c, p); break;
-    case Kind::IDEXReg: run<IDEXReg>(c, p); break;
-    case Kind::EXMEMReg: run<EXMEMReg>(c, p); break;
-    case Kind::MEMWBReg: run<MEMWBReg>(c, p); break;
-    case Kind::Forwarding: run<Forwarding>(c, p); break;
-    case Kind::Other: c->evaluate(); break;
-    }
+// Returns the register's bit when it did not latch: its outputs are as before.
+template <class T>
+inline uint64_t ClockEngine::evaluateRegister(size_t i) {
+    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
+    auto* r = static_cast<T*>(parts[i].object);
+    r->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
+    return r->counter != PipelinedSchedule.pipelineRegisterLatchAt ? uint64_t(1) << i : 0;
+}
+
+// Returns the PC's bit when it did not drive its output in this evaluation.
+inline uint64_t ClockEngine::evaluatePC(size_t i) {
+    auto* pc = static_cast<PC*>(parts[i].object);
+    const bool drives = pc->counter - 1 == pc->drivePhase;
+    pc->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
+    return drives ? 0 : uint64_t(1) << i;
 }
 
 inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
@@ -421,10 +411,12 @@ void ClockEngine::activateReady() {
     }
 }
 
-void ClockEngine::singleCyclePass() {
+// latchEverything: something may have been changed from outside. Otherwise a
+// pass latches what it evaluated, leaving out a PC that did not drive.
+void ClockEngine::singleCyclePass(bool latchEverything) {
     const size_t n = clockedCount;
     const uint64_t evaluated = lowBits(n) & (~pureParts | dirty);
-    evaluateWhere(lowBits(n));
+    const uint64_t idle = evaluateWhere(lowBits(n));
     // The activity step of every part, on committed activity.
     const uint64_t now = activeBits();
     uint64_t next = packFlags(pending.get(), n);
@@ -445,7 +437,7 @@ void ClockEngine::singleCyclePass() {
     }
     for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1)
         dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
-    latchOutputsOf<false>(evaluated);
+    latchOutputsOf<false>(latchEverything ? lowBits(n) : evaluated & ~idle);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
     const bool pcReady = !pcNeverReady && (pcNeedsCommitted & ~next) == 0 && (pcNeedsActive & ~now) == 0;
@@ -459,11 +451,40 @@ void ClockEngine::singleCyclePass() {
     pending[pcIndex] = active[pcIndex] = pcActivity;
 }
 
-// Evaluates, in registry order, the given parts that are impure or dirty.
-[[gnu::flatten]] inline void ClockEngine::evaluateWhere(uint64_t parts) {
-    const uint64_t due = parts & (~pureParts | dirty);
+// Evaluates, in registry order, the given parts that are impure or dirty. Returns
+// those of them that left their outputs as they were (a register that did not
+// latch, a PC that did not drive).
+[[gnu::flatten]] inline uint64_t ClockEngine::evaluateWhere(uint64_t among) {
+    const uint64_t due = among & (~pureParts | dirty);
     dirty &= ~due;
-    for (uint64_t left = due; left != 0; left &= left - 1) evaluate(size_t(std::countr_zero(left)));
+    uint64_t idle = 0;
+    for (uint64_t left = due; left != 0; left &= left - 1) {
+        const size_t i = size_t(std::countr_zero(left));
+        const Part& part = parts[i];
+        const FlatPorts p(part.refs, latched.get(), outputs.get());
+        Component* c = part.object;
+        switch (part.kind) {
+        case Kind::Mux: run<Mux>(c, p); break;
+        case Kind::Mux3: run<Mux3>(c, p); break;
+        case Kind::ALU: run<ALU>(c, p); break;
+        case Kind::AndGate: run<AndGate>(c, p); break;
+        case Kind::MainControl: run<MainControl>(c, p); break;
+        case Kind::MainControlPipelined: run<MainControlPipelined>(c, p); break;
+        case Kind::ALUControl: run<ALUControl>(c, p); break;
+        case Kind::SignExtend: run<SignExtend>(c, p); break;
+        case Kind::ShiftLeft2: run<ShiftLeft2>(c, p); break;
+        case Kind::PC: idle |= evaluatePC(i); break;
+        case Kind::InstructionMemory: run<InstructionMemory>(c, p); break;
+        case Kind::Registers: run<Registers>(c, p); break;
+        case Kind::DataMemory: run<DataMemory>(c, p); break;
+        case Kind::IFIDReg: idle |= evaluateRegister<IFIDReg>(i); break;
+        case Kind::IDEXReg: idle |= evaluateRegister<IDEXReg>(i); break;
+        case Kind::EXMEMReg: idle |= evaluateRegister<EXMEMReg>(i); break;
+        case Kind::MEMWBReg: idle |= evaluateRegister<MEMWBReg>(i); break;
+        case Kind::Forwarding: run<Forwarding>(c, p); break;
+        case Kind::Other: c->evaluate(); break;
+        }
+    }
     for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
         const size_t i = size_t(std::countr_zero(r));
         const uint32_t made = objects[i]->invalidReports;
@@ -472,6 +493,7 @@ void ClockEngine::singleCyclePass() {
             dirty |= uint64_t(1) << i;
         }
     }
+    return idle;
 }
 
 // Latches the output slots of the given components, keeping the shadow in
@@ -504,18 +526,6 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     return changedCombinational;
 }
 
-// The pipeline registers that did not latch in this pass: their outputs are as before.
-inline uint64_t ClockEngine::idleRegisters() const {
-    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
-    uint64_t idle = 0;
-    for (uint64_t r = pipelineRegisters; r != 0; r &= r - 1) {
-        const size_t i = size_t(std::countr_zero(r));
-        if (static_cast<const PipelineRegister*>(parts[i].object)->counter != PipelinedSchedule.pipelineRegisterLatchAt)
-            idle |= uint64_t(1) << i;
-    }
-    return idle;
-}
-
 // steady: every component is active and pending, as the pipelined layouts keep
 // them unless someone switched one off; a pass then leaves both as they are.
 // latchEverything: something may have been changed from outside. Otherwise a
@@ -523,9 +533,9 @@ inline uint64_t ClockEngine::idleRegisters() const {
 // and what the last flush cleared.
 void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
     const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
-    evaluateWhere(lowBits(clockedCount));
+    const uint64_t idle = evaluateWhere(lowBits(clockedCount));
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
-    latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idleRegisters()) | flushed);
+    latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idle) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
     flushed = 0;
     if (outputs[branchSlot] == 1 && ifIdRegister) {
@@ -588,7 +598,7 @@ void ClockEngine::step() {
     }
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);
-        for (int pass = 0; pass < passes; ++pass) singleCyclePass();
+        for (int pass = 0; pass < passes; ++pass) singleCyclePass(pass == 0 && !fresh);
         return;
     }
     const bool resume = fresh && settled;

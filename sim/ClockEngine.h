@@ -71,17 +71,18 @@ private:
         Other,  // any other class: its own virtual evaluate, activity included
     };
 
-    void evaluate(size_t i);
+    template <class T>
+    uint64_t evaluateRegister(size_t i);
+    uint64_t evaluatePC(size_t i);
     uint64_t activeBits() const;
     bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
-    void singleCyclePass();
+    void singleCyclePass(bool latchEverything);
     void pipelinedPass(bool steady, bool latchEverything);
     bool untouched() const;
-    void evaluateWhere(uint64_t parts);
+    uint64_t evaluateWhere(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
-    uint64_t idleRegisters() const;
 
     bool pipelined = false;
     int passes = 1;
