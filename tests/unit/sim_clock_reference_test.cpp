@@ -280,6 +280,10 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
                 });
                 both("signExtend", [](Component& c, const auto&) { c.setPortValue(1, 77); });
             }
+            if (step % 7 == 4) {
+                // A stray value on the PC's output, which the PC itself drives on one pass only.
+                both("pc", [](Component& c, const auto&) { c.setPortValue(1, 12); });
+            }
             if (step % 7 == 5) {
                 // A stray value on a wire, its source and every input it feeds alike,
                 // and on an input nothing drives.
