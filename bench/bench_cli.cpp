@@ -7,35 +7,13 @@
 
 #include "asm/Program.h"
 #include "asm/Scanner.h"
+#include "bench/BusyLoop.h"
 #include "cli/Listing.h"
 #include "cli/Output.h"
 #include "cli/StateJson.h"
 #include "sim/Simulator.h"
 
 namespace {
-
-const char* const Loop =
-    "lw $1, 0($0)\n"
-    "lw $2, 4($0)\n"
-    "add $3, $1, $2\n"
-    "sub $4, $3, $1\n"
-    "slt $5, $4, $3\n"
-    "or $6, $5, $2\n"
-    "and $7, $6, $1\n"
-    "sw $7, 8($0)\n"
-    "addi $8, $8, 1\n"
-    "beq $0, $0, -10\n"
-    "nop\n";
-
-void prepare(Simulator& sim, LayoutKind kind) {
-    sim.SetLayout(kind);
-    sim.MemoryAt(2)->Write(0, 9);
-    sim.MemoryAt(2)->Write(4, 5);
-    sim.AssembleProgram(Loop);
-    sim.ResetLayout();
-    sim.MemoryAt(2)->Write(0, 9);
-    sim.MemoryAt(2)->Write(4, 5);
-}
 
 // The runner's standard output pointed at /dev/null.
 class NullOutput {
@@ -50,7 +28,7 @@ public:
 // the difference to BM_Step of the same layout is what tracing costs.
 void BM_TracedStep(benchmark::State& state) {
     Simulator sim;
-    prepare(sim, LayoutKind(state.range(0)));
+    LoadBusyLoop(sim, LayoutKind(state.range(0)));
     const StateWriter writer(sim, state.range(1) != 0);
     NullOutput null;
     uint64_t steps = 0;
@@ -65,7 +43,7 @@ void BM_TracedStep(benchmark::State& state) {
 // The line alone, on a datapath stepped into its loop.
 void BM_TraceLine(benchmark::State& state) {
     Simulator sim;
-    prepare(sim, LayoutKind(state.range(0)));
+    LoadBusyLoop(sim, LayoutKind(state.range(0)));
     for (int i = 0; i < 30; ++i) sim.Step();
     const StateWriter writer(sim, state.range(1) != 0);
     NullOutput null;
