@@ -266,15 +266,9 @@ wxString DefinitionFileDialog(wxWindow* parent, bool save, const wxString& folde
 }
 }  // namespace
 
-wxString MyFrame::NextLoadFolder() {
-    if (loadFolderOffered) return "";
-    loadFolderOffered = true;
-    return FirstLoadFolder(wxGetCwd(), installedData);
-}
-
 void MyFrame::OnLoad(wxCommandEvent&) {
-    const wxString path =
-        chooseDefinitionFile ? chooseDefinitionFile(false) : DefinitionFileDialog(this, false, NextLoadFolder());
+    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(false)
+                                               : DefinitionFileDialog(this, false, loadFolder.Next(wxGetCwd()));
     if (path.empty()) return;
     LoadFile(path);
 }

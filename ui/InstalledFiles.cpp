@@ -33,3 +33,9 @@ wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installe
     if (working.IsOpened() && working.GetFirst(&ignored, "*.def", wxDIR_FILES)) return "";
     return examples.GetPath();
 }
+
+wxString LoadFolderChoice::Next(const wxString& workingFolder) {
+    if (offered) return "";
+    offered = true;
+    return FirstLoadFolder(workingFolder, installed);
+}

@@ -3,6 +3,8 @@
 // folder, and everything is looked up in the working folder as always.
 #pragma once
 
+#include <utility>
+
 #include <wx/string.h>
 
 // share/corvane beside the running program's bin folder; empty when absent.
@@ -15,3 +17,16 @@ wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFo
 // The folder the first Load dialog opens in: the installed examples when the
 // working folder holds no .def file; empty means the working folder.
 wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder);
+
+// Sends only the first Load dialog to the installed examples; later ones open
+// where the toolkit left off.
+class LoadFolderChoice {
+public:
+    explicit LoadFolderChoice(wxString installedFolder) : installed(std::move(installedFolder)) {}
+    // The folder for the next Load dialog; empty means where the toolkit left off.
+    wxString Next(const wxString& workingFolder);
+
+private:
+    wxString installed;
+    bool offered = false;
+};

@@ -102,7 +102,7 @@ void MyFrame::StepBack() {
 
 void MyFrame::BindPresentationKeys(wxWindow* page) {
     // The lists and their tabs need these keys to move between rows and tabs.
-    wxWindow* listBook = lists.at(ids::InstructionList)->GetGrandParent();
+    wxWindow* listBook = lists[ids::InstructionList]->GetGrandParent();
     page->Bind(wxEVT_CHAR_HOOK, [this, listBook](wxKeyEvent& event) {
         for (wxWindow* w = FindFocus(); w; w = w->GetParent()) {
             if (w == listBook) {

@@ -31,7 +31,7 @@ void MyDatalist::OnColumnBeginDrag(wxListEvent& event) { event.Veto(); }
 
 void MyDatalist::OnItemSelected(wxListEvent& event) {
     // Also the selection a rebuild puts back: the row shown selected is the one the drawing follows.
-    selectedAddress = step * int(event.GetIndex());
+    selected = step * int(event.GetIndex());
     event.Skip();
 }
 
@@ -41,8 +41,11 @@ void MyDatalist::Rebuild() {
     InsertTitleColumn();
     InsertColumn(1, "Data", wxLIST_FORMAT_LEFT, -1);
     SetItemCount(rows);
-    long selected = std::clamp(long(std::max(selectedAddress, 0) / step), 0L, long(rows - 1));
-    SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    SelectRow(std::clamp(long(std::max(selected, 0) / step), 0L, long(rows - 1)));
+}
+
+void MyDatalist::SelectRow(long row) {
+    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
 void MyDatalist::SetValueTexts(std::vector<wxString> newTexts) {

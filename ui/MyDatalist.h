@@ -48,16 +48,21 @@ public:
     Rgba RowColour(long row) const;
     int AddressOf(long row) const { return int(row) * step; }
 
-    int step;
-    int rows;
-    wxString title;
-    int selectedAddress = -1;
+    // The address of the row last selected (by the user or a rebuild); -1 before any.
+    int selectedAddress() const { return selected; }
+    // Selects a row as a click would: the list's selection event follows.
+    void SelectRow(long row);
+
+    const int step;
+    const int rows;
+    const wxString title;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
+    int selected = -1;
     std::vector<wxString> texts;
     std::vector<uint64_t> values;
     bool valuesAsText = true;

@@ -111,8 +111,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
     // shows the pages as source; the file system's own table knows them as HTML.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
-    installedData = InstalledDataFolder();
+    const wxString installedData = InstalledDataFolder();
     foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
+    loadFolder = LoadFolderChoice(installedData);
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {

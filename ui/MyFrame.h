@@ -3,9 +3,9 @@
 // (SimulatorPage.cpp, EditorPage.cpp, FrameOptions.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "asm/ShownText.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
+#include "ui/InstalledFiles.h"
 #include "view/ViewState.h"
 
 class MyGLCanvas;
@@ -62,9 +63,6 @@ public:
     // What Load and Save do once the file dialog has given a path.
     void LoadFile(const wxString& path);
     void SaveFile(const wxString& chosenPath);
-    // The folder the next Load dialog opens in: the installed examples the first
-    // time, when the working folder has no .def file; empty means the working folder.
-    wxString NextLoadFolder();
 
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
     // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
@@ -121,6 +119,32 @@ public:
     // Colours, display options, colour ring and highlight: what the canvas draws with,
     // the lists and the pop-ups read. Outlives the simulator that turns the ring.
     ViewState view;
+
+    // The windows the frame made; null until their page is built.
+    MyGLCanvas* drawingCanvas() const { return canvas; }
+    wxScrolledWindow* drawingScroller() const { return drawingPane; }
+    wxPanel* controlPanel() const { return leftPanel; }
+    wxSplitterWindow* simulatorSplit() const { return simulatorSplitter; }
+    wxSplitterWindow* editorSplit() const { return editorSplitter; }
+    wxTextCtrl* programEditor() const { return instructionsText; }
+    wxTextCtrl* messagesBox() const { return messagesText; }
+    wxGrid* dataTable() const { return dataGrid; }
+    // ids::InstructionList, ids::RegisterList or ids::DataList, once the simulator page is built.
+    MyDatalist& stateList(int key) const { return *lists[size_t(key)]; }
+    // Stage captions and the pipeline diagram (ui/ViewControls.h).
+    ViewControls* viewControl() const { return viewControls.get(); }
+    const wxIconBundle& windowIcons() const { return icons; }
+
+    wxHtmlHelpController& helpController() const { return *help; }
+    static constexpr const char* HelpBookName = "Corvane.htb";
+    // Whether the help book was found at start (working folder, else the installed one).
+    bool helpBookFound() const { return foundHelpBook; }
+    // Whether AfterShow has run.
+    bool initialised() const { return shownOnce; }
+    // Puts the sashes where the settings say, as at start.
+    void RestorePanes();
+
+private:
     MyGLCanvas* canvas = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     wxPanel* leftPanel = nullptr;
@@ -129,24 +153,13 @@ public:
     wxSplitterWindow* editorSplitter = nullptr;
     wxTextCtrl* instructionsText = nullptr;
     wxTextCtrl* messagesText = nullptr;
-    std::map<int, MyDatalist*> lists;
     wxGrid* dataGrid = nullptr;
-    wxHtmlHelpController& helpController() const { return *help; }
-    wxIconBundle icons;
-    static constexpr const char* HelpBookName = "Corvane.htb";
-    // Whether the help book was found at start (working folder, else the installed one).
-    bool helpBookFound() const { return foundHelpBook; }
-    // Whether AfterShow has run.
-    bool initialised() const { return shownOnce; }
-    // Puts the sashes where the settings say, as at start.
-    void RestorePanes();
-    // Stage captions and the pipeline diagram (ui/ViewControls.h).
+    // By list key (ids::InstructionList, ...), which is also the simulator's memory index.
+    std::array<MyDatalist*, 3> lists{};
     std::unique_ptr<ViewControls> viewControls;
-    // share/corvane of an installed program, empty in a build tree.
-    wxString installedData;
-    bool loadFolderOffered = false;
+    wxIconBundle icons;
+    LoadFolderChoice loadFolder{wxString()};
 
-private:
     // Not a window: wx leaves deleting it to its owner.
     std::unique_ptr<wxHtmlHelpController> help;
     bool foundHelpBook = false;

@@ -87,7 +87,8 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
 
 void MyFrame::RefreshLists(bool rebuild) {
     const NumberFormat format = view.options.numberFormat;
-    for (auto& [key, list] : lists) {
+    for (int key = 0; key < int(lists.size()); ++key) {
+        MyDatalist* list = lists[size_t(key)];
         if (rebuild) list->Rebuild();
         const Memory* memory = simulator->MemoryAt(key);
         if (key != ids::InstructionList) {
@@ -109,8 +110,8 @@ void MyFrame::RefreshLists(bool rebuild) {
 }
 
 void MyFrame::ColourInstructionRows() {
-    MyDatalist* list = lists.at(ids::InstructionList);
-    const int selected = list->selectedAddress;
+    MyDatalist* list = lists[ids::InstructionList];
+    const int selected = list->selectedAddress();
     simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);
 
     // The program text keeps its colours between steps; a line is restyled only when
@@ -157,7 +158,8 @@ void MyFrame::ArrangePanes() {
         simulatorSplitter->SetSashPosition(s, true);
         editorSplitter->SetSashPosition(e, true);
     }
-    for (auto& [key, list] : lists) {
+    for (MyDatalist* list : lists) {
+        if (!list) continue;
         list->SetColumnWidth(0, 45);
         list->SetColumnWidth(1, s - list->GetColumnWidth(0) - 30);
     }
@@ -210,7 +212,7 @@ void MyFrame::OnReset(wxCommandEvent&) {
 void MyFrame::OnSashChanged(wxSplitterEvent&) { ArrangePanes(); }
 
 void MyFrame::OnInstructionSelected(wxListEvent&) {
-    const int selected = lists.at(ids::InstructionList)->selectedAddress;
+    const int selected = lists[ids::InstructionList]->selectedAddress();
     simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);
     canvas->Render();
 }

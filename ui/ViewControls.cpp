@@ -28,8 +28,8 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
     frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
 
     // Under Step and Reset in the left panel.
-    if (wxSizer* sizer = frame.leftPanel ? frame.leftPanel->GetSizer() : nullptr) {
-        button = new wxButton(frame.leftPanel, ids::DiagramButton, "Pipeline Dia&gram", wxDefaultPosition,
+    if (wxSizer* sizer = frame.controlPanel() ? frame.controlPanel()->GetSizer() : nullptr) {
+        button = new wxButton(frame.controlPanel(), ids::DiagramButton, "Pipeline Dia&gram", wxDefaultPosition,
                               wxDefaultSize, 0, wxDefaultValidator, "button");
         // Above the lists, the last item, so the stepping buttons stay together.
         sizer->Insert(sizer->GetItemCount() > 0 ? sizer->GetItemCount() - 1 : 0, button, 0, wxEXPAND | wxALL, 0);
@@ -38,7 +38,7 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
 
     diagramWindow = new DiagramWindow(&frame, model, frame.simulation());
     diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
-    if (frame.canvas) frame.canvas->ShowCaptions(view.showCaptions);
+    if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
     // The diagram window opens once the frame is on screen.
     if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
@@ -53,13 +53,13 @@ void ViewControls::Follow() {
 }
 
 void ViewControls::ShowCaptions(bool show) {
-    if (frame.canvas) frame.canvas->ShowCaptions(show);
+    if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(show);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, show);
     if (view.showCaptions != show) {
         view.showCaptions = show;
         Save();
     }
-    if (frame.canvas) frame.canvas->Render();
+    if (frame.drawingCanvas()) frame.drawingCanvas()->Render();
 }
 
 void ViewControls::KeepZoom(bool fit, int percent) {

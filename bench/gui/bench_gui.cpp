@@ -52,12 +52,12 @@ MyFrame* OpenFrame() {
     frame->SetSize(0, 0, 1600, 1000);  // no window manager to maximise it
     wxTheApp->SetTopWindow(frame);
     frame->AfterShow();
-    for (int i = 0; i < 2000 && !frame->canvas->drawn(); ++i) Pump(1);
+    for (int i = 0; i < 2000 && !frame->drawingCanvas()->drawn(); ++i) Pump(1);
     return frame;
 }
 
 void LoadProgram(MyFrame& frame) {
-    frame.instructionsText->SetValue(Program);
+    frame.programEditor()->SetValue(Program);
     wxCommandEvent parse(wxEVT_BUTTON, ids::ParseButton);
     frame.ProcessWindowEvent(parse);
     frame.simulation().MemoryAt(ids::DataList)->Write(0, 20);
@@ -74,7 +74,7 @@ void StepPath(benchmark::State& state) {
     frame.ProcessWindowEvent(choose);
     LoadProgram(frame);
     // Every row of the instruction list coloured by a selection, as a student would have it.
-    frame.lists.at(ids::InstructionList)->selectedAddress = 0;
+    frame.stateList(ids::InstructionList).SelectRow(0);
     for (auto _ : state) {
         frame.StepOnce();
         glFinish();
@@ -97,13 +97,13 @@ void ForwardingPart(benchmark::State& state) {
     wxCommandEvent choose(wxEVT_MENU, ids::LayoutForwarding);
     frame.ProcessWindowEvent(choose);
     LoadProgram(frame);
-    frame.lists.at(ids::InstructionList)->selectedAddress = 0;
+    frame.stateList(ids::InstructionList).SelectRow(0);
     for (auto _ : state) {
         frame.simulation().Step();
         if (state.range(0) == 0) {
             frame.RefreshLists(false);
         } else {
-            frame.canvas->Render();
+            frame.drawingCanvas()->Render();
             glFinish();
         }
     }
@@ -136,7 +136,7 @@ BENCHMARK(StartUpToFirstPaint)
 // The window as the X server shows it (the GL canvas included), scaled to `width`.
 bool SaveWindow(MyFrame& frame, const std::string& path, int width) {
     Pump(300);
-    frame.canvas->Render();
+    frame.drawingCanvas()->Render();
     Pump(200);
     const wxRect rect = frame.GetScreenRect();
     const std::string command = "import -window root -crop " + std::to_string(rect.width) + "x" +
@@ -171,9 +171,9 @@ int Screenshots(const std::filesystem::path& folder, int width) {
             frame.ProcessWindowEvent(step);
         }
         // The pipelined layouts colour only the instruction chosen in the list: choose one in flight.
-        frame.lists.at(ids::InstructionList)->selectedAddress = shot.layout == ids::LayoutSimple ? -1 : 4;
+        frame.stateList(ids::InstructionList).SelectRow(shot.layout == ids::LayoutSimple ? 0 : 1);
         frame.RefreshLists(true);
-        frame.canvas->Render();
+        frame.drawingCanvas()->Render();
         const std::string path = (folder / shot.file).string();
         if (!SaveWindow(frame, path, width)) ++failures;
         std::printf("%s\n", path.c_str());

@@ -59,7 +59,7 @@ MyFrame& Frame() {
         theFrame->SetSize(0, 0, 1600, 1000);
         wxTheApp->SetTopWindow(theFrame);
         theFrame->AfterShow();
-        for (int i = 0; i < 200 && !theFrame->canvas->drawn(); ++i) Pump(10);
+        for (int i = 0; i < 200 && !theFrame->drawingCanvas()->drawn(); ++i) Pump(10);
     }
     return *theFrame;
 }
@@ -71,7 +71,7 @@ const std::string& SettingsAtStart() {
 
 Simulator& Sim() { return Frame().simulation(); }
 ViewState& DrawingView() { return Frame().view; }
-MyDatalist& List(int key) { return *Frame().lists.at(key); }
+MyDatalist& List(int key) { return Frame().stateList(key); }
 
 void Menu(int id) {
     wxCommandEvent event(wxEVT_MENU, id);
@@ -91,11 +91,11 @@ void Button(int id) {
 
 void LoadProgram(const std::string& text) {
     MyFrame& f = Frame();
-    f.instructionsText->SetValue(wxString::FromUTF8(text));
+    f.programEditor()->SetValue(wxString::FromUTF8(text));
     Sim().AssembleProgram(text);
     Sim().ResetLayout();
     f.SyncInitialData(false);
-    f.canvas->Render();
+    f.drawingCanvas()->Render();
     f.RefreshLists(true);
 }
 
@@ -108,10 +108,10 @@ void ResetState() {
     DrawingView().options.boldDataLines = true;
     DrawingView().options.highlightSingleInstruction = true;
     f.ShowLeftPanel(true, false);
-    List(ids::InstructionList).selectedAddress = -1;
+    List(ids::InstructionList).SelectRow(0);
     Menu(ids::FormatDecimal);
     Menu(ids::LayoutSimple);
-    f.canvas->ForgetLastItem();
+    f.drawingCanvas()->ForgetLastItem();
 }
 
 std::string SettingsText() {
@@ -150,7 +150,7 @@ bool Picture::Near(double worldX, double worldY, Pixel colour, int radius, int t
 
 Picture Capture() {
     Picture picture;
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     EXPECT_TRUE(canvas.Capture(picture.rgb)) << "the canvas could not draw";
     picture.width = canvas.clientWidth();
     picture.height = canvas.clientHeight();

@@ -18,7 +18,8 @@ wxPoint Middle(const Link& port) {
 }
 
 wxRect ScreenRect(int left, int bottom, int right, int top) {
-    const wxPoint a = Frame().canvas->ModelToScreen(left, bottom), b = Frame().canvas->ModelToScreen(right, top);
+    const wxPoint a = Frame().drawingCanvas()->ModelToScreen(left, bottom),
+                  b = Frame().drawingCanvas()->ModelToScreen(right, top);
     return {a.x, b.y, b.x - a.x, a.y - b.y};
 }
 
@@ -39,7 +40,7 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     const Link& readReg1 = *registers->port(2);
     StepUntil([&] { return readReg1.value() == 2; });
 
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     const wxPoint at = Middle(readReg1);
     TipRequest tip = canvas.TipAt(at.x, at.y);
     ASSERT_TRUE(tip.open);
@@ -65,7 +66,7 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     ASSERT_NE(memory, nullptr);
     StepUntil([&] { return memory->port(1)->value() == 4392992; }, 30);
 
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     const int X = int(memory->x), Y = int(memory->y), W = memory->boxWidth(), H = memory->boxHeight();
     TipRequest tip = canvas.TipAt(X + 3, Y + 3);
     ASSERT_TRUE(tip.open);
@@ -103,7 +104,7 @@ TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
     Button(ids::Step);
     Component* ifId = Sim().ifId();
     ASSERT_NE(ifId, nullptr);
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     const int X = int(ifId->x), Y = int(ifId->y), W = ifId->boxWidth(), H = ifId->boxHeight(), half = W / 2;
 
     TipRequest left = canvas.TipAt(X + 1, Y + H / 2);
@@ -122,7 +123,7 @@ TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
 
 TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     ResetState();
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     Component* control = Find(ComponentType::MainControl);
     Component* alu = Find(ComponentType::ALU, "ALU");
     ASSERT_TRUE(control && alu);
@@ -160,7 +161,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
 
 TEST(Tips, ARebuildForgetsTheLastItem) {
     ResetState();
-    MyGLCanvas& canvas = *Frame().canvas;
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
     // Every component's centre: a rebuild frees them all, and a new one may sit at an
     // old one's address, where a remembered item would pass for the new one.
     std::vector<wxPoint> centres;
@@ -217,7 +218,7 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
     Menu(ids::LayoutPipelined);  // every step fetches the next word
     LoadProgram("addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\n");
     MyFrame& f = Frame();
-    MyGLCanvas& canvas = *f.canvas;
+    MyGLCanvas& canvas = *f.drawingCanvas();
     Component* alu = Find(ComponentType::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     wxUIActionSimulator input;
@@ -240,7 +241,7 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
          {Case{wxMOUSE_BTN_LEFT, "left"}, Case{wxMOUSE_BTN_RIGHT, "right"}, Case{wxMOUSE_BTN_RIGHT, "right again"}}) {
         openTip();
         const uint64_t pc = Sim().pc()->port(1)->value();
-        const bool panelShown = f.simulatorSplitter->IsSplit();
+        const bool panelShown = f.simulatorSplit()->IsSplit();
         input.MouseClick(c.button);
         Pump(150);
         EXPECT_FALSE(canvas.tipOpen()) << c.what << ": the click closes the tip";
@@ -248,8 +249,8 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
             EXPECT_EQ(Sim().pc()->port(1)->value(), pc + 4) << "one step";
         } else {
             EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << c.what;
-            EXPECT_NE(f.simulatorSplitter->IsSplit(), panelShown) << c.what << ": the left panel toggles";
+            EXPECT_NE(f.simulatorSplit()->IsSplit(), panelShown) << c.what << ": the left panel toggles";
         }
     }
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit());
 }

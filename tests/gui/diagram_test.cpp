@@ -30,7 +30,7 @@ void Check(int id, bool on) {
     Frame().ProcessWindowEvent(event);
 }
 
-ViewControls& View() { return *Frame().viewControls; }
+ViewControls& View() { return *Frame().viewControl(); }
 
 std::string ViewFileText() {
     std::ifstream in(ViewSettings::FileName);
@@ -95,11 +95,11 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
             std::vector<const Caption*> all{&captions.cycle};
             for (int i = 0; i < captions.count; ++i) all.push_back(&captions.stages[size_t(i)]);
 
-            Frame().canvas->ShowCaptions(true);
+            Frame().drawingCanvas()->ShowCaptions(true);
             const Picture on = Capture();
-            Frame().canvas->ShowCaptions(false);
+            Frame().drawingCanvas()->ShowCaptions(false);
             const Picture off = Capture();
-            Frame().canvas->ShowCaptions(true);
+            Frame().drawingCanvas()->ShowCaptions(true);
             ASSERT_GE(off.height, 870) << "the canvas shows the whole drawing";
             for (const Caption* c : all) {
                 const Box box = BoxOf(*c);

@@ -48,36 +48,36 @@ protected:
         f.chooseDefinitionFile = nullptr;
         f.askReplace = nullptr;
         ClearGrid();
-        f.instructionsText->Clear();
+        f.programEditor()->Clear();
         f.SyncInitialData(false);
         fs::remove_all(folder);
     }
 
     void ClearGrid() {
-        for (int r = 0; r < 512; ++r) f.dataGrid->SetCellValue(r, 0, "0");
+        for (int r = 0; r < 512; ++r) f.dataTable()->SetCellValue(r, 0, "0");
     }
 
     void Parse(const std::string& text) {
-        f.instructionsText->SetValue(wxString::FromUTF8(text));
+        f.programEditor()->SetValue(wxString::FromUTF8(text));
         Button(ids::ParseButton);
     }
 
     // The user typed text into a cell and left it.
     void EditCell(int row, const wxString& text) {
-        f.dataGrid->SetCellValue(row, 0, text);
-        wxGridEvent changed(ids::DataGrid, wxEVT_GRID_CELL_CHANGED, f.dataGrid, row, 0);
-        f.dataGrid->GetEventHandler()->ProcessEvent(changed);
+        f.dataTable()->SetCellValue(row, 0, text);
+        wxGridEvent changed(ids::DataGrid, wxEVT_GRID_CELL_CHANGED, f.dataTable(), row, 0);
+        f.dataTable()->GetEventHandler()->ProcessEvent(changed);
     }
 
-    std::string Text() const { return std::string(f.instructionsText->GetValue().utf8_str()); }
-    std::string Messages() const { return std::string(f.messagesText->GetValue().utf8_str()); }
+    std::string Text() const { return std::string(f.programEditor()->GetValue().utf8_str()); }
+    std::string Messages() const { return std::string(f.messagesBox()->GetValue().utf8_str()); }
 
     // Whether the characters of line n of the program text are red.
     bool LineIsRed(int n) const {
         long start = 0;
-        for (int i = 0; i < n; ++i) start += f.instructionsText->GetLineLength(i) + 1;
+        for (int i = 0; i < n; ++i) start += f.programEditor()->GetLineLength(i) + 1;
         wxTextAttr style;
-        if (!f.instructionsText->GetStyle(start, style)) return false;
+        if (!f.programEditor()->GetStyle(start, style)) return false;
         return style.HasTextColour() && style.GetTextColour() == *wxRED;
     }
 
@@ -155,7 +155,7 @@ TEST_F(Editor, GridKeepsOnlyWholeNonZeroIntegersWithin32Bits) {
         SCOPED_TRACE(c.typed);
         EditCell(c.row, "5");  // something in force first, so "becomes 0" is a change
         EditCell(c.row, c.typed);
-        EXPECT_EQ(f.dataGrid->GetCellValue(c.row, 0), c.cell);
+        EXPECT_EQ(f.dataTable()->GetCellValue(c.row, 0), c.cell);
         EXPECT_EQ(Sim().MemoryAt(2)->Read(uint64_t(c.row)), c.stored);
         EXPECT_EQ(uint64_t(Sim().InitialData(uint64_t(c.row))), c.stored);
         EXPECT_EQ(List(ids::DataList).GetItemText(c.row, 1), c.listed);
@@ -164,7 +164,7 @@ TEST_F(Editor, GridKeepsOnlyWholeNonZeroIntegersWithin32Bits) {
     EXPECT_EQ(List(ids::DataList).GetItemText(2, 1), "-7") << "signed in every format but binary";
     Menu(ids::FormatBinary);
     EXPECT_EQ(List(ids::DataList).GetItemText(2, 1), "11111111111111111111111111111001");
-    EXPECT_EQ(f.dataGrid->GetCellValue(2, 0), "-7") << "the grid stays decimal";
+    EXPECT_EQ(f.dataTable()->GetCellValue(2, 0), "-7") << "the grid stays decimal";
 }
 
 // Typed with the keyboard into the grid, the whole text meets the rule: the
@@ -186,7 +186,7 @@ TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
         {"12a", "0", 0},         {"-7", "-7", 4294967289u}, {"2147483647", "2147483647", 2147483647u},
     };
     wxUIActionSimulator input;
-    wxGrid& grid = *f.dataGrid;
+    wxGrid& grid = *f.dataTable();
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -216,7 +216,7 @@ TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
 TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EditCell(0, "-5");
     EditCell(3, "9");
-    f.instructionsText->SetValue("lw $8, 0($0)\nadd $9, $8, $8\n");
+    f.programEditor()->SetValue("lw $8, 0($0)\nadd $9, $8, $8\n");
     std::vector<std::pair<wxString, wxString>> questions;
     int answer = wxID_NO;
     f.askReplace = [&](const wxString& text, const wxString& caption) {
@@ -237,7 +237,7 @@ TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EXPECT_TRUE(fs::exists(folder / "prog.DEF.def")) << "the suffix test is case-sensitive";
 
     // Saving over an existing file asks; No writes nothing even after an edit.
-    f.instructionsText->SetValue("nop\n");
+    f.programEditor()->SetValue("nop\n");
     ChooseFile("prog");
     Button(ids::SaveButton);
     ASSERT_EQ(questions.size(), 1u);
@@ -273,7 +273,7 @@ TEST_F(Editor, UnwritableFileIsReportedWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         ChooseFile(c.name);
-        f.instructionsText->SetValue("nop\n");
+        f.programEditor()->SetValue("nop\n");
         Button(ids::SaveButton);
         const std::string expected = std::string(Success) + "\n\nThe file " + (folder / c.name).string() +
                                      ".def could not be written: " + c.reason + ".\n";
@@ -302,9 +302,9 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
             Menu(source);
         EXPECT_EQ(Text(), "ADDI $1, $0, 5\nLW $2, 3($0)\n");
         EXPECT_EQ(Messages(), Success);
-        EXPECT_EQ(f.dataGrid->GetCellValue(3, 0), "-1");
-        EXPECT_EQ(f.dataGrid->GetCellValue(4, 0), "7");
-        EXPECT_EQ(f.dataGrid->GetCellValue(9, 0), "0") << "the grid is the file's";
+        EXPECT_EQ(f.dataTable()->GetCellValue(3, 0), "-1");
+        EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "7");
+        EXPECT_EQ(f.dataTable()->GetCellValue(9, 0), "0") << "the grid is the file's";
         EXPECT_EQ(Sim().MemoryAt(2)->Read(3), 4294967295u);
         EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "reset at the first instruction";
         EXPECT_EQ(Sim().MemoryAt(1)->Read(1), 0u) << "registers cleared";
@@ -318,7 +318,7 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
 
     // A cancel changes nothing.
     ChooseFile("");
-    f.instructionsText->SetValue("nop\n");
+    f.programEditor()->SetValue("nop\n");
     Button(ids::LoadButton);
     EXPECT_EQ(Text(), "nop\n");
 }
@@ -342,7 +342,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Parse("addi $1, $0, 5\nnop\n");
-        f.instructionsText->AppendText("add $2, $1, $1\n");  // typed, not yet parsed
+        f.programEditor()->AppendText("add $2, $1, $1\n");  // typed, not yet parsed
         EditCell(4, "17");
         for (int i = 0; i < 3; ++i) Button(ids::Step);
         const std::string text = Text(), messages = Messages();
@@ -353,7 +353,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
         Button(ids::LoadButton);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File Error\n");
         EXPECT_EQ(Text(), text) << "the unsaved editor text stays";
-        EXPECT_EQ(f.dataGrid->GetCellValue(4, 0), "17");
+        EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "17");
         EXPECT_EQ(Sim().MemoryAt(2)->Read(4), 17u);
         EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << "the simulator is where it was";
         EXPECT_EQ(Sim().MemoryAt(0)->Read(0), word);
@@ -386,7 +386,7 @@ TEST_F(Editor, LinesBeyondTheInstructionMemoryAreKept) {
                                   "',' is required.\n\n" + notice);
     }
     // One line too many, and no error: the first 128 are loaded and run.
-    f.instructionsText->SetValue(typed.substr(0, typed.find("addi $1, $1, 128")) + "nop\n");
+    f.programEditor()->SetValue(typed.substr(0, typed.find("addi $1, $1, 128")) + "nop\n");
     Button(ids::ParseButton);
     EXPECT_EQ(Messages(), std::string(Success) +
                               "\n\nThe program has more than 128 lines: line 129 does not fit in the 128-word "
@@ -432,9 +432,9 @@ TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
     EXPECT_EQ(ReadFile(folder / "bytes.def"), file);
 
     // An edited line is taken as typed; the lines left alone keep their bytes.
-    wxString text = f.instructionsText->GetValue();
+    wxString text = f.programEditor()->GetValue();
     text.Replace(wxString::FromUTF8("add $1\xe2\x90\x80, $2"), "add $1, $2, $4");
-    f.instructionsText->SetValue(text);
+    f.programEditor()->SetValue(text);
     ChooseFile("bytes.def");
     Button(ids::SaveButton);
     std::string expected = file;
@@ -446,7 +446,7 @@ TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
 TEST_F(Editor, OversizedTextIsNotParsed) {
     Parse("nop\n");
     const uint64_t word = Sim().MemoryAt(0)->Read(0);
-    f.instructionsText->SetValue(std::string(MaxSourceBytes, 'x') + "\n");
+    f.programEditor()->SetValue(std::string(MaxSourceBytes, 'x') + "\n");
     Button(ids::ParseButton);
     EXPECT_NE(Messages().find("holds 1048577 bytes, more than the 1048576 a program may have; it was not parsed."),
               std::string::npos)
@@ -458,7 +458,7 @@ TEST_F(Editor, OversizedTextIsNotParsed) {
 TEST_F(Editor, SavedProgramLoadsBackTheSame) {
     EditCell(0, "-5");
     EditCell(511, "2147483647");
-    f.instructionsText->SetValue("lw $1, 0($0)\nbeq $1, $0, -2\nslt $3, $1, $2\nsw $3, 511($0)\n");
+    f.programEditor()->SetValue("lw $1, 0($0)\nbeq $1, $0, -2\nslt $3, $1, $2\nsw $3, 511($0)\n");
     f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
     ChooseFile("round");
     Button(ids::SaveButton);
@@ -472,8 +472,8 @@ TEST_F(Editor, SavedProgramLoadsBackTheSame) {
     Button(ids::LoadButton);
     EXPECT_EQ(Text(), text);
     for (uint64_t a = 0; a < 16; a += 4) EXPECT_EQ(Sim().MemoryAt(0)->Read(a), words[a / 4]) << a;
-    EXPECT_EQ(f.dataGrid->GetCellValue(0, 0), "-5");
-    EXPECT_EQ(f.dataGrid->GetCellValue(511, 0), "2147483647");
+    EXPECT_EQ(f.dataTable()->GetCellValue(0, 0), "-5");
+    EXPECT_EQ(f.dataTable()->GetCellValue(511, 0), "2147483647");
     EXPECT_EQ(Messages(), Success);
 }
 

@@ -39,7 +39,7 @@ TEST(MainWindow, StartsOnTheSimulatorTabAndWritesTheDefaultSettings) {
     EXPECT_EQ(notebook->GetSelection(), 0);
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
     EXPECT_TRUE(f.initialised());
-    EXPECT_TRUE(f.canvas->drawn()) << "the canvas never painted";
+    EXPECT_TRUE(f.drawingCanvas()->drawn()) << "the canvas never painted";
 }
 
 TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
@@ -101,8 +101,8 @@ TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
         EXPECT_GT(images[i].GetAlpha(sizes[i] / 2, sizes[i] / 2), 200) << "the middle is drawn";
     }
     EXPECT_FALSE(images[0].IsSameAs(images[1])) << "two designs per size";
-    EXPECT_TRUE(Frame().icons.GetIconOfExactSize(16).IsOk());
-    EXPECT_TRUE(Frame().icons.GetIconOfExactSize(48).IsOk());
+    EXPECT_TRUE(Frame().windowIcons().GetIconOfExactSize(16).IsOk());
+    EXPECT_TRUE(Frame().windowIcons().GetIconOfExactSize(48).IsOk());
 }
 
 TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {

@@ -91,24 +91,13 @@ TEST(InstalledFiles, FirstLoadOpensTheExamplesOnlyWhenTheWorkingFolderHasNoDefin
 TEST(InstalledFiles, OnlyTheFirstLoadDialogIsSentToTheExamples) {
     Folders f;
     Folders::Touch(f.installed / "examples" / "count-loop.def");
-    MyFrame& frame = Frame();
-    const wxString keptData = frame.installedData;
-    const bool keptOffered = frame.loadFolderOffered;
-    const fs::path keptCwd = fs::current_path();
-    fs::current_path(f.working);
+    LoadFolderChoice first(Str(f.installed));
+    EXPECT_EQ(fs::path(first.Next(Str(f.working)).utf8_string()), f.installed / "examples");
+    EXPECT_EQ(first.Next(Str(f.working)), "") << "later dialogs open where the toolkit left off";
 
-    frame.installedData = Str(f.installed);
-    frame.loadFolderOffered = false;
-    EXPECT_EQ(fs::path(frame.NextLoadFolder().utf8_string()), f.installed / "examples");
-    EXPECT_EQ(frame.NextLoadFolder(), "") << "later dialogs open where the toolkit left off";
-
-    frame.loadFolderOffered = false;
+    LoadFolderChoice mine(Str(f.installed));
     Folders::Touch(f.working / "mine.def");
-    EXPECT_EQ(frame.NextLoadFolder(), "") << "a working folder with programs keeps them in view";
-
-    fs::current_path(keptCwd);
-    frame.installedData = keptData;
-    frame.loadFolderOffered = keptOffered;
+    EXPECT_EQ(mine.Next(Str(f.working)), "") << "a working folder with programs keeps them in view";
 }
 
 TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {

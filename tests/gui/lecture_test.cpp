@@ -36,7 +36,7 @@ PageView Shown() {
                                 std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
         }
     }
-    EXPECT_TRUE(Frame().canvas->Capture(view.pixels));
+    EXPECT_TRUE(Frame().drawingCanvas()->Capture(view.pixels));
     return view;
 }
 
@@ -88,16 +88,16 @@ protected:
     }
     // The canvas pixel (y down) at a world point, at the current zoom.
     wxPoint CanvasPixel(double worldX, double worldY) const {
-        const double z = f.canvas->viewZoom().zoom;
-        return {int(worldX * 4.6 * z), int(f.canvas->clientHeight() - worldY * 5.0 * z)};
+        const double z = f.drawingCanvas()->viewZoom().zoom;
+        return {int(worldX * 4.6 * z), int(f.drawingCanvas()->clientHeight() - worldY * 5.0 * z)};
     }
     // Scrolls the drawing pane so the world point is in view, and returns it on the screen.
     wxPoint Reveal(double worldX, double worldY) {
         const wxPoint at = CanvasPixel(worldX, worldY);
-        const wxSize room = f.drawingPane->GetClientSize();
-        f.drawingPane->Scroll(std::max(0, (at.x - room.x / 2) / 5), std::max(0, (at.y - room.y / 2) / 5));
+        const wxSize room = f.drawingScroller()->GetClientSize();
+        f.drawingScroller()->Scroll(std::max(0, (at.x - room.x / 2) / 5), std::max(0, (at.y - room.y / 2) / 5));
         Pump(150);
-        return f.canvas->ClientToScreen(at);
+        return f.drawingCanvas()->ClientToScreen(at);
     }
 };
 
@@ -120,13 +120,13 @@ TEST_F(Lecture, BackRestoresExactlyWhatOneStepFewerShowed) {
         int selectedRow;
     };
     const Case cases[] = {{LayoutKind::Pipelined, ids::LayoutPipelined, 7, 2},
-                          {LayoutKind::Forwarding, ids::LayoutForwarding, 12, -1},
+                          {LayoutKind::Forwarding, ids::LayoutForwarding, 12, 1},
                           {LayoutKind::Simple, ids::LayoutSimple, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
         Menu(c.layoutItem);
         LoadProgram(LoopProgram);
-        List(ids::InstructionList).selectedAddress = c.selectedRow < 0 ? -1 : 4 * c.selectedRow;
+        List(ids::InstructionList).SelectRow(c.selectedRow);
         f.RefreshLists(true);
         Button(ids::Reset);
         for (int i = 0; i < c.steps - 1; ++i) Button(ids::Step);
@@ -161,8 +161,8 @@ TEST_F(Lecture, PresentationKeysStepBackAndResetFromTheCanvasAndThePage) {
     // Keys go to the window under the pointer when there is no window manager.
     input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(100, 10));
     Pump(50);
-    for (wxWindow* focus : {static_cast<wxWindow*>(f.canvas), f.FindWindow(ids::Step)}) {
-        SCOPED_TRACE(focus == f.canvas ? "canvas focused" : "Step button focused");
+    for (wxWindow* focus : {static_cast<wxWindow*>(f.drawingCanvas()), f.FindWindow(ids::Step)}) {
+        SCOPED_TRACE(focus == f.drawingCanvas() ? "canvas focused" : "Step button focused");
         focus->SetFocus();
         Pump(100);
         for (const Case& c : cases) {
@@ -240,8 +240,8 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
         Pump(200);
         Menu(ids::ZoomFit);
         Pump(300);
-        const MyGLCanvas& canvas = *f.canvas;
-        const wxSize room = f.drawingPane->GetSize();
+        const MyGLCanvas& canvas = *f.drawingCanvas();
+        const wxSize room = f.drawingScroller()->GetSize();
         // The largest zoom that fits: one side of the drawing fills the pane.
         EXPECT_LE(canvas.viewZoom().Width(), room.x);
         EXPECT_LE(canvas.viewZoom().Height(), room.y);
@@ -271,7 +271,7 @@ TEST_F(Lecture, FitShowsTheWholeDrawingAtEveryWindowSize) {
 
 TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     for (int i = 0; i < 5; ++i) Menu(ids::ZoomIn);
-    ASSERT_DOUBLE_EQ(f.canvas->viewZoom().zoom, 2.0);
+    ASSERT_DOUBLE_EQ(f.drawingCanvas()->viewZoom().zoom, 2.0);
     LoadProgram(LoopProgram);
     Button(ids::Reset);
     Component* alu = Find(ComponentType::ALU);
@@ -279,16 +279,16 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = Reveal(cx, cy);
 
-    f.canvas->ForgetLastItem();
+    f.drawingCanvas()->ForgetLastItem();
     input.MouseMove(screen);
     Pump(150);
     input.MouseMove(screen + wxPoint(1, 1));
     Pump(150);
-    const wxPoint world = f.canvas->MouseToModel();
+    const wxPoint world = f.drawingCanvas()->MouseToModel();
     EXPECT_EQ(Sim().ComponentAt(world.x, world.y), alu) << "the mouse at " << world.x << ", " << world.y;
     // The tip of the ALU covers the ALU on the screen.
-    f.canvas->ForgetLastItem();
-    const TipRequest tip = f.canvas->TipAt(world.x, world.y);
+    f.drawingCanvas()->ForgetLastItem();
+    const TipRequest tip = f.drawingCanvas()->TipAt(world.x, world.y);
     ASSERT_TRUE(tip.open);
     EXPECT_TRUE(tip.bounds.Contains(screen)) << "tip at " << tip.bounds.x << ", " << tip.bounds.y;
     EXPECT_NEAR(tip.bounds.width, alu->boxWidth() * 4.6 * 2, 2);
@@ -316,14 +316,14 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     input.MouseMove(screen);
     Pump(150);
     for (const char* button : {"4", "4", "5"}) {
-        const double before = f.canvas->viewZoom().zoom;
+        const double before = f.drawingCanvas()->viewZoom().zoom;
         ASSERT_EQ(std::system((std::string("xdotool keydown ctrl click ") + button + " keyup ctrl").c_str()), 0);
         Pump(400);
-        EXPECT_NE(f.canvas->viewZoom().zoom, before) << "button " << button;
-        const wxPoint world = f.canvas->MouseToModel();
+        EXPECT_NE(f.drawingCanvas()->viewZoom().zoom, before) << "button " << button;
+        const wxPoint world = f.drawingCanvas()->MouseToModel();
         EXPECT_EQ(Sim().ComponentAt(world.x, world.y), registers) << "the pointer left the register file";
     }
-    EXPECT_GT(f.canvas->viewZoom().zoom, 1.0);
+    EXPECT_GT(f.drawingCanvas()->viewZoom().zoom, 1.0);
     EXPECT_EQ(Sim().stepsSinceReset(), 0u) << "the wheel stepped the processor";
     DrawingView().options.flags[setting::ShowPopups] = true;
 }
@@ -361,8 +361,8 @@ TEST_F(Lecture, SavePictureWritesPngSvgOrPdfOrSaysWhyNot) {
             // As on screen, at the zoom.
             wxImage image;
             ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
-            EXPECT_EQ(image.GetWidth(), f.canvas->viewZoom().Width());
-            EXPECT_EQ(image.GetHeight(), f.canvas->viewZoom().Height());
+            EXPECT_EQ(image.GetWidth(), f.drawingCanvas()->viewZoom().Width());
+            EXPECT_EQ(image.GetHeight(), f.drawingCanvas()->viewZoom().Height());
         } else {
             std::ifstream in(path, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -383,7 +383,7 @@ TEST(HighDpi, DrawingHitTestsAndTipsAtTheDisplayScale) {
     if (!scale || std::string(scale) != "2") GTEST_SKIP() << "needs GDK_SCALE=2";
     MyFrame& f = Frame();
     ResetState();
-    MyGLCanvas& canvas = *f.canvas;
+    MyGLCanvas& canvas = *f.drawingCanvas();
     ASSERT_EQ(canvas.DeviceScale(), 2.0);
     Menu(ids::ZoomFit);
     Pump(300);

@@ -98,7 +98,7 @@ TEST(StateLists, HaveTheirRowsAddressesAndFirstRowSelected) {
         EXPECT_TRUE(Selected(list, 0)) << c.title;
         // The row the rebuild selects is the instruction the drawing follows; the
         // register and data lists keep no address.
-        EXPECT_EQ(list.selectedAddress, c.key == ids::InstructionList ? 0 : -1) << c.title;
+        EXPECT_EQ(list.selectedAddress(), c.key == ids::InstructionList ? 0 : -1) << c.title;
     }
 }
 
@@ -116,7 +116,7 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     EXPECT_EQ(instructions.RowColour(0), Stage1());
     EXPECT_EQ(instructions.RowColour(1), White);
     wxTextAttr style;
-    ASSERT_TRUE(Frame().instructionsText->GetStyle(2, style));
+    ASSERT_TRUE(Frame().programEditor()->GetStyle(2, style));
     EXPECT_EQ(style.GetBackgroundColour(), wxColour(Stage1().r, Stage1().g, Stage1().b)) << "program text line 0";
 
     // A changed instruction word shows only at the next rebuild; register values at once.
@@ -126,9 +126,9 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     EXPECT_EQ(instructions.GetItemText(3, 1), "43, 0, 3, 8");
     EXPECT_EQ(instructions.RowColour(0), White);
     EXPECT_EQ(instructions.RowColour(1), Stage1());
-    ASSERT_TRUE(Frame().instructionsText->GetStyle(Frame().instructionsText->XYToPosition(1, 1), style));
+    ASSERT_TRUE(Frame().programEditor()->GetStyle(Frame().programEditor()->XYToPosition(1, 1), style));
     EXPECT_EQ(style.GetBackgroundColour(), wxColour(Stage1().r, Stage1().g, Stage1().b)) << "program text line 1";
-    ASSERT_TRUE(Frame().instructionsText->GetStyle(2, style));
+    ASSERT_TRUE(Frame().programEditor()->GetStyle(2, style));
     EXPECT_EQ(style.GetBackgroundColour(), *wxWHITE);
 
     LoadProgram(SampleProgram);
@@ -161,7 +161,7 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     // Address 4 was fetched one step ago: it is in ID now.
     ChooseInstructionRow(1);
     MyDatalist& instructions = List(ids::InstructionList);
-    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_EQ(instructions.selectedAddress(), 4);
     EXPECT_EQ(DrawingView().highlightStage, 1);
     Button(ids::Step);
     EXPECT_EQ(DrawingView().highlightStage, 2) << "the highlight follows the instruction";
@@ -169,7 +169,7 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     Menu(ids::FormatHexadecimal);
     EXPECT_TRUE(Selected(instructions, 1)) << "the row is selected again after the rebuild";
     EXPECT_FALSE(Selected(instructions, 0));
-    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_EQ(instructions.selectedAddress(), 4);
     EXPECT_TRUE(Selected(List(ids::RegisterList), 0));
 
     ChooseInstructionRow(100);
@@ -179,23 +179,37 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
 
 TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
     ResetState();
+    {
+        // A new list has no selection until its first rebuild selects row 0 through the
+        // list's own event, as the frame's list does at start.
+        auto* fresh = new MyDatalist(4, 512, "Instr.", Frame().controlPanel(), ids::InstructionList);
+        EXPECT_EQ(fresh->selectedAddress(), -1);
+        fresh->Rebuild();
+        Pump(20);
+        EXPECT_EQ(fresh->selectedAddress(), 0) << "the selection event of the rebuild was dropped";
+        fresh->Destroy();
+        Pump(20);
+    }
     Menu(ids::LayoutPipelined);
     MyDatalist& instructions = List(ids::InstructionList);
-    instructions.selectedAddress = -1;
+    instructions.SelectRow(1);
+    LoadProgram(SampleProgram);
+    EXPECT_TRUE(Selected(instructions, 1)) << "a rebuild keeps the chosen row";
+    instructions.SelectRow(0);
     LoadProgram(SampleProgram);
     EXPECT_TRUE(Selected(instructions, 0));
-    EXPECT_EQ(instructions.selectedAddress, 0) << "the selection event of the rebuild was dropped";
+    EXPECT_EQ(instructions.selectedAddress(), 0) << "the selection event of the rebuild was dropped";
     EXPECT_EQ(DrawingView().highlightStage, 0) << "address 0 is being fetched";
     EXPECT_GT(InstructionColouredPixels(Capture()), 100) << "the drawing stays black";
 
     // Real clicks: the row that is already selected, then one whose word is not fetched yet.
     ClickInstructionRow(0);
     EXPECT_TRUE(Selected(instructions, 0));
-    EXPECT_EQ(instructions.selectedAddress, 0);
+    EXPECT_EQ(instructions.selectedAddress(), 0);
     EXPECT_GT(InstructionColouredPixels(Capture()), 100);
     ClickInstructionRow(1);
     EXPECT_TRUE(Selected(instructions, 1));
-    EXPECT_EQ(instructions.selectedAddress, 4);
+    EXPECT_EQ(instructions.selectedAddress(), 4);
     EXPECT_EQ(DrawingView().highlightStage, -1);
     EXPECT_EQ(InstructionColouredPixels(Capture()), 0) << "only the selected instruction is coloured";
     Button(ids::Step);
@@ -206,15 +220,15 @@ TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
 TEST(StateLists, SashMovesAreSavedAndSetTheColumnWidths) {
     ResetState();
     MyFrame& f = Frame();
-    MoveSash(f.simulatorSplitter, 260);
+    MoveSash(f.simulatorSplit(), 260);
     EXPECT_TRUE(SettingsHas("simulatorsashpos: 260;")) << SettingsText();
-    for (auto& [key, list] : f.lists) {
-        EXPECT_EQ(list->GetColumnWidth(0), 45);
-        EXPECT_EQ(list->GetColumnWidth(1), 260 - 75);
+    for (const int key : {ids::InstructionList, ids::RegisterList, ids::DataList}) {
+        EXPECT_EQ(f.stateList(key).GetColumnWidth(0), 45);
+        EXPECT_EQ(f.stateList(key).GetColumnWidth(1), 260 - 75);
     }
-    MoveSash(f.editorSplitter, 330);
+    MoveSash(f.editorSplit(), 330);
     EXPECT_TRUE(SettingsHas("editorsashpos: 330;") && SettingsHas("simulatorsashpos: 260;")) << SettingsText();
-    EXPECT_EQ(f.dataGrid->GetColSize(0), 330 - f.dataGrid->GetRowLabelSize() - 50);
+    EXPECT_EQ(f.dataTable()->GetColSize(0), 330 - f.dataTable()->GetRowLabelSize() - 50);
 }
 
 TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
@@ -226,8 +240,8 @@ TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
     settings.SetInt(setting::EditorSashPos, 60);  // below the grid's row labels and margin
     f.RestorePanes();
     Pump(50);
-    EXPECT_GT(f.simulatorSplitter->GetSashPosition(), 200);
-    EXPECT_GT(f.dataGrid->GetColSize(0), 0);
+    EXPECT_GT(f.simulatorSplit()->GetSashPosition(), 200);
+    EXPECT_GT(f.dataTable()->GetColSize(0), 0);
     Menu(ids::FormatHexadecimal);
     f.SetSize(700, 520);
     Pump(100);
@@ -237,7 +251,7 @@ TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
     EXPECT_TRUE(SettingsHas("simulatorsashpos: 200;") && SettingsHas("editorsashpos: 60;")) << SettingsText();
 
     // A real drag of the simulator sash: what the user leaves is what is stored.
-    wxSplitterWindow& splitter = *f.simulatorSplitter;
+    wxSplitterWindow& splitter = *f.simulatorSplit();
     const int before = splitter.GetSashPosition();
     const wxPoint grip = splitter.ClientToScreen(wxPoint(before + splitter.GetSashSize() / 2, 300));
     wxUIActionSimulator input;
@@ -262,32 +276,32 @@ TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
 TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {
     ResetState();
     MyFrame& f = Frame();
-    MoveSash(f.simulatorSplitter, 280);
+    MoveSash(f.simulatorSplit(), 280);
     wxMouseEvent right(wxEVT_RIGHT_UP);
-    right.SetEventObject(f.canvas);
-    f.canvas->ProcessWindowEvent(right);
-    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    right.SetEventObject(f.drawingCanvas());
+    f.drawingCanvas()->ProcessWindowEvent(right);
+    EXPECT_FALSE(f.simulatorSplit()->IsSplit());
     EXPECT_TRUE(SettingsHas("showleftpanel: 0;"));
 
     // While the panel is hidden a sash move writes nothing.
     const std::string before = SettingsText();
-    MoveSash(f.editorSplitter, 250);
+    MoveSash(f.editorSplit(), 250);
     EXPECT_EQ(SettingsText(), before);
 
-    f.canvas->ProcessWindowEvent(right);
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
-    EXPECT_EQ(f.simulatorSplitter->GetSashPosition(), 280) << "shown again at the stored position";
+    f.drawingCanvas()->ProcessWindowEvent(right);
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit());
+    EXPECT_EQ(f.simulatorSplit()->GetSashPosition(), 280) << "shown again at the stored position";
     EXPECT_TRUE(SettingsHas("showleftpanel: 1;"));
     EXPECT_EQ(List(ids::DataList).GetColumnWidth(1), 280 - 75);
 
     // A start with the setting off begins with the panel hidden.
     Settings::Instance().SetBool(setting::ShowLeftPanel, false);
     f.AfterShow();
-    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    EXPECT_FALSE(f.simulatorSplit()->IsSplit());
     f.ShowLeftPanel(true, false);
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit());
     f.ShowLeftPanel(true, false);
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit()) << "show without toggle never hides";
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit()) << "show without toggle never hides";
 }
 
 TEST(StateLists, LeftClickStepsLikeTheStepButton) {
@@ -295,9 +309,9 @@ TEST(StateLists, LeftClickStepsLikeTheStepButton) {
     LoadProgram(SampleProgram);
     MyFrame& f = Frame();
     wxMouseEvent left(wxEVT_LEFT_UP);
-    left.SetEventObject(f.canvas);
-    for (int i = 0; i < 16 && Sim().MemoryAt(1)->Read(1) == 0; ++i) f.canvas->ProcessWindowEvent(left);
+    left.SetEventObject(f.drawingCanvas());
+    for (int i = 0; i < 16 && Sim().MemoryAt(1)->Read(1) == 0; ++i) f.drawingCanvas()->ProcessWindowEvent(left);
     EXPECT_EQ(List(ids::RegisterList).GetItemText(1, 1), "5");
-    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != 8; ++i) f.canvas->ProcessWindowEvent(left);
+    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != 8; ++i) f.drawingCanvas()->ProcessWindowEvent(left);
     EXPECT_EQ(List(ids::InstructionList).RowColour(2), Stage1());
 }

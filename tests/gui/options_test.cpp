@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
-    MyDialog dialog(&f, -1, f.icons, "Options");
+    MyDialog dialog(&f, -1, f.windowIcons(), "Options");
     EXPECT_EQ(dialog.GetTitle(), "Options");
     EXPECT_EQ(dialog.GetName(), "dialogBox");
 
@@ -183,7 +183,7 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
 }
 
 TEST_F(Options, ColourButtonOpensTheFullChooserOnTheWorkingCopy) {
-    MyDialog dialog(&f, -1, f.icons, "Options");
+    MyDialog dialog(&f, -1, f.windowIcons(), "Options");
     wxColourData offered;
     wxWindow* parent = nullptr;
     dialog.chooseColour = [&](wxWindow* p, wxColourData& data) {
@@ -219,7 +219,7 @@ TEST_F(Options, CancelChangesNothingButWritesTheSettingsFile) {
         },
         wxID_CANCEL);
     EXPECT_EQ(SettingsText(), before);
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit());
     EXPECT_TRUE(DrawingView().options.flags[setting::ShowControlLines]);
     EXPECT_TRUE(DrawingView().options.boldDataLines);
     EXPECT_EQ(Capture().rgb, picture.rgb) << "the drawing is unchanged";
@@ -247,10 +247,10 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
 
     // Left panel: hidden and its setting written.
     Tick(setting::ShowLeftPanel, false);
-    EXPECT_FALSE(f.simulatorSplitter->IsSplit());
+    EXPECT_FALSE(f.simulatorSplit()->IsSplit());
     EXPECT_TRUE(SettingsHas("showleftpanel: 0;"));
     Tick(setting::ShowLeftPanel, true);
-    EXPECT_TRUE(f.simulatorSplitter->IsSplit());
+    EXPECT_TRUE(f.simulatorSplit()->IsSplit());
     EXPECT_TRUE(SettingsHas("showleftpanel: 1;"));
 
     // Fields: the instruction list shows whole words.
@@ -278,11 +278,11 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     }
 
     // Pop-ups off: hovering the ALU opens nothing.
-    f.canvas->ForgetLastItem();
-    EXPECT_TRUE(f.canvas->TipAt(ax, ay).open);
+    f.drawingCanvas()->ForgetLastItem();
+    EXPECT_TRUE(f.drawingCanvas()->TipAt(ax, ay).open);
     Tick(setting::ShowPopups, false);
-    f.canvas->ForgetLastItem();
-    EXPECT_FALSE(f.canvas->TipAt(ax, ay).open);
+    f.drawingCanvas()->ForgetLastItem();
+    EXPECT_FALSE(f.drawingCanvas()->TipAt(ax, ay).open);
     EXPECT_TRUE(SettingsHas("showpopups: 0;"));
     Tick(setting::ShowPopups, true);
 
@@ -297,7 +297,7 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     // Highlighting: on a pipelined layout, with the selected row's instruction nowhere in
     // the pipeline, it leaves no stage colour.
     Menu(ids::LayoutPipelined);
-    List(ids::InstructionList).selectedAddress = 400;
+    List(ids::InstructionList).SelectRow(100);
     for (int i = 0; i < 3; ++i) Button(ids::Step);
     auto stagePixels = [] {
         const Picture p = Capture();

@@ -35,8 +35,8 @@ protected:
 
     void SetUp() override {
         ResetState();
-        f.instructionsText->Clear();
-        f.messagesText->Clear();
+        f.programEditor()->Clear();
+        f.messagesBox()->Clear();
         oldRect = f.GetRect();
         f.SetSize(10, 10, 1800, 1040);
         f.Raise();
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         f.SetSize(oldRect);
-        f.instructionsText->Clear();
+        f.programEditor()->Clear();
         Pump(100);
     }
 
@@ -73,20 +73,20 @@ protected:
 
 TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
     ClickTab(1);
-    Click(f.instructionsText);
+    Click(f.programEditor());
     for (const char* line : {"addi $1, $0, 5", "nop", "nop", "add $2, $1, $1", "sw $2, 3($0)"}) {
         input.Text(line);
         input.Char(WXK_RETURN);
         Pump(50);
     }
     Pump(200);
-    EXPECT_EQ(std::string(f.instructionsText->GetValue().utf8_str()),
+    EXPECT_EQ(std::string(f.programEditor()->GetValue().utf8_str()),
               "addi $1, $0, 5\nnop\nnop\nadd $2, $1, $1\nsw $2, 3($0)\n");
 
     Click(f.FindWindow(ids::ParseButton));
-    EXPECT_EQ(std::string(f.instructionsText->GetValue().utf8_str()),
+    EXPECT_EQ(std::string(f.programEditor()->GetValue().utf8_str()),
               "ADDI $1, $0, 5\nNOP\nNOP\nADD $2, $1, $1\nSW $2, 3($0)\n");
-    EXPECT_EQ(f.messagesText->GetValue(), "Instructions successfully parsed. Your program is now ready to run.");
+    EXPECT_EQ(f.messagesBox()->GetValue(), "Instructions successfully parsed. Your program is now ready to run.");
 
     ClickTab(0);
     wxWindow* step = f.FindWindow(ids::Step);
@@ -98,14 +98,14 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
     Component* alu = Find(ComponentType::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     const wxPoint centre =
-        f.canvas->ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
-    ASSERT_TRUE(f.canvas->GetScreenRect().Contains(centre)) << "the ALU is on screen";
+        f.drawingCanvas()->ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+    ASSERT_TRUE(f.drawingCanvas()->GetScreenRect().Contains(centre)) << "the ALU is on screen";
     MoveTo(centre + wxPoint(-3, 0));
     MoveTo(centre);
-    EXPECT_TRUE(f.canvas->tipOpen()) << "no tip over the ALU";
-    const wxPoint world = f.canvas->MouseToModel();
-    EXPECT_FALSE(f.canvas->TipAt(world.x, world.y).open) << "the open tip is not the ALU's";
-    MoveTo(f.canvas->GetScreenRect().GetPosition() + wxPoint(3, 3));
+    EXPECT_TRUE(f.drawingCanvas()->tipOpen()) << "no tip over the ALU";
+    const wxPoint world = f.drawingCanvas()->MouseToModel();
+    EXPECT_FALSE(f.drawingCanvas()->TipAt(world.x, world.y).open) << "the open tip is not the ALU's";
+    MoveTo(f.drawingCanvas()->GetScreenRect().GetPosition() + wxPoint(3, 3));
 
     // Layout > Pipelined through the menu's keys, then Ctrl+H.
     input.Char('l', wxMOD_ALT);
