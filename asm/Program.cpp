@@ -87,20 +87,17 @@ void Program::LineStep() {
     Next();
     lineErrors = 0;
     switch (token) {
-    case TokenKind::LW:
-    case TokenKind::SW: MemoryForm(); break;
-    case TokenKind::ADDI:
-    case TokenKind::BEQ: ImmediateForm(); break;
-    case TokenKind::ADD:
-    case TokenKind::SUB:
-    case TokenKind::SLT:
-    case TokenKind::AND:
-    case TokenKind::OR: RegisterForm(); break;
-    case TokenKind::NOP:
-        kind = Mnemonic::NOP;
-        kinds[address] = kind;
-        EndOfLine();
-        FinishLine(0, std::string(MnemonicText(kind)) + "\n");
+    case TokenKind::Instruction:
+        kind = scanner.Instruction();
+        if (kind == Mnemonic::LW || kind == Mnemonic::SW) {
+            MemoryForm();
+        } else if (IsIFormat(kind)) {
+            ImmediateForm();
+        } else if (IsRFormat(kind)) {
+            RegisterForm();
+        } else {
+            NopForm();
+        }
         break;
     case TokenKind::EndOfInput:
     case TokenKind::EndOfLine:
@@ -113,8 +110,13 @@ void Program::LineStep() {
     }
 }
 
+void Program::NopForm() {
+    kinds[address] = kind;
+    EndOfLine();
+    FinishLine(0, std::string(MnemonicText(kind)) + "\n");
+}
+
 void Program::MemoryForm() {
-    kind = Mnemonic(token);
     kinds[address] = kind;
     const int rt = Register();
     Expect(TokenKind::Comma, AsmError::CommaRequired);
@@ -130,7 +132,6 @@ void Program::MemoryForm() {
 }
 
 void Program::ImmediateForm() {
-    kind = Mnemonic(token);
     kinds[address] = kind;
     const int r1 = Register();
     Expect(TokenKind::Comma, AsmError::CommaRequired);
@@ -146,7 +147,6 @@ void Program::ImmediateForm() {
 }
 
 void Program::RegisterForm() {
-    kind = Mnemonic(token);
     kinds[address] = kind;
     const int rd = Register();
     Expect(TokenKind::Comma, AsmError::CommaRequired);

@@ -62,6 +62,7 @@ private:
     void Next();
     bool LineEnded() const;
     void LineStep();
+    void NopForm();
     void MemoryForm();
     void ImmediateForm();
     void RegisterForm();

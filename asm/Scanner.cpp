@@ -11,24 +11,11 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
 
-Scanner::Scanner(const std::string& fileName)
-    : keywords{{
-          {"lw", TokenKind::LW},
-          {"sw", TokenKind::SW},
-          {"addi", TokenKind::ADDI},
-          {"beq", TokenKind::BEQ},
-          {"add", TokenKind::ADD},
-          {"sub", TokenKind::SUB},
-          {"slt", TokenKind::SLT},
-          {"and", TokenKind::AND},
-          {"or", TokenKind::OR},
-          {"nop", TokenKind::NOP},
-          {"data", TokenKind::DataLabel},
-      }} {
+Scanner::Scanner(const std::string& fileName) {
     if (fileName.empty()) {
         return;
     }
@@ -130,7 +117,7 @@ TokenKind Scanner::ReadWord() {
     bool tooLong = false;
     while (!atEnd && (IsLetter(current) || IsDigit(current))) {
         if (word.size() < longestKeyword) {
-            word += Lower(current);
+            word += Upper(current);
         } else {
             tooLong = true;
         }
@@ -139,12 +126,14 @@ TokenKind Scanner::ReadWord() {
     if (tooLong) {
         return TokenKind::Unknown;
     }
-    for (const Keyword& keyword : keywords) {
-        if (word == keyword.text) {
-            return keyword.kind;
+    // The mnemonics are spelt once, in the instruction set's table.
+    for (int k = 1; k < MnemonicCount; ++k) {
+        if (word == MnemonicText(Mnemonic(k))) {
+            instruction = Mnemonic(k);
+            return TokenKind::Instruction;
         }
     }
-    return TokenKind::Unknown;
+    return word == "DATA" ? TokenKind::DataLabel : TokenKind::Unknown;
 }
 
 bool Scanner::FileGood() const { return fileGood; }

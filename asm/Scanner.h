@@ -1,35 +1,24 @@
 // Cuts program text into tokens and remembers the text of the last finished line.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "asm/Isa.h"
 
-// Token kinds; 1..10 are the Mnemonic values of the keywords.
 enum class TokenKind : int {
-    Unknown = 0,
-    LW = 1,
-    SW = 2,
-    ADDI = 3,
-    BEQ = 4,
-    ADD = 5,
-    SUB = 6,
-    SLT = 7,
-    AND = 8,
-    OR = 9,
-    NOP = 10,
-    Number = 11,
-    Colon = 12,
-    Dollar = 13,
-    Comma = 14,
-    LeftParen = 15,
-    RightParen = 16,
-    EndOfInput = 17,
-    EndOfLine = 18,
-    DataLabel = 19,
+    Unknown,
+    Instruction,  // which one: Scanner::Instruction()
+    Number,
+    Colon,
+    Dollar,
+    Comma,
+    LeftParen,
+    RightParen,
+    EndOfInput,
+    EndOfLine,
+    DataLabel,
 };
 
 // Far beyond any program the datapath holds (128 instructions, 512 data words):
@@ -46,6 +35,8 @@ public:
     void ReadChar();
     TokenKind NextToken();
     int32_t Value() const { return value; }
+    // The mnemonic of the last Instruction token.
+    Mnemonic Instruction() const { return instruction; }
     const std::string& LastLine() const { return lastLine; }
 
     // A file was opened and is not empty.
@@ -68,10 +59,5 @@ private:
     std::string lastLine;
     std::string word;
     int32_t value = 0;
-
-    struct Keyword {
-        const char* text;
-        TokenKind kind;
-    };
-    std::array<Keyword, 11> keywords;
+    Mnemonic instruction = Mnemonic::None;
 };

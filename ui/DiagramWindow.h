@@ -43,5 +43,8 @@ private:
 class DiagramWindow : public wxFrame {
 public:
     DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, const Simulator& simulator);
+    DiagramPanel& diagramPanel() const { return *panel; }
+
+private:
     DiagramPanel* panel = nullptr;
 };

@@ -9,6 +9,7 @@ class MyApp : public wxApp {
 public:
     bool OnInit() override;
 
+private:
     MyFrame* frame = nullptr;
 };
 

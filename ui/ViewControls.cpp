@@ -49,7 +49,7 @@ ViewControls::~ViewControls() = default;
 
 void ViewControls::Follow() {
     model.Sync(frame.simulation());
-    if (diagramWindow && diagramWindow->IsShown()) diagramWindow->panel->Follow();
+    if (diagramWindow && diagramWindow->IsShown()) diagramWindow->diagramPanel().Follow();
 }
 
 void ViewControls::ShowCaptions(bool show) {
@@ -81,7 +81,7 @@ void ViewControls::ShowDiagram(bool show) {
         model.Sync(frame.simulation());
         diagramWindow->Show();
         diagramWindow->Raise();
-        diagramWindow->panel->Follow();
+        diagramWindow->diagramPanel().Follow();
     } else {
         diagramWindow->Hide();
     }

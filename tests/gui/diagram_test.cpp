@@ -162,7 +162,7 @@ TEST(DiagramWindowOnScreen, FollowsStepResetLayoutAndLoad) {
     ASSERT_TRUE(window.IsShown());
     EXPECT_TRUE(Frame().GetMenuBar()->IsChecked(ids::ViewDiagram));
     EXPECT_NE(ViewFileText().find("showpipelinediagram: 1;"), std::string::npos);
-    DiagramPanel& panel = *window.panel;
+    DiagramPanel& panel = window.diagramPanel();
     const PipelineDiagram& diagram = View().diagram();
     EXPECT_EQ(diagram.cycle(), 1u);
 

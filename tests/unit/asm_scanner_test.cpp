@@ -21,13 +21,18 @@ std::vector<Token> Tokens(const std::string& text) {
     scanner.ReadChar();
     std::vector<Token> tokens;
     for (TokenKind kind = scanner.NextToken(); kind != TokenKind::EndOfInput; kind = scanner.NextToken()) {
-        tokens.push_back({kind, kind == TokenKind::Number ? scanner.Value() : 0});
+        const int32_t value = kind == TokenKind::Number        ? scanner.Value()
+                              : kind == TokenKind::Instruction ? int32_t(scanner.Instruction())
+                                                               : 0;
+        tokens.push_back({kind, value});
     }
     return tokens;
 }
 
 constexpr auto N = TokenKind::Number;
 constexpr auto U = TokenKind::Unknown;
+// An instruction token carries its mnemonic.
+constexpr Token I(Mnemonic m) { return {TokenKind::Instruction, int32_t(m)}; }
 
 struct TokenCase {
     std::string text;
@@ -38,13 +43,13 @@ struct TokenCase {
 // clang-format off
 const TokenCase tokenCases[] = {
     {"Lw $8 ,4 ( $9 )",
-     {{TokenKind::LW, 0}, {TokenKind::Dollar, 0}, {N, 8}, {TokenKind::Comma, 0}, {N, 4}, {TokenKind::LeftParen, 0},
+     {I(Mnemonic::LW), {TokenKind::Dollar, 0}, {N, 8}, {TokenKind::Comma, 0}, {N, 4}, {TokenKind::LeftParen, 0},
       {TokenKind::Dollar, 0}, {N, 9}, {TokenKind::RightParen, 0}},
      "mixed case keyword and spacing"},
     {"lw sw addi beq add sub slt and or nop data DATA",
-     {{TokenKind::LW, 0}, {TokenKind::SW, 0}, {TokenKind::ADDI, 0}, {TokenKind::BEQ, 0}, {TokenKind::ADD, 0},
-      {TokenKind::SUB, 0}, {TokenKind::SLT, 0}, {TokenKind::AND, 0}, {TokenKind::OR, 0}, {TokenKind::NOP, 0},
-      {TokenKind::DataLabel, 0}, {TokenKind::DataLabel, 0}},
+     {I(Mnemonic::LW), I(Mnemonic::SW), I(Mnemonic::ADDI), I(Mnemonic::BEQ), I(Mnemonic::ADD), I(Mnemonic::SUB),
+      I(Mnemonic::SLT), I(Mnemonic::AND), I(Mnemonic::OR), I(Mnemonic::NOP), {TokenKind::DataLabel, 0},
+      {TokenKind::DataLabel, 0}},
      "every keyword"},
     {"add1 addix dat datax", {{U, 0}, {U, 0}, {U, 0}, {U, 0}}, "near-keywords are unknown words"},
     {"4294967295 4294967296 -2147483648 2147483648", {{N, -1}, {N, 0}, {N, INT32_MIN}, {N, INT32_MIN}},
