@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "settings/ViewSettings.h"
+#include "tests/LoopProgram.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -39,17 +40,6 @@ PageView Shown() {
     EXPECT_TRUE(Frame().drawingCanvas()->Capture(view.pixels));
     return view;
 }
-
-// A loop with loads, stores and a taken branch, so colours, fade and the data list all change.
-const char* const LoopProgram =
-    "lw $1, 0($0)\n"
-    "addi $2, $2, 3\n"
-    "add $3, $1, $2\n"
-    "sw $3, 8($0)\n"
-    "addi $1, $1, -1\n"
-    "beq $1, $0, 1\n"
-    "beq $0, $0, -5\n"
-    "sub $4, $3, $2\n";
 
 class Lecture : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "sim/StepControl.h"
 #include "sim_support.h"
+#include "tests/LoopProgram.h"
 
 using namespace simtest;
 
@@ -43,16 +44,6 @@ Snapshot snapshot(const Simulator& sim) {
     return s;
 }
 
-const char* const Loop =
-    "lw $1, 0($0)\n"
-    "addi $2, $2, 3\n"
-    "add $3, $1, $2\n"
-    "sw $3, 8($0)\n"
-    "addi $1, $1, -1\n"
-    "beq $1, $0, 1\n"
-    "beq $0, $0, -5\n"
-    "sub $4, $3, $2\n";
-
 const LayoutKind Layouts[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
 
 }  // namespace
@@ -63,18 +54,18 @@ TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
             SCOPED_TRACE(std::string(layoutName(kind)) + ", " + std::to_string(n) + " steps");
             // A fresh run and a replayed one, each with its own colour ring.
             Simulator fresh;
-            loadProgram(fresh, kind, Loop, {{0, 3}});
+            loadProgram(fresh, kind, LoopProgram, {{0, 3}});
             steps(fresh, n - 1);
             const Snapshot expected = snapshot(fresh);
 
             Simulator stepped;
-            loadProgram(stepped, kind, Loop, {{0, 3}});
+            loadProgram(stepped, kind, LoopProgram, {{0, 3}});
             steps(stepped, n);
             ASSERT_EQ(stepped.stepsSinceReset(), uint64_t(n));
             ReplaySteps(
                 stepped,
                 [&] {
-                    loadProgram(stepped, kind, Loop, {{0, 3}});
+                    loadProgram(stepped, kind, LoopProgram, {{0, 3}});
                 },
                 stepped.stepsSinceReset() - 1);
             EXPECT_EQ(stepped.stepsSinceReset(), uint64_t(n - 1));
@@ -85,7 +76,7 @@ TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
 
 TEST(StepBack, ResetAndLayoutChangesStartTheCountAgain) {
     Simulator sim;
-    loadProgram(sim, LayoutKind::Pipelined, Loop);
+    loadProgram(sim, LayoutKind::Pipelined, LoopProgram);
     steps(sim, 4);
     sim.ResetLayout();
     EXPECT_EQ(sim.stepsSinceReset(), 0u);
@@ -96,8 +87,8 @@ TEST(StepBack, ResetAndLayoutChangesStartTheCountAgain) {
 
 TEST(StepInstruction, SingleCycleTakesTheSevenPassesOfOneInstruction) {
     Simulator byInstruction, bySteps;
-    loadProgram(byInstruction, LayoutKind::Simple, Loop, {{0, 3}});
-    loadProgram(bySteps, LayoutKind::Simple, Loop, {{0, 3}});
+    loadProgram(byInstruction, LayoutKind::Simple, LoopProgram, {{0, 3}});
+    loadProgram(bySteps, LayoutKind::Simple, LoopProgram, {{0, 3}});
     EXPECT_TRUE(AtInstructionStart(byInstruction));
     for (int instruction = 0; instruction < 12; ++instruction) {
         SCOPED_TRACE("instruction " + std::to_string(instruction));
@@ -113,7 +104,7 @@ TEST(StepInstruction, SingleCycleTakesTheSevenPassesOfOneInstruction) {
 TEST(StepInstruction, PipelinedLayoutsTakeOneClockCycle) {
     for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
         Simulator sim;
-        loadProgram(sim, kind, Loop);
+        loadProgram(sim, kind, LoopProgram);
         EXPECT_EQ(StepInstruction(sim), 1u) << layoutName(kind);
     }
 }
