@@ -21,9 +21,3 @@ void Memory::Clear() {
     dense.fill(0);
     sparse.clear();
 }
-
-std::map<uint64_t, uint64_t> Memory::NonZeroEntries() const {
-    std::map<uint64_t, uint64_t> out;
-    ForEachNonZero([&out](uint64_t a, uint64_t v) { out.emplace_hint(out.end(), a, v); });
-    return out;
-}

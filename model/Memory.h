@@ -25,10 +25,8 @@ public:
     void Clear();
     // Counts every Write and Clear, so a reader can tell the contents may have changed.
     uint64_t changeCount() const { return changes; }
-    // Every address that holds a nonzero value, ascending.
-    std::map<uint64_t, uint64_t> NonZeroEntries() const;
-    // The same entries handed to visit(address, value) one by one, copying nothing (a traced run
-    // reads them after every step).
+    // Every address that holds a nonzero value, ascending, handed to visit(address, value) one by
+    // one, copying nothing (a traced run reads them after every step).
     template <class Visit>
     void ForEachNonZero(Visit&& visit) const {
         for (uint64_t a = 0; a < DenseKeys; ++a)

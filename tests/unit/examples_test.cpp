@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "memory_contents.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -81,7 +82,7 @@ TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
             EXPECT_EQ(reg(sim, r), it == e.registers.end() ? 0 : it->second) << "$" << r;
         }
         std::map<uint64_t, int32_t> data;
-        for (const auto& [address, value] : sim.MemoryAt(2)->NonZeroEntries())
+        for (const auto& [address, value] : NonZero(*sim.MemoryAt(2)))
             if (uint32_t(value) != 0) data[address] = int32_t(uint32_t(value));
         EXPECT_EQ(data, e.data);
         // The final state has been reached: further steps change nothing.

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "memory_contents.h"
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
 #include "model/Registers.h"
@@ -24,11 +25,10 @@ TEST(MemoryContents, AnyKeyIsAnAddressAndAbsentOnesReadZero) {
     EXPECT_EQ(m.Read(513), 0u);
 
     m.Write(512, 0);  // a zero value is not listed
-    const std::map<uint64_t, uint64_t> listed = m.NonZeroEntries();
-    std::vector<uint64_t> order;
-    for (const auto& [k, v] : listed) order.push_back(k);
-    EXPECT_EQ(order, (std::vector<uint64_t>{0, 1, 31, 511, 4096, 0xFFFFFFFFull, ~uint64_t(0)}));
-    EXPECT_EQ(listed.at(4096), 4096u ^ 0xABCD);
+    MemoryContents expected;
+    for (uint64_t k : keys)
+        if (k != 512) expected.emplace_back(k, k ^ 0xABCD);
+    EXPECT_EQ(NonZero(m), expected) << "ascending, the dense and the sparse part in one order";
 }
 
 TEST(MemoryContents, ClearEmptiesEverything) {
@@ -38,7 +38,7 @@ TEST(MemoryContents, ClearEmptiesEverything) {
     r.Clear();
     EXPECT_EQ(r.Read(5), 0u);
     EXPECT_EQ(r.Read(100000), 0u);
-    EXPECT_TRUE(r.NonZeroEntries().empty());
+    EXPECT_TRUE(NonZero(r).empty());
 }
 
 // ---- Instruction memory ----
@@ -123,7 +123,7 @@ TEST(RegistersTest, RegisterZeroIsNeverWritten) {
         for (int pass = 1; pass <= 21; ++pass) b.regs.evaluate();
         EXPECT_EQ(b.regs.Read(0), 0u) << int(kind);
         EXPECT_EQ(b.readData1(), 0u) << int(kind);
-        EXPECT_TRUE(b.regs.NonZeroEntries().empty()) << int(kind);
+        EXPECT_TRUE(NonZero(b.regs).empty()) << int(kind);
     }
 }
 

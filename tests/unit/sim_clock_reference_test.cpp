@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "memory_contents.h"
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
 #include "model/Node.h"
@@ -30,7 +31,7 @@ public:
         built.pc->commitActivity();
         if (sim.assembled())
             for (uint64_t a = 0; a <= 508; a += 4) built.instructionMemory->Write(a, program.WordAt(a));
-        for (const auto& [address, value] : sim.MemoryAt(2)->NonZeroEntries()) built.dataMemory->Write(address, value);
+        for (const auto& [address, value] : NonZero(*sim.MemoryAt(2))) built.dataMemory->Write(address, value);
         stageKinds.fill(Mnemonic::None);
         slots.fill(~uint64_t(0));
         const uint64_t a = built.pc->port(1)->value();
@@ -165,7 +166,7 @@ std::string difference(const Simulator& sim, const Reference& ref) {
         const Memory* theirs = m == 0   ? ref.built.instructionMemory
                                : m == 1 ? ref.built.registers
                                         : ref.built.dataMemory;
-        if (mine->NonZeroEntries() != theirs->NonZeroEntries()) return "memory " + std::to_string(m);
+        if (NonZero(*mine) != NonZero(*theirs)) return "memory " + std::to_string(m);
     }
     if (sim.stageKinds() != ref.stageKinds) return "stage kinds";
     if (sim.slotAddresses() != ref.slots || sim.ringIndex() != ref.ring) return "ring";
