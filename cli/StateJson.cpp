@@ -80,19 +80,19 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
         const Component& owner = *registry[c];
         for (int p = 0; p < owner.portCount(); ++p) {
             const Link* port = owner.port(p);
-            if (!port || !port->isOutput) continue;
+            if (!port || !port->isOutput()) continue;
             const auto* output = static_cast<const OutputLink*>(port);
-            if (output->targets.empty()) continue;
+            if (output->targets().empty()) continue;
             sources.push_back({port, &owner, resolveJunctions(output), uint32_t(wireList.size()),
-                               uint32_t(output->targets.size()), false});
-            for (const InputLink* target : output->targets) {
-                const auto found = indexOf.find(target->owner);
+                               uint32_t(output->targets().size()), false});
+            for (const InputLink* target : output->targets()) {
+                const auto found = indexOf.find(target->owner());
                 const size_t to = found == indexOf.end() ? registry.size() : found->second;
                 const size_t begin = wireText.size();
                 wireText += wireList.empty() ? "{\"from\": [" : ", {\"from\": [";
                 wireText += std::to_string(c) + ", " + std::to_string(p) + "], \"to\": [" + std::to_string(to) + ", " +
-                            std::to_string(target->index) + "], \"colour\": \"";
-                const bool dataWire = isDataWire(*port, owner, *target->owner);
+                            std::to_string(target->index()) + "], \"colour\": \"";
+                const bool dataWire = isDataWire(*port, owner, *target->owner());
                 wireList.push_back({uint32_t(begin), uint32_t(wireText.size() - begin), dataWire});
                 sources.back().anyData |= dataWire;
             }

@@ -6,7 +6,7 @@
 #include "model/DrawContext.h"
 
 ALU::ALU(double x, double y, double width, double height, std::string name, bool isPcPath)
-    : Component(x, y, width, height, std::move(name), ComponentType::ALU, false, isPcPath, 0.51, 0.48) {
+    : Component(x, y, width, height, std::move(name), ComponentKind::ALU, false, isPcPath, 0.51, 0.48) {
     createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
     createInputPort(Input2, 0, 0.2, PortSide::Left, "Input2", false, false, false, 0, 0);
     createInputPort(Control, 0.5, 0.167, PortSide::Bottom, "Control", false, false, false, 0, 0);
@@ -24,15 +24,15 @@ void ALU::draw(const DrawContext& dc) {
     SavedPainterState saved(painter);
     enterLocalFrame(painter);
     const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
-    const Colour third = colourLerp(colour, fadeColour, 0.33f);
-    const Colour twoThirds = colourLerp(colour, fadeColour, 0.67f);
+    const Colour third = colourLerp(colour(), fadeColour, 0.33f);
+    const Colour twoThirds = colourLerp(colour(), fadeColour, 0.67f);
     const std::array<PaintVertex, 7> body{{{0, 0, fadeColour},
                                            {0, 0.33, twoThirds},
                                            {1, 0.33, third},
                                            {0.45, 0.5, third},
-                                           {1, 0.67, colour},
+                                           {1, 0.67, colour()},
                                            {0, 0.67, third},
-                                           {0, 1, colour}}};
+                                           {0, 1, colour()}}};
     painter.shape(PaintShape::TriangleStrip, body);
 
     const Colour& border = dc.view.colours[ColourKey::Border];

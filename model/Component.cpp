@@ -7,10 +7,10 @@ namespace {
 int nextComponentId = 0;
 }  // namespace
 
-Component::Component(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
-                     bool isPcPath, double labelX, double labelY)
+Component::Component(double x, double y, double width, double height, std::string name, ComponentKind kind,
+                     bool isControl, bool isPcPath, double labelX, double labelY)
     : name(std::move(name)),
-      typeCode(typeCode),
+      kind(kind),
       x(x),
       y(y),
       labelX(labelX),
@@ -23,13 +23,17 @@ Component::Component(double x, double y, double width, double height, std::strin
 
 void Component::reset() {}
 
-void Component::applyColour(const ColourTable& colours) { colour = colours[ColourKey::ComponentBody]; }
+void Component::applyColour(const ColourTable& colours) { bodyColour = colours[ColourKey::ComponentBody]; }
 
 void Component::latchInputs() {
-    if (isActive()) fade = 0.7f;
-    if (typeCode == ComponentType::Node) return;
+    if (isActive()) fadeLevel = 0.7f;
+    if (kind == ComponentKind::Node) return;
+    pullInputs();
+}
+
+void Component::pullInputs() {
     for (auto& p : ports) {
-        if (p && !p->isOutput) static_cast<InputLink&>(*p).pullFromSource();
+        if (p && !p->isOutput()) static_cast<InputLink&>(*p).pullFromSource();
     }
 }
 
@@ -37,7 +41,7 @@ void Component::evaluate() {}
 
 bool Component::inputsValid() const {
     for (const auto& p : ports) {
-        if (p && !p->isOutput && !p->isValid()) return false;
+        if (p && !p->isOutput() && !p->isValid()) return false;
     }
     return true;
 }
@@ -46,7 +50,7 @@ bool Component::portsValid(ReadyPorts wanted) const {
     if (wanted == EveryInput) return inputsValid();
     for (size_t i = 0; i < ports.size() && i < 32; ++i) {
         const Link* p = ports[i].get();
-        if ((wanted & portBit(int(i))) && p && !p->isOutput && !p->isValid()) return false;
+        if ((wanted & portBit(int(i))) && p && !p->isOutput() && !p->isValid()) return false;
     }
     return true;
 }
@@ -61,7 +65,7 @@ bool Component::isPcPath() const { return pcPathFlag; }
 
 void Component::setPendingActive(bool flag) {
     pendingActive = flag;
-    if (!flag) fade = 1.0f;
+    if (!flag) fadeLevel = 1.0f;
 }
 
 namespace {
@@ -90,7 +94,12 @@ OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSid
                                                   showLabel, labelDx, labelDy));
 }
 
-Link* Component::port(int index) const {
+const Link* Component::port(int index) const {
+    if (index < 0 || size_t(index) >= ports.size()) return nullptr;
+    return ports[size_t(index)].get();
+}
+
+Link* Component::port(int index) {
     if (index < 0 || size_t(index) >= ports.size()) return nullptr;
     return ports[size_t(index)].get();
 }
@@ -98,7 +107,7 @@ Link* Component::port(int index) const {
 void Component::connect(int outIndex, Component& other, int inIndex) {
     Link* from = port(outIndex);
     Link* to = other.port(inIndex);
-    if (!from || !to || !from->isOutput || to->isOutput) return;
+    if (!from || !to || !from->isOutput() || to->isOutput()) return;
     static_cast<OutputLink*>(from)->connectTo(*static_cast<InputLink*>(to));
 }
 
@@ -111,11 +120,11 @@ void Component::setActiveFor(int index, int key, bool flag) {
 }
 
 void Component::setPortValue(int index, uint64_t value) {
-    if (Link* p = port(index)) p->storedValue = value;
+    if (Link* p = port(index)) p->stored = value;
 }
 
 void Component::setDefaultValid(int index, bool flag) {
-    if (Link* p = port(index)) p->defaultValid = flag;
+    if (Link* p = port(index)) p->setDefaultValid(flag);
 }
 
 void Component::setBitRange(int index, int lowBit, int bitCount) {
@@ -123,7 +132,15 @@ void Component::setBitRange(int index, int lowBit, int bitCount) {
 }
 
 void Component::setPortControl(int index, bool flag) {
-    if (Link* p = port(index)) p->isControl = flag;
+    if (Link* p = port(index)) p->setControl(flag);
+}
+
+void Component::renamePort(int index, std::string name) {
+    if (Link* p = port(index)) p->rename(std::move(name));
+}
+
+void Component::setPortSigned16(int index, bool flag) {
+    if (Link* p = port(index)) p->setSigned16(flag);
 }
 
 std::string Component::describe(NumberFormat format) const {
@@ -131,10 +148,10 @@ std::string Component::describe(NumberFormat format) const {
     for (size_t i = 0; i < ports.size(); ++i) {
         const Link* p = ports[i].get();
         if (!p) continue;
-        std::string line = p->name.empty() ? std::to_string(i) : p->name;
+        std::string line = p->displayName().empty() ? std::to_string(i) : p->displayName();
         line += ": ";
-        line += FormatValue(p->value(), false, p->signed16, format);
-        if (p->isOutput) {
+        line += FormatValue(p->value(), false, p->isSigned16(), format);
+        if (p->isOutput()) {
             outputs += "\n" + line;
         } else {
             if (i != 0) inputs += "\n";

@@ -28,9 +28,33 @@ inline constexpr ReadyPorts EveryInput = ~ReadyPorts(0);
 inline constexpr ReadyPorts NeverReady = 0;  // only the simulator activates it
 constexpr ReadyPorts portBit(int index) { return ReadyPorts(1) << index; }
 
+// The ports of a component in index order, read-only; null where an index has none.
+class PortList {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const std::unique_ptr<Link>* at) : at(at) {}
+        const Link* operator*() const { return at->get(); }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+
+    private:
+        const std::unique_ptr<Link>* at;
+    };
+    explicit PortList(const std::vector<std::unique_ptr<Link>>& table) : table(table) {}
+    Iterator begin() const { return Iterator(table.data()); }
+    Iterator end() const { return Iterator(table.data() + table.size()); }
+
+private:
+    const std::vector<std::unique_ptr<Link>>& table;
+};
+
 class Component {
 public:
-    Component(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+    Component(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isControl,
               bool isPcPath, double labelX, double labelY);
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -59,8 +83,12 @@ public:
                                int bitCount = 32);
     OutputLink* createOutputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
                                  bool isPcPath, bool showLabel, double labelDx, double labelDy);
-    Link* port(int index) const;
+    const Link* port(int index) const;
+    Link* port(int index);
     int portCount() const { return int(ports.size()); }
+    PortList allPorts() const { return PortList(ports); }
+    // Every connected input takes the value of the output it is wired to.
+    void pullInputs();
     void connect(int outIndex, Component& other, int inIndex);
     void addWaypoint(int index, double x, double y);
     void setActiveFor(int index, int key, bool flag);
@@ -100,23 +128,46 @@ public:
     void reportInvalidInput(const InvalidInputException& e) const;
     // How many reports this component has made: a part that reported must evaluate
     // again on the same inputs, to report again.
-    mutable uint32_t invalidReports = 0;
+    uint32_t invalidReportCount() const { return invalidReports; }
 
-    // The fields the clock changes are Bound: a simulator moves them into its
+    int typeCode() const { return typeCodeOf(kind); }
+    const Colour& colour() const { return bodyColour; }
+    // How bright the wires leaving the component are drawn: dimmed once latched while active.
+    float fade() const { return fadeLevel; }
+    bool isPendingActive() const { return pendingActive; }
+    // The pipeline stage the component belongs to; set once by the layout builder.
+    int stage() const { return stageIndex; }
+    void setStage(int stage) { stageIndex = stage; }
+
+    // The clock changes activity and fade: a simulator moves them into its
     // flat arrays (sim/ClockEngine.h).
-    Bound<float> fade{1.0f};
-    Colour colour;
-    std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
-    int stage = 0;
+    void bindClockState(bool* activeSlot, bool* pendingSlot, float* fadeSlot) {
+        active.bindTo(activeSlot);
+        pendingActive.bindTo(pendingSlot);
+        fadeLevel.bindTo(fadeSlot);
+    }
+
     // What a component is and where it sits never changes after construction.
     const std::string name;
-    const int typeCode;
+    const ComponentKind kind;
     const double x, y;
     const double labelX, labelY;
     const double width, height;
     const int id;
-    Bound<bool> pendingActive{false};
-    Bound<bool> active{false};
     const bool controlFlag;
     const bool pcPathFlag;
+
+protected:
+    void setColour(const Colour& c) { bodyColour = c; }
+    void renamePort(int index, std::string name);
+    void setPortSigned16(int index, bool flag);
+
+private:
+    mutable uint32_t invalidReports = 0;
+    Bound<float> fadeLevel{1.0f};
+    Colour bodyColour;
+    std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
+    int stageIndex = 0;
+    Bound<bool> pendingActive{false};
+    Bound<bool> active{false};
 };

@@ -25,24 +25,24 @@ void drawArrowhead(Painter& painter, PortSide side, bool bold, const Colour& col
 }  // namespace
 
 void Component::drawInputArrows(const DrawContext& dc) {
-    if (typeCode == ComponentType::Node) return;
+    if (kind == ComponentKind::Node) return;
     Painter& painter = dc.painter;
     SavedPainterState saved(painter);
     painter.smoothPolygons();
     for (const auto& link : ports) {
-        if (!link || link->isOutput) continue;
+        if (!link || link->isOutput()) continue;
         const auto& target = static_cast<const InputLink&>(*link);
-        const OutputLink* source = target.source;
+        const OutputLink* source = target.source();
         if (!source) continue;
-        const Component& from = *source->owner;
+        const Component& from = *source->owner();
         const Colour colour = wireColour(dc.view, source, from, dc.stageKinds, dc.singleCycle);
         const bool bold = isBoldWire(dc.view, *source, from, *this, dc.singleCycle);
-        const bool controlShown = dc.showControl || (!source->isControl && !from.isControl());
-        const bool pcShown = dc.showPcLines || (!source->isPcPath && !from.isPcPath());
+        const bool controlShown = dc.showControl || (!source->isControl() && !from.isControl());
+        const bool pcShown = dc.showPcLines || (!source->isPcPath() && !from.isPcPath());
         if (!controlShown || !pcShown) continue;
         SavedPainterState atAnchor(painter);
         painter.translate(target.anchorX(), target.anchorY());
-        drawArrowhead(painter, target.side, bold, colour);
+        drawArrowhead(painter, target.side(), bold, colour);
     }
 }
 
@@ -52,17 +52,17 @@ void Component::drawOutputWires(const DrawContext& dc) const {
     // A route has a handful of points; longer ones are drawn in pieces that share their ends.
     std::array<PaintVertex, 32> route;
     for (const auto& link : ports) {
-        if (!link || !link->isOutput) continue;
-        if ((!dc.showControl && link->isControl) || (!dc.showPcLines && link->isPcPath)) continue;
+        if (!link || !link->isOutput()) continue;
+        if ((!dc.showControl && link->isControl()) || (!dc.showPcLines && link->isPcPath())) continue;
         const auto& out = static_cast<const OutputLink&>(*link);
-        for (const InputLink* target : out.targets) {
-            const Component& to = *target->owner;
+        for (const InputLink* target : out.targets()) {
+            const Component& to = *target->owner();
             const Colour colour = wireColour(dc.view, &out, *this, dc.stageKinds, dc.singleCycle);
             painter.setLineWidth(isBoldWire(dc.view, out, *this, to, dc.singleCycle) ? 2 : 1);
             if ((!dc.showControl && to.isControl()) || (!dc.showPcLines && to.isPcPath())) continue;
             size_t n = 0;
             route[n++] = {double(out.anchorX()), double(out.anchorY()), colour};
-            for (const Point& p : target->waypoints) {
+            for (const Point& p : target->waypoints()) {
                 if (n == route.size()) {
                     painter.shape(PaintShape::LineStrip, route);
                     route[0] = route[n - 1];
@@ -88,8 +88,8 @@ void Component::enterLocalFrame(Painter& painter) const {
 
 void Component::fillBody(const DrawContext& dc) const {
     const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
-    const Colour middle = colourLerp(colour, fadeColour, 0.5f);
-    const std::array<PaintVertex, 4> body{{{0, 0, fadeColour}, {1, 0, middle}, {0, 1, middle}, {1, 1, colour}}};
+    const Colour middle = colourLerp(bodyColour, fadeColour, 0.5f);
+    const std::array<PaintVertex, 4> body{{{0, 0, fadeColour}, {1, 0, middle}, {0, 1, middle}, {1, 1, bodyColour}}};
     dc.painter.shape(PaintShape::TriangleStrip, body);
 }
 
@@ -111,9 +111,9 @@ void Component::drawLabels(const DrawContext& dc) const {
         rest.remove_prefix(end + 1);
     }
     for (const auto& link : ports) {
-        if (!link || !link->showLabel) continue;
-        if ((!dc.showControl && link->isControl) || (!dc.showPcLines && link->isPcPath)) continue;
-        dc.painter.text(link->labelDx, link->labelDy, link->name, textColour);
+        if (!link || !link->showsLabel()) continue;
+        if ((!dc.showControl && link->isControl()) || (!dc.showPcLines && link->isPcPath())) continue;
+        dc.painter.text(link->labelDx(), link->labelDy(), link->displayName(), textColour);
     }
 }
 

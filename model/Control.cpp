@@ -5,9 +5,9 @@
 
 #include "model/DrawContext.h"
 
-Control::Control(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+Control::Control(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isControl,
                  bool isPcPath, double labelX, double labelY)
-    : Component(x, y, width, height, std::move(name), typeCode, isControl, isPcPath, labelX, labelY) {}
+    : Component(x, y, width, height, std::move(name), kind, isControl, isPcPath, labelX, labelY) {}
 
 void Control::draw(const DrawContext& dc) {
     Painter& painter = dc.painter;
@@ -21,7 +21,7 @@ void Control::draw(const DrawContext& dc) {
         const Colour& fadeColour = dc.view.colours[ColourKey::ComponentFade];
         auto rimPoint = [&](double theta) {
             // Brightest towards the upper right, faded towards the lower left.
-            const Colour c = colourLerp(colour, fadeColour, float((std::cos(theta + 3 * M_PI / 4) + 1) / 2));
+            const Colour c = colourLerp(colour(), fadeColour, float((std::cos(theta + 3 * M_PI / 4) + 1) / 2));
             return PaintVertex{std::sin(theta), std::cos(theta), c};
         };
         std::array<PaintVertex, 22> body;

@@ -5,7 +5,7 @@
 
 class Control : public Component {
 public:
-    Control(double x, double y, double width, double height, std::string name, int typeCode, bool isControl,
+    Control(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isControl,
             bool isPcPath, double labelX, double labelY);
 
     void draw(const DrawContext& dc) override;

@@ -4,7 +4,7 @@
 #include <utility>
 
 DataMemory::DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Memory(x, y, width, height, std::move(name), ComponentType::DataMemory, 0.35, 0.55),
+    : Memory(x, y, width, height, std::move(name), ComponentKind::DataMemory, 0.35, 0.55),
       period(scheduleFor(layout).dataMemoryPeriod),
       writeFrom(scheduleFor(layout).dataMemoryWriteFrom) {
     createInputPort(0, 0.2, 1, PortSide::Top, "MemWrite", false, false, false, 0, 0, 0, 32);

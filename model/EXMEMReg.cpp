@@ -22,7 +22,7 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::EXMEMReg, -0.35, 1.005) {
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::EXMEMReg, -0.35, 1.005) {
     createPorts(layout, Rows);
 }
 

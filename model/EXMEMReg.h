@@ -19,7 +19,7 @@ public:
 
 template <class Ports>
 void EXMEMReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
+    if (!tick() || portCount() == 0) return;
     for (int i = 0; i <= 4; ++i) p.set(7 + i, p.in(i));
     const uint32_t m = uint32_t(p.in(5));
     const int memRead = (m >> 2) != 0 ? 1 : 0;

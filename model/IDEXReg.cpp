@@ -27,7 +27,7 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::IDEXReg, -0.08, 1.005), layout(layout) {
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
     createPorts(layout, Rows);
 }
 

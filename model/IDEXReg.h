@@ -21,7 +21,7 @@ public:
 
 template <class Ports>
 void IDEXReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
+    if (!tick() || portCount() == 0) return;
     for (int i = 0; i <= 5; ++i) p.set(9 + i, p.in(i));
     const int32_t e = int32_t(uint32_t(p.in(6)));
     const int regDst = (uint32_t(e) >> 3) != 0 ? 1 : 0;

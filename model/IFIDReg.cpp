@@ -14,11 +14,11 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::IFIDReg, 0.04, 1.005) {
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005) {
     createPorts(layout, Rows);
     if (layout == LayoutKind::Forwarding) {
-        ports[0]->name = "Instruction";
-        ports[1]->name = "PC";
+        renamePort(0, "Instruction");
+        renamePort(1, "PC");
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
 template <class Ports>
 void IFIDReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
+    if (!tick() || portCount() == 0) return;
     p.set(2, p.in(0));
     p.set(3, p.in(1));
 }

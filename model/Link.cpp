@@ -6,32 +6,32 @@
 
 Link::Link(int index, Component* owner, double fx, double fy, PortSide side, std::string name, bool isControl,
            bool isPcPath, bool showLabel, double labelDx, double labelDy, bool isOutput)
-    : isOutput(isOutput),
-      showLabel(showLabel),
-      isControl(isControl),
-      isPcPath(isPcPath),
-      side(side),
-      fx(fx),
-      fy(fy),
-      labelDx(labelDx),
-      labelDy(labelDy),
-      name(std::move(name)),
-      index(index),
-      owner(owner) {}
+    : outputFlag(isOutput),
+      labelShown(showLabel),
+      controlFlag(isControl),
+      pcPathFlag(isPcPath),
+      portSide(side),
+      fracX(fx),
+      fracY(fy),
+      labelOffsetX(labelDx),
+      labelOffsetY(labelDy),
+      portName(std::move(name)),
+      portIndex(index),
+      ownerComponent(owner) {}
 
 void Link::setBitRange(int, int) {}
 
-int Link::anchorX() const { return int(fx * owner->boxWidth() + std::trunc(owner->x)); }
+int Link::anchorX() const { return int(fracX * ownerComponent->boxWidth() + std::trunc(ownerComponent->x)); }
 
-int Link::anchorY() const { return int(fy * owner->boxHeight() + std::trunc(owner->y)); }
+int Link::anchorY() const { return int(fracY * ownerComponent->boxHeight() + std::trunc(ownerComponent->y)); }
 
 int Link::hitBound(int edge) const {
     const int ax = anchorX();
     const int ay = anchorY();
-    const int c = isOutput ? 1 : 2;
-    const int reach = isOutput ? 2 : 4;  // how far a Top/Bottom box reaches out of the component
+    const int c = outputFlag ? 1 : 2;
+    const int reach = outputFlag ? 2 : 4;  // how far a Top/Bottom box reaches out of the component
     int top = 0, bottom = 0, left = 0, right = 0;
-    switch (side) {
+    switch (portSide) {
     case PortSide::Left: left = ax - 4, right = ax, bottom = ay - c, top = ay + c; break;
     case PortSide::Right: left = ax, right = ax + 4, bottom = ay - c, top = ay + c; break;
     case PortSide::Top: left = ax - 2, right = ax + 2, bottom = ay, top = ay + reach; break;
@@ -67,40 +67,40 @@ bool Link::isActiveFor(int kind) const { return kind >= 0 && kind < MnemonicCoun
 InputLink::InputLink(int index, Component* owner, double fx, double fy, PortSide side, std::string name, bool isControl,
                      bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit, int bitCount)
     : Link(index, owner, fx, fy, side, std::move(name), isControl, isPcPath, showLabel, labelDx, labelDy, false),
-      lowBit(lowBit),
-      bitCount(bitCount) {}
+      low(lowBit),
+      bits(bitCount) {}
 
-bool InputLink::isValid() const { return connected ? source->isValid() : defaultValid; }
+bool InputLink::isValid() const { return connected ? driver->isValid() : defaultValid(); }
 
 uint64_t InputLink::value() const {
     // Shifts of 64 or more are undefined in C++; a field past the top reads 0, a field of 64+ bits is whole.
-    if (lowBit < 0 || lowBit >= 64 || bitCount <= 0) return 0;
-    const uint64_t shifted = storedValue >> lowBit;
-    if (bitCount >= 64) return shifted;
-    return shifted & ((uint64_t(1) << bitCount) - 1);
+    if (low < 0 || low >= 64 || bits <= 0) return 0;
+    const uint64_t shifted = storedValue() >> low;
+    if (bits >= 64) return shifted;
+    return shifted & ((uint64_t(1) << bits) - 1);
 }
 
 void InputLink::setBitRange(int low, int count) {
-    lowBit = low;
-    bitCount = count;
+    this->low = low;
+    bits = count;
 }
 
 void InputLink::pullFromSource() {
-    if (connected) storedValue = source->value();
+    if (connected) store(driver->value());
 }
 
 OutputLink::OutputLink(int index, Component* owner, double fx, double fy, PortSide side, std::string name,
                        bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy)
     : Link(index, owner, fx, fy, side, std::move(name), isControl, isPcPath, showLabel, labelDx, labelDy, true) {}
 
-bool OutputLink::isValid() const { return owner->isActive(); }
+bool OutputLink::isValid() const { return owner()->isActive(); }
 
 uint64_t OutputLink::value() const {
-    return owner->typeCode == ComponentType::Node ? owner->passThroughValue() : uint64_t(storedValue);
+    return owner()->kind == ComponentKind::Node ? owner()->passThroughValue() : storedValue();
 }
 
 void OutputLink::connectTo(InputLink& input) {
-    targets.push_back(&input);
-    input.source = this;
+    wired.push_back(&input);
+    input.driver = this;
     input.connected = true;
 }

@@ -35,27 +35,58 @@ public:
     int hitBound(int edge) const;  // 0 top, 1 bottom, 2 left, 3 right
     // Strictly inside the hit box.
     bool hits(int px, int py) const;
-    const std::string& displayName() const { return name; }
+    const std::string& displayName() const { return portName; }
     std::string valueText(NumberFormat format) const;
-    void addWaypoint(double x, double y) { waypoints.push_back({x, y}); }
+    void addWaypoint(double x, double y) { route.push_back({x, y}); }
     void setActiveFor(int key, bool flag);
     bool isActiveFor(int kind) const;
 
-    bool defaultValid = false;
+    // The raw value the port holds: an output's value, or what an input latched (before its bit field).
+    uint64_t storedValue() const { return stored; }
+    bool defaultValid() const { return validUnconnected; }
+    bool isSigned16() const { return signed16; }
+    bool isOutput() const { return outputFlag; }
+    bool showsLabel() const { return labelShown; }
+    bool isControl() const { return controlFlag; }
+    bool isPcPath() const { return pcPathFlag; }
+    PortSide side() const { return portSide; }
+    double fx() const { return fracX; }
+    double fy() const { return fracY; }
+    double labelDx() const { return labelOffsetX; }
+    double labelDy() const { return labelOffsetY; }
+    const std::vector<Point>& waypoints() const { return route; }
+    int index() const { return portIndex; }
+    const Component* owner() const { return ownerComponent; }
+
+    // A simulator moves the stored value into its value arrays (sim/ClockEngine.h).
+    void bindValueTo(uint64_t* slot) { stored.bindTo(slot); }
+
+protected:
+    void store(uint64_t value) { stored = value; }
+
+private:
+    // What the model changes after construction goes through its owner's operations.
+    friend class Component;
+    void setDefaultValid(bool flag) { validUnconnected = flag; }
+    void setSigned16(bool flag) { signed16 = flag; }
+    void setControl(bool flag) { controlFlag = flag; }
+    void rename(std::string name) { portName = std::move(name); }
+
+    bool validUnconnected = false;
     bool signed16 = false;
-    Bound<uint64_t> storedValue{0};  // a simulator keeps it in its value arrays
+    Bound<uint64_t> stored{0};
     std::array<bool, MnemonicCount> activeFor{};
-    bool isOutput;
-    bool showLabel;
-    bool isControl;
-    bool isPcPath;
-    PortSide side;
-    double fx, fy;
-    double labelDx, labelDy;
-    std::string name;
-    std::vector<Point> waypoints;
-    int index;
-    Component* owner;
+    bool outputFlag;
+    bool labelShown;
+    bool controlFlag;
+    bool pcPathFlag;
+    PortSide portSide;
+    double fracX, fracY;
+    double labelOffsetX, labelOffsetY;
+    std::string portName;
+    std::vector<Point> route;
+    int portIndex;
+    Component* ownerComponent;
 };
 
 class InputLink final : public Link {
@@ -68,11 +99,17 @@ public:
     void setBitRange(int lowBit, int bitCount) override;
     bool isConnected() const override { return connected; }
     void pullFromSource();
+    // The output this input is wired to, or null.
+    const OutputLink* source() const { return driver; }
+    int lowBit() const { return low; }
+    int bitCount() const { return bits; }
 
-    OutputLink* source = nullptr;
+private:
+    friend class OutputLink;  // connecting sets both ends
+    OutputLink* driver = nullptr;
     bool connected = false;
-    int lowBit = 0;
-    int bitCount = 32;
+    int low = 0;
+    int bits = 32;
 };
 
 class OutputLink final : public Link {
@@ -82,8 +119,10 @@ public:
 
     bool isValid() const override;
     uint64_t value() const override;
-    bool isConnected() const override { return !targets.empty(); }
+    bool isConnected() const override { return !wired.empty(); }
     void connectTo(InputLink& input);
+    const std::vector<const InputLink*>& targets() const { return wired; }
 
-    std::vector<InputLink*> targets;
+private:
+    std::vector<const InputLink*> wired;
 };

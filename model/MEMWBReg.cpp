@@ -16,7 +16,7 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentType::MEMWBReg, -0.35, 1.005) {
+    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::MEMWBReg, -0.35, 1.005) {
     createPorts(layout, Rows);
 }
 

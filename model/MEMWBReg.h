@@ -19,7 +19,7 @@ public:
 
 template <class Ports>
 void MEMWBReg::compute(const Ports& p) {
-    if (!tick() || ports.empty()) return;
+    if (!tick() || portCount() == 0) return;
     for (int i = 0; i <= 2; ++i) p.set(4 + i, p.in(i));
     const uint32_t w = uint32_t(p.in(3));
     p.set(7, (w & 1) != 0 ? 1 : 0);

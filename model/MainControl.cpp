@@ -2,7 +2,7 @@
 #include "model/PortAccess.h"
 
 MainControl::MainControl(LayoutKind, double x, double y, double width, double height, std::string name)
-    : Control(x, y, width, height, std::move(name), ComponentType::MainControl, true, false, 0.1, 0.5) {
+    : Control(x, y, width, height, std::move(name), ComponentKind::MainControl, true, false, 0.1, 0.5) {
     createInputPort(Input, 0, 0.5, PortSide::Left, "Input", true, false, false, 0, 0, 26, 6);
     createOutputPort(RegDst, 0.5, 0, PortSide::Bottom, "RegDst", true, false, true, 0, -0.05);
     createOutputPort(Branch, rim(0.875), 0.875, PortSide::Right, "Branch", true, true, true, 1.1, 0.895);

@@ -3,7 +3,7 @@
 
 MainControlPipelined::MainControlPipelined(LayoutKind, double x, double y, double width, double height,
                                            std::string name)
-    : Control(x, y, width, height, std::move(name), ComponentType::MainControl, true, false, 0.1, 0.5) {
+    : Control(x, y, width, height, std::move(name), ComponentKind::MainControlPipelined, true, false, 0.1, 0.5) {
     createInputPort(Input, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
     createOutputPort(WB, rim(0.75), 0.75, PortSide::Right, "WB", false, false, false, 0, 0);
     createOutputPort(MEM, 1, 0.5, PortSide::Right, "MEM", false, false, false, 0, 0);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-Memory::Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
+Memory::Memory(double x, double y, double width, double height, std::string name, ComponentKind kind, double labelX,
                double labelY)
-    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
+    : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY) {}
 
 void Memory::draw(const DrawContext& dc) { drawPlainBody(dc); }
 

@@ -10,7 +10,7 @@
 
 class Memory : public Component {
 public:
-    Memory(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
+    Memory(double x, double y, double width, double height, std::string name, ComponentKind kind, double labelX,
            double labelY);
 
     void draw(const DrawContext& dc) override;

@@ -2,7 +2,7 @@
 #include "model/PortAccess.h"
 
 Mux3::Mux3(double x, double y, double width, double height, std::string name)
-    : MuxBase(x, y, width, height, std::move(name), ComponentType::Mux3, false) {
+    : MuxBase(x, y, width, height, std::move(name), ComponentKind::Mux3, false) {
     createInputPort(Input1, 0, 0.67, PortSide::Left, "Input1", false, false, false, 0, 0);
     createInputPort(Input2, 0, 0.5, PortSide::Left, "Input2", false, false, false, 0, 0);
     createInputPort(Input3, 0, 0.33, PortSide::Left, "Input3", false, false, false, 0, 0);

@@ -5,7 +5,7 @@
 
 class MuxBase : public Component {
 public:
-    MuxBase(double x, double y, double width, double height, std::string name, int typeCode, bool isPcPath);
+    MuxBase(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isPcPath);
 
     void draw(const DrawContext& dc) override;
 };

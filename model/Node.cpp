@@ -18,7 +18,7 @@ private:
 }  // namespace
 
 Node::Node(double x, double y, double width, double height, std::string name)
-    : Component(x, y, width, height, std::move(name), ComponentType::Node, false, false, 0, 1) {
+    : Component(x, y, width, height, std::move(name), ComponentKind::Node, false, false, 0, 1) {
     createInputPort(0, 0, 0, PortSide::Left, "", false, false, false, 0, 0);
     createInputPort(1, 0, 0, PortSide::Top, "", false, false, false, 0, 0);
     createInputPort(2, 0, 0.1, PortSide::Bottom, "", false, false, false, 0, 0);
@@ -30,55 +30,56 @@ Node::Node(double x, double y, double width, double height, std::string name)
 }
 
 const InputLink* Node::drivingPort() const {
-    for (const auto& link : ports) {
-        if (!link || link->isOutput) continue;
-        const auto* in = static_cast<const InputLink*>(link.get());
-        if (in->connected) return in;
+    for (int i = 0; i < portCount(); ++i) {
+        const Link* link = port(i);
+        if (!link || link->isOutput()) continue;
+        const auto* in = static_cast<const InputLink*>(link);
+        if (in->isConnected()) return in;
     }
     return nullptr;
 }
 
 const OutputLink* resolveJunctions(const OutputLink* out) {
     // A chain is never longer than the number of junctions; a loop ends the walk with no driver.
-    for (int hops = 0; out && out->owner->typeCode == ComponentType::Node; ++hops) {
+    for (int hops = 0; out && out->owner()->kind == ComponentKind::Node; ++hops) {
         if (hops > 10000) return nullptr;
-        out = static_cast<const Node*>(out->owner)->drivingSource();
+        out = static_cast<const Node*>(out->owner())->drivingSource();
     }
     return out;
 }
 
 const OutputLink* Node::drivingSource() const {
     const InputLink* in = drivingPort();
-    return in ? in->source : nullptr;
+    return in ? in->source() : nullptr;
 }
 
 bool Node::isActive() const {
     const OutputLink* source = drivingSource();
     if (!source) return false;
-    if (source->owner == this || visiting) return true;
+    if (source->owner() == this || visiting) return true;
     Visit visit(visiting);
-    return source->owner->isActive();
+    return source->owner()->isActive();
 }
 
 uint64_t Node::passThroughValue() const {
     const OutputLink* source = drivingSource();
-    if (!source || source->owner == this || visiting) return 0;
+    if (!source || source->owner() == this || visiting) return 0;
     Visit visit(visiting);
     return source->value();
 }
 
 bool Node::isControl() const {
     const OutputLink* source = drivingSource();
-    if (!source || source->owner == this || visiting) return false;
+    if (!source || source->owner() == this || visiting) return false;
     Visit visit(visiting);
-    return source->owner->isControl();
+    return source->owner()->isControl();
 }
 
 bool Node::isPcPath() const {
     const OutputLink* source = drivingSource();
-    if (!source || source->owner == this || visiting) return false;
+    if (!source || source->owner() == this || visiting) return false;
     Visit visit(visiting);
-    return source->owner->isPcPath();
+    return source->owner()->isPcPath();
 }
 
 bool Node::sourceActiveFor(int kind) const {
@@ -92,16 +93,17 @@ bool Node::dotVisible(bool showControl, bool showPcLines) const {
         return !(!showControl && c.isControl()) && !(!showPcLines && c.isPcPath());
     };
     int sources = 0, targets = 0;
-    for (const auto& link : ports) {
+    for (int i = 0; i < portCount(); ++i) {
+        const Link* link = port(i);
         if (!link) continue;
-        if (!link->isOutput) {
+        if (!link->isOutput()) {
             const auto& in = static_cast<const InputLink&>(*link);
-            if (in.connected && passes(*in.source->owner)) ++sources;
+            if (in.isConnected() && passes(*in.source()->owner())) ++sources;
             continue;
         }
-        if ((!showControl && link->isControl) || (!showPcLines && link->isPcPath)) continue;
-        for (const InputLink* target : static_cast<const OutputLink&>(*link).targets) {
-            if (passes(*target->owner)) ++targets;
+        if ((!showControl && link->isControl()) || (!showPcLines && link->isPcPath())) continue;
+        for (const InputLink* target : static_cast<const OutputLink&>(*link).targets()) {
+            if (passes(*target->owner())) ++targets;
         }
     }
     return sources >= 1 && targets >= 2;

@@ -4,18 +4,17 @@
 #include <utility>
 
 PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Component(x, y, width, height, std::move(name), ComponentType::PC, false, false, 0.1, 0.48) {
-    const Schedule& schedule = scheduleFor(layout);
-    period = schedule.pcPeriod;
-    samplePhase = schedule.pcSamplePhase;
-    drivePhase = schedule.pcDrivePhase;
-    counter = period;
+    : Component(x, y, width, height, std::move(name), ComponentKind::PC, false, false, 0.1, 0.48),
+      period(scheduleFor(layout).pcPeriod),
+      samplePhase(scheduleFor(layout).pcSamplePhase),
+      drivePhase(scheduleFor(layout).pcDrivePhase),
+      count(period) {
     createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
     createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
     setPortValue(1, 0);
 }
 
-void PC::reset() { counter = period; }
+void PC::reset() { count = period; }
 
 void PC::draw(const DrawContext& dc) { drawPlainBody(dc); }
 

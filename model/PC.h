@@ -21,18 +21,25 @@ public:
     template <class Ports>
     void compute(const Ports& p);
 
-    int counter;
-    int period;
-    int samplePhase;
-    int drivePhase;
-    uint64_t held = 0;
+    // Passes left in the current cycle, and the value sampled at the input.
+    int counter() const { return count; }
+    uint64_t held() const { return heldValue; }
+    // Whether the next evaluation drives the output.
+    bool drivesNext() const { return count - 1 == drivePhase; }
+
+private:
+    const int period;
+    const int samplePhase;
+    const int drivePhase;
+    int count;
+    uint64_t heldValue = 0;
 };
 
 // No activity ending: the layout activates the PC once and it stays active.
 template <class Ports>
 void PC::compute(const Ports& p) {
-    --counter;
-    if (counter == samplePhase) held = p.in(0);
-    if (counter == drivePhase) p.set(1, held);
-    if (counter == 0) counter = period;
+    --count;
+    if (count == samplePhase) heldValue = p.in(0);
+    if (count == drivePhase) p.set(1, heldValue);
+    if (count == 0) count = period;
 }

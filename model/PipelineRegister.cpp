@@ -6,9 +6,9 @@
 
 #include "model/DrawContext.h"
 
-PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode,
-                                   double labelX, double labelY)
-    : Component(x, y, width, height, std::move(name), typeCode, false, false, labelX, labelY) {}
+PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name,
+                                   ComponentKind kind, double labelX, double labelY)
+    : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY) {}
 
 void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
     if (layout != LayoutKind::Pipelined && layout != LayoutKind::Forwarding) return;
@@ -25,28 +25,28 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
 
 // Flush: outputs only; inputs and counter carry on.
 void PipelineRegister::reset() {
-    for (auto& p : ports)
-        if (p->isOutput) p->storedValue = 0;
+    for (int i = 0; i < portCount(); ++i)
+        if (const Link* p = port(i); p && p->isOutput()) setPortValue(i, 0);
 }
 
-void PipelineRegister::applyColour(const ColourTable& colours) { colour = colours[ColourKey::PipelineRegisterBody]; }
+void PipelineRegister::applyColour(const ColourTable& colours) { setColour(colours[ColourKey::PipelineRegisterBody]); }
 
 void PipelineRegister::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 std::string PipelineRegister::PipelinePopupText(int mouseX, NumberFormat format) const {
     const bool inputs = mouseX < int(x) + boxWidth() / 2;
     std::vector<const Link*> listed;
-    for (const auto& p : ports)
-        if (p->isOutput != inputs) listed.push_back(p.get());
+    for (int i = 0; i < portCount(); ++i)
+        if (const Link* p = port(i); p && p->isOutput() != inputs) listed.push_back(p);
     // Top to bottom; at equal heights the higher index hides the lower.
     std::stable_sort(listed.begin(), listed.end(), [](const Link* a, const Link* b) {
-        const double ka = 1 - a->fy, kb = 1 - b->fy;
+        const double ka = 1 - a->fy(), kb = 1 - b->fy();
         if (ka != kb) return ka < kb;
-        return a->index > b->index;
+        return a->index() > b->index();
     });
     std::string text = inputs ? "Inputs\n" : "Outputs\n";
     for (size_t i = 0; i < listed.size(); ++i) {
-        if (i > 0 && 1 - listed[i]->fy == 1 - listed[i - 1]->fy) continue;
+        if (i > 0 && 1 - listed[i]->fy() == 1 - listed[i - 1]->fy()) continue;
         text += FormatValue(listed[i]->value(), false, false, format);
         text += '\n';
     }

@@ -21,8 +21,8 @@ public:
         bool pcPath = false;
     };
 
-    PipelineRegister(double x, double y, double width, double height, std::string name, int typeCode, double labelX,
-                     double labelY);
+    PipelineRegister(double x, double y, double width, double height, std::string name, ComponentKind kind,
+                     double labelX, double labelY);
 
     void reset() override;
     void applyColour(const ColourTable& colours) override;
@@ -33,8 +33,8 @@ public:
 
     // Pipeline registers never activate themselves: the pipelined step keeps everything active.
     static constexpr ReadyPorts Ready = NeverReady;
-    int period = PipelinedSchedule.pipelineRegisterPeriod;
-    int counter = PipelinedSchedule.pipelineRegisterPeriod;
+    // Passes left until the register latches again (counted down, then wrapped).
+    int counter() const { return count; }
 
 protected:
     // Creates the ports for the layout kind; any kind but the two pipelined
@@ -43,9 +43,13 @@ protected:
     // Counts one evaluation; true on the pass that latches. Inline: every pass
     // of the clock runs it for every register.
     bool tick() {
-        --counter;
-        const bool latch = counter == PipelinedSchedule.pipelineRegisterLatchAt;
-        if (counter == 0) counter = period;
+        --count;
+        const bool latch = count == PipelinedSchedule.pipelineRegisterLatchAt;
+        if (count == 0) count = period;
         return latch;
     }
+
+private:
+    static constexpr int period = PipelinedSchedule.pipelineRegisterPeriod;
+    int count = PipelinedSchedule.pipelineRegisterPeriod;
 };

@@ -17,7 +17,7 @@ public:
     uint64_t in(int i) const { return c.portValue(i); }
     uint64_t out(int i) const {
         const Link* p = c.port(i);
-        return p ? uint64_t(p->storedValue) : 0;
+        return p ? uint64_t(p->storedValue()) : 0;
     }
     void set(int i, uint64_t v) const { c.setPortValue(i, v); }
 

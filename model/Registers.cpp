@@ -4,7 +4,7 @@
 #include <utility>
 
 Registers::Registers(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Memory(x, y, width, height, std::move(name), ComponentType::Registers, 0.6, 0.48),
+    : Memory(x, y, width, height, std::move(name), ComponentKind::Registers, 0.6, 0.48),
       period(scheduleFor(layout).registersPeriod),
       singleCycle(layout == LayoutKind::Simple) {
     createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);

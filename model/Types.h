@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "asm/Isa.h"
 
@@ -12,43 +13,80 @@ enum class PortSide : int { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 // Instruction kind by pipeline stage: IF, ID, EX, MEM, WB.
 using StageKinds = std::array<Mnemonic, 5>;
 
-// Type code of each concrete component class.
-namespace ComponentType {
-inline constexpr int Mux = 0;
-inline constexpr int Mux3 = 1;
-inline constexpr int MainControl = 2;  // also MainControlPipelined
-inline constexpr int ALUControl = 3;
-inline constexpr int SignExtend = 4;
-inline constexpr int ShiftLeft2 = 5;
-inline constexpr int InstructionMemory = 6;
-inline constexpr int Registers = 7;
-inline constexpr int DataMemory = 8;
-inline constexpr int ALU = 9;
-inline constexpr int AndGate = 10;
-inline constexpr int PC = 11;
-inline constexpr int Node = 12;
-inline constexpr int IFIDReg = 13;
-inline constexpr int IDEXReg = 14;
-inline constexpr int EXMEMReg = 15;
-inline constexpr int MEMWBReg = 16;
-inline constexpr int Forwarding = 17;
+// What a component is: one entry per concrete class, in the order of the clock's
+// dispatch. Junctions come last but one; Other is any class the model does not
+// know (its own virtual evaluate runs).
+enum class ComponentKind : uint8_t {
+    Mux,
+    Mux3,
+    ALU,
+    AndGate,
+    MainControl,
+    MainControlPipelined,
+    ALUControl,
+    SignExtend,
+    ShiftLeft2,
+    PC,
+    InstructionMemory,
+    Registers,
+    DataMemory,
+    IFIDReg,
+    IDEXReg,
+    EXMEMReg,
+    MEMWBReg,
+    Forwarding,
+    Node,
+    Other,
+};
+
+// The numeric type code of a kind; the two main controls share one.
+constexpr int typeCodeOf(ComponentKind kind) {
+    switch (kind) {
+    case ComponentKind::Mux: return 0;
+    case ComponentKind::Mux3: return 1;
+    case ComponentKind::MainControl:
+    case ComponentKind::MainControlPipelined: return 2;
+    case ComponentKind::ALUControl: return 3;
+    case ComponentKind::SignExtend: return 4;
+    case ComponentKind::ShiftLeft2: return 5;
+    case ComponentKind::InstructionMemory: return 6;
+    case ComponentKind::Registers: return 7;
+    case ComponentKind::DataMemory: return 8;
+    case ComponentKind::ALU: return 9;
+    case ComponentKind::AndGate: return 10;
+    case ComponentKind::PC: return 11;
+    case ComponentKind::Node: return 12;
+    case ComponentKind::IFIDReg: return 13;
+    case ComponentKind::IDEXReg: return 14;
+    case ComponentKind::EXMEMReg: return 15;
+    case ComponentKind::MEMWBReg: return 16;
+    case ComponentKind::Forwarding: return 17;
+    case ComponentKind::Other: break;
+    }
+    return -1;
+}
 
 // Parts whose outputs follow from their inputs alone; state elements and junctions are not.
-inline constexpr bool isCombinational(int type) {
-    switch (type) {
-    case Mux:
-    case Mux3:
-    case MainControl:
-    case ALUControl:
-    case SignExtend:
-    case ShiftLeft2:
-    case ALU:
-    case AndGate:
-    case Forwarding: return true;
+constexpr bool isCombinational(ComponentKind kind) {
+    switch (kind) {
+    case ComponentKind::Mux:
+    case ComponentKind::Mux3:
+    case ComponentKind::MainControl:
+    case ComponentKind::MainControlPipelined:
+    case ComponentKind::ALUControl:
+    case ComponentKind::SignExtend:
+    case ComponentKind::ShiftLeft2:
+    case ComponentKind::ALU:
+    case ComponentKind::AndGate:
+    case ComponentKind::Forwarding: return true;
     default: return false;
     }
 }
-}  // namespace ComponentType
+
+constexpr bool isPipelineRegister(ComponentKind kind) {
+    return kind == ComponentKind::IFIDReg || kind == ComponentKind::IDEXReg || kind == ComponentKind::EXMEMReg ||
+           kind == ComponentKind::MEMWBReg;
+}
 
 // Shorthand keys accepted by setActiveFor.
 inline constexpr int ActiveKeyRType = 17;      // kinds 5..9

@@ -16,11 +16,11 @@ WireColourChoice wireColourKey(const ViewState& view, const Link* port, const Co
     if (!owner.isActive()) return inactive;
     const bool hl = highlightOn(view, singleCycle);
     const bool hasH = hasHighlight(view);
-    const int i = (hl && hasH) ? view.highlightStage : owner.stage;
+    const int i = (hl && hasH) ? view.highlightStage : owner.stage();
     if (i < 0 || i > 4) return inactive;
     if (!port || !port->isActiveFor(int(stageKinds[size_t(i)]))) return inactive;
-    if (hl && (!hasH || view.highlightStage < owner.stage)) return inactive;
-    return WireColourChoice{view.stageColourKey(i), owner.fade};
+    if (hl && (!hasH || view.highlightStage < owner.stage())) return inactive;
+    return WireColourChoice{view.stageColourKey(i), owner.fade()};
 }
 
 Colour wireColour(const ViewState& view, const Link* port, const Component& owner, const StageKinds& stageKinds,
@@ -38,12 +38,12 @@ Colour wireColour(const ViewState& view, const Link* port, const Component& owne
 
 bool isBoldSource(const ViewState& view, const Component& owner, bool singleCycle) {
     const bool hl = highlightOn(view, singleCycle);
-    const bool shown = !hl || (hasHighlight(view) && view.highlightStage >= owner.stage);
+    const bool shown = !hl || (hasHighlight(view) && view.highlightStage >= owner.stage());
     return (owner.isActive() && shown) || view.options.boldDataLines;
 }
 
 bool isDataWire(const Link& port, const Component& owner, const Component& destination) {
-    return !destination.isControl() && !owner.isControl() && !port.isControl;
+    return !destination.isControl() && !owner.isControl() && !port.isControl();
 }
 
 bool isBoldWire(const ViewState& view, const Link& port, const Component& owner, const Component& destination,

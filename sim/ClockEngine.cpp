@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "model/ALU.h"
@@ -35,9 +35,39 @@ constexpr float Dimmed = 0.7f;
 
 // The bit field an input presents, as InputLink::value computes it.
 PortRef inputRef(uint32_t slot, const InputLink& in) {
-    if (in.lowBit < 0 || in.lowBit >= 64 || in.bitCount <= 0) return {slot, 0, 0};
-    const uint64_t mask = in.bitCount >= 64 ? ~uint64_t(0) : (uint64_t(1) << in.bitCount) - 1;
-    return {slot, uint32_t(in.lowBit), mask};
+    if (in.lowBit() < 0 || in.lowBit() >= 64 || in.bitCount() <= 0) return {slot, 0, 0};
+    const uint64_t mask = in.bitCount() >= 64 ? ~uint64_t(0) : (uint64_t(1) << in.bitCount()) - 1;
+    return {slot, uint32_t(in.lowBit()), mask};
+}
+
+// The kind the engine dispatches a component on: its own, when it is of the
+// class that kind names (the engine casts to it), else Other.
+ComponentKind dispatchKind(const Component& c) {
+    const std::type_info& type = typeid(c);
+    auto is = [&](const std::type_info& expected) { return type == expected ? c.kind : ComponentKind::Other; };
+    switch (c.kind) {
+    case ComponentKind::Mux: return is(typeid(Mux));
+    case ComponentKind::Mux3: return is(typeid(Mux3));
+    case ComponentKind::ALU: return is(typeid(ALU));
+    case ComponentKind::AndGate: return is(typeid(AndGate));
+    case ComponentKind::MainControl: return is(typeid(MainControl));
+    case ComponentKind::MainControlPipelined: return is(typeid(MainControlPipelined));
+    case ComponentKind::ALUControl: return is(typeid(ALUControl));
+    case ComponentKind::SignExtend: return is(typeid(SignExtend));
+    case ComponentKind::ShiftLeft2: return is(typeid(ShiftLeft2));
+    case ComponentKind::PC: return is(typeid(PC));
+    case ComponentKind::InstructionMemory: return is(typeid(InstructionMemory));
+    case ComponentKind::Registers: return is(typeid(Registers));
+    case ComponentKind::DataMemory: return is(typeid(DataMemory));
+    case ComponentKind::IFIDReg: return is(typeid(IFIDReg));
+    case ComponentKind::IDEXReg: return is(typeid(IDEXReg));
+    case ComponentKind::EXMEMReg: return is(typeid(EXMEMReg));
+    case ComponentKind::MEMWBReg: return is(typeid(MEMWBReg));
+    case ComponentKind::Forwarding: return is(typeid(Forwarding));
+    case ComponentKind::Node:
+    case ComponentKind::Other: break;
+    }
+    return ComponentKind::Other;
 }
 
 template <class T>
@@ -81,26 +111,6 @@ inline uint64_t packFlags(const bool* flags, size_t n) {
 
 void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
                           Component* branchGate, Component* ifId) {
-    static const std::unordered_map<std::type_index, Kind> kindOf{
-        {typeid(Mux), Kind::Mux},
-        {typeid(Mux3), Kind::Mux3},
-        {typeid(ALU), Kind::ALU},
-        {typeid(AndGate), Kind::AndGate},
-        {typeid(MainControl), Kind::MainControl},
-        {typeid(MainControlPipelined), Kind::MainControlPipelined},
-        {typeid(ALUControl), Kind::ALUControl},
-        {typeid(SignExtend), Kind::SignExtend},
-        {typeid(ShiftLeft2), Kind::ShiftLeft2},
-        {typeid(PC), Kind::PC},
-        {typeid(InstructionMemory), Kind::InstructionMemory},
-        {typeid(Registers), Kind::Registers},
-        {typeid(DataMemory), Kind::DataMemory},
-        {typeid(IFIDReg), Kind::IFIDReg},
-        {typeid(IDEXReg), Kind::IDEXReg},
-        {typeid(EXMEMReg), Kind::EXMEMReg},
-        {typeid(MEMWBReg), Kind::MEMWBReg},
-        {typeid(Forwarding), Kind::Forwarding},
-    };
     // What each kind needs valid before it activates (the classes' own Ready).
     auto readyPortsOf = [](Kind k) -> ReadyPorts {
         switch (k) {
@@ -122,13 +132,14 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         case Kind::EXMEMReg:
         case Kind::MEMWBReg: return PipelineRegister::Ready;
         case Kind::Forwarding: return Forwarding::Ready;
+        case Kind::Node:
         case Kind::Other: break;
         }
         return NeverReady;
     };
 
     std::vector<Component*> clocked, junctions;
-    for (Component* c : registry) (c->typeCode == ComponentType::Node ? junctions : clocked).push_back(c);
+    for (Component* c : registry) (c->kind == ComponentKind::Node ? junctions : clocked).push_back(c);
     const size_t n = clocked.size(), j = junctions.size();
     if (n > 64) throw std::logic_error("clock: more than 64 components besides the junctions");
     if (j > 64) throw std::logic_error("clock: more than 64 junctions");
@@ -138,14 +149,14 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     std::unordered_map<const Link*, uint32_t> slotOf;
     uint32_t next = 0;
     for (Component* c : clocked)
-        for (const auto& p : c->ports)
-            if (p && p->isOutput) slotOf[p.get()] = next++;
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && p->isOutput()) slotOf[p] = next++;
     const size_t copied = next;
     const uint32_t zeroSlot = next++;
     const uint32_t sinkSlot = next++;
     for (Component* c : clocked)
-        for (const auto& p : c->ports)
-            if (p && !p->isOutput && !p->isConnected()) slotOf[p.get()] = next++;
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) slotOf[p] = next++;
     const size_t slots = next;
 
     std::vector<Kind> newKinds(n, Kind::Other);
@@ -166,9 +177,9 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
 
     // The entry of active[] that says whether an input is valid.
     auto validityEntry = [&](const InputLink& in) -> uint32_t {
-        if (!in.connected) return in.defaultValid ? always : never;
-        const OutputLink* driver = resolveJunctions(in.source);
-        if (driver) return entryOf.at(driver->owner);
+        if (!in.isConnected()) return in.defaultValid() ? always : never;
+        const OutputLink* driver = resolveJunctions(in.source());
+        if (driver) return entryOf.at(driver->owner());
         // A junction chain without a driver, or a loop: its validity never changes.
         return in.isValid() ? always : never;
     };
@@ -179,9 +190,9 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     };
     auto needsOf = [&](const Component& c, ReadyPorts wanted) {
         Needs out;
-        for (size_t k = 0; k < c.ports.size(); ++k) {
-            const Link* p = c.ports[k].get();
-            if (!p || p->isOutput) continue;
+        for (int k = 0; k < c.portCount(); ++k) {
+            const Link* p = c.port(k);
+            if (!p || p->isOutput()) continue;
             if (wanted != EveryInput && (k >= 32 || !(wanted & portBit(int(k))))) continue;
             const uint32_t e = validityEntry(static_cast<const InputLink&>(*p));
             if (e == never)
@@ -196,31 +207,31 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     std::vector<uint64_t> newNeeds(n, 0);
     for (size_t i = 0; i < n; ++i) {
         Component& c = *clocked[i];
-        const auto found = kindOf.find(typeid(c));
-        if (found != kindOf.end()) newKinds[i] = found->second;
+        newKinds[i] = dispatchKind(c);
         newRefStart.push_back(uint32_t(newRefs.size()));
-        for (const auto& p : c.ports) {
+        for (int k = 0; k < c.portCount(); ++k) {
+            const Link* p = c.port(k);
             if (!p) {
                 newRefs.push_back({sinkSlot, 0, 0});
                 continue;
             }
-            if (p->isOutput) {
-                const uint32_t slot = slotOf.at(p.get());
+            if (p->isOutput()) {
+                const uint32_t slot = slotOf.at(p);
                 newRefs.push_back({slot, 0, ~uint64_t(0)});
                 continue;
             }
             const auto& in = static_cast<const InputLink&>(*p);
             uint32_t slot = zeroSlot;
-            if (!in.connected) {
-                slot = slotOf.at(p.get());
-            } else if (const OutputLink* driver = resolveJunctions(in.source)) {
+            if (!in.isConnected()) {
+                slot = slotOf.at(p);
+            } else if (const OutputLink* driver = resolveJunctions(in.source())) {
                 slot = slotOf.at(driver);
             }
             // Inputs sharing a slot must agree on what they latched last.
-            if (latchedSet[slot] && newLatched[slot] != in.storedValue)
+            if (latchedSet[slot] && newLatched[slot] != in.storedValue())
                 throw std::logic_error("clock: inputs fed by one output hold different values");
             latchedSet[slot] = 1;
-            newLatched[slot] = in.storedValue;
+            newLatched[slot] = in.storedValue();
             newRefs.push_back(inputRef(slot, in));
         }
         const ReadyPorts wanted = readyPortsOf(newKinds[i]);
@@ -233,11 +244,11 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     std::vector<uint32_t> newJunctionDriver;
     for (Component* c : junctions) {
         const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
-        newJunctionDriver.push_back(driver ? entryOf.at(driver->owner) : (c->isActive() ? always : never));
+        newJunctionDriver.push_back(driver ? entryOf.at(driver->owner()) : (c->isActive() ? always : never));
     }
     uint64_t newPure = 0, newCombinational = 0, newReporting = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (ComponentType::isCombinational(clocked[i]->typeCode)) newCombinational |= uint64_t(1) << i;
+        if (isCombinational(clocked[i]->kind)) newCombinational |= uint64_t(1) << i;
         switch (newKinds[i]) {
         case Kind::Mux:
         case Kind::ALU:
@@ -259,7 +270,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         }
     }
     // A flush between a pass and the settling must not look like a combinational change.
-    if (ifId && ifId->typeCode != ComponentType::Node && (newCombinational >> entryOf.at(ifId) & 1))
+    if (ifId && ifId->kind != ComponentKind::Node && (newCombinational >> entryOf.at(ifId) & 1))
         throw std::logic_error("clock: the flushed register is combinational");
     std::vector<uint64_t> newReadersOf(copied, 0);
     std::vector<uint64_t> newCombinationalSlot(copied, 0);
@@ -267,11 +278,11 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *clocked[i];
         bool first = true;
-        for (size_t k = 0; k < c.ports.size(); ++k) {
-            const Link* p = c.ports[k].get();
+        for (int k = 0; k < c.portCount(); ++k) {
+            const Link* p = c.port(k);
             if (!p) continue;
-            const uint32_t slot = newRefs[newRefStart[i] + k].slot;
-            if (!p->isOutput) {
+            const uint32_t slot = newRefs[newRefStart[i] + uint32_t(k)].slot;
+            if (!p->isOutput()) {
                 if (slot < copied && (newPure >> i & 1)) newReadersOf[slot] |= uint64_t(1) << i;
                 continue;
             }
@@ -289,23 +300,22 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
 
     // Nothing above can fail any more: move the storage over.
     for (Component* c : clocked) {
-        for (const auto& p : c->ports) {
+        for (int k = 0; k < c->portCount(); ++k) {
+            Link* p = c->port(k);
             if (!p) continue;
-            if (p->isOutput) {
-                const uint32_t slot = slotOf.at(p.get());
-                p->storedValue.bindTo(&newOutputs[slot]);
+            if (p->isOutput()) {
+                const uint32_t slot = slotOf.at(p);
+                p->bindValueTo(&newOutputs[slot]);
                 if (!latchedSet[slot]) newLatched[slot] = newOutputs[slot];
             } else {
-                p->storedValue.bindTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(p->index)].slot]);
+                p->bindValueTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(k)].slot]);
             }
         }
     }
     newLatched[zeroSlot] = newOutputs[zeroSlot] = 0;
     for (Component* c : registry) {
         const uint32_t e = entryOf.at(c);
-        c->active.bindTo(&newActive[e]);
-        c->pendingActive.bindTo(&newPending[e]);
-        c->fade.bindTo(&newFade[e]);
+        c->bindClockState(&newActive[e], &newPending[e], &newFade[e]);
     }
     newActive[always] = newPending[always] = true;
     newActive[never] = newPending[never] = false;
@@ -347,8 +357,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
     pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
     branchSlot = zeroSlot;
-    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput &&
-        branchGate->typeCode != ComponentType::Node)
+    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && branchGate->kind != ComponentKind::Node)
         branchSlot = slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
     pureParts = newPure;
@@ -360,19 +369,17 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
             const auto* m = static_cast<const Memory*>(objects[i]);
             stores.push_back({m, uint64_t(1) << i, m->changeCount()});
         }
-    for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReports;
+    for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReportCount();
     combinationalParts = newCombinational;
     // Without a loop in the logic, one round per component is more than enough.
     settleLimit = size_t(std::popcount(newCombinational)) + 1;
     dirty = lowBits(n);
     pipelineRegisters = 0;
     for (size_t i = 0; i < n; ++i)
-        if (kinds[i] == Kind::IFIDReg || kinds[i] == Kind::IDEXReg || kinds[i] == Kind::EXMEMReg ||
-            kinds[i] == Kind::MEMWBReg)
-            pipelineRegisters |= uint64_t(1) << i;
+        if (isPipelineRegister(kinds[i])) pipelineRegisters |= uint64_t(1) << i;
     // A flushed register's outputs must be latched by the next pass; without a known
     // component (a junction or nothing), every component counts as flushed.
-    ifIdBit = ifId && ifId->typeCode != ComponentType::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    ifIdBit = ifId && ifId->kind != ComponentKind::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
     flushed = 0;
     parts.clear();
     for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
@@ -388,13 +395,13 @@ inline uint64_t ClockEngine::evaluateRegister(size_t i) {
     static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
     auto* r = static_cast<T*>(parts[i].object);
     r->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
-    return r->counter != PipelinedSchedule.pipelineRegisterLatchAt ? uint64_t(1) << i : 0;
+    return r->counter() != PipelinedSchedule.pipelineRegisterLatchAt ? uint64_t(1) << i : 0;
 }
 
 // Returns the PC's bit when it did not drive its output in this evaluation.
 inline uint64_t ClockEngine::evaluatePC(size_t i) {
     auto* pc = static_cast<PC*>(parts[i].object);
-    const bool drives = pc->counter - 1 == pc->drivePhase;
+    const bool drives = pc->drivesNext();
     pc->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
     return drives ? 0 : uint64_t(1) << i;
 }
@@ -482,12 +489,13 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
         case Kind::EXMEMReg: idle |= evaluateRegister<EXMEMReg>(i); break;
         case Kind::MEMWBReg: idle |= evaluateRegister<MEMWBReg>(i); break;
         case Kind::Forwarding: run<Forwarding>(c, p); break;
+        case Kind::Node:
         case Kind::Other: c->evaluate(); break;
         }
     }
     for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
         const size_t i = size_t(std::countr_zero(r));
-        const uint32_t made = objects[i]->invalidReports;
+        const uint32_t made = objects[i]->invalidReportCount();
         if (made != reportsSeen[i]) {
             reportsSeen[i] = made;
             dirty |= uint64_t(1) << i;

@@ -49,27 +49,7 @@ public:
     bool prepared() const { return !kinds.empty(); }
 
 private:
-    enum class Kind : uint8_t {
-        Mux,
-        Mux3,
-        ALU,
-        AndGate,
-        MainControl,
-        MainControlPipelined,
-        ALUControl,
-        SignExtend,
-        ShiftLeft2,
-        PC,
-        InstructionMemory,
-        Registers,
-        DataMemory,
-        IFIDReg,
-        IDEXReg,
-        EXMEMReg,
-        MEMWBReg,
-        Forwarding,
-        Other,  // any other class: its own virtual evaluate, activity included
-    };
+    using Kind = ComponentKind;
 
     template <class T>
     uint64_t evaluateRegister(size_t i);

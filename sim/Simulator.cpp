@@ -11,7 +11,7 @@ namespace {
 constexpr uint64_t EmptySlot = ~uint64_t(0);
 constexpr Rgba White{255, 255, 255, 255};
 
-bool isJunction(const Component& c) { return c.typeCode == ComponentType::Node; }
+bool isJunction(const Component& c) { return c.kind == ComponentKind::Node; }
 
 }  // namespace
 
@@ -157,7 +157,7 @@ Component* Simulator::ComponentAt(int x, int y) {
 const Link* Simulator::PortAt(int x, int y) const {
     for (const Component* c : clocked) {
         for (int i = 0; const Link* p = c->port(i); ++i) {
-            if (p->isOutput && !p->isConnected()) continue;
+            if (p->isOutput() && !p->isConnected()) continue;
             if (p->hits(x, y)) return p;
         }
     }

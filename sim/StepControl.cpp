@@ -12,9 +12,9 @@ std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator) {
 
 bool AtInstructionStart(const Simulator& simulator) {
     const Component* pc = simulator.pc();
-    if (!pc || !pc->active) return false;
+    if (!pc || !pc->isActive()) return false;
     for (const Component* c : simulator.components())
-        if (c != pc && c->typeCode != ComponentType::Node && c->active) return false;
+        if (c != pc && c->kind != ComponentKind::Node && c->isActive()) return false;
     return true;
 }
 

@@ -16,9 +16,7 @@ namespace {
 constexpr int PixelsWide = 1150, PixelsHigh = 870;
 constexpr int GlAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
 
-bool IsPipelineRegister(int typeCode) {
-    return typeCode >= ComponentType::IFIDReg && typeCode <= ComponentType::MEMWBReg;
-}
+bool IsPipelineRegister(ComponentKind kind) { return isPipelineRegister(kind); }
 
 }  // namespace
 
@@ -121,8 +119,8 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
 
     const Component* c = simulator.ComponentAt(mx, my);
     const Link* p = c ? nullptr : simulator.PortAt(mx, my);
-    if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl))) return tip;
-    if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath))) return tip;
+    if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl()))) return tip;
+    if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath()))) return tip;
 
     const NumberFormat format = frame->view.options.numberFormat;
     auto screenRect = [this](int left, int bottom, int right, int top) {
@@ -135,9 +133,9 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
             ForgetLastItem();
             return tip;
         }
-        const Component* owner = p->owner;
-        if (!IsPipelineRegister(owner->typeCode)) text = p->displayName() + ": ";
-        if (owner->typeCode == ComponentType::InstructionMemory && p->index == 1) {
+        const Component* owner = p->owner();
+        if (!IsPipelineRegister(owner->kind)) text = p->displayName() + ": ";
+        if (owner->kind == ComponentKind::InstructionMemory && p->index() == 1) {
             const auto* memory = static_cast<const InstructionMemory*>(owner);
             text += flags[setting::ShowInstructionsInFields]
                         ? simulator.InstructionFieldsText(memory->lastAddress)
@@ -161,13 +159,13 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
         const int half = W / 2;
         int left = X, right = X + W;
-        if (IsPipelineRegister(c->typeCode)) {
+        if (IsPipelineRegister(c->kind)) {
             text = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
             if (mx < X + half)
                 right = X + half;
             else
                 left = X + half;
-        } else if (c->typeCode == ComponentType::InstructionMemory) {
+        } else if (c->kind == ComponentKind::InstructionMemory) {
             const auto* memory = static_cast<const InstructionMemory*>(c);
             text = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
                    (flags[setting::ShowInstructionsInFields] ? simulator.InstructionFieldsText(memory->lastAddress)

@@ -31,25 +31,26 @@ std::unique_ptr<Component> construct(const ComponentRow& row, LayoutKind layout)
     const double x = row.x, y = row.y, w = row.width, h = row.height;
     const std::string name = row.label;
     switch (row.kind) {
-    case ComponentClass::PC: return std::make_unique<PC>(layout, x, y, w, h, name);
-    case ComponentClass::InstructionMemory: return std::make_unique<InstructionMemory>(x, y, w, h, name);
-    case ComponentClass::Registers: return std::make_unique<Registers>(layout, x, y, w, h, name);
-    case ComponentClass::DataMemory: return std::make_unique<DataMemory>(layout, x, y, w, h, name);
-    case ComponentClass::Mux: return std::make_unique<Mux>(x, y, w, h, name, pcLine);
-    case ComponentClass::Mux3: return std::make_unique<Mux3>(x, y, w, h, name);
-    case ComponentClass::ALU: return std::make_unique<ALU>(x, y, w, h, name, pcLine);
-    case ComponentClass::AndGate: return std::make_unique<AndGate>(x, y, w, h, name, pcLine);
-    case ComponentClass::MainControl: return std::make_unique<MainControl>(layout, x, y, w, h, name);
-    case ComponentClass::MainControlPipelined: return std::make_unique<MainControlPipelined>(layout, x, y, w, h, name);
-    case ComponentClass::ALUControl: return std::make_unique<ALUControl>(x, y, w, h, name);
-    case ComponentClass::SignExtend: return std::make_unique<SignExtend>(x, y, w, h, name);
-    case ComponentClass::ShiftLeft2: return std::make_unique<ShiftLeft2>(x, y, w, h, name, pcLine);
-    case ComponentClass::IFIDReg: return std::make_unique<IFIDReg>(layout, x, y, w, h, name);
-    case ComponentClass::IDEXReg: return std::make_unique<IDEXReg>(layout, x, y, w, h, name);
-    case ComponentClass::EXMEMReg: return std::make_unique<EXMEMReg>(layout, x, y, w, h, name);
-    case ComponentClass::MEMWBReg: return std::make_unique<MEMWBReg>(layout, x, y, w, h, name);
-    case ComponentClass::Forwarding: return std::make_unique<Forwarding>(x, y, w, h, name);
-    case ComponentClass::Node: return std::make_unique<Node>(x, y, w, h, name);
+    case ComponentKind::PC: return std::make_unique<PC>(layout, x, y, w, h, name);
+    case ComponentKind::InstructionMemory: return std::make_unique<InstructionMemory>(x, y, w, h, name);
+    case ComponentKind::Registers: return std::make_unique<Registers>(layout, x, y, w, h, name);
+    case ComponentKind::DataMemory: return std::make_unique<DataMemory>(layout, x, y, w, h, name);
+    case ComponentKind::Mux: return std::make_unique<Mux>(x, y, w, h, name, pcLine);
+    case ComponentKind::Mux3: return std::make_unique<Mux3>(x, y, w, h, name);
+    case ComponentKind::ALU: return std::make_unique<ALU>(x, y, w, h, name, pcLine);
+    case ComponentKind::AndGate: return std::make_unique<AndGate>(x, y, w, h, name, pcLine);
+    case ComponentKind::MainControl: return std::make_unique<MainControl>(layout, x, y, w, h, name);
+    case ComponentKind::MainControlPipelined: return std::make_unique<MainControlPipelined>(layout, x, y, w, h, name);
+    case ComponentKind::ALUControl: return std::make_unique<ALUControl>(x, y, w, h, name);
+    case ComponentKind::SignExtend: return std::make_unique<SignExtend>(x, y, w, h, name);
+    case ComponentKind::ShiftLeft2: return std::make_unique<ShiftLeft2>(x, y, w, h, name, pcLine);
+    case ComponentKind::IFIDReg: return std::make_unique<IFIDReg>(layout, x, y, w, h, name);
+    case ComponentKind::IDEXReg: return std::make_unique<IDEXReg>(layout, x, y, w, h, name);
+    case ComponentKind::EXMEMReg: return std::make_unique<EXMEMReg>(layout, x, y, w, h, name);
+    case ComponentKind::MEMWBReg: return std::make_unique<MEMWBReg>(layout, x, y, w, h, name);
+    case ComponentKind::Forwarding: return std::make_unique<Forwarding>(x, y, w, h, name);
+    case ComponentKind::Node: return std::make_unique<Node>(x, y, w, h, name);
+    case ComponentKind::Other: break;
     }
     throw std::logic_error("netlist: unknown component class for " + name);
 }
@@ -63,7 +64,7 @@ public:
             if (find(row.instance) != nullptr)
                 throw std::logic_error(std::string("netlist: duplicate instance ") + row.instance);
             auto component = construct(row, layout);
-            component->stage = row.stage;
+            component->setStage(row.stage);
             remember(row.instance, component.get());
             built.components.push_back(std::move(component));
         }
@@ -87,7 +88,7 @@ private:
 
     Link& portOf(const char* instance, int index, bool output) const {
         Link* port = named(instance).port(index);
-        if (!port || port->isOutput != output)
+        if (!port || port->isOutput() != output)
             throw std::logic_error(std::string("netlist: ") + instance + " has no " + (output ? "output" : "input") +
                                    " port " + std::to_string(index));
         return *port;
@@ -130,7 +131,7 @@ private:
                                    std::to_string(row.port));
         switch (row.setting) {
         case PortSetting::BitField:
-            if (port->isOutput)
+            if (port->isOutput())
                 throw std::logic_error(std::string("netlist: bit field on an output of ") + row.instance);
             c.setBitRange(row.port, int(row.a), row.b);
             break;

@@ -13,35 +13,13 @@
 #include "model/Memory.h"
 #include "model/Types.h"
 
-enum class ComponentClass {
-    PC,
-    InstructionMemory,
-    Registers,
-    DataMemory,
-    Mux,
-    Mux3,
-    ALU,
-    AndGate,
-    MainControl,
-    MainControlPipelined,
-    ALUControl,
-    SignExtend,
-    ShiftLeft2,
-    IFIDReg,
-    IDEXReg,
-    EXMEMReg,
-    MEMWBReg,
-    Forwarding,
-    Node,
-};
-
 // The program-counter-line argument of the classes that take one; Fixed for
 // the classes that decide it themselves.
 enum class PcLine { No, Yes, Fixed };
 
 struct ComponentRow {
     const char* instance;
-    ComponentClass kind;
+    ComponentKind kind;
     const char* label;
     double x, y, width, height;
     int stage;

@@ -157,9 +157,9 @@ Picture Capture() {
     return picture;
 }
 
-Component* Find(int typeCode, const std::string& label) {
+Component* Find(ComponentKind kind, const std::string& label) {
     for (const auto& c : Sim().components())
-        if (c->typeCode == typeCode && (label.empty() || c->name == label)) return c;
+        if (c->typeCode() == typeCodeOf(kind) && (label.empty() || c->name == label)) return c;
     return nullptr;
 }
 

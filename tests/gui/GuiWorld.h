@@ -60,6 +60,7 @@ struct Picture {
 Picture Capture();
 
 // The first component of the current layout with this type code (and label, when given).
-Component* Find(int typeCode, const std::string& label = "");
+// By type code, so a main control is found in every layout.
+Component* Find(ComponentKind kind, const std::string& label = "");
 
 }  // namespace gui

@@ -35,7 +35,7 @@ Pixel AsPixel(Rgba c) { return {c.r, c.g, c.b}; }
 TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     ResetState();
     LoadProgram("add $1, $2, $3\n");
-    Component* registers = Find(ComponentType::Registers);
+    Component* registers = Find(ComponentKind::Registers);
     ASSERT_NE(registers, nullptr);
     const Link& readReg1 = *registers->port(2);
     StepUntil([&] { return readReg1.value() == 2; });
@@ -62,7 +62,7 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
 TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     ResetState();
     LoadProgram("nop\nadd $1, $2, $3\n");
-    auto* memory = static_cast<InstructionMemory*>(Find(ComponentType::InstructionMemory));
+    auto* memory = static_cast<InstructionMemory*>(Find(ComponentKind::InstructionMemory));
     ASSERT_NE(memory, nullptr);
     StepUntil([&] { return memory->port(1)->value() == 4392992; }, 30);
 
@@ -87,7 +87,7 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     EXPECT_EQ(canvas.TipAt(out.x, out.y).text, "Instruction: 0, 2, 3, 1, 32");
 
     // Any other component: its own description, the whole box.
-    Component* alu = Find(ComponentType::ALU, "ALU");
+    Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     TipRequest aluTip = canvas.TipAt(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
     ASSERT_TRUE(aluTip.open);
@@ -124,8 +124,8 @@ TEST(Tips, PipelineRegisterHalvesShowInputsAndOutputs) {
 TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     ResetState();
     MyGLCanvas& canvas = *Frame().drawingCanvas();
-    Component* control = Find(ComponentType::MainControl);
-    Component* alu = Find(ComponentType::ALU, "ALU");
+    Component* control = Find(ComponentKind::MainControl);
+    Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_TRUE(control && alu);
     const int cx = int(control->x) + control->boxWidth() / 2, cy = int(control->y) + control->boxHeight() / 2;
     const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
@@ -134,7 +134,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     DrawingView().options.flags[setting::ShowControlLines] = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
     const Link& memRead = *control->port(3);
-    ASSERT_TRUE(memRead.isControl);
+    ASSERT_TRUE(memRead.isControl());
     const wxPoint memReadAt = Middle(memRead);
     EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
     EXPECT_FALSE(canvas.TipAt(ax, ay).open) << "hidden items leave the memory of the ALU alone";
@@ -143,7 +143,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     EXPECT_TRUE(canvas.TipAt(cx, cy).open);
     EXPECT_EQ(canvas.TipAt(memReadAt.x, memReadAt.y).text.rfind(memRead.displayName() + ": ", 0), 0u);
 
-    Component* pcAdder = Find(ComponentType::ALU, "Add");
+    Component* pcAdder = Find(ComponentKind::ALU, "Add");
     ASSERT_TRUE(pcAdder && pcAdder->isPcPath());
     DrawingView().options.flags[setting::ShowPcLines] = false;
     EXPECT_FALSE(canvas.TipAt(int(pcAdder->x) + 3, int(pcAdder->y) + 12).open);
@@ -181,7 +181,7 @@ TEST(Tips, ARebuildForgetsTheLastItem) {
 TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     ResetState();
     LoadProgram("lw $2, 0($0)\nadd $3, $2, $2\n");
-    Component* dataMemory = Find(ComponentType::DataMemory);
+    Component* dataMemory = Find(ComponentKind::DataMemory);
     ASSERT_NE(dataMemory, nullptr);
     const Pixel background = AsPixel(DrawingView().colours.asRgb(ColourKey::Background));
 
@@ -193,8 +193,8 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     StepUntil([&] { return dataMemory->isActive(); });
     picture = Capture();
     const Colour& stage = DrawingView().colours[ColourKey::Stage1];
-    const Pixel lit{int(stage.r * dataMemory->fade * 255 + 0.5f), int(stage.g * dataMemory->fade * 255 + 0.5f),
-                    int(stage.b * dataMemory->fade * 255 + 0.5f)};
+    const Pixel lit{int(stage.r * dataMemory->fade() * 255 + 0.5f), int(stage.g * dataMemory->fade() * 255 + 0.5f),
+                    int(stage.b * dataMemory->fade() * 255 + 0.5f)};
     EXPECT_TRUE(picture.Near(209, 56, lit)) << "lw uses Read Data; pixel " << picture.At(209, 56);
 
     // The add that follows reaches the data memory too but has no use for what it reads.
@@ -219,7 +219,7 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
     LoadProgram("addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\n");
     MyFrame& f = Frame();
     MyGLCanvas& canvas = *f.drawingCanvas();
-    Component* alu = Find(ComponentType::ALU, "ALU");
+    Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     wxUIActionSimulator input;
     // Hovers over the ALU with the real pointer until its tip is open.

@@ -94,7 +94,7 @@ protected:
 Component* Widest(bool byRight) {
     Component* best = nullptr;
     for (const auto& c : Sim().components()) {
-        if (c->typeCode == ComponentType::Node || c->boxWidth() <= 0) continue;
+        if (c->kind == ComponentKind::Node || c->boxWidth() <= 0) continue;
         if (!best || (byRight ? c->x + c->boxWidth() > best->x + best->boxWidth() : c->y < best->y)) best = c;
     }
     return best;
@@ -264,7 +264,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     ASSERT_DOUBLE_EQ(f.drawingCanvas()->viewZoom().zoom, 2.0);
     LoadProgram(LoopProgram);
     Button(ids::Reset);
-    Component* alu = Find(ComponentType::ALU);
+    Component* alu = Find(ComponentKind::ALU);
     ASSERT_NE(alu, nullptr);
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = Reveal(cx, cy);
@@ -297,7 +297,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
 
 TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
-    Component* registers = Find(ComponentType::Registers);
+    Component* registers = Find(ComponentKind::Registers);
     ASSERT_NE(registers, nullptr);
     const double cx = registers->x + registers->boxWidth() / 2.0, cy = registers->y + registers->boxHeight() / 2.0;
     const wxPoint screen = Reveal(cx, cy);
@@ -389,7 +389,7 @@ TEST(HighDpi, DrawingHitTestsAndTipsAtTheDisplayScale) {
     EXPECT_FALSE(p[0] > 250 && p[1] > 250 && p[2] > 250) << right->name << " is not drawn at the display scale";
 
     // The mouse over a component finds it, and its tip covers it.
-    Component* alu = Find(ComponentType::ALU);
+    Component* alu = Find(ComponentKind::ALU);
     const double cx = alu->x + alu->boxWidth() / 2.0, cy = alu->y + alu->boxHeight() / 2.0;
     const wxPoint screen = canvas.ClientToScreen(
         wxPoint(int(cx * 4.6 * canvas.viewZoom().zoom), int(canvas.clientHeight() - cy * 5 * canvas.viewZoom().zoom)));

@@ -238,9 +238,9 @@ TEST_F(Options, OkWithoutChangesRewritesTheSameFileAndRefreshes) {
 
 TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     LoadProgram("lw $8, 4($9)\nadd $1, $2, $3\n");
-    Component* control = Find(ComponentType::MainControl);
-    Component* pcAdder = Find(ComponentType::ALU, "Add");
-    Component* alu = Find(ComponentType::ALU, "ALU");
+    Component* control = Find(ComponentKind::MainControl);
+    Component* pcAdder = Find(ComponentKind::ALU, "Add");
+    Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_TRUE(control && pcAdder && alu && pcAdder->isPcPath());
     const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
     const Pixel inactive{0, 0, 0};

@@ -95,7 +95,7 @@ TEST_F(Walkthrough, TypeParseStepHoverAndSwitch) {
     EXPECT_EQ(List(ids::RegisterList).GetItemText(1, 1), "5");
 
     // Rest the mouse on the ALU: the canvas opens its tip for it.
-    Component* alu = Find(ComponentType::ALU, "ALU");
+    Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     const wxPoint centre =
         f.drawingCanvas()->ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);

@@ -82,7 +82,7 @@ using WireColour = DrawingState;
 
 TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
     ALU alu(0, 0, 10, 20, "ALU", false);
-    alu.stage = 2;
+    alu.setStage(2);
     alu.setActiveFor(ALU::Result, 20, true);
     EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
 
@@ -110,7 +110,12 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     EXPECT_FLOAT_EQ(c.a, 1.0f);
 
     Probe idle;
-    idle.fade = 0.7f;
+    // Dimmed while active, then switched off: the fade stays, as after a clock pass.
+    idle.makeActive();
+    idle.setPendingActive(false);
+    idle.latchInputs();
+    idle.commitActivity();
+    ASSERT_FLOAT_EQ(idle.fade(), 0.7f);
     EXPECT_EQ(wireColourKey(view, idle.port(0), idle, kinds, true), (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
 }
 
@@ -131,7 +136,7 @@ TEST_P(WireHighlight, OnlyTheChosenInstructionUpstreamOfIt) {
     view.options.highlightSingleInstruction = c.highlightOn;
     view.highlightStage = c.highlightStage;
     Probe owner;
-    owner.stage = c.ownerStage;
+    owner.setStage(c.ownerStage);
     owner.setActiveFor(0, int(Mnemonic::LW), true);
     owner.setActiveFor(0, int(Mnemonic::ADD), true);
     owner.setActiveFor(0, int(Mnemonic::BEQ), true);
@@ -154,16 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     Probe source;
-    source.stage = 1;
+    source.setStage(1);
     source.setActiveFor(0, 17, true);
     Node node(10, 10, 2, 2, "");
-    node.stage = 1;
+    node.setStage(1);
     Mux mux(20, 0, 4, 10, "mux", false);
     source.connect(0, node, 0);
     node.connect(7, mux, Mux::Input1);
     node.setActiveFor(7, int(Mnemonic::SW), true);
 
-    const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source;
+    const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source();
     EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink) << "driver inactive";
     source.makeActive();
     EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
@@ -190,9 +195,9 @@ TEST_P(BoldRule, DataWiresFromActiveSources) {
     view.options.highlightSingleInstruction = c.highlightOn;
     view.highlightStage = c.highlightStage;
     Probe owner(false, c.ownerControl);
-    owner.stage = 2;
+    owner.setStage(2);
     if (c.ownerActive) owner.makeActive();
-    owner.port(0)->isControl = c.portControl;
+    owner.setPortControl(0, c.portControl);
     Probe destination(true, c.destinationControl);
     EXPECT_EQ(isBoldWire(view, *owner.port(0), owner, destination, false), c.expected) << c.why;
 }

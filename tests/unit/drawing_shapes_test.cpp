@@ -124,7 +124,7 @@ TEST(Shapes, AluHasItsNotchAndAThreeStepBlend) {
     const RecordedShape& body = *d.of(Kind::TriangleStrip).at(0);
     ASSERT_EQ(body.points.size(), 7u);
     EXPECT_EQ(body.points[0].colour, view.colours[ColourKey::ComponentFade]);
-    EXPECT_EQ(body.points[6].colour, alu.colour);
+    EXPECT_EQ(body.points[6].colour, alu.colour());
     const RecordedShape& outline = *d.of(Kind::LineLoop).at(0);
     ASSERT_EQ(outline.points.size(), 7u);
     expectOutline(outline, alu, {{150, 57}, {160, 57 + 0.33 * 25}, {160, 57 + 0.67 * 25}, {150, 82}, {154.5, 69.5}});
@@ -175,7 +175,7 @@ TEST(Shapes, ControlUnitIsAnOvalBrightTowardsTheUpperRight) {
     };
     const Colour& fade = view.colours[ColourKey::ComponentFade];
     const Colour upperRight = brightness(M_SQRT1_2, M_SQRT1_2), lowerLeft = brightness(-M_SQRT1_2, -M_SQRT1_2);
-    EXPECT_LT(std::abs(upperRight.b - control.colour.b), std::abs(lowerLeft.b - control.colour.b));
+    EXPECT_LT(std::abs(upperRight.b - control.colour().b), std::abs(lowerLeft.b - control.colour().b));
     EXPECT_NEAR(lowerLeft.r, fade.r, 0.05f);
     EXPECT_EQ(d.texts().at(0), "Control") << "the label, then the names of the control outputs";
 }
@@ -186,8 +186,8 @@ struct Fork {
     Node node{20, 10, 1, 1, ""};
     Mux left{40, 0, 4, 16, "left", false}, right{40, 30, 4, 16, "right", false};
     Fork() {
-        source.stage = 1;
-        node.stage = 1;
+        source.setStage(1);
+        node.setStage(1);
         source.setActiveFor(0, int(Mnemonic::ADD), true);
         source.connect(0, node, 0);
         node.connect(7, left, Mux::Input1);
@@ -287,9 +287,9 @@ TEST(Shapes, HiddenControlLinesTakeTheirLabelsAndWiresAlong) {
     ViewState view = defaultView();
     Probe controlSource(false, true);
     Mux mux(10, 10, 4, 16, "mux", false);
-    mux.port(Mux::Control)->showLabel = true;
-    mux.port(Mux::Control)->isControl = true;
-    controlSource.port(0)->isControl = true;
+    // A control input that shows its label.
+    mux.createInputPort(Mux::Control, 0.5, 1, PortSide::Top, "Control", true, false, true, 0, 0);
+    controlSource.setPortControl(0, true);
     controlSource.connect(0, mux, Mux::Control);
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
@@ -312,7 +312,7 @@ const char* const program = "addi $1, $0, 1\naddi $2, $0, 2\nlw $3, 0($0)\nsw $2
 // The wire drawn from a named component's output port to its first target.
 const RecordedShape* wireFrom(const Drawn& d, const Simulator& sim, const char* instance, int port) {
     const Link& p = portOf(sim, instance, port);
-    const InputLink* target = static_cast<const OutputLink&>(p).targets.at(0);
+    const InputLink* target = static_cast<const OutputLink&>(p).targets().at(0);
     for (const RecordedShape& s : d.painter.shapes) {
         if (s.kind != Kind::LineStrip) continue;
         const PaintVertex& a = s.points.front();

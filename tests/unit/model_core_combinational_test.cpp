@@ -123,7 +123,7 @@ TEST(Mux3Activity, ReportDoesNotStopActivation) {
     testing::internal::CaptureStdout();
     mux.evaluate();
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(mux.pendingActive);
+    EXPECT_TRUE(mux.isPendingActive());
 }
 
 TEST(AndGateOutput, BitwiseAndOfBothInputs) {
@@ -136,27 +136,27 @@ TEST(AndGateOutput, BitwiseAndOfBothInputs) {
         EXPECT_EQ(gate.port(AndGate::Output)->value(), c[2]);
     }
     EXPECT_TRUE(gate.isControl());
-    EXPECT_TRUE(gate.port(AndGate::Output)->isControl);
+    EXPECT_TRUE(gate.port(AndGate::Output)->isControl());
 }
 
 TEST(PortLayout, FlagsAndTypeCodesOfTheCombinationalParts) {
     ALU alu(0, 0, 10, 20, "Add", true);
-    EXPECT_EQ(alu.typeCode, 9);
+    EXPECT_EQ(alu.typeCode(), 9);
     EXPECT_TRUE(alu.isPcPath());
     EXPECT_FALSE(alu.isControl());
-    EXPECT_TRUE(alu.port(ALU::Zero)->isControl);
-    EXPECT_FALSE(alu.port(ALU::Result)->isControl);
-    EXPECT_EQ(alu.port(ALU::Control)->side, PortSide::Bottom);
-    EXPECT_DOUBLE_EQ(alu.port(ALU::Control)->fy, 0.167);
+    EXPECT_TRUE(alu.port(ALU::Zero)->isControl());
+    EXPECT_FALSE(alu.port(ALU::Result)->isControl());
+    EXPECT_EQ(alu.port(ALU::Control)->side(), PortSide::Bottom);
+    EXPECT_DOUBLE_EQ(alu.port(ALU::Control)->fy(), 0.167);
 
     Mux3 mux3(0, 0, 4, 10, "");
-    EXPECT_EQ(mux3.typeCode, 1);
-    EXPECT_DOUBLE_EQ(mux3.port(Mux3::Input2)->fy, 0.5);
-    EXPECT_TRUE(mux3.port(Mux3::Output)->isOutput);
-    EXPECT_EQ(mux3.port(Mux3::Control)->side, PortSide::Top);
+    EXPECT_EQ(mux3.typeCode(), 1);
+    EXPECT_DOUBLE_EQ(mux3.port(Mux3::Input2)->fy(), 0.5);
+    EXPECT_TRUE(mux3.port(Mux3::Output)->isOutput());
+    EXPECT_EQ(mux3.port(Mux3::Control)->side(), PortSide::Top);
 
     Mux mux(0, 0, 4, 10, "", true);
-    EXPECT_EQ(mux.typeCode, 0);
+    EXPECT_EQ(mux.typeCode(), 0);
     EXPECT_TRUE(mux.isPcPath());
     EXPECT_DOUBLE_EQ(mux.labelX, 0.3);
     EXPECT_DOUBLE_EQ(mux.labelY, 0.75);

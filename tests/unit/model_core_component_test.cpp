@@ -39,9 +39,9 @@ TEST(ComponentPorts, WaypointsGoOnTheNamedPort) {
     Mux mux(0, 0, 4, 10, "mux", false);
     mux.addWaypoint(Mux::Input1, 3.5, 7);
     mux.addWaypoint(Mux::Input1, 4, 8);
-    ASSERT_EQ(mux.port(Mux::Input1)->waypoints.size(), 2u);
-    EXPECT_EQ(mux.port(Mux::Input1)->waypoints[0].x, 3.5);
-    EXPECT_EQ(mux.port(Mux::Input1)->waypoints[1].y, 8);
+    ASSERT_EQ(mux.port(Mux::Input1)->waypoints().size(), 2u);
+    EXPECT_EQ(mux.port(Mux::Input1)->waypoints()[0].x, 3.5);
+    EXPECT_EQ(mux.port(Mux::Input1)->waypoints()[1].y, 8);
 }
 
 TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
@@ -65,14 +65,15 @@ TEST(ComponentIds, ConsecutiveAndNeverReset) {
 
 TEST(ComponentActivity, PendingCommitAndFade) {
     Probe p;
-    p.fade = 0.7f;
     p.setPendingActive(true);
-    EXPECT_FLOAT_EQ(p.fade, 0.7f) << "activating keeps the fade";
     EXPECT_FALSE(p.isActive()) << "not visible before the commit";
     p.commitActivity();
     EXPECT_TRUE(p.isActive());
+    p.latchInputs();  // dims what is active
+    p.setPendingActive(true);
+    EXPECT_FLOAT_EQ(p.fade(), 0.7f) << "activating keeps the fade";
     p.setPendingActive(false);
-    EXPECT_FLOAT_EQ(p.fade, 1.0f);
+    EXPECT_FLOAT_EQ(p.fade(), 1.0f);
     EXPECT_TRUE(p.isActive());
     p.commitActivity();
     EXPECT_FALSE(p.isActive());
@@ -84,10 +85,10 @@ TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
     source.setPortValue(0, 77);
     latchAndCommit(sink);
     EXPECT_EQ(sink.port(2)->value(), 77u);
-    EXPECT_FLOAT_EQ(sink.fade, 1.0f) << "inactive components keep full brightness";
+    EXPECT_FLOAT_EQ(sink.fade(), 1.0f) << "inactive components keep full brightness";
     sink.makeActive();
     sink.latchInputs();
-    EXPECT_FLOAT_EQ(sink.fade, 0.7f);
+    EXPECT_FLOAT_EQ(sink.fade(), 0.7f);
 }
 
 TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
@@ -145,12 +146,12 @@ TEST(ComponentColour, BodyFromTheTableAndBoxSizesTruncated) {
     Probe p(false, false, false, 0, 0, 5.9, 8.99);
     EXPECT_EQ(p.boxWidth(), 5);
     EXPECT_EQ(p.boxHeight(), 8);
-    EXPECT_FALSE(p.colour.set) << "colours come from whoever draws, not from the settings file";
+    EXPECT_FALSE(p.colour().set) << "colours come from whoever draws, not from the settings file";
     ColourTable table;
     table.set(ColourKey::ComponentBody, Rgba{10, 20, 30, 255});
     table.set(ColourKey::PipelineRegisterBody, Rgba{200, 200, 200, 255});
     p.applyColour(table);
-    EXPECT_EQ(p.colour, table[ColourKey::ComponentBody]);
+    EXPECT_EQ(p.colour(), table[ColourKey::ComponentBody]);
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     EXPECT_EQ(adder.port(ALU::Result)->value(), 104u);
     EXPECT_TRUE(mux.isActive());
     EXPECT_EQ(mux.port(Mux::Output)->value(), 4u) << "the mux computed from the adder's first result";
-    EXPECT_FLOAT_EQ(adder.fade, 0.7f) << "latched while active";
+    EXPECT_FLOAT_EQ(adder.fade(), 0.7f) << "latched while active";
 
     pass({&pc, &node, &adder, &mux});
     EXPECT_EQ(mux.port(Mux::Output)->value(), 104u);

@@ -42,7 +42,7 @@ TEST_P(MainControlDecode, SingleCycleSignals) {
                           MainControl::ALUOp,  MainControl::MemWrite, MainControl::ALUSrc,   MainControl::RegWrite};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(control.port(order[i])->value(), c.signals[size_t(i)])
-            << c.instruction << ": " << control.port(order[i])->name;
+            << c.instruction << ": " << control.port(order[i])->displayName();
     }
 }
 
@@ -62,22 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Opcodes, MainControlDecode, ::testing::ValuesIn(decodeC
 TEST(MainControlPorts, RegDstIsIndexEightAndOutputsSitOnTheOval) {
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
     ASSERT_EQ(control.portCount(), 9);
-    EXPECT_EQ(control.port(8)->name, "RegDst");
-    EXPECT_EQ(control.port(8)->side, PortSide::Bottom);
+    EXPECT_EQ(control.port(8)->displayName(), "RegDst");
+    EXPECT_EQ(control.port(8)->side(), PortSide::Bottom);
     const char* names[] = {"Input", "Branch", "MemToReg", "MemRead", "ALUOp", "MemWrite", "ALUSrc", "RegWrite"};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(control.port(i)->name, names[i]);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(control.port(i)->displayName(), names[i]);
     for (int i = 1; i <= 7; ++i) {
         const Link& p = *control.port(i);
-        EXPECT_NEAR(std::pow(p.fx - 0.5, 2) + std::pow(p.fy - 0.5, 2), 0.25, 1e-12) << p.name;
-        EXPECT_TRUE(p.isControl && p.showLabel) << p.name;
-        EXPECT_EQ(p.isPcPath, i == MainControl::Branch) << p.name;
+        EXPECT_NEAR(std::pow(p.fx() - 0.5, 2) + std::pow(p.fy() - 0.5, 2), 0.25, 1e-12) << p.displayName();
+        EXPECT_TRUE(p.isControl() && p.showsLabel()) << p.displayName();
+        EXPECT_EQ(p.isPcPath(), i == MainControl::Branch) << p.displayName();
     }
-    EXPECT_DOUBLE_EQ(control.port(MainControl::Branch)->labelDy, 0.895);
+    EXPECT_DOUBLE_EQ(control.port(MainControl::Branch)->labelDy(), 0.895);
     const auto& in = static_cast<const InputLink&>(*control.port(0));
-    EXPECT_EQ(in.lowBit, 26);
-    EXPECT_EQ(in.bitCount, 6);
+    EXPECT_EQ(in.lowBit(), 26);
+    EXPECT_EQ(in.bitCount(), 6);
     EXPECT_TRUE(control.isControl());
-    EXPECT_EQ(control.typeCode, 2);
+    EXPECT_EQ(control.typeCode(), 2);
 }
 
 struct AluControlCase {
@@ -150,14 +150,14 @@ INSTANTIATE_TEST_SUITE_P(Values, Immediate,
 
 TEST(ImmediatePorts, SignExtendInputIsShownAsSigned16) {
     SignExtend ext(0, 0, 6, 10, "");
-    EXPECT_TRUE(ext.port(SignExtend::Input)->signed16);
-    EXPECT_EQ(ext.port(SignExtend::Input)->name, "16");
-    EXPECT_EQ(ext.port(SignExtend::Output)->name, "32");
-    EXPECT_TRUE(ext.port(SignExtend::Input)->showLabel);
+    EXPECT_TRUE(ext.port(SignExtend::Input)->isSigned16());
+    EXPECT_EQ(ext.port(SignExtend::Input)->displayName(), "16");
+    EXPECT_EQ(ext.port(SignExtend::Output)->displayName(), "32");
+    EXPECT_TRUE(ext.port(SignExtend::Input)->showsLabel());
     EXPECT_FALSE(ext.isControl());
     ShiftLeft2 shift(0, 0, 9, 15, "", true);
     EXPECT_TRUE(shift.isPcPath());
-    EXPECT_EQ(shift.typeCode, 5);
+    EXPECT_EQ(shift.typeCode(), 5);
 }
 
 }  // namespace

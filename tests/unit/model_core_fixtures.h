@@ -10,7 +10,7 @@ class Probe : public Component {
 public:
     explicit Probe(bool withInput = false, bool isControl = false, bool isPcPath = false, double x = 0, double y = 0,
                    double w = 4, double h = 4)
-        : Component(x, y, w, h, "probe", 99, isControl, isPcPath, 0, 0) {
+        : Component(x, y, w, h, "probe", ComponentKind::Other, isControl, isPcPath, 0, 0) {
         createOutputPort(0, 1, 0.5, PortSide::Right, "Out", false, false, false, 0, 0);
         createOutputPort(1, 1, 0.2, PortSide::Right, "", false, false, false, 0, 0);
         if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
@@ -19,6 +19,8 @@ public:
     void evaluate() override {
         activateWhenReady([&] { return inputsValid(); });
     }
+
+    void markSigned16(int index) { setPortSigned16(index, true); }
 
     void makeActive() {
         setPendingActive(true);

@@ -36,7 +36,7 @@ TEST(LinkValidity, FollowsTheDriverThroughAChainOfJunctions) {
     source.setPortValue(0, 0x1234);
     EXPECT_EQ(second.port(7)->value(), 0x1234u) << "junctions pass the value through without delay";
     second.latchInputs();
-    EXPECT_EQ(second.port(0)->storedValue, 0u) << "junctions never latch";
+    EXPECT_EQ(second.port(0)->storedValue(), 0u) << "junctions never latch";
     mux.latchInputs();
     EXPECT_EQ(mux.port(Mux::Input1)->value(), 0x1234u);
 }
@@ -54,9 +54,9 @@ TEST_P(LinkBitField, PresentsTheSelectedBits) {
     const BitFieldCase& c = GetParam();
     Probe p(true);
     p.setBitRange(2, c.lowBit, c.bitCount);
-    p.port(2)->storedValue = c.stored;
+    p.setPortValue(2, c.stored);
     EXPECT_EQ(p.port(2)->value(), c.expected) << c.why;
-    EXPECT_EQ(p.port(2)->storedValue, c.stored) << "the whole value stays latched";
+    EXPECT_EQ(p.port(2)->storedValue(), c.stored) << "the whole value stays latched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,13 +116,13 @@ TEST(LinkConnection, OutputListsTargetsInConnectionOrder) {
     source.connect(0, a, Mux::Input2);
     source.connect(0, b, Mux::Input1);
     source.connect(0, a, Mux::Control);
-    const auto& targets = output(source, 0).targets;
+    const auto& targets = output(source, 0).targets();
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0], &input(a, Mux::Input2));
     EXPECT_EQ(targets[1], &input(b, Mux::Input1));
     EXPECT_EQ(targets[2], &input(a, Mux::Control));
     for (const InputLink* t : targets) {
-        EXPECT_EQ(t->source, &output(source, 0));
+        EXPECT_EQ(t->source(), &output(source, 0));
         EXPECT_TRUE(t->isConnected());
     }
     EXPECT_TRUE(source.port(0)->isConnected());
@@ -163,7 +163,7 @@ TEST_P(LinkHitBox, BoundsAndStrictness) {
     Node node(50, 30, 2, 2, "");
     Link* port = nullptr;
     for (int i = 0; i < node.portCount(); ++i) {
-        if (node.port(i)->side == c.side && node.port(i)->isOutput == c.output) port = node.port(i);
+        if (node.port(i)->side() == c.side && node.port(i)->isOutput() == c.output) port = node.port(i);
     }
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->hitBound(0), c.top);
@@ -189,7 +189,7 @@ TEST(LinkText, ValueTextUsesTheNumberFormatAndWidth) {
     Probe p;
     p.setPortValue(0, 0xFFFF);
     EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "65535");
-    p.port(0)->signed16 = true;
+    p.markSigned16(0);
     EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "-1");
     p.setPortValue(1, 0xFFFFFFFFull);
     EXPECT_EQ(p.port(1)->valueText(NumberFormat::Decimal), "-1");
@@ -277,7 +277,7 @@ TEST(JunctionDot, HiddenControlLinesHideADotThatFeedsOnlyControlUnits) {
     EXPECT_FALSE(fork.dotVisible(false, true)) << "one visible target is not a fork";
     fork.connect(5, g.dataToo, 2);
     EXPECT_TRUE(fork.dotVisible(false, true));
-    fork.port(5)->isControl = true;  // a hidden output port hides its targets
+    fork.setPortControl(5, true);  // a hidden output port hides its targets
     EXPECT_FALSE(fork.dotVisible(false, true));
     EXPECT_TRUE(fork.dotVisible(true, false));
 }

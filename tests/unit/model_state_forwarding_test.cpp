@@ -18,13 +18,13 @@ class ForwardingPriority : public ::testing::TestWithParam<ForwardCase> {};
 TEST_P(ForwardingPriority, SelectsTheNearestResult) {
     const ForwardCase& c = GetParam();
     Forwarding unit(150, 5, 15, 10, "Forwarding\n     Unit");
-    unit.ports[1]->storedValue = c.readReg1;
-    unit.ports[0]->storedValue = c.readReg2;
-    unit.ports[3]->storedValue = c.exMemWriteReg;
-    unit.ports[2]->storedValue = c.memWbWriteReg;
+    unit.setPortValue(1, c.readReg1);
+    unit.setPortValue(0, c.readReg2);
+    unit.setPortValue(3, c.exMemWriteReg);
+    unit.setPortValue(2, c.memWbWriteReg);
     unit.evaluate();
-    EXPECT_EQ(unit.ports[5]->value(), c.forwardA) << c.why << " (Forward A)";
-    EXPECT_EQ(unit.ports[4]->value(), c.forwardB) << c.why << " (Forward B)";
+    EXPECT_EQ(unit.port(5)->value(), c.forwardA) << c.why << " (Forward A)";
+    EXPECT_EQ(unit.port(4)->value(), c.forwardB) << c.why << " (Forward B)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForwardingPriority,
@@ -47,9 +47,9 @@ TEST(ForwardingTest, PortsByIndex) {
                            "EX/MEM Write Reg", "Forward B",  "Forward A"};
     ASSERT_EQ(unit.portCount(), 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(unit.ports[i]->name, names[i]);
-        EXPECT_EQ(unit.ports[i]->index, i);
-        EXPECT_EQ(unit.ports[i]->isOutput, i >= 4) << names[i];
+        EXPECT_EQ(unit.port(i)->displayName(), names[i]);
+        EXPECT_EQ(unit.port(i)->index(), i);
+        EXPECT_EQ(unit.port(i)->isOutput(), i >= 4) << names[i];
     }
     EXPECT_TRUE(unit.isControl());
 }
@@ -58,10 +58,10 @@ TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
     Forwarding unit(0, 0, 15, 10, "F");
     unit.setDefaultValid(1, true);
     unit.evaluate();
-    EXPECT_FALSE(unit.pendingActive);
+    EXPECT_FALSE(unit.isPendingActive());
     unit.setDefaultValid(0, true);
     unit.evaluate();
-    EXPECT_TRUE(unit.pendingActive) << "write-register inputs are not needed";
+    EXPECT_TRUE(unit.isPendingActive()) << "write-register inputs are not needed";
 }
 
 TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
@@ -72,17 +72,17 @@ TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
     Forwarding unit(150, 5, 15, 10, "F");
     exMem.connect(7, unit, 3);
     memWb.connect(4, unit, 2);
-    exMem.ports[0]->storedValue = 12;  // sw $12, ...
-    exMem.ports[5]->storedValue = 2;   // MEM group of a store
-    exMem.ports[6]->storedValue = 0;   // WB group: RegWrite 0
+    exMem.setPortValue(0, 12);  // sw $12, ...
+    exMem.setPortValue(5, 2);   // MEM group of a store
+    exMem.setPortValue(6, 0);   // WB group: RegWrite 0
     for (int pass = 0; pass < 4; ++pass) exMem.evaluate();
-    ASSERT_EQ(exMem.ports[15]->value(), 0u);
+    ASSERT_EQ(exMem.port(15)->value(), 0u);
     unit.latchInputs();
-    unit.ports[1]->storedValue = 12;
-    unit.ports[0]->storedValue = 12;
+    unit.setPortValue(1, 12);
+    unit.setPortValue(0, 12);
     unit.evaluate();
-    EXPECT_EQ(unit.ports[5]->value(), 2u);
-    EXPECT_EQ(unit.ports[4]->value(), 2u);
+    EXPECT_EQ(unit.port(5)->value(), 2u);
+    EXPECT_EQ(unit.port(4)->value(), 2u);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
         {0xFFFFFFFC, 0, "far away"},
     };
     for (const Fetch& f : fetches) {
-        im.ports[0]->storedValue = f.address;
+        im.setPortValue(0, f.address);
         im.evaluate();
-        EXPECT_EQ(im.ports[1]->value(), f.word) << f.why;
+        EXPECT_EQ(im.port(1)->value(), f.word) << f.why;
         EXPECT_EQ(im.lastAddress, f.address);
     }
 }
@@ -69,10 +69,10 @@ TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
 TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
     InstructionMemory im(0, 0, 25, 25, "IM");
     im.evaluate();
-    EXPECT_FALSE(im.pendingActive);
+    EXPECT_FALSE(im.isPendingActive());
     im.setDefaultValid(0, true);
     im.evaluate();
-    EXPECT_TRUE(im.pendingActive);
+    EXPECT_TRUE(im.isPendingActive());
 }
 
 // ---- Register file ----
@@ -81,14 +81,14 @@ TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
 struct RegisterBench {
     explicit RegisterBench(LayoutKind kind) : regs(kind, 91, 59, 25, 25, "Registers") {}
     void set(uint64_t regWrite, uint64_t writeData, int rs, int rt, uint64_t writeReg) {
-        regs.ports[0]->storedValue = regWrite;
-        regs.ports[1]->storedValue = writeData;
-        regs.ports[2]->storedValue = wordWith(rs, rt);
-        regs.ports[3]->storedValue = wordWith(rs, rt);
-        regs.ports[4]->storedValue = writeReg;
+        regs.setPortValue(0, regWrite);
+        regs.setPortValue(1, writeData);
+        regs.setPortValue(2, wordWith(rs, rt));
+        regs.setPortValue(3, wordWith(rs, rt));
+        regs.setPortValue(4, writeReg);
     }
-    uint64_t readData1() const { return regs.ports[5]->value(); }
-    uint64_t readData2() const { return regs.ports[6]->value(); }
+    uint64_t readData1() const { return regs.port(5)->value(); }
+    uint64_t readData2() const { return regs.port(6)->value(); }
     Registers regs;
 };
 
@@ -199,10 +199,10 @@ TEST(RegistersTest, ActivityNeedsOnlyTheTwoReadPorts) {
     RegisterBench b(LayoutKind::Simple);
     b.regs.setDefaultValid(2, true);
     b.regs.evaluate();
-    EXPECT_FALSE(b.regs.pendingActive);
+    EXPECT_FALSE(b.regs.isPendingActive());
     b.regs.setDefaultValid(3, true);
     b.regs.evaluate();
-    EXPECT_TRUE(b.regs.pendingActive) << "RegWrite, Write Reg and Write Data still invalid";
+    EXPECT_TRUE(b.regs.isPendingActive()) << "RegWrite, Write Reg and Write Data still invalid";
 
     EXPECT_FALSE(b.regs.inputsValid());
     b.regs.setDefaultValid(0, true);
@@ -225,12 +225,12 @@ TEST(RegistersTest, ResetClearsContentsAndPhase) {
 struct DataBench {
     explicit DataBench(LayoutKind kind) : mem(kind, 178, 36, 25, 25, "  Data\nMemory") {}
     void set(uint64_t memWrite, uint64_t memRead, uint64_t address, uint64_t writeData) {
-        mem.ports[0]->storedValue = memWrite;
-        mem.ports[1]->storedValue = memRead;
-        mem.ports[2]->storedValue = address;
-        mem.ports[3]->storedValue = writeData;
+        mem.setPortValue(0, memWrite);
+        mem.setPortValue(1, memRead);
+        mem.setPortValue(2, address);
+        mem.setPortValue(3, writeData);
     }
-    uint64_t readData() const { return mem.ports[4]->value(); }
+    uint64_t readData() const { return mem.port(4)->value(); }
     DataMemory mem;
 };
 

@@ -21,12 +21,12 @@ TEST_P(PcSchedule, OutputMovesOnlyOnItsPass) {
     const PcCase& c = GetParam();
     PC pc(c.layout, 6, 67, 5, 8, "PC");
     std::vector<int> changes;
-    uint64_t last = pc.ports[1]->value();
+    uint64_t last = pc.port(1)->value();
     EXPECT_EQ(last, 0u);
     for (int pass = 1; pass <= c.passes; ++pass) {
-        pc.ports[0]->storedValue = 1000 + uint64_t(pass);  // a fresh input on every pass
+        pc.setPortValue(0, 1000 + uint64_t(pass));  // a fresh input on every pass
         pc.evaluate();
-        const uint64_t now = pc.ports[1]->value();
+        const uint64_t now = pc.port(1)->value();
         if (now != last) {
             changes.push_back(pass);
             EXPECT_EQ(now, 1000u + uint64_t(pass - c.sampleLag)) << c.why << ", pass " << pass;
@@ -48,20 +48,20 @@ TEST(PcTest, NeverActivatesItself) {
     pc.setDefaultValid(0, true);
     ASSERT_TRUE(pc.inputsValid());
     for (int pass = 0; pass < 8; ++pass) pc.evaluate();
-    EXPECT_FALSE(pc.pendingActive);
+    EXPECT_FALSE(pc.isPendingActive());
 }
 
 TEST(PcTest, ResetRestartsTheCycle) {
     PC pc(LayoutKind::Pipelined, 0, 0, 5, 8, "PC");
-    pc.ports[0]->storedValue = 8;
+    pc.setPortValue(0, 8);
     pc.evaluate();
     pc.evaluate();
     pc.reset();
     // Counting restarts: the output moves on the fourth evaluation after the reset.
     for (int pass = 1; pass <= 3; ++pass) pc.evaluate();
-    EXPECT_EQ(pc.ports[1]->value(), 0u);
+    EXPECT_EQ(pc.port(1)->value(), 0u);
     pc.evaluate();
-    EXPECT_EQ(pc.ports[1]->value(), 8u);
+    EXPECT_EQ(pc.port(1)->value(), 8u);
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ class PipelineLatch : public ::testing::TestWithParam<std::tuple<LatchCase, Layo
 TEST_P(PipelineLatch, CopiesOnTheFourthPassOfEveryStep) {
     const auto& [c, kind] = GetParam();
     auto reg = c.make(kind);
-    for (const auto& p : reg->ports) {
-        if (p->isOutput) {
-            EXPECT_EQ(p->storedValue, 0u) << c.name << " output " << p->index << " starts at 0";
+    for (const Link* p : reg->allPorts()) {
+        if (p->isOutput()) {
+            EXPECT_EQ(p->storedValue(), 0u) << c.name << " output " << p->index() << " starts at 0";
         }
     }
     std::vector<int> changes;
     uint64_t before = 0;
     for (int pass = 1; pass <= 15; ++pass) {
-        reg->ports[c.in]->storedValue = 0x100000000ull + uint64_t(pass);  // the input presents its low 32 bits
+        reg->setPortValue(c.in, 0x100000000ull + uint64_t(pass));  // the input presents its low 32 bits
         reg->evaluate();
-        const uint64_t now = reg->ports[c.out]->value();
+        const uint64_t now = reg->port(c.out)->value();
         if (now != before) {
             changes.push_back(pass);
             EXPECT_EQ(now, uint64_t(pass)) << c.name << ": the value its input presents on that pass";
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PipelineRegisterTest, RsFieldTravelsOnlyInTheForwardingLayout) {
     auto fwd = makeIdEx(LayoutKind::Forwarding);
-    fwd->ports[20]->storedValue = 17;
+    fwd->setPortValue(20, 17);
     runPasses(*fwd, 4);
-    EXPECT_EQ(fwd->ports[21]->value(), 17u);
+    EXPECT_EQ(fwd->port(21)->value(), 17u);
     EXPECT_EQ(makeIdEx(LayoutKind::Pipelined)->portCount(), 20);
 }
 
@@ -94,22 +94,22 @@ TEST(PipelineRegisterTest, PortSetsPerLayout) {
         ASSERT_EQ(reg->portCount(), c.forwarding) << c.name;
         std::set<int> control, pcPath;
         for (int i = 0; i < reg->portCount(); ++i) {
-            const Link& p = *reg->ports[i];
-            EXPECT_EQ(p.index, i) << c.name;
-            EXPECT_EQ(p.side, p.isOutput ? PortSide::Right : PortSide::Left) << c.name << " port " << i;
-            EXPECT_FALSE(p.showLabel);
-            if (p.isControl) control.insert(i);
-            if (p.isPcPath) pcPath.insert(i);
+            const Link& p = *reg->port(i);
+            EXPECT_EQ(p.index(), i) << c.name;
+            EXPECT_EQ(p.side(), p.isOutput() ? PortSide::Right : PortSide::Left) << c.name << " port " << i;
+            EXPECT_FALSE(p.showsLabel());
+            if (p.isControl()) control.insert(i);
+            if (p.isPcPath()) pcPath.insert(i);
         }
         EXPECT_EQ(control, c.control) << c.name;
         EXPECT_EQ(pcPath, c.pcPath) << c.name;
     }
     auto fwd = makeIfId(LayoutKind::Forwarding);
     auto plain = makeIfId(LayoutKind::Pipelined);
-    EXPECT_EQ(fwd->ports[0]->name, "Instruction");
-    EXPECT_EQ(fwd->ports[1]->name, "PC");
-    EXPECT_EQ(plain->ports[0]->name, "");
-    EXPECT_EQ(plain->ports[1]->name, "");
+    EXPECT_EQ(fwd->port(0)->displayName(), "Instruction");
+    EXPECT_EQ(fwd->port(1)->displayName(), "PC");
+    EXPECT_EQ(plain->port(0)->displayName(), "");
+    EXPECT_EQ(plain->port(1)->displayName(), "");
 }
 
 // The groups the pipelined main control produces, and the signals they stand for.
@@ -128,27 +128,27 @@ TEST_P(ControlGroups, UnpackIntoTheStageSignals) {
     auto idEx = makeIdEx(LayoutKind::Pipelined);
     auto exMem = makeExMem(LayoutKind::Pipelined);
     auto memWb = makeMemWb(LayoutKind::Pipelined);
-    idEx->ports[6]->storedValue = g.ex;
-    idEx->ports[7]->storedValue = g.mem;
-    idEx->ports[8]->storedValue = g.wb;
-    exMem->ports[5]->storedValue = g.mem;
-    exMem->ports[6]->storedValue = g.wb;
-    memWb->ports[3]->storedValue = g.wb;
+    idEx->setPortValue(6, g.ex);
+    idEx->setPortValue(7, g.mem);
+    idEx->setPortValue(8, g.wb);
+    exMem->setPortValue(5, g.mem);
+    exMem->setPortValue(6, g.wb);
+    memWb->setPortValue(3, g.wb);
     for (Component* c : {static_cast<Component*>(idEx.get()), static_cast<Component*>(exMem.get()),
                          static_cast<Component*>(memWb.get())})
         runPasses(*c, 4);
 
-    EXPECT_EQ(idEx->ports[15]->value(), g.aluSrc) << g.kind << " ALUSrc";
-    EXPECT_EQ(idEx->ports[16]->value(), g.aluOp) << g.kind << " ALUOp";
-    EXPECT_EQ(idEx->ports[17]->value(), g.regDst) << g.kind << " RegDst";
-    EXPECT_EQ(idEx->ports[18]->value(), g.mem) << g.kind << " MEM group passed on";
-    EXPECT_EQ(idEx->ports[19]->value(), g.wb) << g.kind << " WB group passed on";
-    EXPECT_EQ(exMem->ports[12]->value(), g.branch) << g.kind << " Branch";
-    EXPECT_EQ(exMem->ports[13]->value(), g.memWrite) << g.kind << " MemWrite";
-    EXPECT_EQ(exMem->ports[14]->value(), g.memRead) << g.kind << " MemRead";
-    EXPECT_EQ(exMem->ports[15]->value(), g.wb) << g.kind << " WB group passed on";
-    EXPECT_EQ(memWb->ports[7]->value(), g.memToReg) << g.kind << " MemToReg";
-    EXPECT_EQ(memWb->ports[8]->value(), g.regWrite) << g.kind << " RegWrite";
+    EXPECT_EQ(idEx->port(15)->value(), g.aluSrc) << g.kind << " ALUSrc";
+    EXPECT_EQ(idEx->port(16)->value(), g.aluOp) << g.kind << " ALUOp";
+    EXPECT_EQ(idEx->port(17)->value(), g.regDst) << g.kind << " RegDst";
+    EXPECT_EQ(idEx->port(18)->value(), g.mem) << g.kind << " MEM group passed on";
+    EXPECT_EQ(idEx->port(19)->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(exMem->port(12)->value(), g.branch) << g.kind << " Branch";
+    EXPECT_EQ(exMem->port(13)->value(), g.memWrite) << g.kind << " MemWrite";
+    EXPECT_EQ(exMem->port(14)->value(), g.memRead) << g.kind << " MemRead";
+    EXPECT_EQ(exMem->port(15)->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(memWb->port(7)->value(), g.memToReg) << g.kind << " MemToReg";
+    EXPECT_EQ(memWb->port(8)->value(), g.regWrite) << g.kind << " RegWrite";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,22 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
     auto ifId = makeIfId(LayoutKind::Pipelined);
-    ifId->ports[0]->storedValue = 0x8C220004;
-    ifId->ports[1]->storedValue = 12;
+    ifId->setPortValue(0, 0x8C220004);
+    ifId->setPortValue(1, 12);
     runPasses(*ifId, 4);
-    ASSERT_EQ(ifId->ports[2]->value(), 0x8C220004u);
+    ASSERT_EQ(ifId->port(2)->value(), 0x8C220004u);
     ifId->evaluate();  // pass 5
     ifId->reset();
-    EXPECT_EQ(ifId->ports[2]->value(), 0u) << "flushed instruction is a NOP";
-    EXPECT_EQ(ifId->ports[3]->value(), 0u);
-    EXPECT_EQ(ifId->ports[0]->storedValue, 0x8C220004u) << "inputs untouched";
-    EXPECT_EQ(ifId->ports[1]->storedValue, 12u);
-    EXPECT_EQ(ifId->counter, 5) << "counter untouched";
+    EXPECT_EQ(ifId->port(2)->value(), 0u) << "flushed instruction is a NOP";
+    EXPECT_EQ(ifId->port(3)->value(), 0u);
+    EXPECT_EQ(ifId->port(0)->storedValue(), 0x8C220004u) << "inputs untouched";
+    EXPECT_EQ(ifId->port(1)->storedValue(), 12u);
+    EXPECT_EQ(ifId->counter(), 5) << "counter untouched";
     runPasses(*ifId, 3);
-    EXPECT_EQ(ifId->ports[2]->value(), 0u);
+    EXPECT_EQ(ifId->port(2)->value(), 0u);
     ifId->evaluate();  // pass 4 of the next step latches as usual
-    EXPECT_EQ(ifId->ports[2]->value(), 0x8C220004u);
-    EXPECT_EQ(ifId->ports[3]->value(), 12u);
+    EXPECT_EQ(ifId->port(2)->value(), 0x8C220004u);
+    EXPECT_EQ(ifId->port(3)->value(), 12u);
 }
 
 TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
@@ -188,8 +188,8 @@ TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
     table.set(ColourKey::PipelineRegisterBody, Rgba{10, 20, 30, 255});
     table.set(ColourKey::ComponentBody, Rgba{200, 200, 200, 255});
     reg->applyColour(table);
-    EXPECT_FLOAT_EQ(reg->colour.r, 10 / 255.0f);
-    EXPECT_FLOAT_EQ(reg->colour.b, 30 / 255.0f);
+    EXPECT_FLOAT_EQ(reg->colour().r, 10 / 255.0f);
+    EXPECT_FLOAT_EQ(reg->colour().b, 30 / 255.0f);
 }
 
 // ---- Pop-up text ----
@@ -198,8 +198,8 @@ class PopupText : public ::testing::Test {};
 
 TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
     IDEXReg reg(LayoutKind::Pipelined, 117.6, 10, 5, 140, "ID/EX");
-    for (int i = 0; i <= 8; ++i) reg.ports[i]->storedValue = 10 + uint64_t(i);
-    reg.ports[8]->storedValue = 0xFFFFFFFF;  // shown signed
+    for (int i = 0; i <= 8; ++i) reg.setPortValue(i, 10 + uint64_t(i));
+    reg.setPortValue(8, 0xFFFFFFFF);  // shown signed
     // trunc(117.6) + 5 / 2 = 119: 118 is the left half, 119 the right one.
     EXPECT_EQ(reg.PipelinePopupText(118, NumberFormat::Decimal), "Inputs\n-1\n17\n16\n15\n14\n13\n12\n11\n10");
     EXPECT_EQ(reg.PipelinePopupText(119, NumberFormat::Decimal).substr(0, 8), "Outputs\n");
@@ -209,8 +209,8 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
     IDEXReg plain(LayoutKind::Pipelined, 117, 10, 5, 140, "ID/EX");
     IDEXReg fwd(LayoutKind::Forwarding, 117, 10, 5, 140, "ID/EX");
     for (IDEXReg* r : {&plain, &fwd})
-        for (auto& p : r->ports)
-            if (p->isOutput) p->storedValue = uint64_t(p->index);
+        for (int k = 0; k < r->portCount(); ++k)
+            if (r->port(k)->isOutput()) r->setPortValue(k, uint64_t(k));
     EXPECT_EQ(plain.PipelinePopupText(200, NumberFormat::Decimal),
               "Outputs\n19\n18\n17\n16\n15\n14\n13\n12\n11\n10\n9");
     // The rs copy sits between the immediate and the rt field.
@@ -220,15 +220,16 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
 
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
     EXMEMReg reg(LayoutKind::Pipelined, 174, 10, 5, 140, "EX/MEM");
-    for (auto& p : reg.ports) p->storedValue = uint64_t(p->index);
-    reg.ports[2]->fy = reg.ports[3]->fy;  // Zero and Result at one height: Result shown
-    reg.ports[1]->fy = reg.ports[0]->fy;  // store data over the write register: store data shown
+    // Zero and Result at one height: Result shown; store data over the write register: store data shown.
+    reg.createInputPort(2, 0, reg.port(3)->fy(), PortSide::Left, "", false, false, false, 0, 0);
+    reg.createInputPort(1, 0, reg.port(0)->fy(), PortSide::Left, "", false, false, false, 0, 0);
+    for (int k = 0; k < reg.portCount(); ++k) reg.setPortValue(k, uint64_t(k));
     EXPECT_EQ(reg.PipelinePopupText(0, NumberFormat::Decimal), "Inputs\n6\n5\n4\n3\n1");
 }
 
 TEST_F(PopupText, UsesTheCurrentNumberFormat) {
     MEMWBReg reg(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
-    reg.ports[1]->storedValue = 255;
+    reg.setPortValue(1, 255);
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Hexadecimal), "Inputs\n0\n0\nFF\n0");
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Binary), "Inputs\n0\n0\n11111111\n0");
 }

@@ -48,7 +48,7 @@ public:
 
     void step() {
         const auto& all = built.components;
-        auto junction = [](const auto& c) { return c->typeCode == ComponentType::Node; };
+        auto junction = [](const auto& c) { return c->kind == ComponentKind::Node; };
         for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
             for (auto& c : all)
                 if (!junction(c)) c->evaluate();
@@ -63,7 +63,7 @@ public:
                 if (built.branchGate->port(2)->value() == 1) built.ifId->reset();
                 for (auto& c : all)
                     if (!junction(c)) c->setPendingActive(true);
-                for (auto& c : all) c->fade = 1.0f;
+                for (auto& c : all) undim(*c);
             } else if (pcReady) {
                 for (auto& c : all) {
                     if (c.get() == built.pc || junction(c)) continue;
@@ -72,7 +72,7 @@ public:
                 }
                 for (auto& c : all)
                     if (junction(c)) c->setPendingActive(false);
-                built.pc->fade = 1.0f;
+                undim(*built.pc);
             }
         }
         if (pipelined()) settle();
@@ -86,23 +86,21 @@ public:
     // The combinational parts evaluate and every input copies its source until
     // no output changes; the state elements stay as they are.
     void settle() {
-        auto combinational = [](const Component& c) { return ComponentType::isCombinational(c.typeCode); };
+        auto combinational = [](const Component& c) { return isCombinational(c.kind); };
         for (bool changed = true; changed;) {
             changed = false;
             for (auto& c : built.components) {
                 if (!combinational(*c)) continue;
                 std::vector<uint64_t> before;
-                for (auto& p : c->ports)
-                    if (p && p->isOutput) before.push_back(p->storedValue);
+                for (const Link* p : c->allPorts())
+                    if (p && p->isOutput()) before.push_back(p->storedValue());
                 c->evaluate();
                 size_t i = 0;
-                for (auto& p : c->ports)
-                    if (p && p->isOutput && p->storedValue != before[i++]) changed = true;
+                for (const Link* p : c->allPorts())
+                    if (p && p->isOutput() && p->storedValue() != before[i++]) changed = true;
             }
             for (auto& c : built.components)
-                if (c->typeCode != ComponentType::Node)
-                    for (auto& p : c->ports)
-                        if (p && !p->isOutput) static_cast<InputLink&>(*p).pullFromSource();
+                if (c->kind != ComponentKind::Node) c->pullInputs();
         }
     }
 
@@ -116,8 +114,8 @@ public:
 
 // The state a component counts with, where its class keeps any.
 std::vector<int64_t> counters(const Component& c) {
-    if (auto* pc = dynamic_cast<const PC*>(&c)) return {pc->counter, int64_t(pc->held)};
-    if (auto* r = dynamic_cast<const PipelineRegister*>(&c)) return {r->counter};
+    if (auto* pc = dynamic_cast<const PC*>(&c)) return {pc->counter(), int64_t(pc->held())};
+    if (auto* r = dynamic_cast<const PipelineRegister*>(&c)) return {r->counter()};
     if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->phase};
     if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->phase};
     if (auto* m = dynamic_cast<const InstructionMemory*>(&c)) return {int64_t(m->lastAddress)};
@@ -140,20 +138,19 @@ std::string difference(const Simulator& sim, const Reference& ref) {
         const Component& b = *slow[i];
         out << "component " << i << " (" << netlistFor(sim.layout()).components[i].instance << ") ";
         if (a.isActive() != b.isActive()) return out.str() + "isActive";
-        if (bool(a.active) != bool(b.active)) return out.str() + "active";
-        if (bool(a.pendingActive) != bool(b.pendingActive)) return out.str() + "pendingActive";
-        if (float(a.fade) != float(b.fade)) return out.str() + "fade";
+        if (bool(a.isPendingActive()) != bool(b.isPendingActive())) return out.str() + "pendingActive";
+        if (float(a.fade()) != float(b.fade())) return out.str() + "fade";
         if (counters(a) != counters(b)) return out.str() + "counters";
         for (int p = 0; p < a.portCount(); ++p) {
             const Link* pa = a.port(p);
             const Link* pb = b.port(p);
             if (!pa) continue;
-            if (pa->value() != pb->value() || uint64_t(pa->storedValue) != uint64_t(pb->storedValue) ||
+            if (pa->value() != pb->value() || uint64_t(pa->storedValue()) != uint64_t(pb->storedValue()) ||
                 pa->isValid() != pb->isValid())
                 return out.str() + "port " + std::to_string(p) + ": " + std::to_string(pa->value()) + " vs " +
                        std::to_string(pb->value());
-            if (!pa->isOutput) continue;
-            const auto& targets = static_cast<const OutputLink*>(pa)->targets;
+            if (!pa->isOutput()) continue;
+            const auto& targets = static_cast<const OutputLink*>(pa)->targets();
             if (targets.empty()) continue;
             if (wireColourKey(plain, pa, a, sim.stageKinds(), singleCycle) !=
                 wireColourKey(plain, pb, b, ref.stageKinds, singleCycle))
@@ -177,10 +174,11 @@ std::string difference(const Simulator& sim, const Reference& ref) {
 void setWire(Component& owner, int port, uint64_t value, const auto& all) {
     owner.setPortValue(port, value);
     for (const auto& c : all)
-        for (const auto& p : c->ports)
-            if (p && !p->isOutput && p->isConnected() &&
-                resolveJunctions(static_cast<const InputLink&>(*p).source) == owner.port(port))
-                p->storedValue = value;
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k);
+                p && !p->isOutput() && p->isConnected() &&
+                resolveJunctions(static_cast<const InputLink&>(*p).source()) == owner.port(port))
+                c->setPortValue(k, value);
 }
 
 void compareForSteps(Simulator& sim, int steps) {

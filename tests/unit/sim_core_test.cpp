@@ -16,7 +16,7 @@ const char* const fourAdds =
 
 int activeCount(const Simulator& sim) {
     int n = 0;
-    for (const auto& c : sim.components()) n += c->typeCode != ComponentType::Node && c->isActive();
+    for (const auto& c : sim.components()) n += c->kind != ComponentKind::Node && c->isActive();
     return n;
 }
 
@@ -183,17 +183,17 @@ TEST_F(SimCore, PortAtFindsConnectedAndConstantPortsOnly) {
     Simulator sim(view);
     sim.SetLayout(LayoutKind::Simple);
     // pcAdder (30, 137, 10 x 25): "Input2" is an unconnected constant input at (30, 142).
-    Link* constant = &portOf(sim, "pcAdder", 1);
+    const Link* constant = &portOf(sim, "pcAdder", 1);
     EXPECT_EQ(constant->anchorX(), 30);
     EXPECT_EQ(constant->anchorY(), 142);
     EXPECT_EQ(sim.PortAt(28, 142), constant);
     EXPECT_EQ(sim.PortAt(26, 142), nullptr) << "the hit box is strict on its left edge";
     // "Zero" of the PC adder, at (40, 147), drives nothing and is never found.
-    Link& zero = portOf(sim, "pcAdder", 4);
+    const Link& zero = portOf(sim, "pcAdder", 4);
     ASSERT_FALSE(zero.isConnected());
     EXPECT_EQ(sim.PortAt(zero.anchorX() + 1, zero.anchorY()), nullptr);
     // "Result" of the PC adder at (40, 149) is connected.
-    Link& result = portOf(sim, "pcAdder", 3);
+    const Link& result = portOf(sim, "pcAdder", 3);
     EXPECT_EQ(sim.PortAt(result.anchorX() + 2, result.anchorY()), &result);
 }
 
@@ -245,8 +245,8 @@ TEST_F(SimCore, ControlLinesAndDataIntoControlAreNeverBold) {
     sim.SetLayout(LayoutKind::Forwarding);
     auto bold = [&](const char* from, int out) {
         const Link& p = portOf(sim, from, out);
-        const InputLink* target = static_cast<const OutputLink&>(p).targets.at(0);
-        return isBoldWire(view, p, named(sim, from), *target->owner, false);
+        const InputLink* target = static_cast<const OutputLink&>(p).targets().at(0);
+        return isBoldWire(view, p, named(sim, from), *target->owner(), false);
     };
     EXPECT_TRUE(bold("alu", 3));
     EXPECT_FALSE(bold("node13", 5)) << "the opcode into the control unit";
@@ -273,10 +273,10 @@ TEST_F(SimCore, RefreshColoursCopiesTheTableIntoEveryBody) {
     view.colours.set(ColourKey::ComponentBody, Rgba{255, 0, 0, 255});
     view.colours.set(ColourKey::PipelineRegisterBody, Rgba{0, 0, 255, 255});
     sim.RefreshColours();
-    EXPECT_EQ(named(sim, "alu").colour.r, 1.0f);
-    EXPECT_EQ(named(sim, "alu").colour.b, 0.0f);
-    EXPECT_EQ(named(sim, "idEx").colour.b, 1.0f);
-    EXPECT_EQ(named(sim, "idEx").colour.r, 0.0f);
+    EXPECT_EQ(named(sim, "alu").colour().r, 1.0f);
+    EXPECT_EQ(named(sim, "alu").colour().b, 0.0f);
+    EXPECT_EQ(named(sim, "idEx").colour().b, 1.0f);
+    EXPECT_EQ(named(sim, "idEx").colour().r, 0.0f);
     sim.SetLayout(LayoutKind::Simple);
-    EXPECT_EQ(named(sim, "alu").colour.r, 1.0f) << "a rebuilt layout takes the owner's colours too";
+    EXPECT_EQ(named(sim, "alu").colour().r, 1.0f) << "a rebuilt layout takes the owner's colours too";
 }

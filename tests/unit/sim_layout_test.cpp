@@ -39,8 +39,8 @@ int wireCount(const Simulator& sim) {
     int n = 0;
     for (const auto& c : sim.components())
         for (int i = 0; i < c->portCount(); ++i)
-            if (const Link* p = c->port(i); p && p->isOutput)
-                n += int(static_cast<const OutputLink*>(p)->targets.size());
+            if (const Link* p = c->port(i); p && p->isOutput())
+                n += int(static_cast<const OutputLink*>(p)->targets().size());
     return n;
 }
 
@@ -65,8 +65,8 @@ TEST(SimLayout, RegistryHoldsTheTableRowsInOrderWithTheirStages) {
         EXPECT_EQ(wireCount(sim), r.wires);
         std::vector<int> codes, stages;
         for (const auto& c : sim.components()) {
-            codes.push_back(c->typeCode);
-            stages.push_back(c->stage);
+            codes.push_back(c->typeCode());
+            stages.push_back(c->stage());
         }
         EXPECT_EQ(codes, r.typeCodes);
         EXPECT_EQ(stages, r.stages);
@@ -149,18 +149,18 @@ TEST(SimLayout, WiresConnectTheNamedPortsWithRoutesAndKinds) {
         SCOPED_TRACE(std::string(w.from) + " -> " + w.to);
         Simulator sim;
         sim.SetLayout(w.kind);
-        auto& out = static_cast<OutputLink&>(portOf(sim, w.from, w.out));
-        auto& in = static_cast<InputLink&>(portOf(sim, w.to, w.in));
-        ASSERT_TRUE(out.isOutput);
-        ASSERT_FALSE(in.isOutput);
-        ASSERT_EQ(out.targets.size(), 1u);
-        EXPECT_EQ(out.targets[0], &in);
-        EXPECT_EQ(in.source, &out);
+        auto& out = static_cast<const OutputLink&>(portOf(sim, w.from, w.out));
+        auto& in = static_cast<const InputLink&>(portOf(sim, w.to, w.in));
+        ASSERT_TRUE(out.isOutput());
+        ASSERT_FALSE(in.isOutput());
+        ASSERT_EQ(out.targets().size(), 1u);
+        EXPECT_EQ(out.targets()[0], &in);
+        EXPECT_EQ(in.source(), &out);
         EXPECT_EQ(activeKinds(out), w.kinds);
-        ASSERT_EQ(in.waypoints.size(), w.route.size());
+        ASSERT_EQ(in.waypoints().size(), w.route.size());
         for (size_t i = 0; i < w.route.size(); ++i) {
-            EXPECT_EQ(in.waypoints[i].x, w.route[i].x);
-            EXPECT_EQ(in.waypoints[i].y, w.route[i].y);
+            EXPECT_EQ(in.waypoints()[i].x, w.route[i].x);
+            EXPECT_EQ(in.waypoints()[i].y, w.route[i].y);
         }
     }
 }
@@ -180,7 +180,7 @@ TEST(SimLayout, ANopUsesOnlyTheWiresMarkedForEveryKind) {
     for (size_t c = 0; c < sim.components().size(); ++c) {
         const Component& comp = *sim.components()[c];
         for (int i = 0; i < comp.portCount(); ++i)
-            if (const Link* p = comp.port(i); p && p->isOutput && p->isActiveFor(int(Mnemonic::NOP)))
+            if (const Link* p = comp.port(i); p && p->isOutput() && p->isActiveFor(int(Mnemonic::NOP)))
                 found.emplace_back(n.components[c].instance, i);
     }
     ASSERT_EQ(found.size(), expected.size());
@@ -196,49 +196,49 @@ TEST(SimLayout, PortSettingsMakeConstantsAndBitFields) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         sim.SetLayout(kind);
-        auto& four = static_cast<InputLink&>(portOf(sim, "pcAdder", 1));
+        auto& four = static_cast<const InputLink&>(portOf(sim, "pcAdder", 1));
         EXPECT_FALSE(four.isConnected());
         EXPECT_TRUE(four.isValid());
         EXPECT_EQ(four.value(), 4u);
         EXPECT_EQ(portOf(sim, "pcAdder", 2).value(), 2u);
         EXPECT_EQ(portOf(sim, "branchAdder", 2).value(), 2u);
-        auto& function = static_cast<InputLink&>(portOf(sim, "aluControl", 1));
-        EXPECT_EQ(function.lowBit, 0);
-        EXPECT_EQ(function.bitCount, 6);
-        EXPECT_EQ(static_cast<InputLink&>(portOf(sim, "signExtend", 0)).bitCount, 16);
+        auto& function = static_cast<const InputLink&>(portOf(sim, "aluControl", 1));
+        EXPECT_EQ(function.lowBit(), 0);
+        EXPECT_EQ(function.bitCount(), 6);
+        EXPECT_EQ(static_cast<const InputLink&>(portOf(sim, "signExtend", 0)).bitCount(), 16);
     }
     Simulator simple;
     simple.SetLayout(LayoutKind::Simple);
-    EXPECT_EQ(static_cast<InputLink&>(portOf(simple, "regDstMux", 0)).lowBit, 16);
-    EXPECT_EQ(static_cast<InputLink&>(portOf(simple, "regDstMux", 1)).lowBit, 11);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", 0)).lowBit(), 16);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", 1)).lowBit(), 11);
     EXPECT_EQ(portOf(simple, "control", 8).value(), 1u) << "RegDst starts at 1";
 
     Simulator forwarding;
     forwarding.SetLayout(LayoutKind::Forwarding);
-    EXPECT_EQ(static_cast<InputLink&>(portOf(forwarding, "idEx", 20)).lowBit, 21);
-    EXPECT_EQ(static_cast<InputLink&>(portOf(forwarding, "control", 0)).lowBit, 26);
-    EXPECT_TRUE(portOf(forwarding, "node15", 7).isControl);
-    EXPECT_FALSE(portOf(forwarding, "node15", 4).isControl);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "idEx", 20)).lowBit(), 21);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "control", 0)).lowBit(), 26);
+    EXPECT_TRUE(portOf(forwarding, "node15", 7).isControl());
+    EXPECT_FALSE(portOf(forwarding, "node15", 4).isControl());
 }
 
 TEST(SimLayout, ForwardedResultFansOutThroughTwoJunctions) {
     Simulator sim;
     sim.SetLayout(LayoutKind::Forwarding);
     auto sourceOf = [&](const char* instance, int in) {
-        return static_cast<InputLink&>(portOf(sim, instance, in)).source;
+        return static_cast<const InputLink&>(portOf(sim, instance, in)).source();
     };
-    EXPECT_EQ(sourceOf("forwardAMux", 2)->owner, &named(sim, "node5"));
-    EXPECT_EQ(sourceOf("forwardBMux", 2)->owner, &named(sim, "node5"));
-    EXPECT_EQ(sourceOf("node5", 2)->owner, &named(sim, "node4"));
+    EXPECT_EQ(sourceOf("forwardAMux", 2)->owner(), &named(sim, "node5"));
+    EXPECT_EQ(sourceOf("forwardBMux", 2)->owner(), &named(sim, "node5"));
+    EXPECT_EQ(sourceOf("node5", 2)->owner(), &named(sim, "node4"));
     EXPECT_EQ(sourceOf("node4", 0), &portOf(sim, "exMem", 10));
-    EXPECT_EQ(sourceOf("dataMemory", 2)->owner, &named(sim, "node4"));
-    EXPECT_EQ(sourceOf("memWb", 2)->owner, &named(sim, "node4"));
+    EXPECT_EQ(sourceOf("dataMemory", 2)->owner(), &named(sim, "node4"));
+    EXPECT_EQ(sourceOf("memWb", 2)->owner(), &named(sim, "node4"));
 }
 
 TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
     const ComponentRow components[] = {
-        {"pc", ComponentClass::PC, "PC", 6, 67, 5, 8, 0, PcLine::Fixed},
-        {"node1", ComponentClass::Node, "", 16, 71, 2, 2, 0, PcLine::Fixed},
+        {"pc", ComponentKind::PC, "PC", 6, 67, 5, 8, 0, PcLine::Fixed},
+        {"node1", ComponentKind::Node, "", 16, 71, 2, 2, 0, PcLine::Fixed},
     };
     const PortSettingRow settings[] = {{"pc", 0, PortSetting::StoredValue, 3}};
     const WireRow good[] = {{"pc", 1, "node1", 0, Active::All, {{1, 2}}}};

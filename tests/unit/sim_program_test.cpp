@@ -141,23 +141,20 @@ void settleByHand(Simulator& sim) {
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& c : sim.components()) {
-            const int t = c->typeCode;
-            if (t == ComponentType::Node || t == ComponentType::PC || t == ComponentType::InstructionMemory ||
-                t == ComponentType::Registers || t == ComponentType::DataMemory || t == ComponentType::IFIDReg ||
-                t == ComponentType::IDEXReg || t == ComponentType::EXMEMReg || t == ComponentType::MEMWBReg)
+            const ComponentKind t = c->kind;
+            if (t == ComponentKind::Node || t == ComponentKind::PC || t == ComponentKind::InstructionMemory ||
+                t == ComponentKind::Registers || t == ComponentKind::DataMemory || isPipelineRegister(t))
                 continue;
             std::vector<uint64_t> before;
-            for (const auto& p : c->ports)
-                if (p && p->isOutput) before.push_back(p->storedValue);
+            for (const Link* p : c->allPorts())
+                if (p && p->isOutput()) before.push_back(p->storedValue());
             c->evaluate();
             size_t i = 0;
-            for (const auto& p : c->ports)
-                if (p && p->isOutput && p->storedValue != before[i++]) changed = true;
+            for (const Link* p : c->allPorts())
+                if (p && p->isOutput() && p->storedValue() != before[i++]) changed = true;
         }
         for (const auto& c : sim.components())
-            for (const auto& p : c->ports)
-                if (p && !p->isOutput && c->typeCode != ComponentType::Node)
-                    static_cast<InputLink&>(*p).pullFromSource();
+            if (c->kind != ComponentKind::Node) c->pullInputs();
     }
 }
 
@@ -176,27 +173,27 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
             fast.Step();
             for (int pass = 0; pass < (pipelined ? 5 : 1); ++pass) {
                 for (const auto& c : registry)
-                    if (c->typeCode != ComponentType::Node) c->evaluate();
+                    if (c->kind != ComponentKind::Node) c->evaluate();
                 for (const auto& c : registry) c->latchInputs();
                 bool pcReady = false;
                 for (const auto& c : registry) {
-                    if (c->typeCode == ComponentType::Node) continue;
+                    if (c->kind == ComponentKind::Node) continue;
                     if (c == plain.pc()) pcReady = c->inputsValid();
                     c->commitActivity();
                 }
                 if (pipelined) {
                     if (plain.branchGate()->port(2)->value() == 1) plain.ifId()->reset();
                     for (const auto& c : registry) {
-                        if (c->typeCode != ComponentType::Node) c->setPendingActive(true);
-                        c->fade = 1.0f;
+                        if (c->kind != ComponentKind::Node) c->setPendingActive(true);
+                        undim(*c);
                     }
                 } else if (pcReady) {
                     for (const auto& c : registry) {
                         if (c == plain.pc()) continue;
                         c->setPendingActive(false);
-                        if (c->typeCode != ComponentType::Node) c->commitActivity();
+                        if (c->kind != ComponentKind::Node) c->commitActivity();
                     }
-                    plain.pc()->fade = 1.0f;
+                    undim(*plain.pc());
                 }
             }
             if (pipelined) settleByHand(plain);
@@ -204,7 +201,7 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                 const Component& a = *fast.components()[i];
                 const Component& b = *registry[i];
                 ASSERT_EQ(a.isActive(), b.isActive()) << "step " << step << " component " << i;
-                ASSERT_EQ(a.fade, b.fade) << "step " << step << " component " << i;
+                ASSERT_EQ(a.fade(), b.fade()) << "step " << step << " component " << i;
                 for (int p = 0; p < a.portCount(); ++p) {
                     if (!a.port(p)) continue;
                     ASSERT_EQ(a.port(p)->value(), b.port(p)->value())

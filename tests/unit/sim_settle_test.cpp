@@ -15,7 +15,7 @@ namespace {
 // Names every disagreement: an input that differs from the output feeding it,
 // or an output that evaluating the part again would change.
 std::string label(const Component& c, const Link& p) {
-    std::string text = c.name + "." + p.name;
+    std::string text = c.name + "." + p.displayName();
     std::erase(text, '\n');
     return text;
 }
@@ -24,20 +24,20 @@ std::vector<std::string> disagreements(Simulator& sim) {
     std::vector<std::string> found;
     for (const auto& owned : sim.components()) {
         Component& c = *owned;
-        if (c.typeCode == ComponentType::Node) continue;
-        for (const auto& p : c.ports) {
-            if (!p || p->isOutput || !p->isConnected()) continue;
-            const OutputLink* driver = resolveJunctions(static_cast<const InputLink&>(*p).source);
-            if (driver && p->storedValue != driver->storedValue) found.push_back(label(c, *p) + " lags its source");
+        if (c.kind == ComponentKind::Node) continue;
+        for (const Link* p : c.allPorts()) {
+            if (!p || p->isOutput() || !p->isConnected()) continue;
+            const OutputLink* driver = resolveJunctions(static_cast<const InputLink&>(*p).source());
+            if (driver && p->storedValue() != driver->storedValue()) found.push_back(label(c, *p) + " lags its source");
         }
-        if (!ComponentType::isCombinational(c.typeCode)) continue;
+        if (!isCombinational(c.kind)) continue;
         std::vector<uint64_t> before;
-        for (const auto& p : c.ports)
-            if (p && p->isOutput) before.push_back(p->storedValue);
+        for (const Link* p : c.allPorts())
+            if (p && p->isOutput()) before.push_back(p->storedValue());
         c.evaluate();
         size_t i = 0;
-        for (const auto& p : c.ports)
-            if (p && p->isOutput && p->storedValue != before[i++])
+        for (const Link* p : c.allPorts())
+            if (p && p->isOutput() && p->storedValue() != before[i++])
                 found.push_back(label(c, *p) + " does not follow its inputs");
     }
     return found;

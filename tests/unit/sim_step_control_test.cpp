@@ -32,8 +32,8 @@ Snapshot snapshot(const Simulator& sim) {
     for (const auto& c : sim.components()) {
         for (int i = 0; i < c->portCount(); ++i)
             if (const Link* p = c->port(i)) s.values.push_back(p->value());
-        s.active.push_back(c->active);
-        s.fades.push_back(c->fade);
+        s.active.push_back(c->isActive());
+        s.fades.push_back(c->fade());
     }
     s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
     for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));

@@ -49,8 +49,16 @@ inline Component& named(Simulator& sim, const char* instance) {
     return *sim.components()[size_t(instanceIndex(sim.layout(), instance))];
 }
 
-inline Link& portOf(const Simulator& sim, const char* instance, int index) {
-    Link* p = named(sim, instance).port(index);
+// Full brightness again, as the clock leaves every part after a step; the
+// pending activity stays as it was.
+inline void undim(Component& c) {
+    const bool pending = c.isPendingActive();
+    c.setPendingActive(false);
+    c.setPendingActive(pending);
+}
+
+inline const Link& portOf(const Simulator& sim, const char* instance, int index) {
+    const Link* p = named(sim, instance).port(index);
     if (!p) throw std::logic_error(std::string("test names an unknown port of ") + instance);
     return *p;
 }
