@@ -58,8 +58,9 @@ public:
     int index() const { return portIndex; }
     const Component* owner() const { return ownerComponent; }
 
-    // A simulator moves the stored value into its value arrays (sim/ClockEngine.h).
-    void bindValueTo(uint64_t* slot) { stored.bindTo(slot); }
+    // A simulator moves the stored value into its value arrays (sim/ClockEngine.h)
+    // and counts in writes every change made to it through the port.
+    void bindValueTo(uint64_t* slot, uint64_t* writes) { stored.bindTo(slot, writes); }
 
 protected:
     void store(uint64_t value) { stored = value; }

@@ -305,10 +305,10 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
             if (!p) continue;
             if (p->isOutput()) {
                 const uint32_t slot = slotOf.at(p);
-                p->bindValueTo(&newOutputs[slot]);
+                p->bindValueTo(&newOutputs[slot], &outsideWrites);
                 if (!latchedSet[slot]) newLatched[slot] = newOutputs[slot];
             } else {
-                p->bindValueTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(k)].slot]);
+                p->bindValueTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(k)].slot], &outsideWrites);
             }
         }
     }
@@ -334,8 +334,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     latched = std::move(newLatched);
     outputCount = copied;
     slotCount = slots;
-    shadow = std::make_unique<uint64_t[]>(slots);
-    std::copy_n(latched.get(), slots, shadow.get());
+    writesSeen = outsideWrites;
     settled = false;
     active = std::move(newActive);
     pending = std::move(newPending);
@@ -504,14 +503,12 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     return idle;
 }
 
-// Latches the output slots of the given components, keeping the shadow in
-// step; pure parts reading a changed value become due. Every other output
+// Latches the output slots of the given components; pure parts reading a changed value become due. Every other output
 // holds what it held at the last latch. When settling, returns whether a
 // combinational output changed.
 template <bool Settling>
 inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     uint64_t* const to = latched.get();
-    uint64_t* const kept = shadow.get();
     const uint64_t* const from = outputs.get();
     const uint64_t* const readers = readersOf.data();
     const uint32_t* const first = firstOutput.data();
@@ -525,7 +522,6 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
             const uint64_t v = from[slot];
             if (v == to[slot]) continue;
             to[slot] = v;
-            kept[slot] = v;
             woken |= readers[slot];
             if constexpr (Settling) changedCombinational |= combinationalSlot[slot] != 0;
         }
@@ -581,13 +577,8 @@ int ClockEngine::settle() {
         ++rounds;
     }
     settled = converged;
+    writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
     return rounds;
-}
-
-// Whether every slot still holds what the engine left in it.
-inline bool ClockEngine::untouched() const {
-    return std::memcmp(latched.get(), shadow.get(), slotCount * sizeof(uint64_t)) == 0 &&
-           std::memcmp(outputs.get(), shadow.get(), outputCount * sizeof(uint64_t)) == 0;
 }
 
 void ClockEngine::step() {
@@ -595,8 +586,7 @@ void ClockEngine::step() {
     if (!prepared()) return;
     // Values may have been changed from outside since the last step: then every
     // part evaluates and every slot latches.
-    const bool fresh = untouched();
-    if (!fresh) std::copy_n(latched.get() + outputCount, slotCount - outputCount, shadow.get() + outputCount);
+    const bool fresh = outsideWrites == writesSeen;
     for (Store& s : stores) {
         const uint64_t now = s.memory->changeCount();
         if (now != s.seen) {
@@ -607,6 +597,7 @@ void ClockEngine::step() {
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);
         for (int pass = 0; pass < passes; ++pass) singleCyclePass(pass == 0 && !fresh);
+        writesSeen = outsideWrites;
         return;
     }
     const bool resume = fresh && settled;
@@ -617,4 +608,5 @@ void ClockEngine::step() {
     for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0 && !resume);
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
+    writesSeen = outsideWrites;  // the passes' own writes (a flushed register) are latched by them
 }

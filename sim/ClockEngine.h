@@ -59,7 +59,6 @@ private:
     void activateReady();
     void singleCyclePass(bool latchEverything);
     void pipelinedPass(bool steady, bool latchEverything);
-    bool untouched() const;
     uint64_t evaluateWhere(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
@@ -86,9 +85,10 @@ private:
     std::unique_ptr<uint64_t[]> latched;
     size_t outputCount = 0;
     size_t slotCount = 0;
-    // Every slot's value as the engine last latched it, kept in step by every
-    // latch. A slot that differs on either side was changed from outside.
-    std::unique_ptr<uint64_t[]> shadow;
+    // Writes made to the slots through the components' ports, which are all
+    // from outside the clock but for a flush; the count at the end of the last step.
+    uint64_t outsideWrites = 0;
+    uint64_t writesSeen = 0;
     // The last step left every slot latched and every pure part consistent with
     // its inputs, so a step that finds nothing changed from outside need not
     // start over from everything.
