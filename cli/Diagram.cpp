@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/Input.h"
+#include "cli/JsonWriter.h"
 #include "cli/Options.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
@@ -52,34 +51,61 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
     return "";
 }
 
-nlohmann::json diagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
-    nlohmann::json rows = nlohmann::json::array();
+}  // namespace
+
+// Keys in alphabetical order, as the diagram has always listed them. Row texts are the
+// assembler's own ASCII, so escaping them as Latin-1 changes nothing.
+std::string DiagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
+    JsonText json(JsonLayout::Compact);
+    json.BeginObject();
+    json.Key("cycles");
+    json.Number(diagram.cycle());
+    json.Key("layout");
+    json.Text(LayoutName(diagram.layout()));
+    json.Key("rows");
+    json.BeginArray();
     const bool simple = diagram.layout() == LayoutKind::Simple;
     for (size_t r = 0; r < diagram.rows().size(); ++r) {
         const DiagramRow& row = diagram.rows()[r];
-        nlohmann::json cells = nlohmann::json::array();
+        json.BeginObject();
+        json.Key("address");
+        json.Number(row.address);
+        json.Key("cells");
+        json.BeginArray();
         for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
             if (cell.stage < 0) break;
-            nlohmann::json j = {{"cycle", c}};
-            if (simple) {
-                j["passes"] = cell.passes;
-            } else {
-                j["stage"] = StageName(cell.stage);
-                if (cell.mark == CellMark::Flushed) j["flushed"] = true;
-                if (cell.mark == CellMark::Bubble) j["bubble"] = true;
+            json.BeginObject();
+            if (!simple && cell.mark == CellMark::Bubble) {
+                json.Key("bubble");
+                json.Bool(true);
             }
-            cells.push_back(std::move(j));
+            json.Key("cycle");
+            json.Number(c);
+            if (simple) {
+                json.Key("passes");
+                json.Number(cell.passes);
+            } else {
+                if (cell.mark == CellMark::Flushed) {
+                    json.Key("flushed");
+                    json.Bool(true);
+                }
+                json.Key("stage");
+                json.Text(StageName(cell.stage));
+            }
+            json.EndObject();
         }
-        rows.push_back({{"address", row.address},
-                        {"text", RowText(row, sim)},
-                        {"colour", "stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1)},
-                        {"cells", std::move(cells)}});
+        json.EndArray();
+        json.Key("colour");
+        json.Text("stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1));
+        json.Key("text");
+        json.Text(RowText(row, sim));
+        json.EndObject();
     }
-    return {{"layout", LayoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)}};
+    json.EndArray();
+    json.EndObject();
+    return json.Take();
 }
-
-}  // namespace
 
 int RunDiagram(int argc, char** argv) {
     DiagramOptions options;
@@ -98,7 +124,7 @@ int RunDiagram(int argc, char** argv) {
         diagram.Sync(sim);
     }
     if (options.json)
-        std::cout << diagramJson(diagram, sim).dump() << "\n";
+        std::cout << DiagramJson(diagram, sim) << "\n";
     else
         std::cout << DiagramText(diagram, sim);
     std::cout.flush();

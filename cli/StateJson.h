@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/JsonWriter.h"
+
 class Component;
 class Link;
 class Memory;
@@ -12,10 +14,8 @@ class Output;
 class Simulator;
 
 // Everything that does not change between steps (the wire list, component indices and the
-// fixed text of every wire) is worked out once, so a traced step only appends to one buffer.
-// Written by hand rather than with the JSON library: every key and string is a fixed name,
-// the layout of the line (", " and ": ") is not one the library writes, and a trace must not
-// build a document per step.
+// fixed text of every wire) is worked out once, as pieces of JSON the writer splices, so a
+// traced step only streams into the output's memory: nothing is built or allocated per line.
 class StateWriter {
 public:
     // sim's layout must stay as it is for the writer's lifetime.
@@ -34,11 +34,10 @@ private:
         bool anyData;  // some wire is bold when the source is
     };
     struct Wire {
-        uint32_t textBegin;  // into wireText: {"from": [c, p], "to": [c, p], "colour": "
-        uint32_t textLength;
-        bool data;  // the fixed half of the bold rule
+        JsonPiece head;  // [", "]{"from": [c, p], "to": [c, p], "colour":
+        bool data;       // the fixed half of the bold rule
     };
-    char* putWires(char* p) const;
+    void putWires(JsonWriter& json) const;
 
     const Simulator& sim;
     const Memory* registers;
@@ -48,6 +47,10 @@ private:
     bool wires;
     std::vector<Source> sources;
     std::vector<Wire> wireList;
-    std::string wireText;
-    size_t wiresBound = 0;  // the most bytes the wires can take
+    JsonPieces pieces{JsonLayout::Spaced};
+    JsonPiece head;               // {"layout": "...", "steps":
+    JsonPiece colourThenFade[6];  // "inactive", "fade":   and the five stage colours
+    JsonPiece boldThenValue[2];   // , "bold": false, "value":   and true
+    JsonPlace fadePlace = 0;      // where a fade's and a value's numbers go
+    size_t wiresBound = 0;        // the most bytes the wires can take
 };
