@@ -281,7 +281,7 @@ private:
 // once in it, kept in a buffer of its own so nothing is allocated.
 class JsonScratch {
 public:
-    static constexpr size_t Capacity = 64;  // what render may write at most
+    static constexpr size_t Capacity = 128;  // what render may write at most
 
     template <class Render>
     void Set(JsonLayout layout, JsonPlace place, Render&& render) {
@@ -294,7 +294,7 @@ public:
     const JsonPiece& get() const { return piece; }
 
 private:
-    char text[Capacity + JsonPiece::Slack] = {};
+    char text[Capacity + JsonPiece::Slack];  // left as it is: a splice copies what lies past the piece unread
     JsonPiece piece;
 };
 
@@ -305,9 +305,7 @@ inline void BasicJsonWriter<Room>::spliceText(const char* text, const JsonPiece&
     const JsonPlace after = piece.after;
     char* at = room.Need(p, length + JsonPiece::Slack);
     // A trace line is mostly short pieces: a fixed-size copy is a move or two and no call.
-    if (length <= 16) {
-        std::memcpy(at, text, 16);
-    } else if (length <= 32) {
+    if (length <= 32) {
         std::memcpy(at, text, 32);
     } else if (length <= JsonPiece::Slack) {
         std::memcpy(at, text, JsonPiece::Slack);

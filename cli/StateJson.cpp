@@ -163,7 +163,9 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
     out.Commit(end);
 }
 
-void StateWriter::putWires(JsonWriter& json) const {
+// Inlined into Append, where the writer is a local the compiler keeps in registers; through a
+// reference its cursor would be stored and loaded around every piece.
+[[gnu::always_inline]] inline void StateWriter::putWires(JsonWriter& json) const {
     json.Key("wires");
     json.BeginArray();
     const StageKinds& kinds = sim.stageKinds();
@@ -174,27 +176,27 @@ void StateWriter::putWires(JsonWriter& json) const {
     // Fade takes a handful of values; write each change only.
     float lastFade = -1.0f;
     JsonScratch fade;
-    JsonScratch value;
     for (const Source& source : sources) {
         // Colour, fade, boldness of the source and value belong to the source port, shared by all its wires.
         const WireColourChoice choice = wireColourKey(plain, source.port, *source.owner, kinds, singleCycle);
-        const bool inactive = choice.key == ColourKey::InactiveLink;
-        const JsonPiece& colour = colourThenFade[colourIndex(choice.key)];
-        const float shownFade = inactive ? 1.0f : choice.fade;
+        // Copies, which the compiler can keep in registers while text is written.
+        const JsonPiece colour = colourThenFade[colourIndex(choice.key)];
+        const float shownFade = choice.key == ColourKey::InactiveLink ? 1.0f : choice.fade;
         if (shownFade != lastFade) {
             lastFade = shownFade;
             fade.Set(JsonLayout::Spaced, fadePlace, [shownFade](JsonWriter& number) { number.Fixed1(shownFade); });
         }
         const bool boldSource = source.anyData && isBoldSource(plain, *source.owner, singleCycle);
-        const auto shownValue = uint32_t(source.driver ? source.driver->value() : 0);
-        value.Set(JsonLayout::Spaced, fadePlace, [shownValue](JsonWriter& number) { number.Number(shownValue); });
+        const JsonPiece bold = boldThenValue[boldSource];
+        const JsonPiece notBold = boldThenValue[0];
+        const auto value = uint32_t(source.driver ? source.driver->value() : 0);
         for (uint32_t w = source.firstWire; w < source.firstWire + source.wireCount; ++w) {
             const Wire& wire = wireList[w];
             json.Splice(pieces, wire.head);
             json.Splice(pieces, colour);
             json.Splice(fade);
-            json.Splice(pieces, boldThenValue[boldSource && wire.data]);
-            json.Splice(value);
+            json.Splice(pieces, wire.data ? bold : notBold);
+            json.Number(value);
             json.EndObject();
         }
     }

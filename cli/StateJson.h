@@ -51,6 +51,6 @@ private:
     JsonPiece head;               // {"layout": "...", "steps":
     JsonPiece colourThenFade[6];  // "inactive", "fade":   and the five stage colours
     JsonPiece boldThenValue[2];   // , "bold": false, "value":   and true
-    JsonPlace fadePlace = 0;      // where a fade's and a value's numbers go
+    JsonPlace fadePlace = 0;      // where a wire's fade goes
     size_t wiresBound = 0;        // the most bytes the wires can take
 };
