@@ -6,20 +6,12 @@
 #include <string_view>
 
 #include "cli/JsonWriter.h"
+#include "tests/Latin1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     // The same bytes read as Latin-1 and encoded as UTF-8: what the parser must give back.
-    std::string expected;
-    for (const char c : input) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            expected += c;
-        } else {
-            expected += char(0xC0 | (b >> 6));
-            expected += char(0x80 | (b & 0x3F));
-        }
-    }
+    const std::string expected = Latin1ToUtf8(input);
     for (const JsonLayout layout : {JsonLayout::Compact, JsonLayout::Spaced}) {
         JsonText json(layout);
         json.BeginObject();

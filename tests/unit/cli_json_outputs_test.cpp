@@ -25,24 +25,11 @@
 #include "model/WireRules.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
+#include "tests/Latin1.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Latin1ToUtf8(const std::string& bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text += c;
-        } else {
-            text += char(0xC0 | (b >> 6));
-            text += char(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 // The listing as nlohmann::ordered_json wrote it.
 std::string ReferenceListing(const Program& program) {

@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "cli/JsonWriter.h"
+#include "tests/Latin1.h"
 
 namespace {
-
-// Program text is bytes; reading each as a Latin-1 character gives the text the reference escapes.
-std::string Latin1ToUtf8(const std::string& bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text += c;
-        } else {
-            text += char(0xC0 | (b >> 6));
-            text += char(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 // What the listing printed through nlohmann: ASCII-only dump, and DEL, which some versions leave raw, escaped.
 std::string ReferenceString(const std::string& bytes) {
