@@ -18,7 +18,10 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
+    // Where the store stands in its round of passes.
+    int writePhase() const { return phase; }
 
+private:
     int phase = 0;
     int period;
     int writeFrom;

@@ -16,7 +16,8 @@ public:
     template <class Ports>
     void compute(const Ports& p);
 
-    LayoutKind layout;
+private:
+    const LayoutKind layout;
 };
 
 template <class Ports>

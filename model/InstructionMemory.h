@@ -16,7 +16,10 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
+    // The address most recently presented; all ones before the first evaluation.
+    uint64_t lastAddressSeen() const { return lastAddress; }
 
+private:
     uint64_t lastAddress = ~uint64_t(0);
 };
 

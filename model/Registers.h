@@ -19,14 +19,15 @@ public:
     template <class Ports>
     void compute(const Ports& p);
     bool inputsValid() const override;
-
-    int phase = 0;
-    int period;
+    // Pipelined layouts: where the write-back stands in its round of passes.
+    int writePhase() const { return phase; }
 
 private:
     template <class Ports>
     void writeBack(const Ports& p);
 
+    int phase = 0;
+    int period;
     bool singleCycle;
     int passesSinceWrite = 0;  // single-cycle layout only
 };

@@ -138,7 +138,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         if (owner->kind == ComponentKind::InstructionMemory && p->index() == 1) {
             const auto* memory = static_cast<const InstructionMemory*>(owner);
             text += flags[setting::ShowInstructionsInFields]
-                        ? simulator.InstructionFieldsText(memory->lastAddress)
+                        ? simulator.InstructionFieldsText(memory->lastAddressSeen())
                         : FormatValue(memory->port(1)->value(), true, false, format);
         } else {
             text += p->valueText(format);
@@ -167,9 +167,10 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
                 left = X + half;
         } else if (c->kind == ComponentKind::InstructionMemory) {
             const auto* memory = static_cast<const InstructionMemory*>(c);
-            text = "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
-                   (flags[setting::ShowInstructionsInFields] ? simulator.InstructionFieldsText(memory->lastAddress)
-                                                             : FormatValue(c->port(1)->value(), true, false, format));
+            text =
+                "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
+                (flags[setting::ShowInstructionsInFields] ? simulator.InstructionFieldsText(memory->lastAddressSeen())
+                                                          : FormatValue(c->port(1)->value(), true, false, format));
         } else {
             text = c->describe(format);
         }

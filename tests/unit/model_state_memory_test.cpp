@@ -45,7 +45,7 @@ TEST(MemoryContents, ClearEmptiesEverything) {
 
 TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
     InstructionMemory im(23, 59, 25, 25, "Instruction\n Memory");
-    EXPECT_EQ(im.lastAddress, ~uint64_t(0)) << "no address seen before the first evaluation";
+    EXPECT_EQ(im.lastAddressSeen(), ~uint64_t(0)) << "no address seen before the first evaluation";
     im.Write(0, 0x20010001);
     im.Write(4, 0x00221820);
     struct Fetch {
@@ -62,7 +62,7 @@ TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
         im.setPortValue(0, f.address);
         im.evaluate();
         EXPECT_EQ(im.port(1)->value(), f.word) << f.why;
-        EXPECT_EQ(im.lastAddress, f.address);
+        EXPECT_EQ(im.lastAddressSeen(), f.address);
     }
 }
 
@@ -143,14 +143,14 @@ TEST(RegistersTest, PipelinedWritesOnPassesTwoToFourOfTheNextStep) {
     // Step 2 runs passes 6..10: its passes 2, 3 and 4 are 7, 8 and 9.
     EXPECT_EQ(writes, (std::vector<int>{7, 8, 9}));
     EXPECT_EQ(b.regs.Read(6), 109u);
-    EXPECT_EQ(b.regs.phase, 0) << "a writing instruction takes the phase once around";
+    EXPECT_EQ(b.regs.writePhase(), 0) << "a writing instruction takes the phase once around";
 }
 
 TEST(RegistersTest, PipelinedPhaseAdvancesOnlyWithRegWrite) {
     RegisterBench b(LayoutKind::Pipelined);
     b.set(0, 5, 0, 0, 7);
     for (int pass = 1; pass <= 10; ++pass) b.regs.evaluate();
-    EXPECT_EQ(b.regs.phase, 0);
+    EXPECT_EQ(b.regs.writePhase(), 0);
     EXPECT_EQ(b.regs.Read(7), 0u);
 }
 
@@ -216,7 +216,7 @@ TEST(RegistersTest, ResetClearsContentsAndPhase) {
     for (int pass = 1; pass <= 4; ++pass) b.regs.evaluate();
     ASSERT_EQ(b.regs.Read(2), 8u);
     b.regs.reset();
-    EXPECT_EQ(b.regs.phase, 0);
+    EXPECT_EQ(b.regs.writePhase(), 0);
     EXPECT_EQ(b.regs.Read(2), 0u);
 }
 
@@ -317,7 +317,7 @@ TEST(DataMemoryTest, ResetClearsContents) {
     b.mem.Write(3, 3);
     b.mem.reset();
     EXPECT_EQ(b.mem.Read(3), 0u);
-    EXPECT_EQ(b.mem.phase, 0);
+    EXPECT_EQ(b.mem.writePhase(), 0);
 }
 
 }  // namespace

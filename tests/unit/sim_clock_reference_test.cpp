@@ -116,9 +116,9 @@ public:
 std::vector<int64_t> counters(const Component& c) {
     if (auto* pc = dynamic_cast<const PC*>(&c)) return {pc->counter(), int64_t(pc->held())};
     if (auto* r = dynamic_cast<const PipelineRegister*>(&c)) return {r->counter()};
-    if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->phase};
-    if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->phase};
-    if (auto* m = dynamic_cast<const InstructionMemory*>(&c)) return {int64_t(m->lastAddress)};
+    if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->writePhase()};
+    if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->writePhase()};
+    if (auto* m = dynamic_cast<const InstructionMemory*>(&c)) return {int64_t(m->lastAddressSeen())};
     return {};
 }
 
