@@ -297,6 +297,12 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
 
 TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // Only a drawing larger than its pane can scroll to keep the point under the pointer; a
+    // maximised frame (under a window manager) would fit it whole at the first steps of zoom.
+    const bool wasMaximised = f.IsMaximized();
+    f.Maximize(false);
+    f.SetSize(wxSize(1000, 750));
+    Pump(200);
     Component* registers = Find(ComponentKind::Registers);
     ASSERT_NE(registers, nullptr);
     const double cx = registers->x + registers->boxWidth() / 2.0, cy = registers->y + registers->boxHeight() / 2.0;
@@ -316,6 +322,7 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     EXPECT_GT(f.drawingCanvas()->viewZoom().zoom, 1.0);
     EXPECT_EQ(Sim().stepsSinceReset(), 0u) << "the wheel stepped the processor";
     DrawingView().options.flags[setting::ShowPopups] = true;
+    if (wasMaximised) f.Maximize(true);
 }
 
 TEST_F(Lecture, SavePictureWritesPngSvgOrPdfOrSaysWhyNot) {
