@@ -1,11 +1,14 @@
 #include "cli/Listing.h"
 
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "asm/Program.h"
 #include "asm/Scanner.h"
 #include "cli/Input.h"
 #include "cli/JsonWriter.h"
+#include "cli/Options.h"
 #include "cli/Output.h"
 
 namespace {
@@ -59,13 +62,15 @@ std::string ListingJson(const Program& program) {
 }
 
 int RunListing(int argc, char** argv, Output& out) {
-    if (argc != 3) {
+    // Only FILE beside the mode; a word starting with '-' is an option, not a file ("./-name"
+    // reaches such a file), and "-" is standard input.
+    bool modeSeen = false;
+    const std::vector<OptionRule> rules = {{"--listing", false, [&modeSeen](const std::string*) {
+                                                return std::exchange(modeSeen, true) ? "--listing given twice" : "";
+                                            }}};
+    std::string path;
+    if (!ReadCommandLine(argc, argv, rules, true, path).empty()) {
         PrintListingUsage(std::cerr);
-        return 1;
-    }
-    const std::string path = argv[2];
-    if (path.size() > 1 && path[0] == '-') {
-        PrintListingUsage(std::cerr);  // an option, not a file ("./-name" reaches such a file)
         return 1;
     }
 

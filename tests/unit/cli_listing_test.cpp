@@ -106,7 +106,8 @@ TEST_F(ListingCli, UsageAndUnknownOptions) {
     EXPECT_NE(help.out.find("--listing FILE"), std::string::npos);
     EXPECT_NE(help.out.find("--layout simple|pipelined|forwarding"), std::string::npos);
 
-    for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", ""}) {
+    for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", "--listing --listing a",
+                             "--listing a --listing", ""}) {
         const RunOutcome result = Run(args);
         EXPECT_EQ(result.status, 1) << args;
         EXPECT_EQ(result.out, "") << args;
