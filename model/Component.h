@@ -28,30 +28,6 @@ inline constexpr ReadyPorts EveryInput = ~ReadyPorts(0);
 inline constexpr ReadyPorts NeverReady = 0;  // only the simulator activates it
 constexpr ReadyPorts portBit(int index) { return ReadyPorts(1) << index; }
 
-// The ports of a component in index order, read-only; null where an index has none.
-class PortList {
-public:
-    class Iterator {
-    public:
-        explicit Iterator(const std::unique_ptr<Link>* at) : at(at) {}
-        const Link* operator*() const { return at->get(); }
-        Iterator& operator++() {
-            ++at;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return at != other.at; }
-
-    private:
-        const std::unique_ptr<Link>* at;
-    };
-    explicit PortList(const std::vector<std::unique_ptr<Link>>& table) : table(table) {}
-    Iterator begin() const { return Iterator(table.data()); }
-    Iterator end() const { return Iterator(table.data() + table.size()); }
-
-private:
-    const std::vector<std::unique_ptr<Link>>& table;
-};
-
 class Component {
 public:
     Component(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isControl,
@@ -86,7 +62,6 @@ public:
     const Link* port(int index) const;
     Link* port(int index);
     int portCount() const { return int(ports.size()); }
-    PortList allPorts() const { return PortList(ports); }
     // Every connected input takes the value of the output it is wired to.
     void pullInputs();
     void connect(int outIndex, Component& other, int inIndex);

@@ -43,7 +43,7 @@ private:
 class DiagramWindow : public wxFrame {
 public:
     DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, const Simulator& simulator);
-    DiagramPanel& diagramPanel() const { return *panel; }
+    DiagramPanel& diagramPanel() { return *panel; }
 
 private:
     DiagramPanel* panel = nullptr;

@@ -121,21 +121,21 @@ public:
     ViewState view;
 
     // The windows the frame made; null until their page is built.
-    MyGLCanvas* drawingCanvas() const { return canvas; }
-    wxScrolledWindow* drawingScroller() const { return drawingPane; }
-    wxPanel* controlPanel() const { return leftPanel; }
-    wxSplitterWindow* simulatorSplit() const { return simulatorSplitter; }
-    wxSplitterWindow* editorSplit() const { return editorSplitter; }
-    wxTextCtrl* programEditor() const { return instructionsText; }
-    wxTextCtrl* messagesBox() const { return messagesText; }
-    wxGrid* dataTable() const { return dataGrid; }
+    MyGLCanvas* drawingCanvas() { return canvas; }
+    wxScrolledWindow* drawingScroller() { return drawingPane; }
+    wxPanel* controlPanel() { return leftPanel; }
+    wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
+    wxSplitterWindow* editorSplit() { return editorSplitter; }
+    wxTextCtrl* programEditor() { return instructionsText; }
+    wxTextCtrl* messagesBox() { return messagesText; }
+    wxGrid* dataTable() { return dataGrid; }
     // ids::InstructionList, ids::RegisterList or ids::DataList, once the simulator page is built.
-    MyDatalist& stateList(int key) const { return *lists[size_t(key)]; }
+    MyDatalist& stateList(int key) { return *lists[size_t(key)]; }
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
-    ViewControls* viewControl() const { return viewControls.get(); }
+    ViewControls* viewControl() { return viewControls.get(); }
     const wxIconBundle& windowIcons() const { return icons; }
 
-    wxHtmlHelpController& helpController() const { return *help; }
+    wxHtmlHelpController& helpController() { return *help; }
     static constexpr const char* HelpBookName = "Corvane.htb";
     // Whether the help book was found at start (working folder, else the installed one).
     bool helpBookFound() const { return foundHelpBook; }

@@ -34,7 +34,7 @@ public:
     void ShowDiagram(bool show);
 
     const PipelineDiagram& diagram() const { return model; }
-    DiagramWindow* window() const { return diagramWindow; }
+    DiagramWindow* window() { return diagramWindow; }
     const ViewSettings& settings() const { return view; }
 
 private:

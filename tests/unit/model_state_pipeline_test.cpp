@@ -37,7 +37,8 @@ class PipelineLatch : public ::testing::TestWithParam<std::tuple<LatchCase, Layo
 TEST_P(PipelineLatch, CopiesOnTheFourthPassOfEveryStep) {
     const auto& [c, kind] = GetParam();
     auto reg = c.make(kind);
-    for (const Link* p : reg->allPorts()) {
+    for (int k = 0; k < reg->portCount(); ++k) {
+        const Link* p = reg->port(k);
         if (p->isOutput()) {
             EXPECT_EQ(p->storedValue(), 0u) << c.name << " output " << p->index() << " starts at 0";
         }

@@ -91,13 +91,9 @@ public:
             changed = false;
             for (auto& c : built.components) {
                 if (!combinational(*c)) continue;
-                std::vector<uint64_t> before;
-                for (const Link* p : c->allPorts())
-                    if (p && p->isOutput()) before.push_back(p->storedValue());
+                const std::vector<uint64_t> before = OutputValues(*c);
                 c->evaluate();
-                size_t i = 0;
-                for (const Link* p : c->allPorts())
-                    if (p && p->isOutput() && p->storedValue() != before[i++]) changed = true;
+                if (OutputValues(*c) != before) changed = true;
             }
             for (auto& c : built.components)
                 if (c->kind != ComponentKind::Node) c->pullInputs();

@@ -145,13 +145,9 @@ void settleByHand(Simulator& sim) {
             if (t == ComponentKind::Node || t == ComponentKind::PC || t == ComponentKind::InstructionMemory ||
                 t == ComponentKind::Registers || t == ComponentKind::DataMemory || isPipelineRegister(t))
                 continue;
-            std::vector<uint64_t> before;
-            for (const Link* p : c->allPorts())
-                if (p && p->isOutput()) before.push_back(p->storedValue());
+            const std::vector<uint64_t> before = OutputValues(*c);
             c->evaluate();
-            size_t i = 0;
-            for (const Link* p : c->allPorts())
-                if (p && p->isOutput() && p->storedValue() != before[i++]) changed = true;
+            if (OutputValues(*c) != before) changed = true;
         }
         for (const auto& c : sim.components())
             if (c->kind != ComponentKind::Node) c->pullInputs();

@@ -25,20 +25,19 @@ std::vector<std::string> disagreements(Simulator& sim) {
     for (const auto& owned : sim.components()) {
         Component& c = *owned;
         if (c.kind == ComponentKind::Node) continue;
-        for (const Link* p : c.allPorts()) {
+        for (int k = 0; k < c.portCount(); ++k) {
+            const Link* p = c.port(k);
             if (!p || p->isOutput() || !p->isConnected()) continue;
             const OutputLink* driver = resolveJunctions(static_cast<const InputLink&>(*p).source());
             if (driver && p->storedValue() != driver->storedValue()) found.push_back(label(c, *p) + " lags its source");
         }
         if (!isCombinational(c.kind)) continue;
-        std::vector<uint64_t> before;
-        for (const Link* p : c.allPorts())
-            if (p && p->isOutput()) before.push_back(p->storedValue());
+        const std::vector<uint64_t> before = OutputValues(c);
         c.evaluate();
-        size_t i = 0;
-        for (const Link* p : c.allPorts())
-            if (p && p->isOutput() && p->storedValue() != before[i++])
-                found.push_back(label(c, *p) + " does not follow its inputs");
+        const std::vector<uint64_t> after = OutputValues(c);
+        for (int k = 0; k < c.portCount(); ++k)
+            if (after[size_t(k)] != before[size_t(k)])
+                found.push_back(label(c, *c.port(k)) + " does not follow its inputs");
     }
     return found;
 }

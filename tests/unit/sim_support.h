@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sim/Simulator.h"
 #include "sim/layouts/Netlist.h"
@@ -61,6 +62,14 @@ inline const Link& portOf(const Simulator& sim, const char* instance, int index)
     const Link* p = named(sim, instance).port(index);
     if (!p) throw std::logic_error(std::string("test names an unknown port of ") + instance);
     return *p;
+}
+
+// What every output port of c holds, by port index (0 where there is no output).
+inline std::vector<uint64_t> OutputValues(const Component& c) {
+    std::vector<uint64_t> values(size_t(c.portCount()), 0);
+    for (int i = 0; i < c.portCount(); ++i)
+        if (const Link* p = c.port(i); p && p->isOutput()) values[size_t(i)] = p->storedValue();
+    return values;
 }
 
 inline int32_t reg(const Simulator& sim, int r) { return int32_t(uint32_t(sim.MemoryAt(1)->Read(uint64_t(r)))); }
