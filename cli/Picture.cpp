@@ -8,7 +8,7 @@
 
 int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request) {
     ViewState& view = simulator.view();
-    const ViewState settings = ViewState::FromSettings(Settings::Instance());
+    const ViewState settings = ViewState::FromSettings(Settings(Settings::FileName));
     view.colours = settings.colours;
     view.options = settings.options;
     if (request.all) view.options.highlightSingleInstruction = false;

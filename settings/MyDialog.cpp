@@ -55,10 +55,12 @@ constexpr OptionBox optionBoxes[] = {
 };
 }  // namespace
 
-MyDialog::MyDialog(wxWindow* parent, wxWindowID id, const wxIconBundle& icons, const wxString& title,
-                   const wxPoint& position, const wxSize& size, long style, const wxString& name)
-    : wxDialog(parent, id, title, position, size, style, name), chooseColour(&MyDialog::SystemColourChooser) {
-    const Settings& settings = Settings::Instance();
+MyDialog::MyDialog(const Settings& store, wxWindow* parent, wxWindowID id, const wxIconBundle& icons,
+                   const wxString& title, const wxPoint& position, const wxSize& size, long style, const wxString& name)
+    : wxDialog(parent, id, title, position, size, style, name),
+      chooseColour(&MyDialog::SystemColourChooser),
+      store(store) {
+    const Settings& settings = store;
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* colourBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "&Colours");
@@ -99,7 +101,7 @@ MyDialog::~MyDialog() = default;
 
 void MyDialog::AddColourRow(wxFlexGridSizer* grid, const wxString& label, SettingId id) {
     wxWindow* box = colourParent;
-    colours[id] = Settings::Instance().GetColour(id);
+    colours[id] = store.GetColour(id);
     auto* button = new wxBitmapButton(box, id, ColourBitmap(colours[id]), wxDefaultPosition, wxDefaultSize,
                                       wxBU_AUTODRAW, wxDefaultValidator, "button");
     colourButtons[id] = button;

@@ -21,7 +21,8 @@ public:
     // confirmed, the choice then being the data's colour.
     using ColourChooser = std::function<bool(wxWindow* parent, wxColourData& data)>;
 
-    MyDialog(wxWindow* parent, wxWindowID id, const wxIconBundle& icons, const wxString& title,
+    // Edits a working copy of what store holds; store is not changed here.
+    MyDialog(const Settings& store, wxWindow* parent, wxWindowID id, const wxIconBundle& icons, const wxString& title,
              const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
              long style = wxDEFAULT_DIALOG_STYLE, const wxString& name = "dialogBox");
     ~MyDialog() override;
@@ -45,6 +46,7 @@ private:
     void AddColourRow(wxFlexGridSizer* grid, const wxString& label, SettingId id);
     void AddEmptyCell(wxFlexGridSizer* grid);
 
+    const Settings& store;
     wxWindow* colourParent = nullptr;  // the colour box, parent of the grid's controls
     std::map<SettingId, wxCheckBox*> checkBoxes;
     std::map<SettingId, wxBitmapButton*> colourButtons;

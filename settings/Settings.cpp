@@ -172,11 +172,6 @@ void Skip(Tokenizer& tokens) {
 
 }  // namespace
 
-Settings& Settings::Instance() {
-    static Settings store(FileName);
-    return store;
-}
-
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
     std::ifstream in(this->path, std::ios::binary);

@@ -50,10 +50,8 @@ class Settings {
 public:
     static constexpr const char* FileName = "corvane.conf";
 
-    // The one store; the first call reads FileName from the working directory over the defaults.
-    static Settings& Instance();
-
-    // A store on any path (tests, tools). Reads the file when it exists.
+    // A store on a path (the window's is FileName in the working folder, owned by the
+    // main frame). Reads the file when it exists, over the defaults.
     explicit Settings(std::string path);
 
     Rgba GetColour(SettingId id) const;

@@ -77,7 +77,7 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     editorSplitter->SetMinimumPaneSize(20);
 
     dataPane = new wxPanel(editorSplitter, wxID_ANY, wxDefaultPosition,
-                           wxSize(Settings::Instance().GetInt(setting::EditorSashPos), 300), paneStyle, "panel");
+                           wxSize(settingsStore.GetInt(setting::EditorSashPos), 300), paneStyle, "panel");
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     dataPane->SetSizer(leftSizer);
     dataPane->SetMinSize(wxSize(200, 300));

@@ -17,11 +17,11 @@ bool Ticked(const MyDialog& dialog, SettingId id) {
 
 void MyFrame::OnOptions(wxCommandEvent&) {
     {
-        MyDialog dialog(this, -1, icons, "Options", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-                        "dialogBox");
+        MyDialog dialog(settingsStore, this, -1, icons, "Options", wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_DIALOG_STYLE, "dialogBox");
         const int answer = runOptionsDialog ? runOptionsDialog(dialog) : dialog.ShowModal();
         if (answer == wxID_OK) {
-            Settings& settings = Settings::Instance();
+            Settings& settings = settingsStore;
             ShowLeftPanel(Ticked(dialog, setting::ShowLeftPanel), false);
             for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
                                 setting::ShowPopups}) {
@@ -43,5 +43,5 @@ void MyFrame::OnOptions(wxCommandEvent&) {
             ArrangePanes();
         }
     }
-    Settings::Instance().Save();
+    settingsStore.Save();
 }

@@ -67,7 +67,7 @@ wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     BuildMenus();
     settings.Save();
     view = ViewState::FromSettings(settings);
@@ -152,7 +152,7 @@ MyFrame::~MyFrame() {
 }
 
 void MyFrame::BuildMenus() {
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     auto* bar = new wxMenuBar;
     SetMenuBar(bar);
 
@@ -198,7 +198,7 @@ void MyFrame::BuildMenus() {
 
 void MyFrame::AfterShow() {
     shownOnce = true;
-    if (!Settings::Instance().GetBool(setting::ShowLeftPanel) && simulatorSplitter->IsSplit())
+    if (!settingsStore.GetBool(setting::ShowLeftPanel) && simulatorSplitter->IsSplit())
         simulatorSplitter->Unsplit(leftPanel);
     RefreshLists(true);
     RestorePanes();
@@ -207,7 +207,7 @@ void MyFrame::AfterShow() {
 
 void MyFrame::ChangeLayout(LayoutKind kind) {
     simulator->SetLayout(kind);
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     settings.SetBool(setting::ShowSimpleLayout, kind == LayoutKind::Simple);
     settings.SetBool(setting::ShowPipelineLayout, kind == LayoutKind::Pipelined);
     settings.SetBool(setting::ShowForwardingLayout, kind == LayoutKind::Forwarding);
@@ -229,7 +229,7 @@ void MyFrame::ChangeFormat(NumberFormat format) {
                      : format == NumberFormat::Decimal ? ids::FormatDecimal
                                                        : ids::FormatHexadecimal;
     if (wxMenuBar* bar = GetMenuBar()) bar->Check(item, true);
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     settings.SetBool(setting::BinaryFormat, format == NumberFormat::Binary);
     settings.SetBool(setting::DecimalFormat, format == NumberFormat::Decimal);
     settings.SetBool(setting::HexadecimalFormat, format == NumberFormat::Hexadecimal);

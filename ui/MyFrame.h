@@ -119,6 +119,9 @@ public:
     // Colours, display options, colour ring and highlight: what the canvas draws with,
     // the lists and the pop-ups read. Outlives the simulator that turns the ring.
     ViewState view;
+    // The settings file's store: read at construction from the working folder, written by the
+    // frame's operations; the dialogs and the drawing read it through the frame.
+    Settings& settings() { return settingsStore; }
 
     // The windows the frame made; null until their page is built.
     MyGLCanvas* drawingCanvas() { return canvas; }
@@ -145,6 +148,7 @@ public:
     void RestorePanes();
 
 private:
+    Settings settingsStore{Settings::FileName};
     MyGLCanvas* canvas = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     wxPanel* leftPanel = nullptr;

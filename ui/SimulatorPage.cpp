@@ -18,7 +18,7 @@
 #include "ui/ViewControls.h"
 
 void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     auto* page =
         new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     simulatorSplitter =
@@ -139,7 +139,7 @@ void MyFrame::ColourInstructionRows() {
 }
 
 void MyFrame::ArrangePanes() {
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     if (!shownOnce || !settings.GetBool(setting::ShowLeftPanel)) return;
     int s, e;
     if (sashesRestored) {
@@ -178,7 +178,7 @@ void MyFrame::RestorePanes() {
 }
 
 void MyFrame::ShowLeftPanel(bool show, bool toggle) {
-    Settings& settings = Settings::Instance();
+    Settings& settings = settingsStore;
     if (simulatorSplitter->IsSplit()) {
         if (!show || toggle) {
             simulatorSplitter->Unsplit(leftPanel);

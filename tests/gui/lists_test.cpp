@@ -234,7 +234,7 @@ TEST(StateLists, SashMovesAreSavedAndSetTheColumnWidths) {
 TEST(StateLists, OnlyTheSashTheUserSetsIsStored) {
     ResetState();
     MyFrame& f = Frame();
-    Settings& settings = Settings::Instance();
+    Settings& settings = Frame().settings();
     // The stored 200 is shown at the left panel's minimum width; nothing the user did.
     settings.SetInt(setting::SimulatorSashPos, 200);
     settings.SetInt(setting::EditorSashPos, 60);  // below the grid's row labels and margin
@@ -295,7 +295,7 @@ TEST(StateLists, RightClickTogglesTheLeftPanelAndItsSetting) {
     EXPECT_EQ(List(ids::DataList).GetColumnWidth(1), 280 - 75);
 
     // A start with the setting off begins with the panel hidden.
-    Settings::Instance().SetBool(setting::ShowLeftPanel, false);
+    Frame().settings().SetBool(setting::ShowLeftPanel, false);
     f.AfterShow();
     EXPECT_FALSE(f.simulatorSplit()->IsSplit());
     f.ShowLeftPanel(true, false);

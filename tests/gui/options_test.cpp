@@ -67,13 +67,13 @@ protected:
 
     void SetUp() override {
         ResetState();
-        for (SettingId i = 1; i <= 12; ++i) colours[i] = Settings::Instance().GetColour(i);
-        for (SettingId i = 13; i <= 22; ++i) bools[i] = Settings::Instance().GetBool(i);
+        for (SettingId i = 1; i <= 12; ++i) colours[i] = Frame().settings().GetColour(i);
+        for (SettingId i = 13; i <= 22; ++i) bools[i] = Frame().settings().GetBool(i);
     }
 
     void TearDown() override {
         f.runOptionsDialog = nullptr;
-        Settings& settings = Settings::Instance();
+        Settings& settings = Frame().settings();
         for (SettingId i = 1; i <= 12; ++i) {
             settings.SetColour(i, colours[i]);
             DrawingView().colours.set(ColourKey(i), colours[i]);
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
-    MyDialog dialog(&f, -1, f.windowIcons(), "Options");
+    MyDialog dialog(f.settings(), &f, -1, f.windowIcons(), "Options");
     EXPECT_EQ(dialog.GetTitle(), "Options");
     EXPECT_EQ(dialog.GetName(), "dialogBox");
 
@@ -155,7 +155,7 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
         const wxBitmap bitmap = dialog.ColourButton(cells[k].second)->GetBitmapLabel();
         EXPECT_EQ(bitmap.GetWidth(), 20);
         EXPECT_EQ(bitmap.GetHeight(), 20);
-        const Rgba c = Settings::Instance().GetColour(cells[k].second);
+        const Rgba c = Frame().settings().GetColour(cells[k].second);
         EXPECT_EQ(ButtonPixel(dialog, cells[k].second), (Pixel{c.r, c.g, c.b}));
         EXPECT_EQ(dialog.GetColour(cells[k].second), c);
     }
@@ -177,13 +177,13 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
         EXPECT_EQ(box->GetLabel(), labels[k]);
         EXPECT_EQ(box->GetName(), "check");
         EXPECT_EQ(box, dialog.CheckBox(Boxes[k]));
-        EXPECT_EQ(box->GetValue(), Settings::Instance().GetBool(Boxes[k]));
+        EXPECT_EQ(box->GetValue(), Frame().settings().GetBool(Boxes[k]));
     }
     EXPECT_EQ(dialog.CheckBox(15), nullptr);
 }
 
 TEST_F(Options, ColourButtonOpensTheFullChooserOnTheWorkingCopy) {
-    MyDialog dialog(&f, -1, f.windowIcons(), "Options");
+    MyDialog dialog(f.settings(), &f, -1, f.windowIcons(), "Options");
     wxColourData offered;
     wxWindow* parent = nullptr;
     dialog.chooseColour = [&](wxWindow* p, wxColourData& data) {
@@ -204,7 +204,7 @@ TEST_F(Options, ColourButtonOpensTheFullChooserOnTheWorkingCopy) {
     Choose(dialog, setting::Stage1Colour, std::nullopt);
     EXPECT_EQ(dialog.GetColour(setting::Stage1Colour), (Rgba{0, 0, 99, 255})) << "a cancelled chooser changes nothing";
     EXPECT_EQ(ButtonPixel(dialog, setting::Stage1Colour), (Pixel{0, 0, 99}));
-    EXPECT_EQ(Settings::Instance().GetColour(setting::Stage1Colour), (Rgba{255, 0, 0, 255})) << "only a working copy";
+    EXPECT_EQ(Frame().settings().GetColour(setting::Stage1Colour), (Rgba{255, 0, 0, 255})) << "only a working copy";
 }
 
 TEST_F(Options, CancelChangesNothingButWritesTheSettingsFile) {

@@ -14,7 +14,7 @@ namespace {
 // Each test draws with a view state of its own: colours from the settings, no highlight, no bold.
 class DrawingState : public ::testing::Test {
 protected:
-    DrawingState() : view(ViewState::FromSettings(Settings::Instance())) {
+    DrawingState() : view(ViewState::FromSettings(Settings(Settings::FileName))) {
         view.rotation = 0;
         view.highlightStage = -1;
         view.options.boldDataLines = false;
@@ -44,7 +44,7 @@ TEST(ColourTableEntries, StoresSettingsColoursAsFractionsWithFullAlpha) {
 }
 
 TEST(ColourTableEntries, LoadsTheSettingsAndLerpsEveryChannel) {
-    const Settings& settings = Settings::Instance();
+    const Settings settings(Settings::FileName);
     const ColourTable table = ColourTable::FromSettings(settings);
     for (int k = 1; k <= 12; ++k) {
         const Rgba s = settings.GetColour(k);

@@ -107,27 +107,18 @@ TEST_F(SettingsFile, NegativeIntegerIsWrittenButNotReadBack) {
     EXPECT_EQ(Settings(file.string()).GetInt(setting::SimulatorSashPos), 200);
 }
 
-// Instance() is created once per process, so it is checked in a fresh process
-// that starts in a folder of its own.
-int CheckInstanceIn(const unittest::TempFolder& dir) {
+// The window's store is FileName, relative: it reads and writes corvane.conf in the working directory.
+TEST_F(SettingsFile, TheWindowsStoreIsCorvaneConfInTheWorkingDirectory) {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     dir.Write("corvane.conf", "showpopups: 0;\nsimulatorsashpos: 350;\n");
-    Settings& store = Settings::Instance();
-    int failures = 0;
-    if (&store != &Settings::Instance()) ++failures;
-    if (store.GetBool(setting::ShowPopups)) ++failures;
-    if (store.GetInt(setting::SimulatorSashPos) != 350) ++failures;
+    Settings store(Settings::FileName);
+    EXPECT_FALSE(store.GetBool(setting::ShowPopups));
+    EXPECT_EQ(store.GetInt(setting::SimulatorSashPos), 350);
     store.SetInt(setting::EditorSashPos, 99);
-    if (!store.Save() || dir.Read("corvane.conf").find("editorsashpos: 99;") == std::string::npos) ++failures;
+    EXPECT_TRUE(store.Save());
+    EXPECT_NE(dir.Read("corvane.conf").find("editorsashpos: 99;"), std::string::npos);
     fs::current_path(before);
-    fs::remove_all(dir.path());  // std::exit skips the fixture's cleanup
-    return failures;
-}
-
-TEST_F(SettingsFile, InstanceReadsCorvaneConfInTheWorkingDirectory) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(CheckInstanceIn(dir)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SettingsFile, SaveFailsWhenTheFolderIsMissing) {

@@ -22,7 +22,7 @@ int activeCount(const Simulator& sim) {
 
 // Every instruction in its colour, no bold data lines: the rules show plainly.
 ViewState plainView() {
-    ViewState view = ViewState::FromSettings(Settings::Instance());
+    ViewState view = ViewState::FromSettings(Settings(Settings::FileName));
     view.options.highlightSingleInstruction = false;
     view.options.boldDataLines = false;
     return view;
