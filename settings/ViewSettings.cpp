@@ -1,6 +1,8 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
@@ -8,14 +10,45 @@
 
 namespace {
 
-constexpr std::string_view CaptionsKey = "showstagecaptions";
-constexpr std::string_view DiagramKey = "showpipelinediagram";
-constexpr std::string_view FitKey = "fittowindow";
-constexpr std::string_view ZoomKey = "zoompercent";
+struct Entry {
+    std::string_view key;
+    bool ViewSettings::*flag;   // a 0 or 1 entry, or
+    int ViewSettings::*number;  // a number brought into [low, high]
+    int low, high;
+};
+
+// In the order the file is written.
+const std::array<Entry, 12> Entries{{
+    {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
+    {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
+    {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
+    {"zoompercent", nullptr, &ViewSettings::zoomPercent, ViewSettings::SmallestZoomPercent,
+     ViewSettings::LargestZoomPercent},
+    {"zoomchosen", &ViewSettings::zoomChosen, nullptr, 0, 0},
+    {"textpercent", nullptr, &ViewSettings::textPercent, 100, 200},
+    {"playtenthspersecond", nullptr, &ViewSettings::playTenths, ViewSettings::SlowestPlayTenths,
+     ViewSettings::FastestPlayTenths},
+    {"diagramx", nullptr, &ViewSettings::diagramX, ViewSettings::Unplaced, 100000},
+    {"diagramy", nullptr, &ViewSettings::diagramY, ViewSettings::Unplaced, 100000},
+    {"diagramwidth", nullptr, &ViewSettings::diagramWidth, 0, 100000},
+    {"diagramheight", nullptr, &ViewSettings::diagramHeight, 0, 100000},
+    {"diagramzoompercent", nullptr, &ViewSettings::diagramZoomPercent, ViewSettings::SmallestDiagramZoom,
+     ViewSettings::LargestDiagramZoom},
+}};
+
+constexpr size_t LongestKey = 19;
 
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The nearest of the offered text sizes.
+int nearestTextPercent(int percent) {
+    int best = ViewSettings::TextPercents[0];
+    for (int p : ViewSettings::TextPercents)
+        if (std::abs(p - percent) < std::abs(best - percent)) best = p;
+    return best;
+}
 
 }  // namespace
 
@@ -24,8 +57,8 @@ ViewSettings::ViewSettings(std::string path) : path(std::move(path)) {
     if (in) Read(in);
 }
 
-// One linear pass over "key: 0|1;" entries, keys case-insensitive; an entry that
-// is not a known key with a 0 or 1 is skipped up to its semicolon.
+// One linear pass over "key: value;" entries, keys case-insensitive; an entry that
+// is not a known key with a well-formed value is skipped up to its semicolon.
 void ViewSettings::Read(std::istream& in) {
     std::streambuf* buffer = in.rdbuf();
     if (!buffer) return;
@@ -52,40 +85,44 @@ void ViewSettings::Read(std::istream& in) {
         std::string key;
         while (isLetter(peek()) || isDigit(peek())) {
             const int c = peek();
-            if (key.size() <= DiagramKey.size()) key += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            if (key.size() <= LongestKey) key += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             next();
         }
-        bool* target = key == CaptionsKey  ? &showCaptions
-                       : key == DiagramKey ? &showDiagram
-                       : key == FitKey     ? &fitToWindow
-                                           : nullptr;
-        const bool zoom = key == ZoomKey;
-        bool ok = false;
-        int value = -1;
-        if (target || zoom) {
+        const Entry* entry = nullptr;
+        for (const Entry& e : Entries)
+            if (!key.empty() && e.key == key) entry = &e;
+        if (entry) {
             skipSpace();
+            bool colon = false, negative = false;
             if (peek() == ':') {
+                colon = true;
                 next();
                 skipSpace();
-                if (isDigit(peek()) && target) {
-                    value = peek() - '0';
+                // Only a window's place may be negative (left of or above the first screen).
+                if (entry->number && entry->low < 0 && peek() == '-') {
+                    negative = true;
                     next();
-                    ok = !isDigit(peek()) && (value == 0 || value == 1);
-                } else if (isDigit(peek())) {
-                    // A zoom in percent; past the largest it is brought into range.
-                    long long number = 0;
-                    while (isDigit(peek())) {
-                        number = std::min<long long>(number * 10 + (peek() - '0'), 1000000);
-                        next();
-                    }
-                    skipSpace();
-                    ok = peek() == ';' || peek() == End;
-                    value = int(std::clamp<long long>(number, SmallestZoomPercent, LargestZoomPercent));
+                }
+            }
+            if (colon && isDigit(peek()) && entry->flag) {
+                const int value = peek() - '0';
+                next();
+                if (!isDigit(peek()) && (value == 0 || value == 1)) this->*(entry->flag) = value == 1;
+            } else if (colon && isDigit(peek())) {
+                long long number = 0;
+                while (isDigit(peek())) {
+                    number = std::min<long long>(number * 10 + (peek() - '0'), 1000000);
+                    next();
+                }
+                skipSpace();
+                if (peek() == ';' || peek() == End) {
+                    if (negative) number = -number;
+                    int value = int(std::clamp<long long>(number, entry->low, entry->high));
+                    if (entry->number == &ViewSettings::textPercent) value = nearestTextPercent(value);
+                    this->*(entry->number) = value;
                 }
             }
         }
-        if (ok && target) *target = value == 1;
-        if (ok && zoom) zoomPercent = value;
         // On to the end of the entry.
         while (peek() != End && peek() != ';') next();
         if (peek() == ';') next();
@@ -94,10 +131,11 @@ void ViewSettings::Read(std::istream& in) {
 
 std::string ViewSettings::Text() const {
     std::string text;
-    text += std::string(CaptionsKey) + ": " + (showCaptions ? "1" : "0") + ";\n";
-    text += std::string(DiagramKey) + ": " + (showDiagram ? "1" : "0") + ";\n";
-    text += std::string(FitKey) + ": " + (fitToWindow ? "1" : "0") + ";\n";
-    text += std::string(ZoomKey) + ": " + std::to_string(zoomPercent) + ";\n";
+    for (const Entry& e : Entries) {
+        text += std::string(e.key) + ": ";
+        text += e.flag ? (this->*(e.flag) ? "1" : "0") : std::to_string(this->*(e.number));
+        text += ";\n";
+    }
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
-// drawing, the pipeline diagram window and the drawing's zoom. Same entry form ("key: 1;"), read
-// over the defaults, written whole and atomically after every change.
+// drawing, the pipeline diagram window, the drawing's zoom, the text size and
+// the pace of Play. Same entry form ("key: 1;"), read over the defaults, written
+// whole and atomically after every change.
 #pragma once
 
 #include <istream>
@@ -20,8 +21,29 @@ public:
     static constexpr int LargestZoomPercent = 400;
     bool fitToWindow = false;
     int zoomPercent = 100;
+    // Whether the user ever chose a zoom; until then a window larger than the drawing shows it fitted.
+    bool zoomChosen = false;
 
-    // Entries over the current values; unknown keys and malformed entries are skipped.
+    // Text on the drawing, its captions, the pop-ups and the diagram, in percent of the normal size.
+    static constexpr int TextPercents[] = {100, 150, 200};
+    int textPercent = 100;
+
+    // Play's pace in tenths of a step per second: 0.5 to 20 steps per second.
+    static constexpr int SlowestPlayTenths = 5;
+    static constexpr int FastestPlayTenths = 200;
+    int playTenths = 20;
+
+    // The diagram window's place and size on the screen; Unplaced until it has been shown.
+    static constexpr int Unplaced = -100000;
+    int diagramX = Unplaced, diagramY = Unplaced;
+    int diagramWidth = 0, diagramHeight = 0;
+    // The diagram's own zoom, in percent of its normal size.
+    static constexpr int SmallestDiagramZoom = 50;
+    static constexpr int LargestDiagramZoom = 400;
+    int diagramZoomPercent = 100;
+
+    // Entries over the current values; unknown keys and malformed entries are skipped,
+    // numbers out of range are brought into it.
     void Read(std::istream& in);
     std::string Text() const;
     // False when the file could not be written; reason then says why.
