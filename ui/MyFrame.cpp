@@ -17,7 +17,6 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/sysopt.h>
 
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
@@ -28,6 +27,37 @@
 #include "ui/ViewControls.h"
 
 namespace {
+
+// Desktop MIME databases may list .htm as XHTML, and the help viewer then shows the
+// pages as source. Switching the MIME database off instead (a process-wide option)
+// makes GTK complain about the viewer's layout under a window manager.
+class HelpBookHandler : public wxZipFSHandler {
+public:
+    wxFSFile* OpenFile(wxFileSystem& fs, const wxString& location) override {
+        wxFSFile* file = wxZipFSHandler::OpenFile(fs, location);
+        const wxString name = GetRightLocation(location).Lower();
+        if (!file || !(name.EndsWith(".htm") || name.EndsWith(".html")) || file->GetMimeType() == "text/html")
+            return file;
+        auto* page = new wxFSFile(file->DetachStream(), file->GetLocation(), "text/html", file->GetAnchor(),
+                                  file->GetModificationTime());
+        delete file;
+        return page;
+    }
+
+    // Ahead of the archive handler the toolkit registers at start, which would open the book first.
+    static void PutFirst() {
+        struct Handlers : wxFileSystem {
+            static void Prepend(wxFileSystemHandler* handler) { m_Handlers.Insert(size_t(0), handler); }
+        };
+        Handlers::Prepend(new HelpBookHandler);
+    }
+
+private:
+    // A file system works with its own copy of a handler, made from its class information.
+    wxDECLARE_DYNAMIC_CLASS(HelpBookHandler);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(HelpBookHandler, wxZipFSHandler);
 
 wxString HelpMissingPage(const wxString& folder) {
     wxString shown = folder;
@@ -105,12 +135,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     help = std::make_unique<wxHtmlHelpController>(wxHF_CONTENTS | wxHF_SEARCH, this);
     // Once per process: a second frame (the tests build several) must not stack handlers.
     static const bool handlersAdded = [] {
-        wxFileSystem::AddHandler(new wxZipFSHandler);
+        HelpBookHandler::PutFirst();
         return true;
     }();
-    // Desktop MIME databases may list .htm as XHTML too, and the help viewer then
-    // shows the pages as source; the file system's own table knows them as HTML.
-    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
     const wxString installedData = InstalledDataFolder();
     foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
     loadFolder = LoadFolderChoice(installedData);
@@ -249,13 +276,15 @@ void MyFrame::OnHelpContents(wxCommandEvent&) {
     if (wxHtmlHelpWindow* window = help->GetHelpWindow()) window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));
 }
 
-void MyFrame::OnAbout(wxCommandEvent&) {
+void MyFrame::OnAbout(wxCommandEvent&) { wxAboutBox(AboutInfo(), this); }
+
+wxAboutDialogInfo MyFrame::AboutInfo() const {
     wxAboutDialogInfo info;
     info.SetName("Corvane");
     info.SetDescription("Graphical Corvane Simulator.");
-    info.AddDeveloper("Mara Lindqvist");
+    info.AddDeveloper("The Corvane developers");
     wxIcon first;
     first.CopyFromBitmap(wxBitmap(IconImages().front()));
     info.SetIcon(first);
-    wxAboutBox(info, this);
+    return info;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aboutdlg.h>
 #include <wx/frame.h>
 #include <wx/iconbndl.h>
 
@@ -100,6 +101,8 @@ public:
     void OnOptions(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    // What the About box shows.
+    wxAboutDialogInfo AboutInfo() const;
 
     // Editor page handlers.
     void OnLoad(wxCommandEvent& event);

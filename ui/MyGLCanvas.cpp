@@ -217,12 +217,28 @@ void MyGLCanvas::OnMotion(wxMouseEvent& event) {
             own.SetEventObject(this);
             ProcessWindowEvent(own);
         };
-        openTip->Bind(wxEVT_LEFT_UP, forward);
-        openTip->Bind(wxEVT_RIGHT_UP, forward);
+        // It takes the wheel too; Ctrl + wheel still zooms the drawing under the pointer.
+        auto wheel = [this](wxMouseEvent& turn) {
+            if (!turn.ControlDown()) {
+                turn.Skip();
+                return;
+            }
+            auto* from = wxDynamicCast(turn.GetEventObject(), wxWindow);
+            wxMouseEvent own(turn);
+            own.SetEventObject(this);
+            own.SetPosition(from ? ScreenToClient(from->ClientToScreen(turn.GetPosition()))
+                                 : ScreenToClient(wxGetMousePosition()));
+            if (openTip) openTip->Close();
+            OnMouseWheel(own);
+        };
         for (wxWindow* part : openTip->GetChildren()) {
             part->Bind(wxEVT_LEFT_UP, forward);
             part->Bind(wxEVT_RIGHT_UP, forward);
+            part->Bind(wxEVT_MOUSEWHEEL, wheel);
         }
+        openTip->Bind(wxEVT_LEFT_UP, forward);
+        openTip->Bind(wxEVT_RIGHT_UP, forward);
+        openTip->Bind(wxEVT_MOUSEWHEEL, wheel);
     }
     event.Skip();
 }

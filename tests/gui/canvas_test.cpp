@@ -1,5 +1,6 @@
 // The canvas: hover tips and what is drawn, read back as pixels.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <wx/splitter.h>
@@ -253,4 +254,29 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
         }
     }
     EXPECT_TRUE(f.simulatorSplit()->IsSplit());
+}
+
+TEST(Tips, CtrlWheelZoomsWhileATipIsOpen) {
+    ResetState();
+    MyFrame& f = Frame();
+    MyGLCanvas& canvas = *f.drawingCanvas();
+    canvas.ZoomTo(1.0);
+    Pump(100);
+    Component* alu = Find(ComponentKind::ALU, "ALU");
+    ASSERT_NE(alu, nullptr);
+    wxUIActionSimulator input;
+    canvas.ForgetLastItem();
+    const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+    input.MouseMove(at);
+    Pump(40);
+    input.MouseMove(at + wxPoint(1, 0));
+    Pump(80);
+    ASSERT_TRUE(canvas.tipOpen()) << "no tip opened over the ALU";
+    ASSERT_EQ(std::system("xdotool keydown ctrl click 4 keyup ctrl"), 0);
+    Pump(400);
+    EXPECT_GT(canvas.viewZoom().zoom, 1.0) << "the tip took the wheel";
+    EXPECT_EQ(Sim().stepsSinceReset(), 0u) << "the wheel stepped the processor";
+    canvas.ZoomTo(1.0);
+    f.KeepViewOptions();
+    Pump(100);
 }

@@ -1,12 +1,14 @@
 // The main window as a new user meets it: settings file, menus, icons,
 // help, accelerators, and the Layout and Format commands.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -303,6 +305,35 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     EXPECT_TRUE(bar->IsChecked(ids::LayoutPipelined));
 
     f.Unbind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
+}
+
+TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
+    // What the toolkit prints on standard error while the help viewer opens and closes.
+    fflush(stderr);
+    const std::filesystem::path log = std::filesystem::current_path() / "help-stderr.txt";
+    const int saved = dup(2);
+    FILE* sink = fopen(log.c_str(), "w");
+    ASSERT_NE(sink, nullptr);
+    dup2(fileno(sink), 2);
+    wxCommandEvent contents(wxEVT_MENU, ids::HelpContents);
+    Frame().ProcessWindowEvent(contents);
+    Pump(200);
+    if (wxWindow* help = Frame().helpController().GetFrame()) help->Close(true);
+    Pump(100);
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    std::ifstream in(log);
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_EQ(printed.str(), "");
+
+    const wxAboutDialogInfo about = Frame().AboutInfo();
+    EXPECT_EQ(about.GetName(), "Corvane");
+    ASSERT_EQ(about.GetDevelopers().size(), 1u);
+    EXPECT_EQ(about.GetDevelopers()[0], "The Corvane developers");
+    EXPECT_FALSE(about.HasLicence()) << "the About box gives no licence text";
 }
 
 TEST(MainWindow, HelpWithoutTheBookSaysWhatIsMissingAndWhere) {

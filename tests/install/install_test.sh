@@ -69,6 +69,12 @@ check_files() {
   local meta="$root$prefix/share/metainfo/org.corvane.Corvane.metainfo.xml"
   check "appstreamcli validate accepts the metainfo" appstreamcli validate --no-net "$meta"
   check "the metainfo launches the desktop entry" grep -q '<launchable type="desktop-id">org.corvane.Corvane.desktop</launchable>' "$meta"
+  check "the metainfo gives the MIT licence" grep -q '<project_license>MIT</project_license>' "$meta"
+  check "the metainfo names the developers, no person" grep -q '<developer_name>The Corvane developers</developer_name>' "$meta"
+  local copyright="$root$prefix/share/doc/corvane/copyright"
+  check "the copyright file grants the MIT licence" grep -qx 'License: MIT' "$copyright"
+  check "the copyright holder is the developers" grep -qx 'Copyright: 2026 The Corvane developers' "$copyright"
+  check "no rights are reserved" bash -c "! grep -qi 'rights are reserved\|proprietary' '$copyright' '$meta'"
 
   for size in 16 24 32 48 64 128 256; do
     local got; got="$(identify -format '%wx%h %A' "$root$prefix/share/icons/hicolor/${size}x${size}/apps/corvane.png")"
