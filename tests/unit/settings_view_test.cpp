@@ -58,7 +58,7 @@ TEST(ViewSettings, SavedFileIsReadBackAndCorvaneConfIsUntouched) {
         view.showDiagram = true;
         ASSERT_TRUE(view.Save());
     }
-    EXPECT_EQ(dir.Read(path).substr(0, 76),
+    EXPECT_EQ(dir.Read(path).substr(0, 80),
               "showstagecaptions: 0;\nshowpipelinediagram: 1;\nfittowindow: 0;\nzoompercent: 100;\n");
     ViewSettings again(path.string());
     EXPECT_FALSE(again.showCaptions);
