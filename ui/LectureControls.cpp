@@ -55,10 +55,11 @@ int NearestPace(int tenths) {
     return best;
 }
 
-wxString PaceText(int tenths, const char* unit) {
+// "2 steps per second", or "2 steps/s" where room is short.
+wxString PaceText(int tenths, bool brief) {
     const wxString number =
         tenths % 10 == 0 ? wxString::Format("%d", tenths / 10) : wxString::Format("%d.%d", tenths / 10, tenths % 10);
-    return number + (tenths == 10 ? " step " : " steps ") + unit;
+    return number + (tenths == 10 ? " step" : " steps") + (brief ? "/s" : " per second");
 }
 
 bool Within(wxWindow* w, const wxWindow* ancestor) {
@@ -86,16 +87,17 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     row->Add(run, 1, wxEXPAND | wxALL, 0);
     sizer->Add(row, 0, wxEXPAND | wxALL, 0);
 
-    auto* playRow = new wxBoxSizer(wxHORIZONTAL);
+    // Two equal halves, as the row above looks.
+    auto* playRow = new wxGridSizer(1, 2, 0, 0);
     auto* play = new wxButton(panel, ids::Play, "&Play", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                               wxDefaultValidator, "button");
     play->SetToolTip("Step by itself at the chosen pace, up to the end of the program or a breakpoint");
     auto* pace = new wxChoice(panel, ids::PlayPaceChoice, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                               wxDefaultValidator, "choice");
-    for (int tenths : PlayPaces) pace->Append(PaceText(tenths, "a second"));
-    pace->SetToolTip("How fast Play steps");
-    playRow->Add(play, 1, wxEXPAND | wxALL, 0);
-    playRow->Add(pace, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    for (int tenths : PlayPaces) pace->Append(PaceText(tenths, true));
+    pace->SetToolTip("How many steps Play takes each second");
+    playRow->Add(play, 0, wxEXPAND | wxALL, 0);
+    playRow->Add(pace, 0, wxEXPAND | wxALL, 0);
     sizer->Add(playRow, 0, wxEXPAND | wxALL, 0);
     playTimer.SetOwner(this, ids::PlayTimer);
 
@@ -280,7 +282,7 @@ void MyFrame::AddLectureMenus() {
     view->Append(ids::Play, "Pla&y", "", wxITEM_NORMAL);
     auto* paces = new wxMenu;
     for (int i = 0; i < PlayPaceCount; ++i)
-        paces->Append(ids::PlayPaceFirst + i, PaceText(PlayPaces[i], "per second"), "", wxITEM_RADIO);
+        paces->Append(ids::PlayPaceFirst + i, PaceText(PlayPaces[i], false), "", wxITEM_RADIO);
     view->AppendSubMenu(paces, "Play Sp&eed");
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Play(!playing()); }, ids::Play);
