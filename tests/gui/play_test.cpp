@@ -78,7 +78,8 @@ protected:
         while (f.playing() && std::chrono::steady_clock::now() < end) Pump(20);
     }
     wxString PlayLabel() { return f.FindWindow(ids::Play)->GetLabel(); }
-    // Whether the diagram window draws a breakpoint's mark (its red) at the left of its row labels.
+    // Whether the diagram window draws a breakpoint's mark (its red) at the left of its row labels
+    // (drawn off-screen: the window need not be open, nor cover the buttons the test clicks).
     bool DiagramShowsAMark() {
         DiagramPanel& panel = f.viewControl()->window()->diagramPanel();
         const wxSize size(400, 600);
@@ -202,8 +203,6 @@ TEST_F(Teaching, PlayAndRunToEndStopAtBreakpointsThatOutliveBackAndResetButNotAP
         "addi $1, $0, 3\nnop\nnop\naddi $2, $2, 5\naddi $1, $1, -1\nnop\nnop\nbeq $1, $0, 3\nnop\n"
         "beq $0, $0, -7\nnop\nsw $2, 0($0)\n");
     f.ChoosePlayPace(200);
-    f.viewControl()->ShowDiagram(true);
-    Pump(200);
     EXPECT_FALSE(DiagramShowsAMark());
 
     // A double-click on the row of "addi $1, $1, -1" marks it (the diagram shows it once fetched).
@@ -252,7 +251,6 @@ TEST_F(Teaching, PlayAndRunToEndStopAtBreakpointsThatOutliveBackAndResetButNotAP
     EXPECT_FALSE(list.RowHasBreakpoint(4));
     Pump(100);
     EXPECT_FALSE(DiagramShowsAMark());
-    f.viewControl()->ShowDiagram(false);
 }
 
 TEST_F(Teaching, TheLastStepsWritesAreMarkedUntilAStepThatWritesNone) {
