@@ -78,12 +78,12 @@ void MyDatalist::SetRowColour(int row, Rgba colour) {
 
 wxString MyDatalist::RowText(long row, long column) const {
     if (row < 0 || row >= rows) return wxString();
-    if (column == 0)
-        return RowHasBreakpoint(row) ? wxString::Format(wxString::FromUTF8("\u25CF %d"), AddressOf(row))
-                                     : wxString::Format("%d", AddressOf(row));
+    if (column == 0) return wxString::Format("%d", AddressOf(row));
     if (column != 1) return wxString();
-    if (valuesAsText) return texts[row];
-    return wxString::FromUTF8(FormatValue(values[row], false, false, format));
+    const wxString value =
+        valuesAsText ? texts[row] : wxString::FromUTF8(FormatValue(values[row], false, false, format));
+    // In front of the value: the address column is too narrow for a mark beside three digits.
+    return RowHasBreakpoint(row) ? wxString::FromUTF8("\u25CF ") + value : value;
 }
 
 bool MyDatalist::RowHasBreakpoint(long row) const {

@@ -57,7 +57,7 @@ public:
         }
     }
     bool RowWritten(long row) const { return row >= 0 && row < rows && marked[row]; }
-    // The instruction list shows a mark before the address of each breakpoint.
+    // The instruction list shows a mark before the instruction of each breakpoint.
     void ShowBreakpoints(const Breakpoints* breakpoints) { marks = breakpoints; }
     bool RowHasBreakpoint(long row) const;
 

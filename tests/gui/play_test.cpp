@@ -124,10 +124,10 @@ TEST_F(Teaching, AfterAClickOnAnInstructionRowTheClickerKeysStillStep) {
     // F9 in the list marks the selected instruction, and again unmarks it.
     Key(WXK_F9);
     EXPECT_TRUE(Sim().breakpoints().Has(12));
-    EXPECT_TRUE(list.RowText(3, 0).StartsWith(wxString::FromUTF8("\u25CF"))) << list.RowText(3, 0);
+    EXPECT_TRUE(list.RowText(3, 1).StartsWith(wxString::FromUTF8("\u25CF "))) << list.RowText(3, 1);
     Key(WXK_F9);
     EXPECT_FALSE(Sim().breakpoints().Has(12));
-    EXPECT_EQ(list.RowText(3, 0), "12");
+    EXPECT_FALSE(list.RowText(3, 1).StartsWith(wxString::FromUTF8("\u25CF"))) << list.RowText(3, 1);
 }
 
 TEST_F(Teaching, TheClickerKeysEditTextInTheProgramEditor) {
