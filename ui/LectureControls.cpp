@@ -167,7 +167,6 @@ void MyFrame::BindPresentationKeys(wxWindow* page) {
         if (event.HasAnyModifiers()) {
             event.Skip();
         } else if (Among(code, {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, WXK_RIGHT, WXK_NUMPAD_RIGHT})) {
-            Play(false);
             StepOnce();
         } else if (Among(code, {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, WXK_LEFT, WXK_NUMPAD_LEFT})) {
             StepBack();
@@ -239,7 +238,9 @@ void MyFrame::PlayTick() {
         Play(false);
         return;
     }
-    StepOnce();
+    // StepOnce's step and showing, without the pause that a step by the user brings.
+    simulator->Step();
+    ShowNewState();
     if (ProgramFinished(*simulator) || AtBreakpoint(*simulator)) Play(false);
 }
 

@@ -50,7 +50,7 @@ public:
     // Simulator page.
     void BuildSimulatorPage(wxNotebook* notebook);
     void RefreshLists(bool rebuild);
-    // One clock step, shown: what Step, a click on the drawing and the clicker keys do.
+    // One clock step, shown: what Step, a click on the drawing and the clicker keys do. It pauses Play.
     void StepOnce();
     void ColourInstructionRows();
     void ArrangePanes();

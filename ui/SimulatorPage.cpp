@@ -195,6 +195,7 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
 }
 
 void MyFrame::StepOnce() {
+    Play(false);
     simulator->Step();
     ShowNewState();
 }
@@ -204,10 +205,7 @@ void MyFrame::ShowNewState() {
     canvas->Render();
 }
 
-void MyFrame::OnStep(wxCommandEvent&) {
-    Play(false);
-    StepOnce();
-}
+void MyFrame::OnStep(wxCommandEvent&) { StepOnce(); }
 
 void MyFrame::OnReset(wxCommandEvent&) {
     Play(false);

@@ -182,7 +182,12 @@ TEST_F(Teaching, PlayStepsAtItsPaceAndAClickOnStepStillGetsThrough) {
     Pump(400);
     EXPECT_EQ(Sim().stepsSinceReset(), paused) << "Play went on after the pause";
 
-    // Reset, a layout change and a parse pause it too.
+    // So do a click on the drawing, Reset, a layout change and a parse.
+    ClickButton(ids::Play);
+    ASSERT_TRUE(f.playing());
+    const wxSize drawing = f.drawingCanvas()->GetClientSize();
+    Click(f.drawingCanvas(), wxPoint(drawing.x / 2, drawing.y / 2));
+    EXPECT_FALSE(f.playing()) << "a click on the drawing stepped without pausing Play";
     for (int command : {ids::Reset, ids::LayoutForwarding, ids::ParseButton}) {
         SCOPED_TRACE(command);
         ClickButton(ids::Play);
