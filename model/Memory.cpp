@@ -10,9 +10,10 @@ void Memory::draw(const DrawContext& dc) { drawPlainBody(dc); }
 
 void Memory::Write(uint64_t address, uint64_t value) {
     ++changes;
-    if (address < DenseKeys)
+    if (address < DenseKeys) {
         dense[address] = value;
-    else
+        writtenAt[address] = changes;
+    } else
         sparse[address] = value;
 }
 

@@ -25,6 +25,12 @@ public:
     void Clear();
     // Counts every Write and Clear, so a reader can tell the contents may have changed.
     uint64_t changeCount() const { return changes; }
+    // Whether one of the writes counted after changeCount() was `after`, up to `upTo`, went to the
+    // address; the low addresses only (the lists show those), other addresses answer false.
+    bool WrittenBetween(uint64_t address, uint64_t after, uint64_t upTo) const {
+        if (address >= DenseKeys) return false;
+        return writtenAt[address] > after && writtenAt[address] <= upTo;
+    }
     // Every address that holds a nonzero value, ascending, handed to visit(address, value) one by
     // one, copying nothing (a traced run reads them after every step).
     template <class Visit>
@@ -40,6 +46,8 @@ private:
     // keeping those in an array spares the clock pass the tree walk.
     static constexpr uint64_t DenseKeys = 512;
     std::array<uint64_t, DenseKeys> dense{};
+    // The change count of each low address's last write: a stamp is cheaper than a copy to compare.
+    std::array<uint64_t, DenseKeys> writtenAt{};
     std::map<uint64_t, uint64_t> sparse;
     uint64_t changes = 0;
 };

@@ -56,6 +56,8 @@ bool Simulator::AssembleProgram(const std::string& text) {
         }
     }
     parsed = programStore->Assemble(source);
+    // The marks belonged to the instructions of the program that was there.
+    marks.Clear();
     return parsed;
 }
 

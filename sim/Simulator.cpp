@@ -78,6 +78,7 @@ void Simulator::SetLayout(LayoutKind kind) {
     ring = 0;
     slotFlush.fill(Flush::None);
     stepCount = 0;
+    writesBefore = writesAfter = {};
     ++resets;
     if (layoutKind != LayoutKind::Simple) {
         for (Component* c : everyComponent) {
@@ -98,6 +99,7 @@ void Simulator::LoadProgram() {
 void Simulator::Step() {
     if (!pcRef) return;
     const bool pipelined = layoutKind != LayoutKind::Simple;
+    for (size_t k = 0; k < memories.size(); ++k) writesBefore[k] = memories[k]->changeCount();
     engine.step();
     // The registers act on the fourth of five passes, so at the end of a step the
     // parts two or more components behind them still show the previous cycle.
@@ -116,6 +118,7 @@ void Simulator::Step() {
     slotAddress[ring] = a;
     slotFlush[size_t(ring)] = Flush::None;
     ++stepCount;
+    for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();
     if (pipelined) {
         rotation = (rotation + 4) % 5;
         if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
@@ -205,6 +208,13 @@ const Memory* Simulator::MemoryAt(int key) const {
 }
 
 Memory* Simulator::MemoryAt(int key) { return const_cast<Memory*>(std::as_const(*this).MemoryAt(key)); }
+
+bool Simulator::WrittenInLastStep(int key, uint64_t address) const {
+    const Memory* memory = MemoryAt(key);
+    // Writes from outside between steps (the initial data) fall outside the bounds.
+    return memory && stepCount > 0 &&
+           memory->WrittenBetween(address, writesBefore[size_t(key)], writesAfter[size_t(key)]);
+}
 
 std::string Simulator::InstructionFieldsText(uint64_t address) const {
     const uint64_t word = memories[0] ? memories[0]->Read(address) : 0;

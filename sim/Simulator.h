@@ -15,6 +15,7 @@
 #include "model/Memory.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
+#include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
 #include "view/Painter.h"
 #include "view/ViewState.h"
@@ -53,6 +54,12 @@ public:
     const Memory* MemoryAt(int key) const;
     Memory* MemoryAt(int key);
     std::string InstructionFieldsText(uint64_t address) const;
+    // Whether the last Step wrote the register (key 1) or data word (key 2) at the address,
+    // whatever the value; false before the first step after a reset.
+    bool WrittenInLastStep(int key, uint64_t address) const;
+    // The marked instructions; assembling a program clears them.
+    Breakpoints& breakpoints() { return marks; }
+    const Breakpoints& breakpoints() const { return marks; }
 
     // Definition files and assembly together with the data memory.
     bool AssembleProgram(const std::string& text);
@@ -128,6 +135,9 @@ private:
     std::array<Flush, 5> slotFlush{};
     uint64_t stepCount = 0;
     uint64_t resets = 0;
+    // Each memory's change count before and after the last Step.
+    std::array<uint64_t, 3> writesBefore{}, writesAfter{};
+    Breakpoints marks;
 
     // Fixed after each build.
     void PrepareClock();

@@ -28,6 +28,14 @@ bool ProgramFinished(const Simulator& simulator) {
     return true;
 }
 
+bool AtBreakpoint(const Simulator& simulator) {
+    if (simulator.breakpoints().Count() == 0 || !simulator.pc()) return false;
+    if (simulator.layout() == LayoutKind::Simple)
+        return AtInstructionStart(simulator) && simulator.breakpoints().Has(simulator.pc()->port(1)->value());
+    // The newest slot of the ring holds the address the PC gave IF this cycle.
+    return simulator.breakpoints().Has(simulator.slotAddresses()[size_t(simulator.ringIndex())]);
+}
+
 uint64_t StepInstruction(Simulator& simulator) {
     simulator.Step();
     uint64_t steps = 1;
@@ -45,6 +53,7 @@ RunResult RunToEnd(Simulator& simulator, uint64_t limit) {
     while (!(result.finished = ProgramFinished(simulator)) && result.steps < limit) {
         simulator.Step();
         ++result.steps;
+        if ((result.atBreakpoint = AtBreakpoint(simulator))) break;
     }
     return result;
 }

@@ -23,15 +23,22 @@ bool AtInstructionStart(const Simulator& simulator);
 // five instructions in flight is at or before it.
 bool ProgramFinished(const Simulator& simulator);
 
+// True while a marked instruction is being fetched: single-cycle, the PC holds its
+// address at the start of an instruction; pipelined, it is the one in IF.
+bool AtBreakpoint(const Simulator& simulator);
+
 // Single-cycle layout: steps up to the start of the next instruction (the
 // seventh-pass edge). Other layouts: one step. Returns the steps taken.
 uint64_t StepInstruction(Simulator& simulator);
 
 struct RunResult {
     uint64_t steps = 0;
-    bool finished = false;  // false: the limit was reached first
+    bool finished = false;      // false: a breakpoint or the limit came first
+    bool atBreakpoint = false;  // stopped where a marked instruction is fetched
 };
-// Steps until ProgramFinished or the limit.
+// Steps until ProgramFinished, a marked instruction is fetched, or the limit. At
+// least one step is taken when the program has not finished, so a run started at
+// a breakpoint goes on to the next.
 RunResult RunToEnd(Simulator& simulator, uint64_t limit = RunToEndLimit);
 
 // Brings the simulator to the state after `steps` steps from its last reset:

@@ -191,6 +191,12 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
         const wxString address = wxString::Format("%llu", static_cast<unsigned long long>(row.address));
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(address, 40 - dc.GetTextExtent(address).x, y);
+        if (simulator.breakpoints().Has(row.address)) {
+            // A breakpoint, as the instruction list marks it.
+            dc.SetBrush(wxBrush(wxColour(200, 0, 0)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawCircle(9, rowY(r) + RowHeight / 2, 4);
+        }
         dc.SetBrush(wxBrush(RowColour(row, simulator.view().colours)));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(46, rowY(r) + 5, 8, RowHeight - 10);

@@ -237,6 +237,7 @@ void MyFrame::AddNotice(const wxString& notice) {
 void MyFrame::OnParse(wxCommandEvent&) { ParseEditorText(); }
 
 bool MyFrame::ParseEditorText() {
+    Play(false);
     // Lines shown in a stand-in form and left alone are parsed as their original bytes.
     const std::string text = shownProgram.Restore(std::string(instructionsText->GetValue().utf8_str()));
     if (text.size() > MaxSourceBytes) {
@@ -267,6 +268,8 @@ wxString DefinitionFileDialog(wxWindow* parent, bool save, const wxString& folde
 }  // namespace
 
 void MyFrame::OnLoad(wxCommandEvent&) {
+    // Play would go on stepping while the file dialog is open.
+    Play(false);
     const wxString path = chooseDefinitionFile ? chooseDefinitionFile(false)
                                                : DefinitionFileDialog(this, false, loadFolder.Next(wxGetCwd()));
     if (path.empty()) return;

@@ -32,6 +32,13 @@ inline constexpr int ZoomIn = 6044;
 inline constexpr int ZoomOut = 6045;
 inline constexpr int ZoomFit = 6046;
 inline constexpr int ZoomActual = 6047;
+// Play, its pace (the left panel's choice and the menu's items, one per pace) and breakpoints.
+inline constexpr int Play = 6070;
+inline constexpr int PlayPaceChoice = 6071;
+inline constexpr int PlayTimer = 6072;
+inline constexpr int ToggleBreakpoint = 6073;
+inline constexpr int ClearBreakpoints = 6074;
+inline constexpr int PlayPaceFirst = 6080;  // to 6080 + the number of paces - 1
 inline constexpr int InstructionList = 0;
 inline constexpr int RegisterList = 1;
 inline constexpr int DataList = 2;

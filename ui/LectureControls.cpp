@@ -1,9 +1,12 @@
-// Controls for teaching from the drawing: Back, Step instruction, Run to end,
-// keys for presentation clickers, zoom and File > Save Picture (PNG, SVG, PDF).
+// Controls for teaching from the drawing: Back, Step instruction, Run to end, Play,
+// breakpoints, keys for presentation clickers, zoom and File > Save Picture (PNG, SVG, PDF).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -16,6 +19,7 @@
 #include "settings/AtomicFile.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
+#include "ui/DiagramWindow.h"
 #include "ui/Ids.h"
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
@@ -39,6 +43,31 @@ wxString Grouped(uint64_t n) {
     return text;
 }
 
+// Play's paces in tenths of a step per second, slowest first.
+constexpr int PlayPaces[] = {5, 10, 20, 50, 100, 200};
+constexpr int PlayPaceCount = int(std::size(PlayPaces));
+
+// The offered pace nearest to a stored one (the file may hold any within the range).
+int NearestPace(int tenths) {
+    int best = 0;
+    for (int i = 1; i < PlayPaceCount; ++i)
+        if (std::abs(PlayPaces[i] - tenths) < std::abs(PlayPaces[best] - tenths)) best = i;
+    return best;
+}
+
+// "2 steps per second", or "2 steps/s" where room is short.
+wxString PaceText(int tenths, bool brief) {
+    const wxString number =
+        tenths % 10 == 0 ? wxString::Format("%d", tenths / 10) : wxString::Format("%d.%d", tenths / 10, tenths % 10);
+    return number + (tenths == 10 ? " step" : " steps") + (brief ? "/s" : " per second");
+}
+
+bool Within(wxWindow* w, const wxWindow* ancestor) {
+    for (; w; w = w->GetParent())
+        if (w == ancestor) return true;
+    return false;
+}
+
 }  // namespace
 
 void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
@@ -58,11 +87,26 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     row->Add(run, 1, wxEXPAND | wxALL, 0);
     sizer->Add(row, 0, wxEXPAND | wxALL, 0);
 
+    // Two equal halves, as the row above looks.
+    auto* playRow = new wxGridSizer(1, 2, 0, 0);
+    auto* play = new wxButton(panel, ids::Play, "&Play", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                              wxDefaultValidator, "button");
+    play->SetToolTip("Step by itself at the chosen pace, up to the end of the program or a breakpoint");
+    auto* pace = new wxChoice(panel, ids::PlayPaceChoice, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                              wxDefaultValidator, "choice");
+    for (int tenths : PlayPaces) pace->Append(PaceText(tenths, true));
+    pace->SetToolTip("How many steps Play takes each second");
+    playRow->Add(play, 0, wxEXPAND | wxALL, 0);
+    playRow->Add(pace, 0, wxEXPAND | wxALL, 0);
+    sizer->Add(playRow, 0, wxEXPAND | wxALL, 0);
+    playTimer.SetOwner(this, ids::PlayTimer);
+
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { StepBack(); }, ids::Back);
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
+            Play(false);
             StepInstruction(*simulator);
             ShowNewState();
         },
@@ -70,13 +114,25 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
+            Play(false);
             const RunResult run = RunToEnd(*simulator);
             ShowNewState();
-            if (!run.finished)
+            if (!run.finished && !run.atBreakpoint)
                 showMessage("The program has not ended after " + Grouped(RunToEndLimit) +
                             " steps; it may loop for ever. Press Run to end again to go on.");
         },
         ids::RunToEnd);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Play(!playing()); }, ids::Play);
+    Bind(
+        wxEVT_CHOICE,
+        [this](wxCommandEvent& e) { ChoosePlayPace(PlayPaces[std::clamp(e.GetSelection(), 0, PlayPaceCount - 1)]); },
+        ids::PlayPaceChoice);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { PlayTick(); }, ids::PlayTimer);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(playing() || !ProgramFinished(*simulator)); },
+        ids::Play);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
     Bind(
@@ -93,6 +149,7 @@ void MyFrame::RestartRun() {
 }
 
 void MyFrame::StepBack() {
+    Play(false);
     const uint64_t taken = simulator->stepsSinceReset();
     if (taken == 0) return;
     ReplaySteps(
@@ -101,15 +158,10 @@ void MyFrame::StepBack() {
 }
 
 void MyFrame::BindPresentationKeys(wxWindow* page) {
-    // The lists and their tabs need these keys to move between rows and tabs.
-    wxWindow* listBook = lists[ids::InstructionList]->GetGrandParent();
-    page->Bind(wxEVT_CHAR_HOOK, [this, listBook](wxKeyEvent& event) {
-        for (wxWindow* w = FindFocus(); w; w = w->GetParent()) {
-            if (w == listBook) {
-                event.Skip();
-                return;
-            }
-        }
+    // Whatever has the focus, the lists included: a clicker sends these keys, and the
+    // highlight has the teacher click a list row. Up and Down still move through the rows.
+    MyDatalist* instructions = lists[ids::InstructionList];
+    page->Bind(wxEVT_CHAR_HOOK, [this, instructions](wxKeyEvent& event) {
         const int code = event.GetKeyCode();
         wxCommandEvent none;
         if (event.HasAnyModifiers()) {
@@ -120,10 +172,99 @@ void MyFrame::BindPresentationKeys(wxWindow* page) {
             StepBack();
         } else if (Among(code, {WXK_HOME, WXK_NUMPAD_HOME})) {
             OnReset(none);
+        } else if (Among(code, {WXK_F9, 'B'}) && Within(FindFocus(), instructions) &&
+                   instructions->selectedAddress() >= 0) {
+            ToggleBreakpoint(instructions->selectedAddress() / instructions->step);
         } else {
             event.Skip();
         }
     });
+}
+
+void MyFrame::BindBreakpoints() {
+    MyDatalist* instructions = lists[ids::InstructionList];
+    instructions->ShowBreakpoints(&simulator->breakpoints());
+    // A double-click (or Enter) on a row, or its context menu.
+    instructions->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) { ToggleBreakpoint(event.GetIndex()); });
+    instructions->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this, instructions](wxListEvent& event) {
+        const long row = event.GetIndex();
+        if (row < 0 || row >= instructions->rows) return;
+        wxMenu menu;
+        menu.Append(ids::ToggleBreakpoint,
+                    instructions->RowHasBreakpoint(row) ? "Remove &Breakpoint" : "Set &Breakpoint");
+        menu.Append(ids::ClearBreakpoints, "Remove &All Breakpoints");
+        menu.Enable(ids::ClearBreakpoints, simulator->breakpoints().Count() > 0);
+        menu.Bind(
+            wxEVT_MENU, [this, row](wxCommandEvent&) { ToggleBreakpoint(row); }, ids::ToggleBreakpoint);
+        menu.Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ClearBreakpoints(); }, ids::ClearBreakpoints);
+        instructions->PopupMenu(&menu);
+    });
+}
+
+void MyFrame::ToggleBreakpoint(long row) {
+    MyDatalist* instructions = lists[ids::InstructionList];
+    if (row < 0 || row >= instructions->rows) return;
+    simulator->breakpoints().Toggle(uint64_t(instructions->AddressOf(row)));
+    ShowBreakpoints();
+}
+
+void MyFrame::ClearBreakpoints() {
+    simulator->breakpoints().Clear();
+    ShowBreakpoints();
+}
+
+void MyFrame::ShowBreakpoints() {
+    MyDatalist* instructions = lists[ids::InstructionList];
+    instructions->RefreshItems(0, instructions->rows - 1);
+    if (viewControls && viewControls->window()) viewControls->window()->Refresh();
+}
+
+void MyFrame::Play(bool start) {
+    if (!start) {
+        playTimer.Stop();
+    } else if (!playing() && !ProgramFinished(*simulator)) {
+        playResets = simulator->resetCount();
+        playTimer.Start(10000 / playPace());
+    }
+    ShowPlayState();
+}
+
+bool MyFrame::playing() const { return playTimer.IsRunning(); }
+
+void MyFrame::PlayTick() {
+    // A reset, load or layout change since Play started ended the run it was playing.
+    if (simulator->resetCount() != playResets || ProgramFinished(*simulator)) {
+        Play(false);
+        return;
+    }
+    // StepOnce's step and showing, without the pause that a step by the user brings.
+    simulator->Step();
+    ShowNewState();
+    if (ProgramFinished(*simulator) || AtBreakpoint(*simulator)) Play(false);
+}
+
+void MyFrame::ShowPlayState() {
+    const bool on = playing();
+    if (wxWindow* button = FindWindow(ids::Play)) button->SetLabel(on ? "&Pause" : "&Play");
+    if (wxMenuBar* bar = GetMenuBar())
+        if (wxMenuItem* item = bar->FindItem(ids::Play)) item->SetItemLabel(on ? "Pa&use" : "Pla&y");
+}
+
+int MyFrame::playPace() const {
+    return viewControls ? PlayPaces[NearestPace(viewControls->settings().playTenths)] : PlayPaces[0];
+}
+
+void MyFrame::ChoosePlayPace(int tenths) {
+    if (viewControls) viewControls->KeepPlayPace(PlayPaces[NearestPace(tenths)]);
+    ShowPlayPace();
+    if (playing()) playTimer.Start(10000 / playPace());
+}
+
+void MyFrame::ShowPlayPace() {
+    const int index = NearestPace(playPace());
+    if (auto* choice = dynamic_cast<wxChoice*>(FindWindow(ids::PlayPaceChoice))) choice->SetSelection(index);
+    if (wxMenuBar* bar = GetMenuBar()) bar->Check(ids::PlayPaceFirst + index, true);
 }
 
 void MyFrame::AddLectureMenus() {
@@ -138,6 +279,20 @@ void MyFrame::AddLectureMenus() {
     view->Append(ids::ZoomOut, "Zoom &Out", "", wxITEM_NORMAL);
     view->Append(ids::ZoomFit, "&Fit to Window", "", wxITEM_NORMAL);
     view->Append(ids::ZoomActual, "&Actual Size", "", wxITEM_NORMAL);
+    view->AppendSeparator();
+    view->Append(ids::Play, "Pla&y", "", wxITEM_NORMAL);
+    auto* paces = new wxMenu;
+    for (int i = 0; i < PlayPaceCount; ++i)
+        paces->Append(ids::PlayPaceFirst + i, PaceText(PlayPaces[i], false), "", wxITEM_RADIO);
+    view->AppendSubMenu(paces, "Play Sp&eed");
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Play(!playing()); }, ids::Play);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            ChoosePlayPace(PlayPaces[std::clamp(e.GetId() - ids::PlayPaceFirst, 0, PlayPaceCount - 1)]);
+        },
+        ids::PlayPaceFirst, ids::PlayPaceFirst + PlayPaceCount - 1);
 
     Bind(
         wxEVT_MENU,

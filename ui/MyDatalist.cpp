@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/Breakpoints.h"
 #include "ui/Ids.h"
+
+namespace {
+// Unlike any stage colour, and light enough for black text.
+const wxColour WrittenTint(255, 236, 140);
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyDatalist, wxListCtrl)
@@ -21,8 +27,12 @@ MyDatalist::MyDatalist(int step, int rows, const wxString& title, wxWindow* pare
       title(title),
       texts(rows),
       values(rows),
-      attrs(rows) {
+      attrs(rows),
+      marked(size_t(rows), 0) {
     for (wxItemAttr& attr : attrs) attr.SetBackgroundColour(*wxWHITE);
+    writtenAttr.SetBackgroundColour(WrittenTint);
+    writtenAttr.SetTextColour(*wxBLACK);
+    writtenAttr.SetFont(GetFont().Bold());
 }
 
 void MyDatalist::InsertTitleColumn() { InsertColumn(0, title, wxLIST_FORMAT_LEFT, -1); }
@@ -70,13 +80,19 @@ wxString MyDatalist::RowText(long row, long column) const {
     if (row < 0 || row >= rows) return wxString();
     if (column == 0) return wxString::Format("%d", AddressOf(row));
     if (column != 1) return wxString();
-    if (valuesAsText) return texts[row];
-    return wxString::FromUTF8(FormatValue(values[row], false, false, format));
+    const wxString value =
+        valuesAsText ? texts[row] : wxString::FromUTF8(FormatValue(values[row], false, false, format));
+    // In front of the value: the address column is too narrow for a mark beside three digits.
+    return RowHasBreakpoint(row) ? wxString::FromUTF8("\u25CF ") + value : value;
+}
+
+bool MyDatalist::RowHasBreakpoint(long row) const {
+    return marks && row >= 0 && row < rows && marks->Has(uint64_t(AddressOf(row)));
 }
 
 Rgba MyDatalist::RowColour(long row) const {
     if (row < 0 || row >= rows) return Rgba{255, 255, 255, 255};
-    wxColour c = attrs[row].GetBackgroundColour();
+    wxColour c = (marked[row] ? writtenAttr : attrs[row]).GetBackgroundColour();
     return Rgba{c.Red(), c.Green(), c.Blue(), 255};
 }
 
@@ -84,5 +100,5 @@ wxString MyDatalist::OnGetItemText(long item, long column) const { return RowTex
 
 wxItemAttr* MyDatalist::OnGetItemAttr(long item) const {
     if (item < 0 || item >= rows) return nullptr;
-    return const_cast<wxItemAttr*>(&attrs[item]);
+    return const_cast<wxItemAttr*>(marked[item] ? &writtenAttr : &attrs[item]);
 }

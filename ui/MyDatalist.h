@@ -12,6 +12,8 @@
 #include "asm/Isa.h"
 #include "settings/Settings.h"
 
+class Breakpoints;
+
 class MyDatalist : public wxListCtrl {
 public:
     MyDatalist(int step, int rows, const wxString& title, wxWindow* parent, wxWindowID id);
@@ -42,6 +44,22 @@ public:
         if (all) RefreshItems(0, rows - 1);
     }
     void SetRowColour(int row, Rgba colour);
+    // Marks the rows whose value the last step wrote (written(address) says which), in a
+    // tint and bold type of their own; only rows whose mark changes are repainted.
+    template <class Written>
+    void MarkWritten(Written written) {
+        for (int i = 0; i < rows; ++i) {
+            const bool now = written(uint64_t(i) * uint64_t(step));
+            if (marked[i] != now) {
+                marked[i] = now;
+                RefreshItem(i);
+            }
+        }
+    }
+    bool RowWritten(long row) const { return row >= 0 && row < rows && marked[row]; }
+    // The instruction list shows a mark before the instruction of each breakpoint.
+    void ShowBreakpoints(const Breakpoints* breakpoints) { marks = breakpoints; }
+    bool RowHasBreakpoint(long row) const;
 
     // What a row shows, as the list draws it.
     wxString RowText(long row, long column) const;
@@ -68,6 +86,9 @@ private:
     bool valuesAsText = true;
     NumberFormat format = NumberFormat::Decimal;
     std::vector<wxItemAttr> attrs;
+    std::vector<char> marked;
+    wxItemAttr writtenAttr;
+    const Breakpoints* marks = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

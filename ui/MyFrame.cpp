@@ -120,6 +120,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         simulator->SetLayout(LayoutKind::Forwarding);
 
     viewControls = std::make_unique<ViewControls>(*this);
+    ShowPlayPace();
 
     // The splitters report a drag while it happens, and only a drag; a position
     // they settle on by themselves arrives as a change alone.
@@ -233,6 +234,7 @@ void MyFrame::AfterShow() {
 }
 
 void MyFrame::ChangeLayout(LayoutKind kind) {
+    Play(false);
     simulator->SetLayout(kind);
     Settings& settings = settingsStore;
     settings.SetBool(setting::ShowSimpleLayout, kind == LayoutKind::Simple);

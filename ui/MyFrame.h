@@ -12,6 +12,7 @@
 #include <wx/aboutdlg.h>
 #include <wx/frame.h>
 #include <wx/iconbndl.h>
+#include <wx/timer.h>
 
 #include <memory>
 
@@ -50,7 +51,7 @@ public:
     // Simulator page.
     void BuildSimulatorPage(wxNotebook* notebook);
     void RefreshLists(bool rebuild);
-    // One clock step, shown: what Step, a click on the drawing and the clicker keys do.
+    // One clock step, shown: what Step, a click on the drawing and the clicker keys do. It pauses Play.
     void StepOnce();
     void ColourInstructionRows();
     void ArrangePanes();
@@ -90,6 +91,20 @@ public:
     std::function<wxString()> choosePictureFile;
     // Tells the user something in a message box.
     std::function<void(const wxString& text)> showMessage;
+
+    // Play: one step at every tick of a timer, at the pace chosen in the left panel or the
+    // Layout menu, until paused, the program ends or a breakpoint's instruction is fetched.
+    void Play(bool start);
+    bool playing() const;
+    // Steps a second, in tenths; kept in the view preferences.
+    void ChoosePlayPace(int tenths);
+    int playPace() const;
+    // Puts the chosen pace in the panel and the menu (once the preferences are read).
+    void ShowPlayPace();
+    // Breakpoints: marks the instruction at the row or removes its mark.
+    void ToggleBreakpoint(long row);
+    void ClearBreakpoints();
+    void BindBreakpoints();
 
     // Menu handlers.
     void OnLayoutSimple(wxCommandEvent& event);
@@ -179,6 +194,13 @@ private:
 
     // The lists and the drawing brought up to date after the simulator moved.
     void ShowNewState();
+    // Play's timer and the reset its run belongs to: any reset since pauses it.
+    wxTimer playTimer;
+    uint64_t playResets = 0;
+    void PlayTick();
+    void ShowPlayState();
+    // Shows what the breakpoints changed in the list and the diagram.
+    void ShowBreakpoints();
     void ChangeLayout(LayoutKind kind);
     void ChangeFormat(NumberFormat format);
     // Parse of the editor text; false when the text was refused as too large.

@@ -83,6 +83,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Simulator", true);
     BindPresentationKeys(page);
+    BindBreakpoints();
 }
 
 void MyFrame::RefreshLists(bool rebuild) {
@@ -93,6 +94,7 @@ void MyFrame::RefreshLists(bool rebuild) {
         const Memory* memory = simulator->MemoryAt(key);
         if (key != ids::InstructionList) {
             list->UpdateValues(format, [memory](uint64_t a) { return memory ? memory->Read(a) : 0; });
+            list->MarkWritten([this, key](uint64_t a) { return simulator->WrittenInLastStep(key, a); });
         } else if (rebuild) {
             std::vector<wxString> texts(list->rows);
             const bool fields = view.options.flags[setting::ShowInstructionsInFields];
@@ -193,6 +195,7 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
 }
 
 void MyFrame::StepOnce() {
+    Play(false);
     simulator->Step();
     ShowNewState();
 }
@@ -205,6 +208,7 @@ void MyFrame::ShowNewState() {
 void MyFrame::OnStep(wxCommandEvent&) { StepOnce(); }
 
 void MyFrame::OnReset(wxCommandEvent&) {
+    Play(false);
     RestartRun();
     ShowNewState();
 }

@@ -70,6 +70,13 @@ void ViewControls::KeepZoom(bool fit, int percent) {
     Save();
 }
 
+void ViewControls::KeepPlayPace(int tenths) {
+    tenths = std::clamp(tenths, ViewSettings::SlowestPlayTenths, ViewSettings::FastestPlayTenths);
+    if (view.playTenths == tenths) return;
+    view.playTenths = tenths;
+    Save();
+}
+
 void ViewControls::ShowDiagram(bool show) {
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewDiagram, show);
     if (view.showDiagram != show) {

@@ -31,6 +31,8 @@ public:
     void ShowCaptions(bool show);
     // The drawing's zoom (fitted, or a percentage), kept in the same file.
     void KeepZoom(bool fit, int percent);
+    // Play's pace in tenths of a step per second, kept in the same file.
+    void KeepPlayPace(int tenths);
     void ShowDiagram(bool show);
 
     const PipelineDiagram& diagram() const { return model; }

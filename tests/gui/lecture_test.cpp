@@ -151,8 +151,10 @@ TEST_F(Lecture, PresentationKeysStepBackAndResetFromTheCanvasAndThePage) {
     // Keys go to the window under the pointer when there is no window manager.
     input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(100, 10));
     Pump(50);
-    for (wxWindow* focus : {static_cast<wxWindow*>(f.drawingCanvas()), f.FindWindow(ids::Step)}) {
-        SCOPED_TRACE(focus == f.drawingCanvas() ? "canvas focused" : "Step button focused");
+    // The instruction list too: the highlight has the teacher click its rows.
+    for (wxWindow* focus : {static_cast<wxWindow*>(f.drawingCanvas()), f.FindWindow(ids::Step),
+                            static_cast<wxWindow*>(&List(ids::InstructionList))}) {
+        SCOPED_TRACE(focus->GetName());
         focus->SetFocus();
         Pump(100);
         for (const Case& c : cases) {
@@ -160,17 +162,6 @@ TEST_F(Lecture, PresentationKeysStepBackAndResetFromTheCanvasAndThePage) {
             EXPECT_EQ(Sim().stepsSinceReset(), uint64_t(c.stepsAfter)) << "after key " << c.key;
         }
     }
-
-    // In the lists the keys keep their own meaning.
-    MyDatalist& list = List(ids::InstructionList);
-    list.SetFocus();
-    Pump(100);
-    Key(WXK_PAGEDOWN);
-    Key(WXK_HOME);
-    EXPECT_EQ(Sim().stepsSinceReset(), 0u);
-    Button(ids::Step);
-    Key(WXK_HOME);
-    EXPECT_EQ(Sim().stepsSinceReset(), 1u) << "Home in the list reset the processor";
 }
 
 TEST_F(Lecture, StepInstructionIsSevenStepsOnTheSingleCycleLayout) {

@@ -2,9 +2,13 @@
 // exactly as the same number of single steps does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "asm/Sizes.h"
+#include "sim/Breakpoints.h"
 #include "sim/StepControl.h"
 #include "sim_support.h"
 #include "tests/LoopProgram.h"
@@ -157,4 +161,131 @@ TEST(RunToEnd, WithoutAProgramThereIsNothingToRun) {
     sim.ResetLayout();
     EXPECT_FALSE(ProgramEndAddress(sim).has_value());
     EXPECT_TRUE(RunToEnd(sim).finished);
+}
+
+TEST(Breakpoints, MarkInstructionAddressesOnly) {
+    Breakpoints marks;
+    struct Case {
+        uint64_t address;
+        bool kept;
+    };
+    const Case cases[] = {{0, true},
+                          {16, true},
+                          {LastInstructionAddress, true},
+                          {2, false},
+                          {LastInstructionAddress + 4, false},
+                          {~uint64_t(0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(marks.Toggle(c.address), c.kept);
+        EXPECT_EQ(marks.Has(c.address), c.kept);
+    }
+    EXPECT_EQ(marks.Count(), 3u);
+    EXPECT_FALSE(marks.Toggle(16));
+    EXPECT_FALSE(marks.Has(16));
+    EXPECT_TRUE(marks.Has(0)) << "unmarking one instruction unmarked another";
+}
+
+TEST(Breakpoints, SurviveResetAndLayoutChangeButNotANewProgram) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Pipelined, LoopProgram);
+    sim.breakpoints().Set(8, true);
+    steps(sim, 3);
+    sim.ResetLayout();
+    sim.SetLayout(LayoutKind::Simple);
+    EXPECT_TRUE(sim.breakpoints().Has(8));
+    sim.AssembleProgram(LoopProgram);
+    EXPECT_EQ(sim.breakpoints().Count(), 0u) << "parsing the same text again keeps no marks";
+}
+
+namespace {
+
+// Three rounds of a loop that ends on every layout; its address 16 is inside the loop.
+constexpr const char* CountingLoop =
+    "addi $1, $0, 3\nnop\nnop\naddi $2, $2, 5\naddi $1, $1, -1\nnop\nnop\nbeq $1, $0, 3\nnop\n"
+    "beq $0, $0, -7\nnop\nsw $2, 0($0)\n";
+
+// The first step after `from` at which the instruction at `address` is fetched, found by
+// single steps: pipelined, the PC hands it to IF; single-cycle, the PC takes it at the
+// seventh-pass edge (or at the reset).
+uint64_t NextFetch(LayoutKind kind, uint64_t address, uint64_t from) {
+    Simulator sim;
+    loadProgram(sim, kind, CountingLoop);
+    steps(sim, int(from));
+    for (uint64_t n = from + 1; n < 2000; ++n) {
+        sim.Step();
+        if (pcValue(sim) == address && (kind != LayoutKind::Simple || n % 7 == 0)) return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(RunToEnd, StopsEachTimeAMarkedInstructionIsFetchedAndEndsAsWithoutMarks) {
+    for (LayoutKind kind : Layouts) {
+        SCOPED_TRACE(layoutName(kind));
+        Simulator plain;
+        loadProgram(plain, kind, CountingLoop);
+        const RunResult whole = RunToEnd(plain);
+        ASSERT_TRUE(whole.finished);
+
+        Simulator sim;
+        loadProgram(sim, kind, CountingLoop);
+        sim.breakpoints().Set(16, true);
+        int stops = 0;
+        for (RunResult run; !(run = RunToEnd(sim)).finished; ++stops) {
+            ASSERT_TRUE(run.atBreakpoint);
+            ASSERT_LT(stops, 10) << "the run never ends";
+            const uint64_t expected = NextFetch(kind, 16, sim.stepsSinceReset() - run.steps);
+            EXPECT_EQ(sim.stepsSinceReset(), expected) << "stop " << stops;
+            EXPECT_TRUE(AtBreakpoint(sim));
+        }
+        EXPECT_GE(stops, 2) << "the loop fetches the marked instruction more than once";
+        EXPECT_EQ(sim.stepsSinceReset(), whole.steps);
+        EXPECT_TRUE(snapshot(sim) == snapshot(plain)) << "the marks changed the run";
+    }
+}
+
+TEST(WrittenInLastStep, MarksWhatTheStepWroteAndNothingElse) {
+    for (LayoutKind kind : Layouts) {
+        SCOPED_TRACE(layoutName(kind));
+        Simulator sim;
+        loadProgram(sim, kind, LoopProgram, {{0, 3}});
+        auto written = [&](int key, uint64_t count) {
+            std::vector<uint64_t> found;
+            for (uint64_t a = 0; a < count; ++a)
+                if (sim.WrittenInLastStep(key, a)) found.push_back(a);
+            return found;
+        };
+        EXPECT_TRUE(written(2, 512).empty()) << "the initial data counts as written by a step";
+        int writingSteps = 0, quietSteps = 0;
+        for (int n = 1; n <= 80; ++n) {
+            SCOPED_TRACE(n);
+            const Snapshot before = snapshot(sim);
+            sim.Step();
+            const Snapshot after = snapshot(sim);
+            const std::vector<uint64_t> registers = written(1, 32), words = written(2, 512);
+            // One instruction writes back per step at most, and a changed value was written.
+            EXPECT_LE(registers.size(), 1u);
+            EXPECT_LE(words.size(), 1u);
+            for (size_t i = 0; i < 32 + 512; ++i) {
+                if (before.memory[i] == after.memory[i]) continue;
+                const std::vector<uint64_t>& marked = i < 32 ? registers : words;
+                const uint64_t a = i < 32 ? i : i - 32;
+                EXPECT_TRUE(std::find(marked.begin(), marked.end(), a) != marked.end())
+                    << "changed but unmarked: " << i;
+            }
+            if (kind == LayoutKind::Simple && n % 7 != 0) {
+                EXPECT_TRUE(registers.empty()) << "mid-instruction write";
+            }
+            (registers.empty() && words.empty() ? quietSteps : writingSteps)++;
+        }
+        EXPECT_GT(writingSteps, 5);
+        EXPECT_GT(quietSteps, 5);
+        // A write from outside between steps (the data grid) is not the step's.
+        sim.MemoryAt(2)->Write(40, 7);
+        EXPECT_FALSE(sim.WrittenInLastStep(2, 40));
+        sim.ResetLayout();
+        EXPECT_TRUE(written(1, 32).empty());
+    }
 }
