@@ -23,6 +23,28 @@ void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c)
     painter.shape(PaintShape::LineStrip, line);
 }
 
+// A faint tint of the text colour over the background, whatever the colour scheme;
+// the wires it crosses still show through.
+void drawHintBand(Painter& painter, const ColourTable& colours, const Caption& hint) {
+    const CaptionBand band = HintBand(hint);
+    const Colour& background = colours[ColourKey::Background];
+    const Colour& text = colours[ColourKey::Text];
+    Colour fill = colourLerp(background, text, 0.1f);
+    fill.a = 0.85f;
+    Colour edge = colourLerp(background, text, 0.45f);
+    edge.a = 1.0f;
+    const std::array<PaintVertex, 4> area{{{band.left, band.bottom, fill},
+                                           {band.right, band.bottom, fill},
+                                           {band.left, band.top, fill},
+                                           {band.right, band.top, fill}}};
+    painter.shape(PaintShape::TriangleStrip, area);
+    const std::array<PaintVertex, 4> outline{{{band.left, band.bottom, edge},
+                                              {band.right, band.bottom, edge},
+                                              {band.right, band.top, edge},
+                                              {band.left, band.top, edge}}};
+    painter.shape(PaintShape::LineLoop, outline);
+}
+
 }  // namespace
 
 void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
@@ -32,4 +54,7 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     SavedPainterState saved(painter);
     for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)]);
     drawCaption(painter, colours, captions.cycle);
+    if (captions.hint.length == 0) return;
+    drawHintBand(painter, colours, captions.hint);
+    drawCaption(painter, colours, captions.hint);
 }

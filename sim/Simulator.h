@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@
 #include "sim/ClockEngine.h"
 #include "view/Painter.h"
 #include "view/ViewState.h"
+
+class Simulator;
+
+// Told at the end of every Step and every rebuild (SetLayout, ResetLayout), so a
+// follower sees each step as it is taken, those a replay takes included.
+class ClockObserver {
+public:
+    virtual void ClockMoved(const Simulator& sim) = 0;
+
+protected:
+    ~ClockObserver() = default;
+};
 
 class Simulator {
 public:
@@ -42,6 +55,11 @@ public:
     Link* PortAt(int x, int y);
     void RefreshColours();
     void SelectInstruction(uint64_t address, bool enabled);
+    // The address last given to SelectInstruction, or none: the highlight forgets it
+    // once the instruction leaves the pipeline, the captions still name it.
+    std::optional<uint64_t> selectedInstruction() const { return selectedAddress; }
+    // One observer, or none; it must outlive the simulator or be unset first.
+    void SetClockObserver(ClockObserver* observer) { clockObserver = observer; }
     Rgba InstructionColour(uint64_t address) const;
     std::string ProgramText() const;
 
@@ -128,6 +146,8 @@ private:
     std::array<Flush, 5> slotFlush{};
     uint64_t stepCount = 0;
     uint64_t resets = 0;
+    std::optional<uint64_t> selectedAddress;
+    ClockObserver* clockObserver = nullptr;
 
     // Fixed after each build.
     void PrepareClock();
