@@ -24,25 +24,16 @@ void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c)
 }
 
 // A faint tint of the text colour over the background, whatever the colour scheme;
-// the wires it crosses still show through.
+// the wires it crosses still show through, and the two it runs between edge it.
 void drawHintBand(Painter& painter, const ColourTable& colours, const Caption& hint) {
     const CaptionBand band = HintBand(hint);
-    const Colour& background = colours[ColourKey::Background];
-    const Colour& text = colours[ColourKey::Text];
-    Colour fill = colourLerp(background, text, 0.1f);
+    Colour fill = colourLerp(colours[ColourKey::Background], colours[ColourKey::Text], 0.1f);
     fill.a = 0.85f;
-    Colour edge = colourLerp(background, text, 0.45f);
-    edge.a = 1.0f;
     const std::array<PaintVertex, 4> area{{{band.left, band.bottom, fill},
                                            {band.right, band.bottom, fill},
                                            {band.left, band.top, fill},
                                            {band.right, band.top, fill}}};
     painter.shape(PaintShape::TriangleStrip, area);
-    const std::array<PaintVertex, 4> outline{{{band.left, band.bottom, edge},
-                                              {band.right, band.bottom, edge},
-                                              {band.right, band.top, edge},
-                                              {band.left, band.top, edge}}};
-    painter.shape(PaintShape::LineLoop, outline);
 }
 
 }  // namespace
