@@ -4,6 +4,7 @@
 
 #include "sim/StageCaptions.h"
 #include "tests/gui/GuiWorld.h"
+#include "ui/ViewControls.h"
 
 using namespace gui;
 
@@ -55,6 +56,8 @@ protected:
 
     void SetUp() override {
         ResetState();
+        // Nothing floats over the drawing or the buttons the clicks are for.
+        f.viewControl()->ShowDiagram(false);
         f.Raise();
         Menu(ids::ZoomActual);
         f.LoadFile(CORVANE_SOURCE_DIR "/examples/data-hazard.def");

@@ -25,6 +25,9 @@ protected:
         f.Raise();
         f.showMessage = [this](const wxString& text) { messages.push_back(text); };
         Button(ids::DiagramButton);
+        // Floating over the frame, it must leave the left panel's buttons to the clicks.
+        const wxRect frame = f.GetScreenRect();
+        f.viewControl()->window()->Move(frame.GetRight() - 920, frame.GetBottom() - 340);
         Pump(100);
     }
     void TearDown() override {
