@@ -23,6 +23,19 @@ void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c)
     painter.shape(PaintShape::LineStrip, line);
 }
 
+// A faint tint of the text colour over the background, whatever the colour scheme;
+// the wires it crosses still show through, and the two it runs between edge it.
+void drawHintBand(Painter& painter, const ColourTable& colours, const Caption& hint) {
+    const CaptionBand band = HintBand(hint);
+    Colour fill = colourLerp(colours[ColourKey::Background], colours[ColourKey::Text], 0.1f);
+    fill.a = 0.85f;
+    const std::array<PaintVertex, 4> area{{{band.left, band.bottom, fill},
+                                           {band.right, band.bottom, fill},
+                                           {band.left, band.top, fill},
+                                           {band.right, band.top, fill}}};
+    painter.shape(PaintShape::TriangleStrip, area);
+}
+
 }  // namespace
 
 void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
@@ -32,4 +45,7 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     SavedPainterState saved(painter);
     for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)]);
     drawCaption(painter, colours, captions.cycle);
+    if (captions.hint.length == 0) return;
+    drawHintBand(painter, colours, captions.hint);
+    drawCaption(painter, colours, captions.hint);
 }

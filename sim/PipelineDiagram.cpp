@@ -13,7 +13,11 @@ constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
 
 const char* StageName(int stage) { return stage >= 0 && stage < 5 ? StageNames[stage] : ""; }
 
-PipelineDiagram::PipelineDiagram() { rowList.reserve(256); }
+PipelineDiagram::PipelineDiagram(uint64_t keptCycles) : kept(keptCycles) {
+    // Bounded: at most a row per kept cycle, the in-flight ones and as many dropped
+    // rows again before they are erased, so the vector never grows after this.
+    rowList.reserve(kept == EveryCycle ? 256 : size_t(2 * kept + 8));
+}
 
 void PipelineDiagram::Sync(const Simulator& sim) {
     if (sim.resetCount() == seenResets && sim.layout() == layoutKind) {
@@ -40,16 +44,32 @@ void PipelineDiagram::AddRow(const Simulator& sim, uint64_t address, uint64_t fe
     if (slot >= 0) slotRow[slot] = rowList.size() - 1;
 }
 
+void PipelineDiagram::DropOldRows() {
+    if (kept == EveryCycle || current <= kept) return;
+    firstKept = current - kept + 1;
+    const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
+    while (front < rowList.size() && rowList[front].fetchCycle + span < firstKept) ++front;
+    if (front < kept) return;
+    rowList.erase(rowList.begin(), rowList.begin() + std::ptrdiff_t(front));
+    for (size_t& r : slotRow) r = r == NoRow || r < front ? NoRow : r - front;
+    dropped += front;
+    front = 0;
+}
+
 void PipelineDiagram::Restart(const Simulator& sim) {
     layoutKind = sim.layout();
     seenResets = sim.resetCount();
     seenSteps = sim.stepsSinceReset();
     current = CurrentCycle(sim);
+    firstKept = 1;
     rowList.clear();
+    front = 0;
+    dropped = 0;
     std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
     if (layoutKind == LayoutKind::Simple) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
         AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+        DropOldRows();
         return;
     }
     // What is in flight now, oldest first; earlier history is not known.
@@ -62,6 +82,7 @@ void PipelineDiagram::Restart(const Simulator& sim) {
         if (flush == Simulator::Flush::ThisStep) rowList[slotRow[slot]].flushCycle = current;
         if (flush == Simulator::Flush::Earlier) rowList[slotRow[slot]].flushCycle = current - 1;
     }
+    DropOldRows();
 }
 
 void PipelineDiagram::Advance(const Simulator& sim) {
@@ -71,6 +92,7 @@ void PipelineDiagram::Advance(const Simulator& sim) {
         if (currentPass == 1) {
             current = CurrentCycle(sim);
             AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+            DropOldRows();
         }
         return;
     }
@@ -82,12 +104,13 @@ void PipelineDiagram::Advance(const Simulator& sim) {
         DiagramRow& row = rowList[slotRow[slot]];
         if (row.flushCycle == 0) row.flushCycle = current;
     }
+    DropOldRows();
 }
 
 DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
     DiagramCell cell;
-    if (index >= rowList.size() || cycle > current) return cell;
-    const DiagramRow& row = rowList[index];
+    if (index >= rows().size() || cycle > current || cycle < firstKept) return cell;
+    const DiagramRow& row = rows()[index];
     if (cycle < row.fetchCycle) return cell;
     if (layoutKind == LayoutKind::Simple) {
         if (cycle != row.fetchCycle) return cell;
@@ -106,11 +129,12 @@ DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
 std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
     // Rows are in fetch order, so those alive in a cycle are one run.
     const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
-    auto first = std::lower_bound(rowList.begin(), rowList.end(), cycle,
+    const auto kept = rows();
+    auto first = std::lower_bound(kept.begin(), kept.end(), cycle,
                                   [span](const DiagramRow& r, uint64_t c) { return r.fetchCycle + span < c; });
     auto last =
-        std::upper_bound(first, rowList.end(), cycle, [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
-    return {size_t(first - rowList.begin()), size_t(last - rowList.begin())};
+        std::upper_bound(first, kept.end(), cycle, [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
+    return {size_t(first - kept.begin()), size_t(last - kept.begin())};
 }
 
 std::string RowText(const DiagramRow& row, const Simulator& sim) {
@@ -121,7 +145,7 @@ std::string RowText(const DiagramRow& row, const Simulator& sim) {
 
 std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     constexpr int CellWidth = 6;
-    const auto& rows = diagram.rows();
+    const auto rows = diagram.rows();
     size_t textWidth = 11;  // "instruction"
     for (const DiagramRow& row : rows) textWidth = std::max(textWidth, RowText(row, sim).size());
 
@@ -142,7 +166,7 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
 
     out += "  addr  instruction";
     pad(textWidth - 11 + 2);
-    for (uint64_t c = 1; c <= diagram.cycle(); ++c) {
+    for (uint64_t c = diagram.firstCycle(); c <= diagram.cycle(); ++c) {
         std::snprintf(buffer, sizeof buffer, "%-*llu", CellWidth, static_cast<unsigned long long>(c));
         out += buffer;
     }
@@ -156,7 +180,7 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
         pad(textWidth - text.size() + 2);
         // Only the cells up to the row's last one, so a line ends where its stages do.
         const uint64_t last = std::min(diagram.cycle(), rows[r].fetchCycle + 4);
-        for (uint64_t c = 1; c <= last; ++c) {
+        for (uint64_t c = diagram.firstCycle(); c <= last; ++c) {
             const std::string cell = cellText(diagram.CellAt(r, c));
             out += cell;
             pad(CellWidth - std::min<size_t>(cell.size(), CellWidth));
@@ -169,4 +193,24 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     else
         out += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n";
     return out;
+}
+
+namespace {
+// 1234567 as "1,234,567".
+std::string grouped(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+}  // namespace
+
+std::string DroppedCyclesNote(const PipelineDiagram& diagram) {
+    if (diagram.firstCycle() <= 1) return {};
+    const uint64_t shown = diagram.cycle() - diagram.firstCycle() + 1;
+    return "Cycles before " + grouped(diagram.firstCycle()) + " are not kept (the last " + grouped(shown) +
+           " are shown).";
 }

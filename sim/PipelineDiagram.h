@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/Types.h"
+#include "sim/Simulator.h"
 #include "view/Colour.h"
 
 class Simulator;
@@ -32,18 +34,33 @@ struct DiagramCell {
     int passes = 0;  // single-cycle: passes of this instruction done so far (1..7)
 };
 
-class PipelineDiagram {
+class PipelineDiagram : public ClockObserver {
 public:
-    PipelineDiagram();
+    // Keeps every cycle since the reset (a handout of a whole run).
+    static constexpr uint64_t EveryCycle = 0;
+    // What the window keeps: memory stays flat however long the run.
+    static constexpr uint64_t WindowCycles = 2000;
+
+    // keptCycles: how many of the latest cycles are kept; rows that end before them
+    // are dropped. EveryCycle keeps them all.
+    explicit PipelineDiagram(uint64_t keptCycles = EveryCycle);
 
     // Catches up with the simulator: one more step is added to the diagram,
     // anything else (a reset, a layout change, a load, a missed step) starts it
-    // again from what is in flight now.
+    // again from what is in flight now. Set as the simulator's observer, the
+    // diagram sees every step and so keeps the whole history.
     void Sync(const Simulator& sim);
+    void ClockMoved(const Simulator& sim) override { Sync(sim); }
 
     LayoutKind layout() const { return layoutKind; }
     uint64_t cycle() const { return current; }  // 1 at reset
-    const std::vector<DiagramRow>& rows() const { return rowList; }
+    // The oldest cycle kept (1 until cycles are dropped).
+    uint64_t firstCycle() const { return firstKept; }
+    // Rows with a cell in a kept cycle, in fetch order.
+    std::span<const DiagramRow> rows() const { return std::span(rowList).subspan(front); }
+    // Rows dropped since the reset: rows()[i] is the (droppedRows() + i)-th row fetched.
+    uint64_t droppedRows() const { return dropped + front; }
+    // Empty before firstCycle().
     DiagramCell CellAt(size_t row, uint64_t cycle) const;
     // Rows whose cells may be non-empty in the cycle: [first, last).
     std::pair<size_t, size_t> RowsIn(uint64_t cycle) const;
@@ -52,22 +69,33 @@ private:
     void Restart(const Simulator& sim);
     void Advance(const Simulator& sim);
     void AddRow(const Simulator& sim, uint64_t address, uint64_t fetchCycle, int slot);
+    void DropOldRows();
 
+    uint64_t kept;
     LayoutKind layoutKind = LayoutKind::Simple;
     uint64_t seenResets = ~uint64_t(0);
     uint64_t seenSteps = 0;
     uint64_t current = 1;
+    uint64_t firstKept = 1;
     int currentPass = 1;
+    // Rows before `front` are dropped but still stored; they are erased in one go
+    // once there are as many as are kept, so a step costs the same on average.
     std::vector<DiagramRow> rowList;
+    size_t front = 0;
+    uint64_t dropped = 0;  // rows erased from rowList since the reset
     static constexpr size_t NoRow = ~size_t(0);
-    size_t slotRow[5] = {NoRow, NoRow, NoRow, NoRow, NoRow};  // ring slot -> row
+    size_t slotRow[5] = {NoRow, NoRow, NoRow, NoRow, NoRow};  // ring slot -> index in rowList
 };
+
+// A line for the window when cycles were dropped, e.g. "Cycles before 1,234 are
+// not kept (the last 2,000 are shown)."; empty when every cycle is kept.
+std::string DroppedCyclesNote(const PipelineDiagram& diagram);
 
 // Stage name of a cell, "IF".."WB".
 const char* StageName(int stage);
 
 // The diagram as fixed-width plain text: a header of cycle numbers, then one
-// line per row (address, canonical text, cells), then a legend.
+// line per row (address, canonical text, cells), then a legend. The kept cycles only.
 std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim);
 
 // Canonical text of a row's instruction, without the line break.

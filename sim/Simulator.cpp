@@ -86,6 +86,7 @@ void Simulator::SetLayout(LayoutKind kind) {
             c->commitActivity();
         }
     }
+    if (clockObserver) clockObserver->ClockMoved(*this);
 }
 
 void Simulator::ResetLayout() { SetLayout(layoutKind); }
@@ -123,6 +124,7 @@ void Simulator::Step() {
         rotation = (rotation + 4) % 5;
         if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
     }
+    if (clockObserver) clockObserver->ClockMoved(*this);
 }
 
 void Simulator::Draw(Painter& painter) const {
@@ -175,7 +177,9 @@ void Simulator::RefreshColours() {
 
 void Simulator::SelectInstruction(uint64_t address, bool enabled) {
     highlightStage = -1;
+    selectedAddress.reset();
     if (!enabled) return;
+    selectedAddress = address;
     for (int i = 0; i < 5; ++i)
         if (slotAddress[i] == address) highlightStage = (10 - int(rotation) - i) % 5;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@
 #include "sim/ClockEngine.h"
 #include "view/Painter.h"
 #include "view/ViewState.h"
+
+class Simulator;
+
+// Told at the end of every Step and every rebuild (SetLayout, ResetLayout), so a
+// follower sees each step as it is taken, those a replay takes included.
+class ClockObserver {
+public:
+    virtual void ClockMoved(const Simulator& sim) = 0;
+
+protected:
+    ~ClockObserver() = default;
+};
 
 class Simulator {
 public:
@@ -43,6 +56,11 @@ public:
     Link* PortAt(int x, int y);
     void RefreshColours();
     void SelectInstruction(uint64_t address, bool enabled);
+    // The address last given to SelectInstruction, or none: the highlight forgets it
+    // once the instruction leaves the pipeline, the captions still name it.
+    std::optional<uint64_t> selectedInstruction() const { return selectedAddress; }
+    // One observer, or none; it must outlive the simulator or be unset first.
+    void SetClockObserver(ClockObserver* observer) { clockObserver = observer; }
     Rgba InstructionColour(uint64_t address) const;
     std::string ProgramText() const;
 
@@ -138,6 +156,8 @@ private:
     // Each memory's change count before and after the last Step.
     std::array<uint64_t, 3> writesBefore{}, writesAfter{};
     Breakpoints marks;
+    std::optional<uint64_t> selectedAddress;
+    ClockObserver* clockObserver = nullptr;
 
     // Fixed after each build.
     void PrepareClock();

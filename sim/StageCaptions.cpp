@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "sim/Simulator.h"
 
@@ -44,6 +45,35 @@ void measure(Caption& c, size_t textOffset) {
     c.textStart = CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length)));
 }
 
+bool inFlight(const Simulator& sim, uint64_t address) {
+    const auto& slots = sim.slotAddresses();
+    return std::find(slots.begin(), slots.end(), address) != slots.end();
+}
+
+void computeHint(const Simulator& sim, Caption& c) {
+    c = Caption{};
+    if (!HighlightLeavesNothingColoured(sim)) return;
+    constexpr const char* Action =
+        "Select a coloured row in the instruction list, or untick Highlight single instruction in Edit > Options.";
+    const std::optional<uint64_t> selected = sim.selectedInstruction();
+    const std::string_view text = selected ? instructionText(sim, *selected) : std::string_view();
+    const auto address = static_cast<unsigned long long>(selected.value_or(0));
+    if (!selected)
+        format(c, "Nothing is coloured: no instruction is selected. %s", Action);
+    else if (text.empty())
+        format(c, "Nothing is coloured: address %llu holds no instruction. %s", address, Action);
+    else if (inFlight(sim, *selected))
+        // Only when the highlight was not moved on after a step (the window always moves it).
+        format(c, "Nothing is coloured: no instruction is highlighted. %s", Action);
+    else
+        format(c, "Nothing is coloured: %.*s (address %llu) is not in the pipeline in this cycle. %s", int(text.size()),
+               text.data(), address, Action);
+    c.colour = ColourKey::Text;
+    c.x = HintLeft;
+    c.y = HintBaseline;
+    measure(c, 0);
+}
+
 }  // namespace
 
 int CaptionTextWidth(std::string_view text) {
@@ -53,6 +83,37 @@ int CaptionTextWidth(std::string_view text) {
         width += c >= 32 && c <= 126 ? Widths[c - 32] : 0;
     }
     return width;
+}
+
+bool HighlightLeavesNothingColoured(const Simulator& sim) {
+    if (sim.layout() == LayoutKind::Simple || !sim.view().options.highlightSingleInstruction) return false;
+    // With no instruction in the datapath it is dark whatever is selected; the highlight is not why.
+    const auto& kinds = sim.stageKinds();
+    if (std::all_of(kinds.begin(), kinds.end(), [](Mnemonic k) { return k == Mnemonic::None; })) return false;
+    // A wire takes the highlighted stage's colour only when its instruction uses it; nothing uses an empty slot.
+    const int stage = sim.view().highlightStage;
+    return stage < 0 || stage > 4 || kinds[size_t(stage)] == Mnemonic::None;
+}
+
+int StageCaptionAt(const StageCaptions& captions, double x, double y) {
+    // The glyph box with a pixel's margin, so a click on a thin letter counts.
+    for (int s = 0; s < captions.count; ++s) {
+        const Caption& c = captions.stages[size_t(s)];
+        if (c.length == 0) continue;
+        const double left = c.x - 1.0 / CaptionPixelsPerUnitX;
+        const double right = c.x + (c.width + 1.0) / CaptionPixelsPerUnitX;
+        const double bottom = c.y - (CaptionDescent + 1.0) / CaptionPixelsPerUnitY;
+        const double top = c.y + (CaptionAscent + 1.0) / CaptionPixelsPerUnitY;
+        if (x >= left && x <= right && y >= bottom && y <= top) return s;
+    }
+    return -1;
+}
+
+CaptionBand HintBand(const Caption& hint) {
+    // Half a pixel above and below the glyphs; in pixels, 840.75 to 854.25 between the wires at 840 and 855.
+    return {hint.x - 3.0f / CaptionPixelsPerUnitX, hint.y - (CaptionDescent + 0.25f) / CaptionPixelsPerUnitY,
+            hint.x + (float(hint.width) + 3.0f) / CaptionPixelsPerUnitX,
+            hint.y + (CaptionAscent + 0.25f) / CaptionPixelsPerUnitY};
 }
 
 uint64_t CurrentCycle(const Simulator& sim) {
@@ -66,6 +127,7 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
     out.cycle.x = LeftMargin;
     out.cycle.y = BottomBaseline;
     measure(out.cycle, 0);
+    computeHint(sim, out.hint);
 
     if (sim.layout() == LayoutKind::Simple) {
         out.count = 1;
@@ -77,6 +139,8 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
                text.empty() ? "(no instruction)" : text.data());
         c.colour = text.empty() ? ColourKey::Text : ColourKey::Stage1;
         c.bubble = c.struck = false;
+        c.names = !text.empty();
+        c.address = pc;
         c.x = LeftMargin;
         c.y = TopBaseline;
         measure(c, c.length - (text.empty() ? 16 : text.size()));
@@ -91,7 +155,9 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
         const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
         const std::string_view text = instructionText(sim, sim.slotAddresses()[size_t(slot)]);
+        c.address = sim.slotAddresses()[size_t(slot)];
         c.bubble = text.empty() || flush == Simulator::Flush::Earlier;
+        c.names = !c.bubble;
         c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
         const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
         if (c.bubble)

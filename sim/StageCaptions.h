@@ -19,11 +19,14 @@ inline constexpr float CaptionPixelsPerUnitX = 4.6f;
 inline constexpr float CaptionPixelsPerUnitY = 5.0f;
 
 struct Caption {
-    std::array<char, 80> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
+    std::array<char, 200> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
     size_t length = 0;
     ColourKey colour = ColourKey::Text;
     bool bubble = false;  // "(bubble)": flushed earlier, or nothing in the stage
     bool struck = false;  // discarded by the IF/ID reset in this cycle: drawn struck through
+    // The instruction the caption names, which a click on it selects.
+    bool names = false;
+    uint64_t address = 0;
     // Start of the text's baseline in world units, and pixel extents at the default scale.
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
@@ -36,12 +39,35 @@ struct StageCaptions {
     std::array<Caption, 5> stages;  // IF..WB on the pipelined layouts
     int count = 0;                  // 5 pipelined, 1 single-cycle
     Caption cycle;                  // "cycle 12", lower-left corner
+    // Why the drawing shows no instruction's colour and what to do about it, on a
+    // line of its own under the stage captions; empty while anything is coloured.
+    Caption hint;
 };
 
 // Fills out from the simulator's state; allocates nothing. Colours follow the
 // wires': with "Highlight single instruction" on a pipelined layout only the
 // selected instruction's caption is in its colour, the others in the text colour.
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out);
+
+// True when the single-instruction highlight leaves every wire and caption
+// without an instruction's colour that they would have without it: the selected
+// instruction is not in the pipeline (or nothing is selected) while others are.
+// The single-cycle drawing ignores the highlight, so never there.
+bool HighlightLeavesNothingColoured(const Simulator& sim);
+
+// The stage caption under a point of the drawing (world units), -1 for none.
+int StageCaptionAt(const StageCaptions& captions, double x, double y);
+
+// Where the hint's line starts: between the two highest wires of both pipelined
+// layouts (y 168 and 171), right of the forwarding layout's PC loop (x 2).
+inline constexpr float HintBaseline = 168.8f;
+inline constexpr float HintLeft = 4.0f;
+
+// The hint's band: its text with a margin, in world units.
+struct CaptionBand {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+CaptionBand HintBand(const Caption& hint);
 
 // Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle
 // is one instruction (seven steps).

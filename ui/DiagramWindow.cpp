@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
@@ -43,27 +44,30 @@ DiagramPanel::DiagramPanel(wxWindow* parent, const PipelineDiagram& diagram, con
 }
 
 int DiagramPanel::LabelWidth() {
-    // Rows only grow until the next reset, so only new rows are measured.
-    if (simulator.resetCount() != measuredResets || diagram.rows().size() < measuredRows) {
+    // Rows are only added until the next reset (old ones dropped at the front), so
+    // only new rows are measured; they are counted from the reset.
+    const uint64_t end = diagram.droppedRows() + diagram.rows().size();
+    if (simulator.resetCount() != measuredResets || end < measuredRows) {
         measuredResets = simulator.resetCount();
         measuredRows = 0;
         widestText = 0;
     }
-    if (widestText == 0 || measuredRows < diagram.rows().size()) {
+    if (widestText == 0 || measuredRows < end) {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         // Room for the header's "addr  instruction" and "cycle" at least.
         if (widestText == 0) widestText = dc.GetTextExtent("instruction  cycle").x;
-        for (; measuredRows < diagram.rows().size(); ++measuredRows)
-            widestText = std::max(
-                widestText, dc.GetTextExtent(wxString::FromUTF8(RowText(diagram.rows()[measuredRows], simulator))).x);
+        for (measuredRows = std::max(measuredRows, diagram.droppedRows()); measuredRows < end; ++measuredRows) {
+            const DiagramRow& row = diagram.rows()[size_t(measuredRows - diagram.droppedRows())];
+            widestText = std::max(widestText, dc.GetTextExtent(wxString::FromUTF8(RowText(row, simulator))).x);
+        }
     }
     return 60 + widestText + 12;
 }
 
 void DiagramPanel::Follow() {
     labelWidth = LabelWidth();
-    const int cycles = int(std::min<uint64_t>(diagram.cycle(), 1u << 20));
+    const int cycles = int(std::min<uint64_t>(diagram.cycle() - diagram.firstCycle() + 1, 1u << 20));
     const int rows = int(diagram.rows().size());
     SetVirtualSize(labelWidth + cycles * CellWidth, HeaderHeight + rows * RowHeight);
     // Keep the current cycle and the newest row in view.
@@ -86,7 +90,8 @@ void DiagramPanel::Follow() {
 
 wxRect DiagramPanel::CellRect(size_t row, uint64_t cycle) const {
     int x, y;
-    CalcScrolledPosition(labelWidth + int(cycle - 1) * CellWidth, HeaderHeight + int(row) * RowHeight, &x, &y);
+    CalcScrolledPosition(labelWidth + int(int64_t(cycle) - int64_t(diagram.firstCycle())) * CellWidth,
+                         HeaderHeight + int(row) * RowHeight, &x, &y);
     return {x, y, CellWidth, RowHeight};
 }
 
@@ -108,16 +113,17 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
     dc.Clear();
     const bool simple = diagram.layout() == LayoutKind::Simple;
     const uint64_t cycles = diagram.cycle();
+    const uint64_t kept = diagram.firstCycle();
     const int lineHeight = dc.GetCharHeight();
 
     // Visible cycles and rows only.
-    const uint64_t firstCycle = uint64_t(std::max(0, originX) / CellWidth) + 1;
+    const uint64_t firstCycle = uint64_t(std::max(0, originX) / CellWidth) + kept;
     const uint64_t lastCycle =
-        std::min<uint64_t>(cycles, uint64_t(std::max(0, originX + size.x - labelWidth) / CellWidth) + 1);
+        std::min<uint64_t>(cycles, uint64_t(std::max(0, originX + size.x - labelWidth) / CellWidth) + kept);
     const size_t rowCount = diagram.rows().size();
     const size_t firstRow = size_t(std::max(0, originY) / RowHeight);
     const size_t lastRow = std::min(rowCount, size_t(std::max(0, originY + size.y) / RowHeight) + 1);
-    auto cellX = [&](uint64_t c) { return labelWidth + int(c - 1) * CellWidth - originX; };
+    auto cellX = [&](uint64_t c) { return labelWidth + int(c - kept) * CellWidth - originX; };
     auto rowY = [&](size_t r) { return HeaderHeight + int(r) * RowHeight - originY; };
 
     // The current cycle's column.
@@ -209,9 +215,14 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
 
 DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, const Simulator& simulator)
     : wxFrame(parent, wxID_ANY, "Pipeline Diagram", wxDefaultPosition, wxSize(900, 320),
-              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW, "diagramWindow") {
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW, "diagramWindow"),
+      diagram(diagram) {
     panel = new DiagramPanel(this, diagram, simulator);
+    // Shown only on long runs, when the oldest cycles have been let go.
+    droppedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "droppedCycles");
+    droppedNote->Hide();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(droppedNote, 0, wxEXPAND | wxALL, 4);
     sizer->Add(panel, 1, wxEXPAND);
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
@@ -219,4 +230,15 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     SetStatusText(
         "Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
         "(EX): the bubble it leaves.");
+}
+
+void DiagramWindow::Follow() {
+    if (diagram.firstCycle() != notedCycle) {
+        notedCycle = diagram.firstCycle();
+        const wxString note = wxString::FromUTF8(DroppedCyclesNote(diagram));
+        droppedNote->SetLabel(note);
+        droppedNote->Show(!note.empty());
+        Layout();
+    }
+    panel->Follow();
 }

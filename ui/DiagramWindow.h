@@ -10,6 +10,7 @@
 class PipelineDiagram;
 class Simulator;
 class wxDC;
+class wxStaticText;
 
 class DiagramPanel : public wxScrolledCanvas {
 public:
@@ -44,7 +45,14 @@ class DiagramWindow : public wxFrame {
 public:
     DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, const Simulator& simulator);
     DiagramPanel& diagramPanel() { return *panel; }
+    // After the model changed: the panel follows, and the line about dropped cycles.
+    void Follow();
+    // The line above the grid when the oldest cycles are no longer kept; hidden otherwise.
+    const wxStaticText& droppedCyclesNote() const { return *droppedNote; }
 
 private:
+    const PipelineDiagram& diagram;
     DiagramPanel* panel = nullptr;
+    wxStaticText* droppedNote = nullptr;
+    uint64_t notedCycle = 1;
 };

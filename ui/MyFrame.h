@@ -54,6 +54,8 @@ public:
     // One clock step, shown: what Step, a click on the drawing and the clicker keys do. It pauses Play.
     void StepOnce();
     void ColourInstructionRows();
+    // Selects the instruction list's row of an address, as a click on it would (a click on a stage caption).
+    void SelectInstructionRow(uint64_t address);
     void ArrangePanes();
     void ShowLeftPanel(bool show, bool toggle);
 

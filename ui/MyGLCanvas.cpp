@@ -8,6 +8,7 @@
 #include "model/PipelineRegister.h"
 #include "sim/CaptionDrawing.h"
 #include "sim/Simulator.h"
+#include "sim/StageCaptions.h"
 #include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 
@@ -202,7 +203,27 @@ void MyGLCanvas::OnPaint(wxPaintEvent& event) {
 
 void MyGLCanvas::OnRightUp(wxMouseEvent&) { frame->ShowLeftPanel(true, true); }
 
-void MyGLCanvas::OnLeftUp(wxMouseEvent&) { frame->StepOnce(); }
+void MyGLCanvas::OnLeftUp(wxMouseEvent& event) {
+    const int stage = CaptionAt(event.GetPosition());
+    if (stage < 0) {
+        frame->StepOnce();
+        return;
+    }
+    StageCaptions captions;
+    ComputeStageCaptions(simulator, captions);
+    const Caption& caption = captions.stages[size_t(stage)];
+    if (caption.names) frame->SelectInstructionRow(caption.address);
+}
+
+int MyGLCanvas::CaptionAt(wxPoint point) const {
+    if (!showCaptions) return -1;
+    StageCaptions captions;
+    ComputeStageCaptions(simulator, captions);
+    // World units without truncation: a caption is only two or three units high.
+    const double x = point.x * ViewZoom::WorldWide / ViewZoom::PixelsWide / zoomState.zoom;
+    const double y = (height - point.y) * ViewZoom::WorldHigh / ViewZoom::PixelsHigh / zoomState.zoom;
+    return StageCaptionAt(captions, x, y);
+}
 
 void MyGLCanvas::OnMotion(wxMouseEvent& event) {
     const wxPoint mouse = MouseToModel();
@@ -215,6 +236,7 @@ void MyGLCanvas::OnMotion(wxMouseEvent& event) {
         auto forward = [this](wxMouseEvent& up) {
             wxMouseEvent own(up.GetEventType());
             own.SetEventObject(this);
+            own.SetPosition(ScreenToClient(wxGetMousePosition()));
             ProcessWindowEvent(own);
         };
         // It takes the wheel too; Ctrl + wheel still zooms the drawing under the pointer.

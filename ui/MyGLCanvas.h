@@ -68,6 +68,10 @@ public:
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
 
+    // The stage caption at a canvas pixel (x right, y down), -1 for none or with captions off.
+    // A click on one selects its instruction instead of stepping.
+    int CaptionAt(wxPoint point) const;
+
     // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
     void ShowCaptions(bool show) { showCaptions = show; }
     bool captionsShown() const { return showCaptions; }

@@ -215,6 +215,14 @@ void MyFrame::OnReset(wxCommandEvent&) {
 
 void MyFrame::OnSashChanged(wxSplitterEvent&) { ArrangePanes(); }
 
+void MyFrame::SelectInstructionRow(uint64_t address) {
+    MyDatalist& list = *lists[ids::InstructionList];
+    const long row = long(address / uint64_t(list.step));
+    if (row < 0 || row >= list.rows) return;
+    list.SelectRow(row);
+    list.EnsureVisible(row);
+}
+
 void MyFrame::OnInstructionSelected(wxListEvent&) {
     const int selected = lists[ids::InstructionList]->selectedAddress();
     simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);

@@ -36,6 +36,10 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
         button->Bind(wxEVT_BUTTON, &ViewControls::OnDiagramButton, this);
     }
 
+    // Every step, those Back replays included, so the diagram keeps the run's history.
+    // The simulator goes before these controls (the frame declares it after them).
+    frame.simulation().SetClockObserver(&model);
+    model.Sync(frame.simulation());
     diagramWindow = new DiagramWindow(&frame, model, frame.simulation());
     diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
@@ -49,7 +53,7 @@ ViewControls::~ViewControls() = default;
 
 void ViewControls::Follow() {
     model.Sync(frame.simulation());
-    if (diagramWindow && diagramWindow->IsShown()) diagramWindow->diagramPanel().Follow();
+    if (diagramWindow && diagramWindow->IsShown()) diagramWindow->Follow();
 }
 
 void ViewControls::ShowCaptions(bool show) {
@@ -88,7 +92,7 @@ void ViewControls::ShowDiagram(bool show) {
         model.Sync(frame.simulation());
         diagramWindow->Show();
         diagramWindow->Raise();
-        diagramWindow->diagramPanel().Follow();
+        diagramWindow->Follow();
     } else {
         diagramWindow->Hide();
     }

@@ -1,7 +1,8 @@
 // The Layout menu's view items, the left panel's diagram button and the diagram window:
 // stage captions on the drawing and the pipeline diagram, with their
-// preferences in their own file. The frame calls Follow after every change
-// of the simulator (step, reset, layout, load).
+// preferences in their own file. The diagram follows every step of the simulator
+// as it is taken; the frame calls Follow once an action is done (step, back, run,
+// reset, layout, load) to repaint.
 #pragma once
 
 #include <wx/event.h>
@@ -25,7 +26,7 @@ public:
     explicit ViewControls(MyFrame& frame);
     ~ViewControls() override;
 
-    // Brings the diagram up to date with the simulator and repaints it when shown.
+    // Repaints the diagram when shown, with the current cycle in view.
     void Follow();
 
     void ShowCaptions(bool show);
@@ -48,7 +49,7 @@ private:
 
     MyFrame& frame;
     ViewSettings view;
-    PipelineDiagram model;
+    PipelineDiagram model{PipelineDiagram::WindowCycles};
     DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child
     wxButton* button = nullptr;
 };

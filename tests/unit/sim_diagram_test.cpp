@@ -2,13 +2,19 @@
 // against what the simulator itself does on the example programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "sim/CaptionDrawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/StageCaptions.h"
+#include "sim/StepControl.h"
 #include "sim_support.h"
+#include "view/RecordingPainter.h"
 
 using namespace simtest;
 
@@ -335,4 +341,313 @@ TEST(StageCaptions, LongestTextsFitInsideTheDrawingWithoutOverlapping) {
             previousEnd = start + c.width;
         }
     }
+}
+
+namespace {
+
+// What the window does when a step button is pressed: the action, then the
+// selection looked up again, as the instruction list's colouring does.
+void reselect(Simulator& sim, std::optional<uint64_t> selected) {
+    sim.SelectInstruction(selected.value_or(0), selected.has_value());
+}
+
+// Whether anything of the drawing or its captions is in an instruction's colour
+// (the wires fade with the clock, so a darker shade of one counts too).
+bool anythingColoured(const Simulator& sim) {
+    RecordingPainter painter;
+    sim.Draw(painter);
+    DrawStageCaptions(sim, painter);
+    const ColourTable& colours = sim.view().colours;
+    auto instructionColour = [&](const Colour& c) {
+        for (int k = 0; k < 5; ++k) {
+            const Colour& stage = colours[ColourKey(int(ColourKey::Stage1) + k)];
+            const float top = std::max({stage.r, stage.g, stage.b});
+            const float fade = top > 0 ? std::max({c.r, c.g, c.b}) / top : 0;
+            if (fade > 0.05f && std::abs(c.r - stage.r * fade) < 0.01f && std::abs(c.g - stage.g * fade) < 0.01f &&
+                std::abs(c.b - stage.b * fade) < 0.01f)
+                return true;
+        }
+        return false;
+    };
+    for (const RecordedShape& shape : painter.shapes) {
+        if (instructionColour(shape.colour) &&
+            (shape.kind == RecordedShape::Kind::Text || shape.kind == RecordedShape::Kind::Disc))
+            return true;
+        for (const PaintVertex& p : shape.points)
+            if (shape.kind != RecordedShape::Kind::Text && shape.kind != RecordedShape::Kind::Disc &&
+                instructionColour(p.colour))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The hint under the captions is there exactly when the single-instruction
+// highlight leaves the drawing without an instruction's colour that it would
+// have without the highlight, whatever is selected and however far the run has
+// gone; never with the highlight off, nor on the single-cycle layout.
+TEST(StageCaptions, HintShowsExactlyWhenTheHighlightLeavesNothingColoured) {
+    const std::optional<uint64_t> selections[] = {std::nullopt, 0u, 8u, 20u, 36u, 400u};
+    int dark = 0, lit = 0;
+    for (const char* name : DiagramExamples) {
+        for (LayoutKind kind : AllLayouts) {
+            for (bool highlight : {true, false}) {
+                for (const std::optional<uint64_t> selected : selections) {
+                    Simulator sim;
+                    sim.view().colours = ColourTable::FromSettings(Settings(Settings::FileName));
+                    sim.view().options.highlightSingleInstruction = highlight;
+                    loadExample(sim, name, kind);
+                    for (int step = 0; step <= 14; ++step) {
+                        SCOPED_TRACE(std::string(name) + " on " + layoutName(kind) + (highlight ? "" : ", all") +
+                                     ", selected " + (selected ? std::to_string(*selected) : "none") + ", step " +
+                                     std::to_string(step));
+                        if (step > 0) sim.Step();
+                        reselect(sim, selected);
+                        StageCaptions captions;
+                        ComputeStageCaptions(sim, captions);
+                        const bool coloured = anythingColoured(sim);
+                        bool colouredWithout = coloured;
+                        if (highlight) {
+                            ViewOverride all(sim.view());
+                            all->options.highlightSingleInstruction = false;
+                            colouredWithout = anythingColoured(sim);
+                        }
+                        // Dark because of the highlight, not because nothing is in the datapath.
+                        const bool darkened = !coloured && colouredWithout;
+                        ASSERT_EQ(captions.hint.length > 0, darkened) << captions.hint.text();
+                        ASSERT_EQ(HighlightLeavesNothingColoured(sim), darkened);
+                        (darkened ? dark : lit)++;
+                    }
+                }
+            }
+        }
+    }
+    // Both were met often.
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(lit, 100);
+}
+
+// In plain words: what is selected (or that nothing is) and what to do about it.
+TEST(StageCaptions, HintNamesTheSelectedInstructionAndWhatToDo) {
+    constexpr const char* Action =
+        " Select a coloured row in the instruction list, or untick Highlight single instruction in Edit > Options.";
+    struct Case {
+        std::optional<uint64_t> selected;
+        int steps;
+        std::string hint;
+    };
+    const Case table[] = {
+        {0u, 4, ""},  // still in write-back
+        {0u, 5, "Nothing is coloured: ADDI $1, $0, 10 (address 0) is not in the pipeline in this cycle."},
+        {32u, 3, "Nothing is coloured: SW $4, 4($0) (address 32) is not in the pipeline in this cycle."},
+        {36u, 3, "Nothing is coloured: address 36 holds no instruction."},
+        {36u, 9, "Nothing is coloured: address 36 holds no instruction."},  // fetched, but nothing is there
+        {std::nullopt, 2, "Nothing is coloured: no instruction is selected."},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(std::to_string(c.selected.value_or(999)) + " after " + std::to_string(c.steps));
+        Simulator sim;
+        loadExample(sim, "data-hazard", LayoutKind::Pipelined);
+        steps(sim, c.steps);
+        reselect(sim, c.selected);
+        StageCaptions captions;
+        ComputeStageCaptions(sim, captions);
+        EXPECT_EQ(captions.hint.text(), c.hint.empty() ? "" : c.hint + Action);
+    }
+}
+
+// The hint's line stands under the stage captions, between the two highest
+// wires of both pipelined layouts, and still fits with the longest instruction
+// text at the highest address.
+TEST(StageCaptions, HintLineFitsUnderTheCaptionsAndBetweenTheWires) {
+    for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        SCOPED_TRACE(layoutName(kind));
+        Simulator sim;
+        std::string text;
+        for (int i = 0; i < 512; ++i) text += "addi $31, $31, -32768\n";
+        loadProgram(sim, kind, text);
+        sim.SelectInstruction(2044, true);
+        StageCaptions captions;
+        ComputeStageCaptions(sim, captions);
+        ASSERT_NE(captions.hint.text().find("ADDI $31, $31, -32768 (address 2044)"), std::string_view::npos);
+        const CaptionBand band = HintBand(captions.hint);
+        EXPECT_GE(band.left, 0);
+        EXPECT_LE(band.right * CaptionPixelsPerUnitX, 1150);
+        for (int s = 0; s < 5; ++s) {
+            const Caption& c = captions.stages[size_t(s)];
+            EXPECT_LT(band.top, c.y - float(CaptionDescent) / CaptionPixelsPerUnitY) << c.text();
+        }
+        // No line of the drawing runs along the band; lines may only cross it.
+        RecordingPainter painter;
+        sim.Draw(painter);
+        for (const RecordedShape& shape : painter.shapes) {
+            if (shape.kind != RecordedShape::Kind::LineStrip && shape.kind != RecordedShape::Kind::LineLoop) continue;
+            for (size_t i = 1; i < shape.points.size(); ++i) {
+                const PaintVertex &a = shape.points[i - 1], &b = shape.points[i];
+                if (a.y != b.y || a.y < band.bottom || a.y > band.top) continue;
+                EXPECT_TRUE(std::max(a.x, b.x) < band.left || std::min(a.x, b.x) > band.right)
+                    << "a line along y " << a.y << " from x " << a.x << " to " << b.x;
+            }
+        }
+    }
+}
+
+// Only captions that show an instruction answer a click, each with its own.
+TEST(StageCaptions, AClickOnACaptionFindsItsInstruction) {
+    Simulator sim;
+    loadExample(sim, "branch-flush", LayoutKind::Pipelined);
+    steps(sim, 7);  // EX holds the bubble of a discarded instruction
+    StageCaptions captions;
+    ComputeStageCaptions(sim, captions);
+    for (int s = 0; s < 5; ++s) {
+        const Caption& c = captions.stages[size_t(s)];
+        SCOPED_TRACE(std::string(c.text()));
+        const double middleX = c.x + c.width / 2.0 / CaptionPixelsPerUnitX;
+        const double middleY = c.y + 3.0 / CaptionPixelsPerUnitY;
+        EXPECT_EQ(StageCaptionAt(captions, middleX, middleY), s);
+        EXPECT_EQ(StageCaptionAt(captions, c.x + (c.width + 4.0) / CaptionPixelsPerUnitX, middleY), -1)
+            << "just past its end";
+        EXPECT_EQ(StageCaptionAt(captions, middleX, middleY - 3.5), -1) << "under it, on the drawing";
+        EXPECT_EQ(c.names, !c.bubble);
+        if (c.names) {
+            EXPECT_EQ(c.address, sim.slotAddresses()[size_t((sim.ringIndex() - s + 5) % 5)]);
+        }
+    }
+    EXPECT_FALSE(captions.stages[2].names) << "EX: (bubble)";
+    EXPECT_EQ(StageCaptionAt(captions, captions.cycle.x + 1, captions.cycle.y + 0.5), -1) << "the cycle counter";
+
+    sim.SetLayout(LayoutKind::Simple);
+    steps(sim, 8);
+    ComputeStageCaptions(sim, captions);
+    const Caption& only = captions.stages[0];
+    EXPECT_TRUE(only.names);
+    EXPECT_EQ(only.address, 4u);
+    EXPECT_EQ(StageCaptionAt(captions, only.x + 2, only.y + 0.5), 0);
+}
+
+namespace {
+
+// The diagram a student gets by pressing Step `n` times, watched step by step.
+std::string singleStepDiagram(const char* name, LayoutKind kind, uint64_t n) {
+    Simulator sim;
+    loadExample(sim, name, kind);
+    PipelineDiagram diagram;
+    run(sim, diagram, int(n));
+    return DiagramText(diagram, sim);
+}
+
+// The Reset button: layout rebuilt, the program's data loaded again.
+void restart(Simulator& sim) {
+    sim.ResetLayout();
+    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+}
+
+}  // namespace
+
+// Set as the simulator's observer, the diagram keeps the whole run through Back
+// (a replay from the reset), Step instruction and Run to end: the same diagram,
+// row for row and cell for cell, as the same number of single steps.
+TEST(PipelineDiagram, HistoryThroughBackStepInstructionAndRunToEndIsThatOfSingleSteps) {
+    const char* const examples[] = {"branch-flush", "count-loop", "data-hazard", "load-use", "every-instruction"};
+    for (const char* name : examples) {
+        for (LayoutKind kind : AllLayouts) {
+            const bool simple = kind == LayoutKind::Simple;
+            SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
+            Simulator sim;
+            PipelineDiagram diagram;
+            sim.SetClockObserver(&diagram);
+            loadExample(sim, name, kind);
+            EXPECT_EQ(DiagramText(diagram, sim), singleStepDiagram(name, kind, 0));
+
+            // Back, twice, from well into the run.
+            const uint64_t into = simple ? 40 : 14;
+            steps(sim, int(into));
+            for (uint64_t back = 1; back <= 2; ++back) {
+                ReplaySteps(
+                    sim, [&] { restart(sim); }, sim.stepsSinceReset() - 1);
+                EXPECT_EQ(DiagramText(diagram, sim), singleStepDiagram(name, kind, into - back)) << "back " << back;
+            }
+
+            // Step instruction, from the reset.
+            restart(sim);
+            uint64_t taken = 0;
+            for (int i = 0; i < 6; ++i) taken += StepInstruction(sim);
+            EXPECT_EQ(taken, simple ? 42u : 6u);
+            EXPECT_EQ(DiagramText(diagram, sim), singleStepDiagram(name, kind, taken)) << "step instruction";
+
+            // Run to end, from there; the last rows are kept, not only what is in flight.
+            const RunResult end = RunToEnd(sim);
+            ASSERT_TRUE(end.finished);
+            EXPECT_EQ(DiagramText(diagram, sim), singleStepDiagram(name, kind, taken + end.steps)) << "run to end";
+            EXPECT_GE(diagram.rows().size(), 5u);
+            sim.SetClockObserver(nullptr);
+        }
+    }
+}
+
+// On a run that never ends the window keeps the latest cycles only: exactly the
+// tail of the whole diagram, its rows no more than the kept cycles hold; a line
+// says from which cycle on. Every layout, with a taken branch each time round.
+TEST(PipelineDiagram, BoundedWindowKeepsTheLatestCyclesAndSaysSo) {
+    const std::string forever = "ADDI $1, $1, 1\nBEQ $0, $0, -2\nADDI $2, $2, 1\nADDI $3, $3, 1\n";
+    for (LayoutKind kind : AllLayouts) {
+        SCOPED_TRACE(layoutName(kind));
+        const bool simple = kind == LayoutKind::Simple;
+        Simulator sim;
+        loadProgram(sim, kind, forever);
+        PipelineDiagram whole;
+        PipelineDiagram window(10);
+        sim.SetClockObserver(&window);
+        whole.Sync(sim);
+        const int total = simple ? 7 * 60 : 60;
+        for (int step = 1; step <= total; ++step) {
+            sim.Step();
+            whole.Sync(sim);
+            ASSERT_EQ(window.cycle(), whole.cycle());
+            const uint64_t first = whole.cycle() > 10 ? whole.cycle() - 9 : 1;
+            ASSERT_EQ(window.firstCycle(), first) << "step " << step;
+            ASSERT_LE(window.rows().size(), simple ? 10u : 14u) << "step " << step;
+            // The kept rows are the whole diagram's rows that reach a kept cycle.
+            const auto ended = std::count_if(whole.rows().begin(), whole.rows().end(), [&](const DiagramRow& r) {
+                return r.fetchCycle + (simple ? 0 : 4) < first;
+            });
+            ASSERT_EQ(window.droppedRows(), uint64_t(ended)) << "step " << step;
+            ASSERT_EQ(window.droppedRows() + window.rows().size(), whole.rows().size());
+            for (size_t r = 0; r < window.rows().size(); ++r) {
+                const DiagramRow& a = window.rows()[r];
+                const DiagramRow& b = whole.rows()[window.droppedRows() + r];
+                ASSERT_EQ(a.address, b.address);
+                ASSERT_EQ(a.fetchCycle, b.fetchCycle);
+                ASSERT_EQ(a.flushCycle, b.flushCycle);
+                for (uint64_t c = first; c <= whole.cycle(); ++c) {
+                    ASSERT_EQ(window.CellAt(r, c).stage, whole.CellAt(window.droppedRows() + r, c).stage);
+                    ASSERT_EQ(window.CellAt(r, c).mark, whole.CellAt(window.droppedRows() + r, c).mark);
+                }
+                EXPECT_EQ(window.CellAt(r, first - 1).stage, -1) << "nothing before the first kept cycle";
+            }
+            if (first == 1) {
+                EXPECT_EQ(DroppedCyclesNote(window), "");
+            }
+        }
+        EXPECT_EQ(DroppedCyclesNote(window), "Cycles before 52 are not kept (the last 10 are shown).");
+        const std::string text = DiagramText(window, sim);
+        EXPECT_EQ(text.substr(0, text.find('\n')).substr(text.find_first_of("0123456789"), 2), "52")
+            << "the text starts at the first kept cycle";
+        if (!simple) {
+            EXPECT_NE(flushedAddresses(window), std::set<uint64_t>{}) << "flush marks are kept";
+        }
+        sim.SetClockObserver(nullptr);
+    }
+
+    // The window's own size, with the numbers grouped.
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Pipelined, forever);
+    PipelineDiagram window(PipelineDiagram::WindowCycles);
+    sim.SetClockObserver(&window);
+    steps(sim, 3499);
+    EXPECT_EQ(window.cycle(), 3500u);
+    EXPECT_EQ(DroppedCyclesNote(window), "Cycles before 1,501 are not kept (the last 2,000 are shown).");
+    EXPECT_LE(window.rows().size(), 2004u);
+    sim.SetClockObserver(nullptr);
 }
