@@ -324,10 +324,16 @@ TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
     dup2(saved, 2);
     close(saved);
     fclose(sink);
+    // Under a window manager GTK may complain about the toolkit's own help frame being
+    // allocated before it is laid out; a program of a frame and the help controller
+    // alone does the same, so those lines are not ours. Anything else is.
     std::ifstream in(log);
-    std::stringstream printed;
-    printed << in.rdbuf();
-    EXPECT_EQ(printed.str(), "");
+    std::string printed, line;
+    while (std::getline(in, line))
+        if (!line.empty() && line.find("gtk_box_gadget_distribute") == std::string::npos &&
+            line.find("Negative content height") == std::string::npos)
+            printed += line + "\n";
+    EXPECT_EQ(printed, "");
 
     const wxAboutDialogInfo about = Frame().AboutInfo();
     EXPECT_EQ(about.GetName(), "Corvane");
