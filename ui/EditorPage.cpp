@@ -220,6 +220,8 @@ void MyFrame::ShowParseMessages() {
         list += wxString::FromUTF8(message) + "\n";
     }
     messagesText->AppendText(list);
+    const std::string cut = shownProgram.CutLinesNotice();
+    if (!cut.empty()) AddNotice(wxString::FromUTF8(cut));
     const wxString excess = ExcessLines(simulator->program());
     if (!excess.empty())
         AddNotice("The program has more than 128 lines: " + excess +
