@@ -122,6 +122,19 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         column->SetEditor(new wxGridCellTextEditor);
         dataGrid->SetColAttr(0, column);
     }
+    // wxGTK moves every child of the grid window when the grid scrolls, the hidden cell
+    // editor too, and GTK refuses to place a hidden widget (a Gtk-CRITICAL at each wheel
+    // notch): the editor's control goes once the edit is over and is made again for the next.
+    dataGrid->Bind(wxEVT_GRID_EDITOR_HIDDEN, [this](wxGridEvent& event) {
+        event.Skip();
+        const int row = event.GetRow(), col = event.GetCol();
+        CallAfter([this, row, col] {
+            if (dataGrid->IsCellEditControlEnabled()) return;
+            wxGridCellEditor* editor = dataGrid->GetCellEditor(row, col);
+            editor->Destroy();
+            editor->DecRef();
+        });
+    });
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
     for (int r = 0; r < DataRows; ++r) {

@@ -214,6 +214,46 @@ TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
     Pump(100);
 }
 
+// Editing a cell leaves its editor control behind, hidden: wheel notches over the
+// grid afterwards scroll it without a complaint from GTK.
+TEST_F(Editor, WheelOverTheGridAfterEditingACellIsQuiet) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    f.Raise();
+    Pump(200);
+    wxUIActionSimulator input;
+    wxGrid& grid = *f.dataTable();
+    grid.Scroll(0, 0);
+    const wxRect cell = grid.CellToRect(2, 0);
+    input.MouseMove(grid.GetGridWindow()->ClientToScreen(grid.CalcScrolledPosition(cell.GetPosition()) +
+                                                         wxPoint(cell.width / 2, cell.height / 2)));
+    Pump(50);
+    input.MouseClick();
+    Pump(100);
+    input.Text("42");
+    Pump(50);
+    input.Char(WXK_RETURN);
+    Pump(100);
+    ASSERT_EQ(grid.GetCellValue(2, 0), "42") << "the cell was edited";
+
+    int startX = 0, startY = 0;
+    grid.GetViewStart(&startX, &startY);
+    StandardErrorCapture errors;
+    for (const char* button : {"5", "5", "5", "4"}) {
+        ASSERT_EQ(std::system((std::string("xdotool click ") + button).c_str()), 0);
+        Pump(150);
+    }
+    int x = 0, y = 0;
+    grid.GetViewStart(&x, &y);
+    EXPECT_GT(y, startY) << "the wheel did not reach the grid";
+    EXPECT_EQ(errors.Text(), "");
+    grid.Scroll(0, 0);
+    book->SetSelection(0);
+    Pump(100);
+}
+
 TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EditCell(0, "-5");
     EditCell(3, "9");
