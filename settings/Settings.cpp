@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string_view>
+
+#include <sys/stat.h>
 
 #include "settings/AtomicFile.h"
 
@@ -174,8 +177,18 @@ void Skip(Tokenizer& tokens) {
 
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
+    // A folder opens as a stream but reads as empty: it must not pass for no file.
+    struct stat info {};
+    if (::stat(this->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        readProblem = std::strerror(EISDIR);
+        return;
+    }
+    errno = 0;
     std::ifstream in(this->path, std::ios::binary);
-    if (in.is_open()) Read(in);
+    if (in.is_open())
+        Read(in);
+    else if (errno != ENOENT)
+        readProblem = std::strerror(errno ? errno : EIO);
 }
 
 void Settings::ResetToDefaults() {
@@ -260,9 +273,9 @@ std::string Settings::Text() const {
     return text;
 }
 
-bool Settings::Save() const {
+bool Settings::Save(std::string* reason) const {
     // Replaced whole, so a crash or a full disk never leaves a truncated settings file.
-    return WriteFileAtomically(path, Text());
+    return WriteFileAtomically(path, Text(), reason);
 }
 
 Rgba Settings::GetColour(SettingId id) const { return Valid(id) ? colours[id] : Rgba{}; }

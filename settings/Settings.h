@@ -61,8 +61,13 @@ public:
     int GetInt(SettingId id) const;
     void SetInt(SettingId id, int value);
 
-    // Writes the whole file atomically; false when it could not be written.
-    bool Save() const;
+    // Writes the whole file atomically; false when it could not be written, with
+    // the system's reason when reason is given.
+    bool Save(std::string* reason = nullptr) const;
+    // Why the file could not be read at construction (the system's reason), or
+    // empty when it was read or did not exist.
+    const std::string& loadProblem() const { return readProblem; }
+    const std::string& filePath() const { return path; }
 
     // Back to the built-in defaults, then entries of the stream over them.
     void ResetToDefaults();
@@ -77,6 +82,7 @@ public:
 
 private:
     std::string path;
+    std::string readProblem;
     std::array<Rgba, setting::Last + 1> colours{};
     std::array<bool, setting::Last + 1> bools{};
     std::array<int, setting::Last + 1> ints{};

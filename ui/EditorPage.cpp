@@ -1,4 +1,5 @@
 // The editor page: program text, assembler messages and the initial-data grid.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -76,8 +77,8 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     pageSizer->Add(editorSplitter, 1, wxEXPAND | wxALL, 3);
     editorSplitter->SetMinimumPaneSize(20);
 
-    dataPane = new wxPanel(editorSplitter, wxID_ANY, wxDefaultPosition,
-                           wxSize(settingsStore.GetInt(setting::EditorSashPos), 300), paneStyle, "panel");
+    // The stored sash is applied, kept within the window, once the window has its size (ArrangePanes).
+    dataPane = new wxPanel(editorSplitter, wxID_ANY, wxDefaultPosition, wxSize(200, 300), paneStyle, "panel");
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     dataPane->SetSizer(leftSizer);
     dataPane->SetMinSize(wxSize(200, 300));
@@ -95,6 +96,8 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         buttons->Add(new wxButton(right, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                      1, wxEXPAND | wxALL, 0);
     rightSizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
+    // A sash as far right as it goes must leave Parse its width.
+    right->SetMinSize(wxSize(std::max(200, buttons->GetMinSize().x + 6), 300));
     rightSizer->Add(
         new wxStaticText(right, wxID_ANY, "Instructions:", wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
         wxEXPAND | wxALL, 3);
@@ -148,6 +151,10 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         new wxStaticText(dataPane, wxID_ANY, "Initial Memory Data:", wxDefaultPosition, wxDefaultSize, 0, "staticText"),
         0, wxEXPAND | wxALL, 3);
     leftSizer->Add(dataGrid, 2, wxEXPAND | wxALL, 3);
+    dataPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (sashesRestored) FitDataColumn(event.GetSize().x);
+    });
 
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Editor", false);
