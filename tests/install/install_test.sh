@@ -228,7 +228,7 @@ run_desktop() {
   wait_for_window '^Corvane$' 30 > /dev/null || { cat "$tmp/corvane.log"; fail "no Corvane window without a settings folder"; }
   local windows=0
   for _ in $(seq 100); do
-    windows="$(xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null | wc -l || true)"
+    windows="$(xdotool search --onlyvisible --pid "$pid" --name '^Corvane$' 2>/dev/null | wc -l || true)"
     [ "$windows" -ge 2 ] && break
     sleep 0.1
   done
