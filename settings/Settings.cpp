@@ -4,10 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "settings/AtomicFile.h"
+#include "settings/ReadFile.h"
 
 namespace {
 
@@ -174,8 +175,21 @@ void Skip(Tokenizer& tokens) {
 
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
-    std::ifstream in(this->path, std::ios::binary);
-    if (in.is_open()) Read(in);
+    std::string text, reason;
+    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
+    case FileRead::Done: {
+        std::istringstream in(std::move(text));
+        Read(in);
+        break;
+    }
+    case FileRead::Missing: break;  // a first start
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+        problem = "The settings file " + this->path + " could not be read (" + reason +
+                  "), so the default settings are used.";
+        break;
+    }
 }
 
 void Settings::ResetToDefaults() {

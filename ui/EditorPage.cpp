@@ -1,7 +1,6 @@
 // The editor page: program text, assembler messages and the initial-data grid.
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -306,7 +305,8 @@ void MyFrame::OnSave(wxCommandEvent&) {
 void MyFrame::SaveFile(const wxString& chosenPath) {
     wxString path = chosenPath;
     if (!path.EndsWith(".def")) path += ".def";
-    if (std::ifstream(path.fn_str()).is_open()) {
+    // Looked at, not opened: opening a pipe under that name would wait for a writer.
+    if (wxFileName::Exists(path)) {
         const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
         const int answer = askReplace
                                ? askReplace(text, "Warning")

@@ -140,7 +140,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         return true;
     }();
     const wxString installedData = InstalledDataFolder();
-    foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
+    const wxString book = HelpBookFile(wxGetCwd(), installedData);
+    foundHelpBook = UsableHelpBook(book) && help->AddBook(wxFileName(book), true);
     loadFolder = LoadFolderChoice(installedData);
     helpFolder = wxGetCwd();
 

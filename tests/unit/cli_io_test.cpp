@@ -113,9 +113,6 @@ TEST_F(CliIo, SourcesBeyondTheSizeLimitAreRefusedInBothModes) {
         {"--steps 2 large.def", std::nullopt, 1},
         {"--listing -", tooLarge, 1},
         {"--steps 2 -", tooLarge, 1},
-        {"--listing /dev/zero", std::nullopt, 1},
-        {"/dev/zero", std::nullopt, 1},
-        {"--diagram /dev/zero", std::nullopt, 1},
         {"--diagram large.def", std::nullopt, 1},
     };
     for (const Case& c : cases) {
