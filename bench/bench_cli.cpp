@@ -112,6 +112,7 @@ BENCHMARK(BM_DiagramPeakMemory)
     ->RangeMultiplier(10)
     ->Range(10000, 1000000)
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TracedStep)
     ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});

@@ -183,4 +183,19 @@ TEST_F(CliIo, ALongDataSectionIsListedWholeAndInOrder) {
     }
 }
 
+// An address space too small for the listing of a large source: the runner ends with a
+// message and status 1, not an abort. (A sanitizer's runtime cannot start in so little.)
+TEST_F(CliIo, RunningOutOfMemoryExitsOneWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    std::string text;
+    while (text.size() < MaxSourceBytes - 64) text += "lw $8, 4($9)\nadd $1, $2, $3\n";
+    dir.Write("large.def", text + "Data:\n");
+    const RunOutcome r = run("--listing large.def", {.environment = "prlimit --as=40000000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corvane-run: out of memory\n");
+    EXPECT_EQ(run("--listing large.def").status, 0) << "with memory enough it lists";
+}
+
 }  // namespace
