@@ -197,7 +197,8 @@ TEST(AtomicFileOddFiles, EachKindOfTargetIsWrittenOrRefusedWithoutHarm) {
          [](Scene&, const std::string& path) { EXPECT_TRUE(isKind(path, S_IFIFO)); }},
         {"standard output as a pipe, named as /dev/stdout names it",
          [](Scene& s) {
-             EXPECT_EQ(::pipe(s.fds), 0);
+             // Read without waiting, so a write that never came fails the test instead of hanging it.
+             EXPECT_EQ(::pipe2(s.fds, O_NONBLOCK), 0);
              return "/proc/self/fd/" + std::to_string(s.fds[1]);
          },
          nullptr, [](Scene& s, const std::string&) { EXPECT_EQ(s.readBack(), "new"); }},
