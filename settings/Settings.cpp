@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include <sys/stat.h>
 
 #include "settings/AtomicFile.h"
+#include "settings/ReadFile.h"
 
 namespace {
 
@@ -177,18 +177,22 @@ void Skip(Tokenizer& tokens) {
 
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
-    // A folder opens as a stream but reads as empty: it must not pass for no file.
-    struct stat info {};
-    if (::stat(this->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        readProblem = std::strerror(EISDIR);
-        return;
-    }
-    errno = 0;
-    std::ifstream in(this->path, std::ios::binary);
-    if (in.is_open())
+    std::string text, reason;
+    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
+    case FileRead::Done: {
+        std::istringstream in(std::move(text));
         Read(in);
-    else if (errno != ENOENT)
-        readProblem = std::strerror(errno ? errno : EIO);
+        break;
+    }
+    case FileRead::Missing: break;  // a first start
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+        readReason = reason;
+        problem = "The settings file " + this->path + " could not be read (" + reason +
+                  "), so the default settings are used.";
+        break;
+    }
 }
 
 void Settings::ResetToDefaults() {

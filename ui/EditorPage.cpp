@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -328,7 +327,8 @@ void MyFrame::OnSave(wxCommandEvent&) {
 void MyFrame::SaveFile(const wxString& chosenPath) {
     wxString path = chosenPath;
     if (!path.EndsWith(".def")) path += ".def";
-    if (std::ifstream(path.fn_str()).is_open()) {
+    // Looked at, not opened: opening a pipe under that name would wait for a writer.
+    if (wxFileName::Exists(path)) {
         const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
         const int answer = askReplace
                                ? askReplace(text, "Warning")

@@ -100,10 +100,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
     Settings& settings = settingsStore;
     BuildMenus();
-    if (!settings.loadProblem().empty())
+    if (!settings.loadReason().empty())
         TellSettingsProblem("The settings file " + SettingsFilePath() + " could not be read (" +
-                            wxString::FromUTF8(settings.loadProblem()) +
-                            "); Corvane starts with the default settings.");
+                            wxString::FromUTF8(settings.loadReason()) + "); Corvane starts with the default settings.");
     SaveSettings();
     view = ViewState::FromSettings(settings);
     AddLectureMenus();
@@ -145,7 +144,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         return true;
     }();
     const wxString installedData = InstalledDataFolder();
-    foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
+    const wxString book = HelpBookFile(wxGetCwd(), installedData);
+    foundHelpBook = UsableHelpBook(book) && help->AddBook(wxFileName(book), true);
     loadFolder = LoadFolderChoice(installedData);
     helpFolder = wxGetCwd();
 
