@@ -7,8 +7,6 @@
 #include <sstream>
 #include <string_view>
 
-#include <sys/stat.h>
-
 #include "settings/AtomicFile.h"
 #include "settings/ReadFile.h"
 
