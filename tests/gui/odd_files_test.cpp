@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "tests/gui/GuiWorld.h"
 #include "ui/InstalledFiles.h"
@@ -22,9 +23,14 @@ TEST(MainWindowOddFiles, StartsWhenItsFilesArePipesOrDevices) {
     fs::current_path(odd);
     auto* frame = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
     fs::current_path(home);
+    // The window names what it could not read in a message box; a modal one would wait for ever here.
+    std::vector<wxString> told;
+    frame->showMessage = [&told](const wxString& text) { told.push_back(text); };
     frame->Show();
     Pump(100);
     EXPECT_TRUE(frame->IsShown());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].Find("corvane.conf could not be read (it is not a regular file)"), wxNOT_FOUND) << told[0];
     EXPECT_FALSE(frame->helpBookFound());
     EXPECT_NE(frame->settings().loadReason().find("it is not a regular file"), std::string::npos)
         << frame->settings().loadReason();
