@@ -124,6 +124,7 @@ void Simulator::Step() {
 
 void Simulator::Draw(Painter& painter) const {
     const ViewState& view = *viewState;
+    painter.setTextScale(view.textScale);
     const DrawContext dc{painter,
                          view,
                          kinds,

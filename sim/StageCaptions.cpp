@@ -1,7 +1,9 @@
 #include "sim/StageCaptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "sim/Simulator.h"
 
@@ -39,9 +41,26 @@ void format(Caption& c, const char* pattern, Args... args) {
     c.length = n < 0 ? 0 : std::min(size_t(n), c.buffer.size() - 1);
 }
 
-void measure(Caption& c, size_t textOffset) {
-    c.width = CaptionTextWidth(c.text());
-    c.textStart = CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length)));
+void measure(Caption& c, size_t textOffset, double scale) {
+    c.width = int(std::ceil(CaptionTextWidth(c.text()) * scale));
+    c.textStart = int(std::ceil(CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length))) * scale));
+}
+
+// Pixel starts of captions on one line: each as near its anchor as it can be
+// without running into the one before or off the right edge. False when the
+// line cannot hold them (the first would then start left of the margin).
+bool placeOnLine(std::span<const int> anchors, std::span<const int> widths, std::span<int> starts) {
+    int end = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        starts[i] = i == 0 ? anchors[i] : std::max(anchors[i], end + GapPixels);
+        end = starts[i] + widths[i];
+    }
+    int limit = RightEdgePixels;
+    for (size_t i = starts.size(); i-- > 0;) {
+        starts[i] = std::min(starts[i], limit - widths[i]);
+        limit = starts[i] - GapPixels;
+    }
+    return starts.empty() || starts[0] >= int(LeftMargin * CaptionPixelsPerUnitX);
 }
 
 }  // namespace
@@ -61,11 +80,14 @@ uint64_t CurrentCycle(const Simulator& sim) {
 }
 
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
+    const double scale = sim.view().textScale;
+    // Larger text reaches higher: the top line comes down so it stays on the drawing.
+    const float topBaseline = TopBaseline - float((scale - 1) * CaptionAscent) / CaptionPixelsPerUnitY;
     format(out.cycle, "cycle %llu", static_cast<unsigned long long>(CurrentCycle(sim)));
     out.cycle.colour = ColourKey::Text;
     out.cycle.x = LeftMargin;
     out.cycle.y = BottomBaseline;
-    measure(out.cycle, 0);
+    measure(out.cycle, 0, scale);
 
     if (sim.layout() == LayoutKind::Simple) {
         out.count = 1;
@@ -78,14 +100,14 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.colour = text.empty() ? ColourKey::Text : ColourKey::Stage1;
         c.bubble = c.struck = false;
         c.x = LeftMargin;
-        c.y = TopBaseline;
-        measure(c, c.length - (text.empty() ? 16 : text.size()));
+        c.y = topBaseline;
+        measure(c, c.length - (text.empty() ? 16 : text.size()), scale);
         return;
     }
 
     out.count = 5;
     const Component* registers[4] = {sim.ifId(), sim.idEx(), sim.exMem(), sim.memWb()};
-    int previousEnd = 0;
+    std::array<int, 5> anchors{}, widths{}, starts{};
     for (int s = 0; s < 5; ++s) {
         Caption& c = out.stages[size_t(s)];
         const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
@@ -101,17 +123,27 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
-        measure(c, labelLength);
-
-        // Each caption starts just right of the register before its stage; one
-        // that would run off the drawing is pulled back from the right edge.
+        measure(c, labelLength, scale);
+        // Each caption belongs just right of the register before its stage.
         const Component* before = s > 0 ? registers[s - 1] : nullptr;
-        float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;
-        int startPixels = int(x * CaptionPixelsPerUnitX);
-        if (startPixels + c.width > RightEdgePixels)
-            startPixels = std::max(previousEnd + GapPixels, RightEdgePixels - c.width);
-        c.x = float(startPixels) / CaptionPixelsPerUnitX;
-        c.y = TopBaseline;
-        previousEnd = startPixels + c.width;
+        const float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;
+        anchors[size_t(s)] = int(x * CaptionPixelsPerUnitX);
+        widths[size_t(s)] = c.width;
+    }
+
+    // One line when it holds all five; else as many as fit on the first and the rest below.
+    size_t onFirst = 5;
+    while (!placeOnLine(std::span(anchors).first(onFirst), std::span(widths).first(onFirst),
+                        std::span(starts).first(onFirst)) &&
+           onFirst > 1)
+        --onFirst;
+    if (onFirst < 5)
+        placeOnLine(std::span(anchors).subspan(onFirst), std::span(widths).subspan(onFirst),
+                    std::span(starts).subspan(onFirst));
+    const float lineHeight = float(scale * (CaptionAscent + CaptionDescent + 2)) / CaptionPixelsPerUnitY;
+    for (size_t s = 0; s < 5; ++s) {
+        Caption& c = out.stages[s];
+        c.x = float(starts[s]) / CaptionPixelsPerUnitX;
+        c.y = s < onFirst ? topBaseline : topBaseline - lineHeight;
     }
 }

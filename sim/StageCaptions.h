@@ -24,7 +24,8 @@ struct Caption {
     ColourKey colour = ColourKey::Text;
     bool bubble = false;  // "(bubble)": flushed earlier, or nothing in the stage
     bool struck = false;  // discarded by the IF/ID reset in this cycle: drawn struck through
-    // Start of the text's baseline in world units, and pixel extents at the default scale.
+    // Start of the text's baseline in world units, and pixel extents at the default zoom and
+    // the view's text scale (an upper bound there: the larger sizes are drawn in a narrower font).
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
     int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
@@ -41,6 +42,8 @@ struct StageCaptions {
 // Fills out from the simulator's state; allocates nothing. Colours follow the
 // wires': with "Highlight single instruction" on a pipelined layout only the
 // selected instruction's caption is in its colour, the others in the text colour.
+// Stage captions never overlap: at larger text sizes they move apart, and when a
+// line cannot hold them all, the later ones go on a second line below.
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out);
 
 // Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle

@@ -2,6 +2,7 @@
 // against what the simulator itself does on the example programs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +334,57 @@ TEST(StageCaptions, LongestTextsFitInsideTheDrawingWithoutOverlapping) {
             EXPECT_GT(start, previousEnd) << s;
             EXPECT_LE(start + c.width, 1150) << s;
             previousEnd = start + c.width;
+        }
+    }
+}
+
+// At every text size the stage captions keep clear of each other and stay on the
+// drawing, even when the longest texts need a second line; each is as wide as its
+// text at that size.
+TEST(StageCaptions, LargerTextSizesNeitherOverlapNorLeaveTheDrawing) {
+    struct Case {
+        const char* line;
+        bool oneLine;  // all five side by side at every size
+    };
+    const Case cases[] = {{"add $1, $2, $3\n", true}, {"addi $31, $31, -32768\n", false}};
+    for (const Case& c : cases) {
+        for (double scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(scale));
+            ViewState view;
+            Simulator sim(view);
+            std::string text;
+            for (int i = 0; i < 5; ++i) text += c.line;
+            loadProgram(sim, LayoutKind::Forwarding, text);
+            steps(sim, 4);
+            view.textScale = scale;
+            StageCaptions captions;
+            ComputeStageCaptions(sim, captions);
+            struct Box {
+                int left, right, bottom, top;
+            };
+            std::vector<Box> boxes;
+            for (const Caption& caption : captions.stages) {
+                EXPECT_EQ(caption.width, int(std::ceil(CaptionTextWidth(caption.text()) * scale)));
+                const int x = int(caption.x * CaptionPixelsPerUnitX), y = int(caption.y * CaptionPixelsPerUnitY);
+                boxes.push_back(
+                    {x, x + caption.width, y - int(CaptionDescent * scale), y + int(CaptionAscent * scale)});
+            }
+            std::set<int> lines;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Box& b = boxes[i];
+                lines.insert(b.bottom);
+                EXPECT_GE(b.left, 0) << i;
+                EXPECT_LE(b.right, 1150) << i;
+                EXPECT_LE(b.top, 870) << i;
+                for (size_t j = 0; j < i; ++j) {
+                    const Box& o = boxes[j];
+                    const bool apart = b.left >= o.right || o.left >= b.right || b.bottom >= o.top || o.bottom >= b.top;
+                    EXPECT_TRUE(apart) << "captions " << j << " and " << i << " overlap";
+                }
+            }
+            if (c.oneLine || scale == 1.0) {
+                EXPECT_EQ(lines.size(), 1u);
+            }
         }
     }
 }
