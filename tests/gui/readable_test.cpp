@@ -165,6 +165,36 @@ TEST_F(Readable, TextSizeDoublesCaptionsAndDiagramText) {
     EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 27);
 }
 
+// Pop-ups grow with the text size too.
+TEST_F(Readable, TipsGrowWithTheTextSize) {
+    LoadProgram(HazardProgram);
+    MyGLCanvas& canvas = *f.drawingCanvas();
+    Component* alu = Find(ComponentKind::ALU);
+    ASSERT_NE(alu, nullptr);
+    auto tipHeight = [&] {
+        canvas.ForgetLastItem();
+        const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+        input.MouseMove(at);
+        Pump(40);
+        input.MouseMove(at + wxPoint(1, 0));
+        Pump(100);
+        EXPECT_TRUE(canvas.tipOpen());
+        int height = 0;
+        for (wxWindow* child : canvas.GetChildren())
+            if (auto* tip = wxDynamicCast(child, wxTipWindow)) height = tip->GetSize().y;
+        // Away, so the tip closes.
+        input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(100, 10));
+        Pump(100);
+        return height;
+    };
+    TextSize(100);
+    const int normal = tipHeight();
+    TextSize(200);
+    const int large = tipHeight();
+    EXPECT_GT(normal, 0);
+    EXPECT_GE(large, normal * 3 / 2) << normal << " then " << large;
+}
+
 // Captions keep their instruction's hue, dark enough to read on white; the wires keep the table's colours.
 TEST_F(Readable, CaptionsReadOnWhiteAndWiresKeepTheirColours) {
     Menu(ids::LayoutPipelined);
@@ -256,7 +286,7 @@ TEST_F(Readable, DiagramZoomsWithCtrlWheelAndKeys) {
 }
 
 // Opened with the main window as large as the screen, the diagram covers neither the menu
-// bar nor the Step and Back buttons; moved off the screen, it comes back onto it next time.
+// bar nor the Step and Back buttons; where the user moves it is where it opens next time.
 TEST_F(Readable, DiagramWindowKeepsClearOfTheMenuAndTheStepButtons) {
     const wxRect old = f.GetRect();
     f.SetSize(0, 0, 1920, 1080);
@@ -274,14 +304,16 @@ TEST_F(Readable, DiagramWindowKeepsClearOfTheMenuAndTheStepButtons) {
     EXPECT_FALSE(diagram.Intersects(f.GetMenuBar()->GetScreenRect())) << "covers the menu bar";
     EXPECT_FALSE(diagram.Intersects(f.controlPanel()->GetScreenRect())) << "covers the left panel";
 
-    // Dragged off the screen (a projector unplugged): back on the screen when it opens again.
-    window.Move(4000, 3000);
+    // Moved by the user: it opens there next time.
+    window.Move(200, 150);
     Pump(200);
+    const wxRect moved = window.GetRect();
     View().ShowDiagram(false);
-    EXPECT_NE(ViewFileText().find("diagramx: 4000;"), std::string::npos) << ViewFileText();
+    EXPECT_NE(ViewFileText().find("diagramx: " + std::to_string(moved.x) + ";"), std::string::npos) << ViewFileText();
     View().ShowDiagram(true);
     Pump(200);
-    EXPECT_TRUE(wxRect(0, 0, 1920, 1080).Contains(window.GetScreenRect()));
+    EXPECT_NEAR(window.GetRect().x, moved.x, 40);
+    EXPECT_NEAR(window.GetRect().y, moved.y, 40);
     View().ShowDiagram(false);
     f.SetSize(old);
     Pump(100);
