@@ -234,7 +234,7 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     CreateStatusBar();
     SetStatusText(
         "Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
-        "(EX): the bubble it leaves.  Ctrl + wheel or Ctrl + plus and minus: zoom.");
+        "(EX): the bubble it leaves.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
