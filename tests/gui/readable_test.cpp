@@ -171,20 +171,24 @@ TEST_F(Readable, TipsGrowWithTheTextSize) {
     MyGLCanvas& canvas = *f.drawingCanvas();
     Component* alu = Find(ComponentKind::ALU);
     ASSERT_NE(alu, nullptr);
-    auto tipHeight = [&] {
+    const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
+    auto openTip = [&] {
         canvas.ForgetLastItem();
-        const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
         input.MouseMove(at);
         Pump(40);
         input.MouseMove(at + wxPoint(1, 0));
         Pump(100);
         EXPECT_TRUE(canvas.tipOpen());
+    };
+    auto tipHeight = [&] {
+        openTip();
         int height = 0;
         for (wxWindow* child : canvas.GetChildren())
-            if (auto* tip = wxDynamicCast(child, wxTipWindow)) height = tip->GetSize().y;
-        // Away, so the tip closes.
+            if (auto* tip = wxDynamicCast(child, wxTipWindow); tip && tip->IsShown()) height = tip->GetSize().y;
+        // Away from the ALU: the tip closes.
         input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(100, 10));
         Pump(100);
+        EXPECT_FALSE(canvas.tipOpen());
         return height;
     };
     TextSize(100);
@@ -193,6 +197,14 @@ TEST_F(Readable, TipsGrowWithTheTextSize) {
     const int large = tipHeight();
     EXPECT_GT(normal, 0);
     EXPECT_GE(large, normal * 3 / 2) << normal << " then " << large;
+
+    // A click with the larger tip open still steps, once.
+    openTip();
+    const uint64_t steps = Sim().stepsSinceReset();
+    input.MouseClick();
+    Pump(150);
+    EXPECT_FALSE(canvas.tipOpen());
+    EXPECT_EQ(Sim().stepsSinceReset(), steps + 1);
 }
 
 // Captions keep their instruction's hue, dark enough to read on white; the wires keep the table's colours.
@@ -389,7 +401,7 @@ TEST(AutomaticZoom, FitsLargeWindowsUntilAZoomIsChosen) {
     Pump(400);
     EXPECT_EQ(canvas.viewZoom().zoom, 1.0) << "a small pane keeps 100 %";
 
-    // A chosen zoom stays whatever the window's size, and is what the next start uses.
+    // A chosen zoom stays whatever the window's size, and is written for the next start.
     second->SetSize(0, 0, 1900, 1060);
     Pump(400);
     wxCommandEvent zoomIn(wxEVT_MENU, ids::ZoomActual);
