@@ -272,6 +272,8 @@ void DiagramWindow::Rescale() {
     panel->SetScale(textScale, zoom / 100.0);
     // The line about dropped cycles is read with the grid, so it is as large as the grid's text.
     droppedNote->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
+    // GTK's own measure of the label lags behind a new font; its height comes from the font itself.
+    droppedNote->SetMinSize(wxSize(-1, droppedNote->GetCharHeight() + 2));
     Layout();
 }
 

@@ -19,7 +19,7 @@ inline constexpr int ViewCaptions = 6030;
 inline constexpr int ViewDiagram = 6031;
 inline constexpr int DiagramButton = 6032;
 // Layout > Text Size: 100 %, 150 %, 200 %, in the order of ViewSettings::TextPercents.
-inline constexpr int TextSizes[] = {6070, 6071, 6072};
+inline constexpr int TextSizes[] = {6060, 6061, 6062};
 }  // namespace ids
 
 class ViewControls : public wxEvtHandler {
