@@ -74,6 +74,11 @@ bool Program::ReadSource() {
     return true;
 }
 
+void Program::TakeSource(std::string text) {
+    programText = std::move(text);
+    scanner.SetSource(programText);
+}
+
 void Program::Next() {
     token = scanner.NextToken();
     if (token == TokenKind::Number) {

@@ -42,6 +42,8 @@ public:
     bool Assemble(const std::string& text);
     // The opened file becomes the program text and the scanner's source.
     bool ReadSource();
+    // The same with a text already read.
+    void TakeSource(std::string text);
 
     uint64_t WordAt(uint64_t address) const;
     const LineRecord& LineAt(uint64_t address) const;

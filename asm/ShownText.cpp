@@ -1,6 +1,7 @@
 #include "asm/ShownText.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -49,11 +50,32 @@ size_t SequenceLength(std::string_view s) {
     return 0;
 }
 
+// 1048576 as "1,048,576".
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ShownForm(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
+    }
+    const size_t whole = line.size();
+    if (whole > LongestShownLine) {
+        size_t end = LongestShownLine;
+        // Not inside a character: its first bytes alone would read U+FFFD.
+        for (int back = 0; back < 3 && end > 0 && ((unsigned char)line[end] & 0xC0) == 0x80; ++back) {
+            --end;
+        }
+        line = line.substr(0, end);
     }
     std::string out;
     out.reserve(line.size());
@@ -74,15 +96,59 @@ std::string ShownForm(std::string_view line) {
             ++i;
         }
     }
+    if (whole > line.size()) {
+        out += " \u2026 [cut: " + Grouped(whole) + " bytes in all]";
+    }
     return out;
 }
 
+void ShownText::Clear() {
+    originals.clear();
+    linesShown = 0;
+    cutLines.clear();
+}
+
 std::string ShownText::Show(std::string_view line) {
+    ++linesShown;
     std::string shown = ShownForm(line);
     if (shown != line) {
         originals[shown].emplace_back(line);
     }
+    const size_t length = line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0);
+    if (length > LongestShownLine) {
+        cutLines.emplace_back(linesShown, length);
+    }
     return shown;
+}
+
+std::string ShownText::CutLinesNotice() const {
+    if (cutLines.empty()) {
+        return {};
+    }
+    constexpr size_t Named = 10;
+    std::string text;
+    if (cutLines.size() == 1) {
+        text = "Line " + Grouped(cutLines[0].first) + " holds " + Grouped(cutLines[0].second) +
+               " bytes, more than the " + Grouped(LongestShownLine) + " the editor shows of a line";
+    } else {
+        text = "Lines ";
+        const size_t named = cutLines.size() > Named ? Named - 1 : cutLines.size();
+        for (size_t i = 0; i < named; ++i) {
+            text += (i == 0 ? "" : i + 1 == cutLines.size() ? " and " : ", ") + Grouped(cutLines[i].first);
+        }
+        if (named < cutLines.size()) {
+            text += " and " + Grouped(cutLines.size() - named) + " more";
+        }
+        text += " hold more than the " + Grouped(LongestShownLine) + " bytes the editor shows of a line";
+    }
+    if (cutLines.size() == 1) {
+        return text +
+               ": it is shown cut, ending in \u201c\u2026 [cut: \u2026 bytes in all]\u201d. Left as it is, "
+               "it is parsed and saved whole; edited, it keeps only what is shown.";
+    }
+    return text +
+           ": they are shown cut, ending in \u201c\u2026 [cut: \u2026 bytes in all]\u201d. Left as they are, "
+           "they are parsed and saved whole; an edited one keeps only what is shown.";
 }
 
 std::string ShownText::Restore(std::string_view shown) const {

@@ -1,8 +1,11 @@
 // The runner's outputs: a traced step with every wire, and the listing of a large source.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "asm/Program.h"
@@ -71,8 +74,46 @@ void BM_Listing(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0) * 2);
 }
 
+// corvane-run --diagram --json over range(0) steps of the busy loop, run as its own process
+// with its output going to /dev/null. Reports the process's peak resident memory, which stays
+// flat however long the run when rows are written and forgotten as they finish.
+void BM_DiagramPeakMemory(benchmark::State& state) {
+    char path[] = "/tmp/corvane-bench-XXXXXX";
+    const int fd = ::mkstemp(path);
+    const std::string program = std::string(BusyLoop) + "Data:\n9, 5\n";
+    if (fd < 0 || ::write(fd, program.data(), program.size()) != ssize_t(program.size())) {
+        state.SkipWithError("cannot write the program");
+        return;
+    }
+    ::close(fd);
+    const std::string steps = std::to_string(state.range(0));
+    rusage usage{};
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::execl(CORVANE_RUN_PATH, "corvane-run", "--diagram", "--json", "--layout", "forwarding", "--steps",
+                    steps.c_str(), path, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("corvane-run failed");
+    }
+    ::unlink(path);
+    state.counters["peak_rss_kib"] = double(usage.ru_maxrss);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_DiagramPeakMemory)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TracedStep)
     ->ArgsProduct({{int(LayoutKind::Simple), int(LayoutKind::Pipelined), int(LayoutKind::Forwarding)}, {0, 1}});
 BENCHMARK(BM_TraceLine)

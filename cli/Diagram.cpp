@@ -1,6 +1,8 @@
 #include "cli/Diagram.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,8 +10,10 @@
 #include "cli/Input.h"
 #include "cli/JsonWriter.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
+#include "sim/StageCaptions.h"
 
 namespace {
 
@@ -37,77 +41,202 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
              return std::string();
          }},
         LayoutRule(options.layout),
-        {"--steps", true,
-         [&](const std::string* v) -> std::string {
-             const auto n = v ? ParseCount(*v) : std::nullopt;
-             if (!n) return "--steps needs a whole number from 0 to 999999999999";
-             options.steps = *n;
-             return "";
-         }},
+        StepsRule(options.steps),
     };
-    if (std::string problem = ReadCommandLine(argc, argv, rules, false, options.file); !problem.empty()) return problem;
+    if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (!options.json && options.steps > MaxTextSteps)
-        return "a text diagram shows at most " + std::to_string(MaxTextSteps) + " steps (--json has no limit)";
+        return "a text diagram shows at most " + std::to_string(MaxTextSteps) + " steps (--json shows up to " +
+               std::to_string(MaxSteps) + ")";
     return "";
+}
+
+// Runs the steps and hands each row to take (with its index in diagram.rows()) once its
+// cells can no longer change, the rows still running at the end last. The diagram keeps
+// only the last few cycles, more than a row spans, so every row is taken before it is dropped.
+template <class Take>
+void forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
+    constexpr uint64_t KeptCycles = 8;
+    PipelineDiagram diagram(KeptCycles);
+    diagram.Sync(sim);
+    uint64_t taken = 0;  // rows handed over since the reset
+    auto takeUpTo = [&](uint64_t end) {
+        for (; taken < end; ++taken)
+            if (!take(diagram, size_t(taken - diagram.droppedRows()))) return false;
+        return true;
+    };
+    for (uint64_t step = 0; step < steps; ++step) {
+        sim.Step();
+        diagram.Sync(sim);
+        if (!takeUpTo(diagram.droppedRows() + diagram.RowsIn(diagram.cycle()).first)) return;
+    }
+    takeUpTo(diagram.droppedRows() + diagram.rows().size());
+}
+
+// Keys in alphabetical order, as the diagram has always listed them. Row texts are the
+// assembler's own ASCII, so escaping them as Latin-1 changes nothing.
+template <class Writer>
+void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simulator& sim) {
+    const bool simple = diagram.layout() == LayoutKind::Simple;
+    const DiagramRow& row = diagram.rows()[r];
+    json.BeginObject();
+    json.Key("address");
+    json.Number(row.address);
+    json.Key("cells");
+    json.BeginArray();
+    for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
+        const DiagramCell cell = diagram.CellAt(r, c);
+        if (cell.stage < 0) break;
+        json.BeginObject();
+        if (!simple && cell.mark == CellMark::Bubble) {
+            json.Key("bubble");
+            json.Bool(true);
+        }
+        json.Key("cycle");
+        json.Number(c);
+        if (simple) {
+            json.Key("passes");
+            json.Number(cell.passes);
+        } else {
+            if (cell.mark == CellMark::Flushed) {
+                json.Key("flushed");
+                json.Bool(true);
+            }
+            json.Key("stage");
+            json.Text(StageName(cell.stage));
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("colour");
+    json.Text("stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1));
+    json.Key("text");
+    json.Text(RowText(row, sim));
+    json.EndObject();
+}
+
+template <class Writer>
+void putHead(Writer& json, uint64_t cycles, LayoutKind layout) {
+    json.BeginObject();
+    json.Key("cycles");
+    json.Number(cycles);
+    json.Key("layout");
+    json.Text(LayoutName(layout));
+    json.Key("rows");
+    json.BeginArray();
+}
+
+bool writeJson(Simulator& sim, uint64_t steps, Output& out) {
+    // Room for the fixed parts of a row (at most five cells), as JsonWriter asks.
+    constexpr size_t RowRoom = 1536;
+    JsonWriter head(out.Room(RowRoom), JsonLayout::Compact);
+    putHead(head, CycleAfterSteps(sim.layout(), steps), sim.layout());
+    out.Commit(head.end());
+    JsonPlace place = head.place();
+    bool written = out.FlushIfFull();
+    forEachFinishedRow(sim, steps, [&](const PipelineDiagram& diagram, size_t r) {
+        const size_t textBytes = sim.LineAt(diagram.rows()[r].address).text.size();
+        JsonWriter row(out.Room(RowRoom + JsonWriter::StringRoom(textBytes)), JsonLayout::Compact, place);
+        putRow(row, diagram, r, sim);
+        out.Commit(row.end());
+        place = row.place();
+        return written = out.FlushIfFull();
+    });
+    JsonWriter end(out.Room(8), JsonLayout::Compact, place);
+    end.EndArray();
+    end.EndObject();
+    out.Commit(end.end());
+    return written && out.Write("\n");
+}
+
+bool writeText(Simulator& sim, uint64_t steps, Output& out) {
+    const LayoutKind layout = sim.layout();
+    size_t instructionWidth = 0;
+    forEachFinishedRow(sim, steps, [&](const PipelineDiagram& diagram, size_t r) {
+        instructionWidth = std::max(instructionWidth, RowText(diagram.rows()[r], sim).size());
+        return true;
+    });
+    const DiagramTextColumns columns(instructionWidth, CycleAfterSteps(layout, steps));
+    sim.SetLayout(layout);
+    StartProgram(sim);
+
+    std::string line = DiagramTextHeader(columns);
+    char buffer[32];
+    auto pad = [&line](size_t n) { line.append(n, ' '); };
+    auto cellText = [&](const DiagramCell& cell) -> std::string {
+        if (cell.stage < 0) return "";
+        if (layout == LayoutKind::Simple) {
+            std::snprintf(buffer, sizeof buffer, "%d/%d", cell.passes, PassesPerInstruction);
+            return buffer;
+        }
+        const std::string name = StageName(cell.stage);
+        if (cell.mark == CellMark::Flushed) return name + "*";
+        if (cell.mark == CellMark::Bubble) return "(" + name + ")";
+        return name;
+    };
+    auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        line += "\n";
+        const bool written = out.Write(line);
+        line.clear();
+        return written;
+    };
+    bool written = endLine();
+    forEachFinishedRow(sim, steps, [&](const PipelineDiagram& diagram, size_t r) {
+        const DiagramRow& row = diagram.rows()[r];
+        std::snprintf(buffer, sizeof buffer, "%6llu  ", static_cast<unsigned long long>(row.address));
+        line += buffer;
+        const std::string text = RowText(row, sim);
+        line += text;
+        pad(columns.instruction - text.size() + 2);
+        // Up to the row's last cell, so a line ends where its stages do.
+        for (uint64_t c = 1; c <= diagram.cycle(); ++c) {
+            const DiagramCell cell = diagram.CellAt(r, c);
+            if (c >= row.fetchCycle && cell.stage < 0) break;
+            const std::string shown = cellText(cell);
+            line += shown;
+            pad(columns.cell - std::min(shown.size(), columns.cell));
+        }
+        return written = endLine();
+    });
+    if (layout == LayoutKind::Simple)
+        line += "n/7: passes of the instruction done (one step is one pass)";
+    else
+        line += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble";
+    return endLine() && written;
 }
 
 }  // namespace
 
-// Keys in alphabetical order, as the diagram has always listed them. Row texts are the
-// assembler's own ASCII, so escaping them as Latin-1 changes nothing.
+DiagramTextColumns::DiagramTextColumns(size_t widestText, uint64_t lastCycle)
+    : instruction(std::max<size_t>(11, widestText)),
+      cell(std::max<size_t>(6, std::to_string(lastCycle).size() + 1)),
+      cycles(lastCycle) {}
+
+std::string DiagramTextHeader(const DiagramTextColumns& columns) {
+    std::string line = "  addr  instruction";
+    line.append(columns.instruction - 11 + 2, ' ');
+    char buffer[32];
+    for (uint64_t c = 1; c <= columns.cycles; ++c) {
+        std::snprintf(buffer, sizeof buffer, "%-*llu", int(columns.cell), static_cast<unsigned long long>(c));
+        line += buffer;
+    }
+    return line;
+}
+
 std::string DiagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
     JsonText json(JsonLayout::Compact);
-    json.BeginObject();
-    json.Key("cycles");
-    json.Number(diagram.cycle());
-    json.Key("layout");
-    json.Text(LayoutName(diagram.layout()));
-    json.Key("rows");
-    json.BeginArray();
-    const bool simple = diagram.layout() == LayoutKind::Simple;
-    for (size_t r = 0; r < diagram.rows().size(); ++r) {
-        const DiagramRow& row = diagram.rows()[r];
-        json.BeginObject();
-        json.Key("address");
-        json.Number(row.address);
-        json.Key("cells");
-        json.BeginArray();
-        for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
-            const DiagramCell cell = diagram.CellAt(r, c);
-            if (cell.stage < 0) break;
-            json.BeginObject();
-            if (!simple && cell.mark == CellMark::Bubble) {
-                json.Key("bubble");
-                json.Bool(true);
-            }
-            json.Key("cycle");
-            json.Number(c);
-            if (simple) {
-                json.Key("passes");
-                json.Number(cell.passes);
-            } else {
-                if (cell.mark == CellMark::Flushed) {
-                    json.Key("flushed");
-                    json.Bool(true);
-                }
-                json.Key("stage");
-                json.Text(StageName(cell.stage));
-            }
-            json.EndObject();
-        }
-        json.EndArray();
-        json.Key("colour");
-        json.Text("stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1));
-        json.Key("text");
-        json.Text(RowText(row, sim));
-        json.EndObject();
-    }
+    putHead(json, diagram.cycle(), diagram.layout());
+    for (size_t r = 0; r < diagram.rows().size(); ++r) putRow(json, diagram, r, sim);
     json.EndArray();
     json.EndObject();
     return json.Take();
 }
 
-int RunDiagram(int argc, char** argv) {
+bool WriteDiagram(Simulator& sim, uint64_t steps, bool json, Output& out) {
+    return json ? writeJson(sim, steps, out) : writeText(sim, steps, out);
+}
+
+int RunDiagram(int argc, char** argv, Output& out) {
     DiagramOptions options;
     const std::string problem = parseOptions(argc, argv, options);
     if (!problem.empty()) {
@@ -116,17 +245,6 @@ int RunDiagram(int argc, char** argv) {
     }
     Simulator sim;
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
-
-    PipelineDiagram diagram;
-    diagram.Sync(sim);
-    for (uint64_t step = 0; step < options.steps; ++step) {
-        sim.Step();
-        diagram.Sync(sim);
-    }
-    if (options.json)
-        std::cout << DiagramJson(diagram, sim) << "\n";
-    else
-        std::cout << DiagramText(diagram, sim);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!WriteDiagram(sim, options.steps, options.json, out) || !out.Flush()) return ReportOutputFailure(out);
+    return 0;
 }

@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "asm/Scanner.h"
+#include "asm/Sizes.h"
+#include "settings/ReadFile.h"
 #include "sim/Simulator.h"
 
 std::string InputName(const std::string& path) {
@@ -16,38 +18,24 @@ std::string InputName(const std::string& path) {
 }
 
 bool ReadSourceInput(const std::string& path, std::string& text, std::string& problem) {
-    const bool fromStdin = path == "-";
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = "cannot read " + InputName(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    // One byte past the limit tells a source that is too large from one that fits exactly.
-    text.resize(MaxSourceBytes + 1);
-    size_t used = 0;
-    int error = 0;
-    while (used < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        used += size_t(n);
-    }
-    if (!fromStdin) ::close(fd);
-    text.resize(used);
-    if (error != 0) {
-        problem = "cannot read " + InputName(path) + ": " + std::strerror(error);
-        return false;
-    }
-    if (used > MaxSourceBytes) {
+    std::string reason;
+    const FileRead read = path == "-" ? ReadOpenFile(STDIN_FILENO, ProgramFileLimit, text, reason)
+                                      : ReadRegularFile(path, ProgramFileLimit, text, reason);
+    switch (read) {
+    case FileRead::Done: return true;
+    case FileRead::TooLarge:
         problem = InputName(path) + " is larger than " + std::to_string(MaxSourceBytes) +
                   " bytes, the most a program source may hold";
         return false;
+    case FileRead::NotRegular:
+        // A pipe or a device given by name could keep the runner waiting or reading for ever.
+        problem = "cannot read " + InputName(path) + ": " + reason + " (- reads standard input)";
+        return false;
+    case FileRead::Missing:
+    case FileRead::Failed: break;
     }
-    return true;
+    problem = "cannot read " + InputName(path) + ": " + reason;
+    return false;
 }
 
 HeldSource::~HeldSource() {
@@ -82,6 +70,10 @@ bool HeldSource::Hold(const std::string& path, std::string& problem) {
     return true;
 }
 
+void StartProgram(Simulator& sim) {
+    for (uint64_t i = 0; i < DataWords; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+}
+
 int LoadProgramToRun(Simulator& sim, const std::string& path, LayoutKind layout) {
     HeldSource source;
     if (std::string unreadable; !source.Hold(path, unreadable)) {
@@ -91,7 +83,7 @@ int LoadProgramToRun(Simulator& sim, const std::string& path, LayoutKind layout)
     sim.LoadDefinition(source.path());
     sim.AssembleProgram("");
     sim.SetLayout(layout);
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+    StartProgram(sim);
     if (!sim.assembled()) {
         const int count = sim.program().ErrorCount();
         for (int n = 0; n < count; ++n) std::cerr << sim.ErrorMessage(n) << "\n";

@@ -7,9 +7,9 @@
 
 class Simulator;
 
-// Reads path ("-" is standard input) into text. Reads at most MaxSourceBytes + 1 bytes,
-// so a device like /dev/zero costs no more than a large file. False with a one-line
-// message in problem ("cannot read 'x': reason", or that the source is too large).
+// Reads path ("-" is standard input) into text: a regular file, or standard input read to
+// at most MaxSourceBytes + 1 bytes. False with a one-line message in problem ("cannot read
+// 'x': reason", or that the source is too large).
 bool ReadSourceInput(const std::string& path, std::string& text, std::string& problem);
 
 // The name the runner's messages use for path.
@@ -33,6 +33,9 @@ private:
     int fd = -1;
     std::string heldPath;
 };
+
+// Puts the program's initial data in the data memory, as a run starts after SetLayout.
+void StartProgram(Simulator& sim);
 
 // Loads the program in path (a file, or "-" for standard input) into sim on the layout,
 // with its initial data. 0 when it is ready to run; 1 after saying on standard error why

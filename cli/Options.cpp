@@ -53,6 +53,17 @@ OptionRule LayoutRule(LayoutKind& layout) {
             }};
 }
 
+OptionRule StepsRule(uint64_t& steps) {
+    return {"--steps", true, [&steps](const std::string* v) -> std::string {
+                if (!v) return "--steps needs a value";
+                const auto n = ParseCount(*v);
+                if (!n || *n > MaxSteps)
+                    return "--steps needs a whole number from 0 to " + std::to_string(MaxSteps) + ", not '" + *v + "'";
+                steps = *n;
+                return "";
+            }};
+}
+
 const char* LayoutName(LayoutKind kind) {
     switch (kind) {
     case LayoutKind::Pipelined: return "pipelined";

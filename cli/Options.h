@@ -32,3 +32,9 @@ const char* LayoutName(LayoutKind kind);
 
 // A whole number of at most 12 digits.
 std::optional<uint64_t> ParseCount(const std::string& text);
+
+// The most clock steps a run may take, far beyond any lesson.
+inline constexpr uint64_t MaxSteps = 100'000'000;
+
+// --steps N, as every mode takes it: a whole number from 0 to MaxSteps.
+OptionRule StepsRule(uint64_t& steps);

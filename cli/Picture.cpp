@@ -1,14 +1,28 @@
 #include "cli/Picture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 
+#include "cli/Output.h"
 #include "settings/AtomicFile.h"
 #include "settings/Settings.h"
 #include "sim/Simulator.h"
 
-int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request) {
+bool IsStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    struct stat named {
+    }, output{};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
+}
+
+int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request, Output& out) {
     ViewState& view = simulator.view();
-    const ViewState settings = ViewState::FromSettings(Settings(Settings::FileName));
+    const Settings stored(Settings::FileName);
+    if (!stored.loadProblem().empty()) std::cerr << "corvane-run: " << stored.loadProblem() << "\n";
+    const ViewState settings = ViewState::FromSettings(stored);
     view.colours = settings.colours;
     view.options = settings.options;
     if (request.all) view.options.highlightSingleInstruction = false;
@@ -20,6 +34,7 @@ int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request) {
         std::cerr << "corvane-run: cannot draw the picture: " << error << "\n";
         return 1;
     }
+    if (IsStandardOutput(request.path)) return out.Write(bytes) && out.Flush() ? 0 : ReportOutputFailure(out);
     std::string reason;
     if (!WriteFileAtomically(request.path, bytes, &reason)) {
         std::cerr << "corvane-run: cannot write '" << request.path << "': " << reason << "\n";

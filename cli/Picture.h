@@ -6,6 +6,7 @@
 
 #include "picture/Picture.h"
 
+class Output;
 class Simulator;
 
 struct PictureRequest {
@@ -19,8 +20,13 @@ struct PictureRequest {
     bool all = false;
 };
 
+// Whether the picture's path names standard output: "-", or a name for the file standard
+// output goes to (/dev/stdout).
+bool IsStandardOutput(const std::string& path);
+
 // Takes the colours and display options of the settings file in the working folder
-// (built-in defaults without one) into the simulator's view state, applies the
-// selection, draws and writes the file atomically. Returns the exit status
+// (built-in defaults without one, saying why on standard error when it cannot be read)
+// into the simulator's view state, applies the selection, draws and writes the file
+// atomically, or to out when the path names standard output. Returns the exit status
 // (0, or 1 with a message on standard error).
-int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request);
+int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request, Output& out);

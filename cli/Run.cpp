@@ -66,14 +66,7 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
     };
     const std::vector<OptionRule> rules{
         LayoutRule(options.layout),
-        {"--steps", true,
-         [&](const std::string* v) -> std::string {
-             if (!v) return "--steps needs a value";
-             const auto n = ParseCount(*v);
-             if (!n) return "--steps needs a whole number from 0 to 999999999999, not '" + *v + "'";
-             options.steps = *n;
-             return "";
-         }},
+        StepsRule(options.steps),
         pictureRule("--png", PictureFormat::Png),
         pictureRule("--svg", PictureFormat::Svg),
         pictureRule("--pdf", PictureFormat::Pdf),
@@ -118,6 +111,18 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
     return "";
 }
 
+// Why address is not one --select takes, or an empty string.
+std::string selectProblem(const Simulator& sim, uint64_t address) {
+    const auto& lines = sim.program().Lines();
+    if (address % 4 == 0 && lines.count(address)) return "";
+    const std::string given = ", not " + std::to_string(address);
+    if (lines.empty()) return "--select needs an instruction, and the program has none";
+    const uint64_t last = lines.rbegin()->first;
+    if (last == 0) return "--select needs the address of the program's only instruction, 0" + given;
+    return "--select needs the address of one of the program's instructions, a multiple of 4 from 0 to " +
+           std::to_string(last) + given;
+}
+
 }  // namespace
 
 int RunDatapath(int argc, char** argv, Output& out) {
@@ -131,6 +136,17 @@ int RunDatapath(int argc, char** argv, Output& out) {
     ViewState view;
     Simulator sim(view);
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
+    if (options.select) {
+        if (const std::string wrong = selectProblem(sim, options.request.selectAddress); !wrong.empty()) {
+            std::cerr << "corvane-run: " << wrong << "\n";
+            return 1;
+        }
+    }
+    // The picture is the output then; the state would only spoil it.
+    if (options.picture && IsStandardOutput(options.request.path)) {
+        for (uint64_t step = 1; step <= options.steps; ++step) sim.Step();
+        return WriteDatapathPicture(sim, options.request, out);
+    }
 
     const StateWriter writer(sim, options.wires);
     if (options.trace) writer.Append(out, 0);
@@ -143,7 +159,7 @@ int RunDatapath(int argc, char** argv, Output& out) {
     }
     if (!options.trace) writer.Append(out, options.steps);
     if (!out.Flush()) return ReportOutputFailure(out);
-    if (options.picture && WriteDatapathPicture(sim, options.request) != 0) return 1;
+    if (options.picture && WriteDatapathPicture(sim, options.request, out) != 0) return 1;
     // Anything the drawing printed.
     return out.Flush() ? 0 : ReportOutputFailure(out);
 }

@@ -1,11 +1,15 @@
 // corvane-run: the command-line runner over the core library.
 #include <unistd.h>
 
+#include <exception>
+#include <iostream>
+#include <new>
 #include <string>
 
 #include "asm/Scanner.h"
 #include "cli/Diagram.h"
 #include "cli/Listing.h"
+#include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Run.h"
 
@@ -25,8 +29,10 @@ std::string UsageText() {
            "      --png, --svg or --pdf PICTURE also writes the datapath as drawn after the steps,\n"
            "      1150 x 870 times S (default 1), with the colours and display options of\n"
            "      corvane.conf in the working folder (defaults without one). No display is needed.\n"
-           "      With single-instruction highlighting on, the instruction at ADDRESS (default 0)\n"
-           "      is coloured where it stands after the steps; --all colours every instruction.\n"
+           "      PICTURE - (or /dev/stdout) writes the picture to standard output instead of the state.\n"
+           "      With single-instruction highlighting on, the instruction at ADDRESS (default 0,\n"
+           "      the address of one of the program's instructions) is coloured where it stands\n"
+           "      after the steps; --all colours every instruction.\n"
            "      Exit status: 0 with the state; 2 when the program has assembly errors (the\n"
            "      messages go to standard error and no state is printed).\n"
            "  corvane-run --diagram [--layout simple|pipelined|forwarding] [--steps N] [--json] FILE\n"
@@ -37,17 +43,15 @@ std::string UsageText() {
            "  corvane-run --help\n"
            "      Show this text.\n"
            "\n"
-           "FILE may hold at most " +
-           std::to_string(MaxSourceBytes) +
-           " bytes. Every mode exits 1 with a message on\n"
+           "FILE is a regular file or - for standard input, and may hold at most " +
+           std::to_string(MaxSourceBytes) + " bytes.\nN is at most " + std::to_string(MaxSteps) +
+           " (1000 for the text diagram). Every mode exits 1 with a message on\n"
            "standard error for a bad command line, a FILE that cannot be read or is too large,\n"
            "a picture that cannot be drawn, or output that cannot be written (the message\n"
            "names the system's reason, such as a full disk).\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     const CoutTo coutToOut(out);
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -58,11 +62,21 @@ int main(int argc, char** argv) {
         return RunListing(argc, argv, out);
     }
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--diagram") {
-            // The diagram prints through std::cout, which goes to out.
-            const int status = RunDiagram(argc, argv);
-            return out.Flush() ? status : ReportOutputFailure(out);
-        }
+        if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     // Every other command line belongs to the datapath runner (cli/Run.h).
     return RunDatapath(argc, argv, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory runs out only for a machine already short of it; say so rather than abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "corvane-run: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "corvane-run: " << e.what() << "\n";
+    }
+    return 1;
 }

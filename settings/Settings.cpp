@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "settings/AtomicFile.h"
+#include "settings/ReadFile.h"
 
 namespace {
 
@@ -174,8 +177,22 @@ void Skip(Tokenizer& tokens) {
 
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
-    std::ifstream in(this->path, std::ios::binary);
-    if (in.is_open()) Read(in);
+    std::string text, reason;
+    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
+    case FileRead::Done: {
+        std::istringstream in(std::move(text));
+        Read(in);
+        break;
+    }
+    case FileRead::Missing: break;  // a first start
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+        readReason = reason;
+        problem = "The settings file " + this->path + " could not be read (" + reason +
+                  "), so the default settings are used.";
+        break;
+    }
 }
 
 void Settings::ResetToDefaults() {
@@ -260,9 +277,9 @@ std::string Settings::Text() const {
     return text;
 }
 
-bool Settings::Save() const {
+bool Settings::Save(std::string* reason) const {
     // Replaced whole, so a crash or a full disk never leaves a truncated settings file.
-    return WriteFileAtomically(path, Text());
+    return WriteFileAtomically(path, Text(), reason);
 }
 
 Rgba Settings::GetColour(SettingId id) const { return Valid(id) ? colours[id] : Rgba{}; }

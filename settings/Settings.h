@@ -51,8 +51,13 @@ public:
     static constexpr const char* FileName = "corvane.conf";
 
     // A store on a path (the window's is FileName in the working folder, owned by the
-    // main frame). Reads the file when it exists, over the defaults.
+    // main frame). Reads the file when it exists, over the defaults; a file that is not a
+    // regular one or holds more than SettingsFileLimit (64 KiB) leaves the defaults.
     explicit Settings(std::string path);
+
+    // Why the file could not be read, as a sentence to show; empty when it was read or
+    // did not exist.
+    const std::string& loadProblem() const { return problem; }
 
     Rgba GetColour(SettingId id) const;
     void SetColour(SettingId id, Rgba colour);
@@ -61,8 +66,13 @@ public:
     int GetInt(SettingId id) const;
     void SetInt(SettingId id, int value);
 
-    // Writes the whole file atomically; false when it could not be written.
-    bool Save() const;
+    // Writes the whole file atomically; false when it could not be written, with
+    // the system's reason when reason is given.
+    bool Save(std::string* reason = nullptr) const;
+    // The reason alone (the system's, or why the file was not taken), for a front end
+    // that names the file its own way.
+    const std::string& loadReason() const { return readReason; }
+    const std::string& filePath() const { return path; }
 
     // Back to the built-in defaults, then entries of the stream over them.
     void ResetToDefaults();
@@ -77,6 +87,7 @@ public:
 
 private:
     std::string path;
+    std::string problem, readReason;
     std::array<Rgba, setting::Last + 1> colours{};
     std::array<bool, setting::Last + 1> bools{};
     std::array<int, setting::Last + 1> ints{};

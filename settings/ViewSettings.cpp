@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "settings/AtomicFile.h"
+#include "settings/ReadFile.h"
 
 namespace {
 
@@ -53,8 +54,21 @@ int nearestTextPercent(int percent) {
 }  // namespace
 
 ViewSettings::ViewSettings(std::string path) : path(std::move(path)) {
-    std::ifstream in(this->path, std::ios::binary);
-    if (in) Read(in);
+    std::string text, reason;
+    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
+    case FileRead::Done: {
+        std::istringstream in(std::move(text));
+        Read(in);
+        break;
+    }
+    case FileRead::Missing: break;  // a first start
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+        problem = "The view settings file " + this->path + " could not be read (" + reason +
+                  "), so the default view settings are used.";
+        break;
+    }
 }
 
 // One linear pass over "key: value;" entries, keys case-insensitive; an entry that

@@ -11,8 +11,11 @@ class ViewSettings {
 public:
     static constexpr const char* FileName = "corvane-view.conf";
 
-    // Reads the file at path when it exists.
+    // Reads the file at path when it exists; a file that is not a regular one or holds more
+    // than SettingsFileLimit (64 KiB) leaves the defaults.
     explicit ViewSettings(std::string path = FileName);
+    // Why the file could not be read, as a sentence to show; empty when it was read or did not exist.
+    const std::string& loadProblem() const { return problem; }
 
     bool showCaptions = true;
     bool showDiagram = false;
@@ -51,4 +54,5 @@ public:
 
 private:
     std::string path;
+    std::string problem;
 };

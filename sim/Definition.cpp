@@ -1,15 +1,13 @@
 // Moving a program between the editor text, the data memory, the assembler and definition files.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "asm/Sizes.h"
 #include "settings/AtomicFile.h"
+#include "settings/ReadFile.h"
 #include "sim/Simulator.h"
+
+static_assert(ProgramFileLimit.bytes == MaxSourceBytes);
 
 namespace {
 
@@ -25,22 +23,6 @@ std::string withoutDataWord(const std::string& text) {
     }
     out.append(text, from, std::string::npos);
     return out;
-}
-
-// Why path cannot be loaded, or empty. Only a regular file is read: a device
-// or a pipe may never end.
-std::string loadProblem(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (uint64_t(st.st_size) > MaxSourceBytes)
-        return "it holds " + std::to_string(uint64_t(st.st_size)) + " bytes, more than the " +
-               std::to_string(MaxSourceBytes) + " a program may have";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::strerror(errno);
-    std::fclose(file);
-    return "";
 }
 
 }  // namespace
@@ -76,18 +58,21 @@ bool Simulator::SaveDefinition(const std::string& path, std::string* reason) con
 }
 
 bool Simulator::LoadDefinition(const std::string& path, std::string* reason) {
-    // A file that cannot be loaded leaves the program as it was.
-    const std::string problem = loadProblem(path);
-    if (!problem.empty()) {
+    // Read whole before anything is replaced: a file that cannot be read, or fails
+    // part way through, leaves the program as it was.
+    std::string text, problem;
+    if (ReadRegularFile(path, ProgramFileLimit, text, problem) != FileRead::Done) {
         std::cout << "File Error" << std::endl;
         if (reason) *reason = problem;
         return false;
     }
-    programStore.reset();
-    scanner.reset();
-    scanner = std::make_unique<Scanner>(path);
-    programStore = std::make_unique<Program>(*scanner);
-    parsed = scanner->FileGood() && programStore->ReadSource();
+    auto newScanner = std::make_unique<Scanner>();
+    auto newProgram = std::make_unique<Program>(*newScanner);
+    parsed = !text.empty();
+    if (parsed) newProgram->TakeSource(std::move(text));
+    // The old program refers to the old scanner, so it goes first.
+    programStore = std::move(newProgram);
+    scanner = std::move(newScanner);
     LoadProgram();
     return true;
 }

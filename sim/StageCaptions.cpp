@@ -163,9 +163,10 @@ CaptionBand HintBand(const Caption& hint, double scale) {
             hint.y + (CaptionAscent + 0.25f) * s / CaptionPixelsPerUnitY};
 }
 
-uint64_t CurrentCycle(const Simulator& sim) {
-    const uint64_t steps = sim.stepsSinceReset();
-    return (sim.layout() == LayoutKind::Simple ? steps / PassesPerInstruction : steps) + 1;
+uint64_t CurrentCycle(const Simulator& sim) { return CycleAfterSteps(sim.layout(), sim.stepsSinceReset()); }
+
+uint64_t CycleAfterSteps(LayoutKind layout, uint64_t steps) {
+    return (layout == LayoutKind::Simple ? steps / PassesPerInstruction : steps) + 1;
 }
 
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {

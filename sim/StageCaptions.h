@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/Types.h"
 #include "view/Colour.h"
 
 class Simulator;
@@ -79,6 +80,8 @@ CaptionBand HintBand(const Caption& hint, double scale = 1.0);
 // Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle
 // is one instruction (seven steps).
 uint64_t CurrentCycle(const Simulator& sim);
+// The cycle after that many steps since a reset on the layout.
+uint64_t CycleAfterSteps(LayoutKind layout, uint64_t steps);
 
 // Width in pixels of text in the drawing's bitmap font (GLUT Helvetica 10).
 int CaptionTextWidth(std::string_view text);

@@ -1,7 +1,7 @@
 // The editor page: program text, assembler messages and the initial-data grid.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -76,8 +76,8 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     pageSizer->Add(editorSplitter, 1, wxEXPAND | wxALL, 3);
     editorSplitter->SetMinimumPaneSize(20);
 
-    dataPane = new wxPanel(editorSplitter, wxID_ANY, wxDefaultPosition,
-                           wxSize(settingsStore.GetInt(setting::EditorSashPos), 300), paneStyle, "panel");
+    // The stored sash is applied, kept within the window, once the window has its size (ArrangePanes).
+    dataPane = new wxPanel(editorSplitter, wxID_ANY, wxDefaultPosition, wxSize(200, 300), paneStyle, "panel");
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     dataPane->SetSizer(leftSizer);
     dataPane->SetMinSize(wxSize(200, 300));
@@ -95,6 +95,8 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         buttons->Add(new wxButton(right, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                      1, wxEXPAND | wxALL, 0);
     rightSizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
+    // A sash as far right as it goes must leave Parse its width.
+    right->SetMinSize(wxSize(std::max(200, buttons->GetMinSize().x + 6), 300));
     rightSizer->Add(
         new wxStaticText(right, wxID_ANY, "Instructions:", wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
         wxEXPAND | wxALL, 3);
@@ -122,6 +124,19 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         column->SetEditor(new wxGridCellTextEditor);
         dataGrid->SetColAttr(0, column);
     }
+    // wxGTK moves every child of the grid window when the grid scrolls, the hidden cell
+    // editor too, and GTK refuses to place a hidden widget (a Gtk-CRITICAL at each wheel
+    // notch): the editor's control goes once the edit is over and is made again for the next.
+    dataGrid->Bind(wxEVT_GRID_EDITOR_HIDDEN, [this](wxGridEvent& event) {
+        event.Skip();
+        const int row = event.GetRow(), col = event.GetCol();
+        CallAfter([this, row, col] {
+            if (dataGrid->IsCellEditControlEnabled()) return;
+            wxGridCellEditor* editor = dataGrid->GetCellEditor(row, col);
+            editor->Destroy();
+            editor->DecRef();
+        });
+    });
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
     for (int r = 0; r < DataRows; ++r) {
@@ -135,6 +150,10 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
         new wxStaticText(dataPane, wxID_ANY, "Initial Memory Data:", wxDefaultPosition, wxDefaultSize, 0, "staticText"),
         0, wxEXPAND | wxALL, 3);
     leftSizer->Add(dataGrid, 2, wxEXPAND | wxALL, 3);
+    dataPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (sashesRestored) FitDataColumn(event.GetSize().x);
+    });
 
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Editor", false);
@@ -220,6 +239,8 @@ void MyFrame::ShowParseMessages() {
         list += wxString::FromUTF8(message) + "\n";
     }
     messagesText->AppendText(list);
+    const std::string cut = shownProgram.CutLinesNotice();
+    if (!cut.empty()) AddNotice(wxString::FromUTF8(cut));
     const wxString excess = ExcessLines(simulator->program());
     if (!excess.empty())
         AddNotice("The program has more than 128 lines: " + excess +
@@ -306,7 +327,8 @@ void MyFrame::OnSave(wxCommandEvent&) {
 void MyFrame::SaveFile(const wxString& chosenPath) {
     wxString path = chosenPath;
     if (!path.EndsWith(".def")) path += ".def";
-    if (std::ifstream(path.fn_str()).is_open()) {
+    // Looked at, not opened: opening a pipe under that name would wait for a writer.
+    if (wxFileName::Exists(path)) {
         const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
         const int answer = askReplace
                                ? askReplace(text, "Warning")

@@ -43,5 +43,5 @@ void MyFrame::OnOptions(wxCommandEvent&) {
             ArrangePanes();
         }
     }
-    settingsStore.Save();
+    SaveSettings();
 }

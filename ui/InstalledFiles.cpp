@@ -5,6 +5,8 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "settings/ReadFile.h"
+
 #ifndef CORVANE_DATA_FROM_BIN
 #define CORVANE_DATA_FROM_BIN "../share/corvane"
 #endif
@@ -16,11 +18,16 @@ wxString InstalledDataFolder() {
     return folder.DirExists() ? folder.GetPath() : wxString();
 }
 
+bool UsableHelpBook(const wxString& path) {
+    std::string reason;
+    return CheckRegularFile(std::string(path.fn_str()), {size_t(64) << 20, "a help book"}, reason) == FileRead::Done;
+}
+
 wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFolder) {
     const wxString name = "Corvane.htb";
-    if (wxFileName(workingFolder, name).FileExists() || installedFolder.empty()) return name;
+    if (UsableHelpBook(wxFileName(workingFolder, name).GetFullPath()) || installedFolder.empty()) return name;
     const wxFileName installed(installedFolder, name);
-    return installed.FileExists() ? installed.GetFullPath() : name;
+    return UsableHelpBook(installed.GetFullPath()) ? installed.GetFullPath() : name;
 }
 
 wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder) {

@@ -14,6 +14,10 @@ wxString InstalledDataFolder();
 // holds one or nothing is installed, otherwise the installed book.
 wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFolder);
 
+// Whether the help viewer may open path: a regular file of at most 64 MiB, so a pipe
+// or a device under the book's name cannot keep the window from starting.
+bool UsableHelpBook(const wxString& path);
+
 // The folder the first Load dialog opens in: the installed examples when the
 // working folder holds no .def file; empty means the working folder.
 wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder);

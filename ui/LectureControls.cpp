@@ -354,7 +354,9 @@ void MyFrame::KeepViewOptions() {
 }
 
 bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
-    const wxString extension = wxFileName(path).GetExt().Lower();
+    // What follows the name's last dot: to wxFileName ".png" is a hidden file without an extension.
+    const wxString name = wxFileName(path).GetFullName();
+    const wxString extension = name.Contains(".") ? name.AfterLast('.').Lower() : wxString();
     if (extension == "svg" || extension == "pdf") {
         // Drawings for slides: the whole datapath at its own size, whatever the zoom.
         std::string bytes, why;

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,11 @@ bool MyApp::OnInit() {
     frame->Maximize(true);
     SetTopWindow(frame);
     frame->AfterShow();
+    // The desktop launcher could not make or enter the settings folder and started
+    // Corvane in a temporary one; it says why here, where a user started from a menu sees it.
+    if (const char* problem = std::getenv("CORVANE_FOLDER_PROBLEM"); problem && *problem)
+        frame->TellSettingsProblem("Corvane could not use its settings folder (" + wxString::FromUTF8(problem).Trim() +
+                                   "). It was started in the temporary folder " + wxGetCwd() +
+                                   " instead, where settings are kept only until the computer restarts.");
     return true;
 }

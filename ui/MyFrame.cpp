@@ -17,6 +17,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/tokenzr.h>
 
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
@@ -99,7 +100,10 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
     Settings& settings = settingsStore;
     BuildMenus();
-    settings.Save();
+    if (!settings.loadReason().empty())
+        TellSettingsProblem("The settings file " + SettingsFilePath() + " could not be read (" +
+                            wxString::FromUTF8(settings.loadReason()) + "); Corvane starts with the default settings.");
+    SaveSettings();
     view = ViewState::FromSettings(settings);
     AddLectureMenus();
 
@@ -140,7 +144,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         return true;
     }();
     const wxString installedData = InstalledDataFolder();
-    foundHelpBook = help->AddBook(wxFileName(HelpBookFile(wxGetCwd(), installedData)), true);
+    const wxString book = HelpBookFile(wxGetCwd(), installedData);
+    foundHelpBook = UsableHelpBook(book) && help->AddBook(wxFileName(book), true);
     loadFolder = LoadFolderChoice(installedData);
     helpFolder = wxGetCwd();
 
@@ -224,6 +229,40 @@ void MyFrame::BuildMenus() {
     helpMenu->Append(ids::About, "&About...", "", wxITEM_NORMAL);
 }
 
+void MyFrame::SaveSettings() {
+    std::string reason;
+    if (settingsStore.Save(&reason)) {
+        settingsSaveFailing = false;
+        return;
+    }
+    // Once, not at every sash move or menu choice that saves again.
+    if (settingsSaveFailing) return;
+    settingsSaveFailing = true;
+    TellSettingsProblem("The settings could not be saved to " + SettingsFilePath() + ": " + wxString::FromUTF8(reason) +
+                        ". Changes to them last only until Corvane is closed.");
+}
+
+wxString MyFrame::SettingsFilePath() const {
+    wxFileName name(wxString::FromUTF8(settingsStore.filePath()));
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+void MyFrame::TellSettingsProblem(const wxString& text) {
+    // Problems found while the frame is built wait for its messages box and for a shown
+    // window, and go into one message box together.
+    const bool first = untoldProblems.empty();
+    untoldProblems += (first ? "" : "\n\n") + text;
+    if (!first) return;
+    CallAfter([this] {
+        const wxString text = untoldProblems;
+        untoldProblems.clear();
+        wxStringTokenizer paragraphs(text, "\n", wxTOKEN_STRTOK);
+        while (paragraphs.HasMoreTokens()) AddNotice(paragraphs.GetNextToken());
+        if (showMessage) showMessage(text);
+    });
+}
+
 void MyFrame::AfterShow() {
     shownOnce = true;
     if (!settingsStore.GetBool(setting::ShowLeftPanel) && simulatorSplitter->IsSplit())
@@ -240,7 +279,7 @@ void MyFrame::ChangeLayout(LayoutKind kind) {
     settings.SetBool(setting::ShowSimpleLayout, kind == LayoutKind::Simple);
     settings.SetBool(setting::ShowPipelineLayout, kind == LayoutKind::Pipelined);
     settings.SetBool(setting::ShowForwardingLayout, kind == LayoutKind::Forwarding);
-    settings.Save();
+    SaveSettings();
     SyncInitialData(false);
     canvas->Render();
     RefreshLists(false);
@@ -262,7 +301,7 @@ void MyFrame::ChangeFormat(NumberFormat format) {
     settings.SetBool(setting::BinaryFormat, format == NumberFormat::Binary);
     settings.SetBool(setting::DecimalFormat, format == NumberFormat::Decimal);
     settings.SetBool(setting::HexadecimalFormat, format == NumberFormat::Hexadecimal);
-    settings.Save();
+    SaveSettings();
     RefreshLists(true);
     ArrangePanes();
 }

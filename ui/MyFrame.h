@@ -166,6 +166,9 @@ public:
     bool initialised() const { return shownOnce; }
     // Puts the sashes where the settings say, as at start.
     void RestorePanes();
+    // Tells the user of a problem with the settings file or its folder: a line under the
+    // parse report, and one message box for all the problems told before it shows.
+    void TellSettingsProblem(const wxString& text);
 
 private:
     Settings settingsStore{Settings::FileName};
@@ -209,6 +212,18 @@ private:
     bool ParseEditorText();
     // A line under the parse report, set apart by an empty line.
     void AddNotice(const wxString& notice);
+    // A stored sash position (it may come from a wider screen or a corrupt file) kept on
+    // the screen with both panes at their minimum widths; the splitter keeps it within
+    // its own width once the frame has its final size.
+    static int SashWithin(const wxSplitterWindow& splitter, const wxWindow& left, const wxWindow& right, int position);
+    // The list and grid columns for a left pane of this width.
+    void FitListColumns(int paneWidth);
+    void FitDataColumn(int paneWidth);
+    // Writes the settings file; the first of a run of failed writes is told with the system's reason.
+    void SaveSettings();
+    bool settingsSaveFailing = false;
+    wxString SettingsFilePath() const;
+    wxString untoldProblems;
 
     // Made with the page and kept for the frame's life: a rebuild replaces its
     // components, never the simulator, so the canvas and the diagram may hold it.

@@ -76,7 +76,14 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     drawingPane->SetSizer(drawingSizer);
 
     simulatorSplitter->SetMinimumPaneSize(20);
-    simulatorSplitter->SplitVertically(leftPanel, drawingPane, settings.GetInt(setting::SimulatorSashPos));
+    simulatorSplitter->SplitVertically(
+        leftPanel, drawingPane,
+        SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos)));
+    // The splitter settles on its width after the sash was placed: the columns follow the pane.
+    leftPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (sashesRestored) FitListColumns(event.GetSize().x);
+    });
 
     auto* pageSizer = new wxBoxSizer(wxHORIZONTAL);
     pageSizer->Add(simulatorSplitter, 1, wxEXPAND | wxALL, 0);
@@ -153,25 +160,40 @@ void MyFrame::ArrangePanes() {
         if (editorSashDragged) settings.SetInt(setting::EditorSashPos, e);
         if (simulatorSashDragged) settings.SetInt(setting::SimulatorSashPos, s);
         simulatorSashDragged = editorSashDragged = false;
-        settings.Save();
+        SaveSettings();
     } else {
-        s = settings.GetInt(setting::SimulatorSashPos);
-        e = settings.GetInt(setting::EditorSashPos);
+        s = SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos));
+        e = SashWithin(*editorSplitter, *editorSplitter->GetWindow1(), *editorSplitter->GetWindow2(),
+                       settings.GetInt(setting::EditorSashPos));
         simulatorSplitter->SetSashPosition(s, true);
         editorSplitter->SetSashPosition(e, true);
     }
+    FitListColumns(s);
+    FitDataColumn(e);
+    sashesRestored = true;
+}
+
+void MyFrame::FitListColumns(int paneWidth) {
     for (MyDatalist* list : lists) {
         if (!list) continue;
         list->SetColumnWidth(0, 45);
-        list->SetColumnWidth(1, s - list->GetColumnWidth(0) - 30);
+        list->SetColumnWidth(1, std::max(paneWidth - list->GetColumnWidth(0) - 30, 20));
     }
-    if (dataGrid) {
-        // A small stored sash (the file may say anything) must not ask for a negative width.
-        dataGrid->SetColSize(0,
-                             std::max(e - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
-        dataGrid->ForceRefresh();
-    }
-    sashesRestored = true;
+}
+
+void MyFrame::FitDataColumn(int paneWidth) {
+    if (!dataGrid) return;
+    // A small stored sash (the file may say anything) must not ask for a negative width.
+    dataGrid->SetColSize(
+        0, std::max(paneWidth - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
+    dataGrid->ForceRefresh();
+}
+
+int MyFrame::SashWithin(const wxSplitterWindow& splitter, const wxWindow& left, const wxWindow& right, int position) {
+    // The splitter's own width is not final until the window manager has sized the frame
+    // (maximised); it keeps the panes' minimum widths itself once it is.
+    const int high = wxGetDisplaySize().x - splitter.GetSashSize() - right.GetMinSize().x;
+    return std::max(left.GetMinSize().x, std::min(position, high));
 }
 
 void MyFrame::RestorePanes() {
@@ -187,11 +209,13 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
             settings.SetBool(setting::ShowLeftPanel, false);
         }
     } else if (show || toggle) {
-        simulatorSplitter->SplitVertically(leftPanel, drawingPane, settings.GetInt(setting::SimulatorSashPos));
+        simulatorSplitter->SplitVertically(
+            leftPanel, drawingPane,
+            SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos)));
         settings.SetBool(setting::ShowLeftPanel, true);
     }
     ArrangePanes();
-    settings.Save();
+    SaveSettings();
 }
 
 void MyFrame::StepOnce() {

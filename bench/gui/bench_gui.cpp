@@ -1,5 +1,6 @@
 // The real window under a display: the cost of one clock step as the user
-// sees it (step, list refresh, redraw) and of start-up to the first paint.
+// sees it (step, list refresh, redraw), of start-up to the first paint, and of
+// loading a program with a long line and showing it again.
 // With --screenshots DIR [--width PIXELS] it instead writes a picture of the window in each
 // layout, a program loaded and a few steps taken (the README's pictures).
 #include <GL/freeglut.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include "sim/Simulator.h"
@@ -117,6 +120,56 @@ BENCHMARK(ForwardingPart)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Lets the toolkit finish what it has queued: GTK lays text out from idle handlers.
+void Settle() {
+    for (int i = 0; i < 3; ++i) wxTheApp->Yield(true);
+}
+
+// A program file of `lines` lines of `bytes` bytes each after a NOP (the file within
+// the 1 MiB limit): Load as the button does it (tab 0), or the Editor tab shown and
+// left again once loaded (tab 1).
+void LongLines(benchmark::State& state) {
+    MyFrame& frame = *shared;
+    auto* notebook = dynamic_cast<wxNotebook*>(frame.FindWindow("notebook"));
+    const std::string path = "long-lines.def";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "NOP\n";
+        for (int64_t i = 0; i < state.range(2); ++i)
+            out << "lw " << std::string(size_t(state.range(1)) - 3, 'x') << "\n";
+        out << "ADD $1, $2, $3\nData:\n";
+    }
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            frame.LoadFile(path);
+            Settle();
+        } else {
+            state.PauseTiming();
+            frame.LoadFile(path);
+            Settle();
+            state.ResumeTiming();
+            notebook->SetSelection(1);
+            Settle();
+            notebook->SetSelection(0);
+            Settle();
+        }
+    }
+    frame.programEditor()->Clear();
+    std::filesystem::remove(path);
+}
+BENCHMARK(LongLines)
+    ->ArgNames({"tab", "bytes", "lines"})
+    ->Args({0, 100, 1})
+    ->Args({0, 64 << 10, 1})
+    ->Args({0, 1000000, 1})
+    ->Args({0, 4096, 255})
+    ->Args({0, 20, 40000})
+    ->Args({1, 100, 1})
+    ->Args({1, 1000000, 1})
+    ->Args({1, 4096, 255})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void StartUpToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,9 +1,11 @@
 // Hosts the real main window in this process: a bare wx application, the
 // frame built as the program builds it, then the GoogleTest suite.
 #include <GL/freeglut.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,31 @@ Picture Capture() {
     picture.width = canvas.clientWidth();
     picture.height = canvas.clientHeight();
     return picture;
+}
+
+StandardErrorCapture::StandardErrorCapture()
+    : path((fs::temp_directory_path() / ("corvane-stderr-" + std::to_string(getpid()))).string()) {
+    std::fflush(stderr);
+    saved = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 2);
+    ::close(file);
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+std::string StandardErrorCapture::Text() const {
+    std::fflush(stderr);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 Component* Find(ComponentKind kind, const std::string& label) {

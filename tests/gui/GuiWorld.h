@@ -59,6 +59,21 @@ struct Picture {
 };
 Picture Capture();
 
+// What the process writes to its standard error (GTK's warnings among it) while
+// this lives; the stream is the terminal's again when it goes.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    std::string Text() const;
+
+private:
+    int saved = -1;
+    std::string path;
+};
+
 // The first component of the current layout with this type code (and label, when given).
 // By type code, so a main control is found in every layout.
 Component* Find(ComponentKind kind, const std::string& label = "");

@@ -31,6 +31,19 @@ void StepUntil(const std::function<bool()>& done, int limit = 16) {
 
 Pixel AsPixel(Rgba c) { return {c.r, c.g, c.b}; }
 
+// Hovers over a component's middle with the real pointer until its tip is open.
+bool OpenTipOver(const Component& c) {
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
+    wxUIActionSimulator input;
+    canvas.ForgetLastItem();
+    const wxPoint at = canvas.ModelToScreen(int(c.x) + c.boxWidth() / 2, int(c.y) + c.boxHeight() / 2);
+    input.MouseMove(at);
+    Pump(40);
+    input.MouseMove(at + wxPoint(1, 0));
+    Pump(80);
+    return canvas.tipOpen();
+}
+
 }  // namespace
 
 TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
@@ -223,16 +236,7 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
     Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     wxUIActionSimulator input;
-    // Hovers over the ALU with the real pointer until its tip is open.
-    auto openTip = [&] {
-        canvas.ForgetLastItem();
-        const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
-        input.MouseMove(at);
-        Pump(40);
-        input.MouseMove(at + wxPoint(1, 0));
-        Pump(80);
-        ASSERT_TRUE(canvas.tipOpen()) << "no tip opened over the ALU";
-    };
+    auto openTip = [&] { ASSERT_TRUE(OpenTipOver(*alu)) << "no tip opened over the ALU"; };
 
     struct Case {
         int button;
@@ -264,14 +268,7 @@ TEST(Tips, CtrlWheelZoomsWhileATipIsOpen) {
     Pump(100);
     Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
-    wxUIActionSimulator input;
-    canvas.ForgetLastItem();
-    const wxPoint at = canvas.ModelToScreen(int(alu->x) + alu->boxWidth() / 2, int(alu->y) + alu->boxHeight() / 2);
-    input.MouseMove(at);
-    Pump(40);
-    input.MouseMove(at + wxPoint(1, 0));
-    Pump(80);
-    ASSERT_TRUE(canvas.tipOpen()) << "no tip opened over the ALU";
+    ASSERT_TRUE(OpenTipOver(*alu)) << "no tip opened over the ALU";
     ASSERT_EQ(std::system("xdotool keydown ctrl click 4 keyup ctrl"), 0);
     Pump(400);
     EXPECT_GT(canvas.viewZoom().zoom, 1.0) << "the tip took the wheel";

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "asm/Scanner.h"
+#include "asm/ShownText.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -209,6 +210,46 @@ TEST_F(Editor, TypedCellTextIsJudgedAsAWhole) {
         EXPECT_EQ(uint64_t(Sim().InitialData(uint64_t(row))), c.stored);
         ++row;
     }
+    book->SetSelection(0);
+    Pump(100);
+}
+
+// Editing a cell leaves its editor control behind, hidden: wheel notches over the
+// grid afterwards scroll it without a complaint from GTK.
+TEST_F(Editor, WheelOverTheGridAfterEditingACellIsQuiet) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    f.Raise();
+    Pump(200);
+    wxUIActionSimulator input;
+    wxGrid& grid = *f.dataTable();
+    grid.Scroll(0, 0);
+    const wxRect cell = grid.CellToRect(2, 0);
+    input.MouseMove(grid.GetGridWindow()->ClientToScreen(grid.CalcScrolledPosition(cell.GetPosition()) +
+                                                         wxPoint(cell.width / 2, cell.height / 2)));
+    Pump(50);
+    input.MouseClick();
+    Pump(100);
+    input.Text("42");
+    Pump(50);
+    input.Char(WXK_RETURN);
+    Pump(100);
+    ASSERT_EQ(grid.GetCellValue(2, 0), "42") << "the cell was edited";
+
+    int startX = 0, startY = 0;
+    grid.GetViewStart(&startX, &startY);
+    StandardErrorCapture errors;
+    for (const char* button : {"5", "5", "5", "4"}) {
+        ASSERT_EQ(std::system((std::string("xdotool click ") + button).c_str()), 0);
+        Pump(150);
+    }
+    int x = 0, y = 0;
+    grid.GetViewStart(&x, &y);
+    EXPECT_GT(y, startY) << "the wheel did not reach the grid";
+    EXPECT_EQ(errors.Text(), "");
+    grid.Scroll(0, 0);
     book->SetSelection(0);
     Pump(100);
 }
@@ -440,6 +481,45 @@ TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
     std::string expected = file;
     expected.replace(4, 11, "ADD $1, $2, $4");
     EXPECT_EQ(ReadFile(folder / "bytes.def"), expected);
+}
+
+// A line of almost 1 MiB (the file is within the size limit) is shown cut, with a
+// line naming it; left alone it is parsed and saved whole.
+TEST_F(Editor, LongLineIsShownCutAndSavedWhole) {
+    const std::string longLine = "lw " + std::string(1000000, 'x');
+    std::string file = "NOP\n" + longLine + "\nADD $1, $2, $3\nData:\n";
+    for (int i = 0; i < 512; ++i) file += std::string("0, ") + (i % 16 == 15 ? "\n" : "");
+    {
+        std::ofstream out(folder / "long.def", std::ios::binary);
+        out << file;
+    }
+    ChooseFile("long.def");
+    Button(ids::LoadButton);
+    const std::string shown = Text();
+    EXPECT_LT(shown.size(), 2 * LongestShownLine) << "the editor holds the whole line";
+    EXPECT_EQ(shown, "NOP\n" + longLine.substr(0, LongestShownLine) + " \xe2\x80\xa6 [cut: 1,000,003 bytes in all]\n" +
+                         "ADD $1, $2, $3\n");
+    EXPECT_TRUE(LineIsRed(1));
+    EXPECT_NE(Messages().find("Line 2 holds 1,000,003 bytes, more than the 4,096 the editor shows of a line"),
+              std::string::npos)
+        << Messages();
+
+    // The Editor tab shown again lays out only what the editor holds.
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    Pump(50);
+    book->SetSelection(0);
+    EXPECT_EQ(Text(), shown);
+
+    // Another line edited, the long one left alone: saved byte for byte but the edit.
+    wxString text = f.programEditor()->GetValue();
+    text.Replace("NOP", "SUB $1, $2, $3");
+    f.programEditor()->SetValue(text);
+    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    ChooseFile("long.def");
+    Button(ids::SaveButton);
+    EXPECT_EQ(ReadFile(folder / "long.def"), "SUB $1, $2, $3" + file.substr(3));
 }
 
 // A program text larger than any program is refused before it reaches the assembler.

@@ -328,7 +328,13 @@ TEST_F(Lecture, SavePictureWritesPngSvgOrPdfOrSaysWhyNot) {
                           {"drawing.PDF", nullptr, "%PDF-"},
                           {"no-such-folder/drawing.png", "No such file or directory", ""},
                           {"no-such-folder/drawing.svg", "No such file or directory", ""},
-                          {"drawing.bmp", "PNG, SVG or PDF", ""}};
+                          {"drawing.bmp", "PNG, SVG or PDF", ""},
+                          // Hidden files by their names alone: the ending is all there is.
+                          {".png", nullptr, ""},
+                          {".svg", nullptr, "<?xml"},
+                          {".pdf", nullptr, "%PDF-"},
+                          {"drawing", "PNG, SVG or PDF", ""},
+                          {"sub.png/drawing", "PNG, SVG or PDF", ""}};
     Menu(ids::LayoutPipelined);
     Menu(ids::ZoomIn);
     Button(ids::Step);

@@ -165,10 +165,12 @@ wait_for_window() {  # wait_for_window NAME-PATTERN SECONDS: prints the window i
 }
 
 # Starts the entry's command from an unrelated folder, the way a desktop does.
+# HOME is made when missing; it may be a file.
 start_from_desktop() {  # start_from_desktop HOME XDG_CONFIG_HOME(or empty)
   local entry="$tmp/root/usr/share/applications/org.corvane.Corvane.desktop"
   local command; command="$(desktop_key "$entry" Exec)"
-  mkdir -p "$1" "$tmp/elsewhere"
+  [ -e "$1" ] || mkdir -p "$1"
+  mkdir -p "$tmp/elsewhere"
   (
     cd "$tmp/elsewhere"
     export HOME="$1"
@@ -216,6 +218,27 @@ run_desktop() {
   for _ in $(seq 50); do [ -s "$tmp/xdg/corvane/corvane.conf" ] && break; sleep 0.1; done
   check "the settings file is under XDG_CONFIG_HOME" [ -s "$tmp/xdg/corvane/corvane.conf" ]
   check "nothing under ~/.config then" [ ! -e "$tmp/home2/.config" ]
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+
+  # A home the settings folder cannot be made in (a file, which stops root too):
+  # Corvane starts in a temporary folder and its window says so in a message box.
+  printf 'not a folder\n' > "$tmp/home-file"
+  mkdir -p "$tmp/launcher-tmp"
+  pid="$(TMPDIR="$tmp/launcher-tmp" start_from_desktop "$tmp/home-file" "")"
+  wait_for_window '^Corvane$' 30 > /dev/null || { cat "$tmp/corvane.log"; fail "no Corvane window without a settings folder"; }
+  local windows=0
+  for _ in $(seq 100); do
+    windows="$(xdotool search --onlyvisible --pid "$pid" --name '^Corvane$' 2>/dev/null | wc -l || true)"
+    [ "$windows" -ge 2 ] && break
+    sleep 0.1
+  done
+  check "a message box opens over the window ($windows windows)" [ "$windows" -ge 2 ]
+  local cwd; cwd="$(readlink "/proc/$pid/cwd" || true)"
+  check "Corvane runs in a temporary folder ($cwd)" bash -c "[[ '$cwd' == '$tmp/launcher-tmp/corvane-'* ]]"
+  for _ in $(seq 50); do [ -s "$cwd/corvane.conf" ] && break; sleep 0.1; done
+  check "the settings file is written there" [ -s "$cwd/corvane.conf" ]
+  import -window root "$build/Testing/install-no-settings-folder.png" 2>/dev/null &&
+    echo "screenshot: $build/Testing/install-no-settings-folder.png"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 

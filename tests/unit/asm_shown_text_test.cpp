@@ -63,4 +63,60 @@ TEST(ShownText, LinesLeftAloneComeBackAsTheirBytes) {
     EXPECT_EQ(text.Restore(shown), shown);
 }
 
+TEST(ShownText, LongLinesAreShownCutAndComeBackWhole) {
+    const std::string marker = " \xe2\x80\xa6 [cut: ";
+    const std::string e = "\xc3\xa9";  // one character of two bytes
+    struct Case {
+        std::string line;
+        std::string shownStart;  // the shown form up to the marker, or all of it when not cut
+        std::string total;       // the length the marker gives, empty when not cut
+        const char* why;
+    } cases[] = {
+        {std::string(LongestShownLine, 'a'), std::string(LongestShownLine, 'a'), "", "a line at the limit is whole"},
+        {std::string(LongestShownLine, 'a') + "\r", std::string(LongestShownLine, 'a'), "",
+         "the carriage return of a CRLF line does not count"},
+        {std::string(LongestShownLine + 1, 'a'), std::string(LongestShownLine, 'a'), "4,097", "one byte more is cut"},
+        {std::string(LongestShownLine - 1, 'a') + e, std::string(LongestShownLine - 1, 'a'), "4,097",
+         "the cut never splits a character"},
+        {std::string(1 << 20, '\x01'),
+         [] {
+             std::string pictures;
+             for (size_t i = 0; i < LongestShownLine; ++i) pictures += "\xe2\x90\x81";
+             return pictures;
+         }(),
+         "1,048,576", "a long line of stand-ins is cut by its bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = ShownForm(c.line);
+        if (c.total.empty()) {
+            EXPECT_EQ(shown, c.shownStart) << c.why;
+            continue;
+        }
+        EXPECT_EQ(shown, c.shownStart + marker + c.total + " bytes in all]") << c.why;
+    }
+
+    // Lines 2 and 4 of five are cut; left alone, every line comes back as its bytes.
+    const std::string longLine(1 << 20, 'x');
+    const std::string lines[] = {"nop", longLine + "\r", "add $1, $2, $3", longLine + e, "\xff"};
+    ShownText text;
+    std::string shown, original;
+    for (const std::string& line : lines) {
+        shown += text.Show(line) + "\n";
+        original += line + "\n";
+    }
+    EXPECT_LT(shown.size(), 3 * LongestShownLine);
+    EXPECT_EQ(text.Restore(shown), original);
+    const std::string notice = text.CutLinesNotice();
+    EXPECT_NE(notice.find("Lines 2 and 4 hold more than the 4,096 bytes"), std::string::npos) << notice;
+
+    text.Clear();
+    EXPECT_EQ(text.CutLinesNotice(), "");
+    text.Show("nop");
+    text.Show(longLine);
+    EXPECT_NE(text.CutLinesNotice().find("Line 2 holds 1,048,576 bytes"), std::string::npos) << text.CutLinesNotice();
+    for (int i = 0; i < 20; ++i) text.Show(longLine);
+    EXPECT_NE(text.CutLinesNotice().find("Lines 2, 3, 4, 5, 6, 7, 8, 9, 10 and 12 more hold"), std::string::npos)
+        << text.CutLinesNotice();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RunCorvane.h"
+#include "cli/Diagram.h"
 
 namespace {
 
@@ -84,4 +85,31 @@ TEST(CliDiagram, BadCommandLinesExitOneAndErrorsTwo) {
         unittest::RunCorvane("--diagram " + unittest::ShellQuote(dir.Write("bad.def", "lw $1\nData:\n").string()));
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.out, "");
+}
+
+// The cycle numbers stand one per column, evenly spaced and never run together, however
+// many there are; up to 99,999 the columns are six wide as they always were.
+TEST(CliDiagram, CycleNumbersStayApartAtAnyCount) {
+    for (const uint64_t cycles : {13ull, 99999ull, 100000ull, 1234567ull}) {
+        SCOPED_TRACE(cycles);
+        const std::string header = DiagramTextHeader(DiagramTextColumns(14, cycles));
+        const std::string start = "  addr  instruction     ";
+        ASSERT_EQ(header.rfind(start, 0), 0u);
+        uint64_t expected = 1;
+        size_t spacing = 0, at = start.size();
+        while (at < header.size()) {
+            const size_t end = std::min(header.find(' ', at), header.size());
+            ASSERT_EQ(header.substr(at, end - at), std::to_string(expected)) << "at column " << at;
+            const size_t next = header.find_first_not_of(' ', end);
+            if (next == std::string::npos) break;
+            if (spacing == 0) spacing = next - at;
+            ASSERT_EQ(next - at, spacing) << "after cycle " << expected;
+            at = next;
+            ++expected;
+        }
+        EXPECT_EQ(expected, cycles);
+        if (cycles <= 99999) {
+            EXPECT_EQ(spacing, 6u);
+        }
+    }
 }

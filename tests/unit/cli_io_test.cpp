@@ -113,9 +113,6 @@ TEST_F(CliIo, SourcesBeyondTheSizeLimitAreRefusedInBothModes) {
         {"--steps 2 large.def", std::nullopt, 1},
         {"--listing -", tooLarge, 1},
         {"--steps 2 -", tooLarge, 1},
-        {"--listing /dev/zero", std::nullopt, 1},
-        {"/dev/zero", std::nullopt, 1},
-        {"--diagram /dev/zero", std::nullopt, 1},
         {"--diagram large.def", std::nullopt, 1},
     };
     for (const Case& c : cases) {
@@ -184,6 +181,21 @@ TEST_F(CliIo, ALongDataSectionIsListedWholeAndInOrder) {
         EXPECT_EQ(it.key(), expected[n].first);
         EXPECT_EQ(it.value(), expected[n].second);
     }
+}
+
+// An address space too small for the listing of a large source: the runner ends with a
+// message and status 1, not an abort. (A sanitizer's runtime cannot start in so little.)
+TEST_F(CliIo, RunningOutOfMemoryExitsOneWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    std::string text;
+    while (text.size() < MaxSourceBytes - 64) text += "lw $8, 4($9)\nadd $1, $2, $3\n";
+    dir.Write("large.def", text + "Data:\n");
+    const RunOutcome r = run("--listing large.def", {.environment = "prlimit --as=40000000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corvane-run: out of memory\n");
+    EXPECT_EQ(run("--listing large.def").status, 0) << "with memory enough it lists";
 }
 
 }  // namespace

@@ -102,11 +102,10 @@ struct Selection {
 
 TEST_F(PngOption, SelectionChoosesWhichInstructionsAreColoured) {
     const Selection cases[] = {
-        {"", 1, true},               // address 0, as the window starts
-        {"--select 0", 1, true},     // the same, said
-        {"--select 400", 0, false},  // nowhere in the pipeline: nothing in colour
-        {"--select 4", 1, false},    // the addi at 4, in ID after two steps
-        {"--all", 3, true},          // every instruction in flight
+        {"", 1, true},             // address 0, as the window starts
+        {"--select 0", 1, true},   // the same, said
+        {"--select 4", 1, false},  // the addi at 4, in ID after two steps
+        {"--all", 3, true},        // every instruction in flight
     };
     for (const Selection& c : cases) {
         SCOPED_TRACE(c.options);
@@ -141,6 +140,13 @@ TEST_F(PngOption, RefusesBadPictureOptions) {
         {"--png a.png --scale . prog.def", "--scale needs a number"},
         {"--png a.png --select x prog.def", "--select needs a whole number"},
         {"--png a.png --select 4 --all prog.def", "exclude each other"},
+        // Only an instruction's address: the three of prog.def are at 0, 4 and 8.
+        {"--png a.png --select 1 prog.def",
+         "--select needs the address of one of the program's instructions, a multiple of 4 from 0 to 8, not 1"},
+        {"--png a.png --select 3 prog.def", "a multiple of 4 from 0 to 8, not 3"},
+        {"--png a.png --select 5 prog.def", "a multiple of 4 from 0 to 8, not 5"},
+        {"--png a.png --select 12 prog.def", "a multiple of 4 from 0 to 8, not 12"},
+        {"--png a.png --select 400 prog.def", "a multiple of 4 from 0 to 8, not 400"},
         {"--scale 2 prog.def", "go with --png, --svg or --pdf"},
         {"--all prog.def", "go with --png, --svg or --pdf"},
         {"--png a.png --svg b.svg prog.def", "only one of --png, --svg and --pdf"},

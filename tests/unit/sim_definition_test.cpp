@@ -158,12 +158,14 @@ TEST_F(SimDefinition, AssemblyDropsTheWordDataAndAppendsTheDataMemory) {
 }
 
 // A file that cannot be loaded is refused with the system's reason, and the
-// program, words and data in place stay as they were.
+// program, words and data in place stay as they were, even when the file opens
+// and only the reading fails.
 TEST_F(SimDefinition, FileThatCannotBeLoadedChangesNothing) {
     fs::create_directory(dir.path() / "dir.def");
     dir.Write("huge.def", "nop\n" + std::string(MaxSourceBytes, ' ') + "\nData: 1");
     dir.Write("locked.def", "nop\nData: 1");
     ::chmod((dir.path() / "locked.def").c_str(), 0);
+    ::mkfifo((dir.path() / "fifo.def").c_str(), 0644);
     const bool root = ::geteuid() == 0;
     struct Case {
         std::string path;
@@ -174,6 +176,10 @@ TEST_F(SimDefinition, FileThatCannotBeLoadedChangesNothing) {
         {(dir.path() / "huge.def").string(), "more than the 1048576"},
         {"/dev/zero", "not a regular file"},
         {(dir.path() / "locked.def").string(), root ? nullptr : "Permission denied"},
+        // Would wait for a writer for ever if it were opened as a file.
+        {(dir.path() / "fifo.def").string(), "not a regular file"},
+        // Opens as a regular file and fails at the first read.
+        {"/proc/self/mem", "Input/output error"},
     };
     for (const Case& c : cases) {
         if (!c.reason) continue;
