@@ -1,4 +1,5 @@
 // The drawing operations every component shares: wires, arrowheads, body and labels.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -101,12 +102,16 @@ void Component::drawOutline(const DrawContext& dc) const {
 
 void Component::drawLabels(const DrawContext& dc) const {
     const Colour& textColour = dc.view.colours[ColourKey::Text];
-    const double lineStep = boxHeight() != 0 ? 3.0 / boxHeight() : 0.0;
-    // Lines are drawn whole; each line break restarts at the label's x, one line lower.
+    // Lines are drawn whole; each line break restarts at the label's x, one line lower. Larger
+    // text spaces the lines further apart, the block staying centred where it was.
+    const double scale = dc.painter.textScale();
+    const double lineStep = boxHeight() != 0 ? 3.0 * scale / boxHeight() : 0.0;
+    const auto breaks = std::count(name.begin(), name.end(), '\n');
+    const double top = labelY + double(breaks) * lineStep * (scale - 1) / scale / 2;
     std::string_view rest(name);
     for (int line = 0;; ++line) {
         const size_t end = rest.find('\n');
-        dc.painter.text(labelX, labelY - lineStep * line, rest.substr(0, end), textColour);
+        dc.painter.text(labelX, top - lineStep * line, rest.substr(0, end), textColour);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }

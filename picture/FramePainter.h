@@ -35,7 +35,7 @@ protected:
     }
     const Affine& frame() const { return state.frame; }
     double lineWidth() const { return state.lineWidth * pixelScale; }
-    double fontSize() const { return LabelFontPixels * pixelScale; }
+    double fontSize() const { return LabelFontPixels * textScale() * pixelScale; }
     double pixelScale;
 
 private:

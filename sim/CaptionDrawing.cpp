@@ -1,5 +1,6 @@
 #include "sim/CaptionDrawing.h"
 
+#include <algorithm>
 #include <array>
 
 #include "sim/Simulator.h"
@@ -8,25 +9,31 @@
 
 namespace {
 
-void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c) {
+void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c, double scale) {
     if (c.length == 0) return;
-    const Colour& colour = colours[c.colour];
+    // The instruction's hue, dark enough to read: the table's green and cyan are faint on white.
+    const Colour colour = readableOn(colours[c.colour], colours[ColourKey::Background]);
     painter.text(c.x, c.y, c.text(), colour);
     if (!c.struck) return;
-    // Through the middle of the instruction text, two pixels thick.
+    // Through the middle of the instruction text, two pixels thick at the normal text size.
     const float from = c.x + float(c.textStart) / CaptionPixelsPerUnitX;
     const float to = c.x + float(c.width) / CaptionPixelsPerUnitX;
-    const float middle = c.y + 3.5f / CaptionPixelsPerUnitY;
+    const float middle = c.y + float(3.5 * scale) / CaptionPixelsPerUnitY;
     SavedPainterState saved(painter);
-    painter.setLineWidth(2);
+    painter.setLineWidth(2 * scale);
     const std::array<PaintVertex, 2> line{{{from, middle, colour}, {to, middle, colour}}};
     painter.shape(PaintShape::LineStrip, line);
 }
 
 // A faint tint of the text colour over the background, whatever the colour scheme;
 // the wires it crosses still show through, and the two it runs between edge it.
-void drawHintBand(Painter& painter, const ColourTable& colours, const Caption& hint) {
-    const CaptionBand band = HintBand(hint);
+void drawHintBand(Painter& painter, const ColourTable& colours, const StageCaptions& captions, double scale) {
+    CaptionBand band = HintBand(captions.hint, scale);
+    // One band behind both lines when the hint takes two.
+    if (captions.hintMore.length > 0) {
+        const CaptionBand more = HintBand(captions.hintMore, scale);
+        band = {std::min(band.left, more.left), more.bottom, std::max(band.right, more.right), band.top};
+    }
     Colour fill = colourLerp(colours[ColourKey::Background], colours[ColourKey::Text], 0.1f);
     fill.a = 0.85f;
     const std::array<PaintVertex, 4> area{{{band.left, band.bottom, fill},
@@ -42,10 +49,13 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     StageCaptions captions;
     ComputeStageCaptions(simulator, captions);
     const ColourTable& colours = simulator.view().colours;
+    const double scale = simulator.view().textScale;
+    painter.setTextScale(scale);
     SavedPainterState saved(painter);
-    for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)]);
-    drawCaption(painter, colours, captions.cycle);
+    for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)], scale);
+    drawCaption(painter, colours, captions.cycle, scale);
     if (captions.hint.length == 0) return;
-    drawHintBand(painter, colours, captions.hint);
-    drawCaption(painter, colours, captions.hint);
+    drawHintBand(painter, colours, captions, scale);
+    drawCaption(painter, colours, captions.hint, scale);
+    drawCaption(painter, colours, captions.hintMore, scale);
 }

@@ -129,6 +129,7 @@ void Simulator::Step() {
 
 void Simulator::Draw(Painter& painter) const {
     const ViewState& view = *viewState;
+    painter.setTextScale(view.textScale);
     const DrawContext dc{painter,
                          view,
                          kinds,

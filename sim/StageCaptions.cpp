@@ -1,8 +1,10 @@
 #include "sim/StageCaptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "sim/Simulator.h"
 
@@ -40,9 +42,26 @@ void format(Caption& c, const char* pattern, Args... args) {
     c.length = n < 0 ? 0 : std::min(size_t(n), c.buffer.size() - 1);
 }
 
-void measure(Caption& c, size_t textOffset) {
-    c.width = CaptionTextWidth(c.text());
-    c.textStart = CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length)));
+void measure(Caption& c, size_t textOffset, double scale) {
+    c.width = int(std::ceil(CaptionTextWidth(c.text()) * scale));
+    c.textStart = int(std::ceil(CaptionTextWidth(c.text().substr(0, std::min(textOffset, c.length))) * scale));
+}
+
+// Pixel starts of captions on one line: each as near its anchor as it can be
+// without running into the one before or off the right edge. False when the
+// line cannot hold them (the first would then start left of the margin).
+bool placeOnLine(std::span<const int> anchors, std::span<const int> widths, std::span<int> starts) {
+    int end = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        starts[i] = i == 0 ? anchors[i] : std::max(anchors[i], end + GapPixels);
+        end = starts[i] + widths[i];
+    }
+    int limit = RightEdgePixels;
+    for (size_t i = starts.size(); i-- > 0;) {
+        starts[i] = std::min(starts[i], limit - widths[i]);
+        limit = starts[i] - GapPixels;
+    }
+    return starts.empty() || starts[0] >= int(LeftMargin * CaptionPixelsPerUnitX);
 }
 
 bool inFlight(const Simulator& sim, uint64_t address) {
@@ -50,8 +69,22 @@ bool inFlight(const Simulator& sim, uint64_t address) {
     return std::find(slots.begin(), slots.end(), address) != slots.end();
 }
 
-void computeHint(const Simulator& sim, Caption& c) {
+// Where a line starting at pixel `left` that is too long for the drawing breaks: after the
+// last sentence that fits, else after the last word that fits; 0 when it fits whole.
+size_t lineBreak(std::string_view text, int left, double scale) {
+    auto fits = [&](size_t n) { return left + CaptionTextWidth(text.substr(0, n)) * scale <= RightEdgePixels; };
+    if (fits(text.size())) return 0;
+    size_t word = 0;
+    for (size_t i = text.find(' '); i != std::string_view::npos && fits(i); i = text.find(' ', i + 1)) {
+        if (i > 0 && text[i - 1] == '.') return i + 1;
+        word = i + 1;
+    }
+    return word;
+}
+
+void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
     c = Caption{};
+    more = Caption{};
     if (!HighlightLeavesNothingColoured(sim)) return;
     constexpr const char* Action =
         "Select a coloured row in the instruction list, or untick Highlight single instruction in Edit > Options.";
@@ -70,8 +103,19 @@ void computeHint(const Simulator& sim, Caption& c) {
                text.data(), address, Action);
     c.colour = ColourKey::Text;
     c.x = HintLeft;
-    c.y = HintBaseline;
-    measure(c, 0);
+    c.y = baseline;
+    // Too long for one line at a larger text size: the rest goes on a line below.
+    const size_t cut = lineBreak(c.text(), int(HintLeft * CaptionPixelsPerUnitX), scale);
+    if (cut > 0) {
+        const std::string_view rest = c.text().substr(cut);
+        format(more, "%.*s", int(rest.size()), rest.data());
+        c.length = cut - 1;  // without the space the line broke at
+        more.colour = ColourKey::Text;
+        more.x = HintLeft;
+        more.y = baseline - lineHeight;
+        measure(more, 0, scale);
+    }
+    measure(c, 0, scale);
 }
 
 }  // namespace
@@ -96,24 +140,27 @@ bool HighlightLeavesNothingColoured(const Simulator& sim) {
 }
 
 int StageCaptionAt(const StageCaptions& captions, double x, double y) {
-    // The glyph box with a pixel's margin, so a click on a thin letter counts.
+    // The glyph box at the text size with a pixel's margin, so a click on a thin letter counts.
+    const double ascent = CaptionAscent * captions.scale, descent = CaptionDescent * captions.scale;
     for (int s = 0; s < captions.count; ++s) {
         const Caption& c = captions.stages[size_t(s)];
         if (c.length == 0) continue;
         const double left = c.x - 1.0 / CaptionPixelsPerUnitX;
         const double right = c.x + (c.width + 1.0) / CaptionPixelsPerUnitX;
-        const double bottom = c.y - (CaptionDescent + 1.0) / CaptionPixelsPerUnitY;
-        const double top = c.y + (CaptionAscent + 1.0) / CaptionPixelsPerUnitY;
+        const double bottom = c.y - (descent + 1.0) / CaptionPixelsPerUnitY;
+        const double top = c.y + (ascent + 1.0) / CaptionPixelsPerUnitY;
         if (x >= left && x <= right && y >= bottom && y <= top) return s;
     }
     return -1;
 }
 
-CaptionBand HintBand(const Caption& hint) {
-    // Half a pixel above and below the glyphs; in pixels, 840.75 to 854.25 between the wires at 840 and 855.
-    return {hint.x - 3.0f / CaptionPixelsPerUnitX, hint.y - (CaptionDescent + 0.25f) / CaptionPixelsPerUnitY,
-            hint.x + (float(hint.width) + 3.0f) / CaptionPixelsPerUnitX,
-            hint.y + (CaptionAscent + 0.25f) / CaptionPixelsPerUnitY};
+CaptionBand HintBand(const Caption& hint, double scale) {
+    // Half a pixel above and below the glyphs; in pixels at the normal size, 840.75 to 854.25 between the
+    // wires at 840 and 855.
+    const auto s = float(scale);
+    return {hint.x - 3.0f * s / CaptionPixelsPerUnitX, hint.y - (CaptionDescent + 0.25f) * s / CaptionPixelsPerUnitY,
+            hint.x + (float(hint.width) + 3.0f * s) / CaptionPixelsPerUnitX,
+            hint.y + (CaptionAscent + 0.25f) * s / CaptionPixelsPerUnitY};
 }
 
 uint64_t CurrentCycle(const Simulator& sim) { return CycleAfterSteps(sim.layout(), sim.stepsSinceReset()); }
@@ -123,12 +170,20 @@ uint64_t CycleAfterSteps(LayoutKind layout, uint64_t steps) {
 }
 
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
+    const double scale = sim.view().textScale;
+    // Larger text reaches higher: the top line comes down so it stays on the drawing.
+    const float topBaseline = TopBaseline - float((scale - 1) * CaptionAscent) / CaptionPixelsPerUnitY;
     format(out.cycle, "cycle %llu", static_cast<unsigned long long>(CurrentCycle(sim)));
     out.cycle.colour = ColourKey::Text;
     out.cycle.x = LeftMargin;
     out.cycle.y = BottomBaseline;
-    measure(out.cycle, 0);
-    computeHint(sim, out.hint);
+    measure(out.cycle, 0, scale);
+    out.scale = scale;
+    const float lineHeight = float(scale * (CaptionAscent + CaptionDescent + 2)) / CaptionPixelsPerUnitY;
+    // The hint goes a line below the lowest line of captions, never higher than between the top wires.
+    auto hintUnder = [&](float lowest) {
+        computeHint(sim, out.hint, out.hintMore, scale, std::min(HintBaseline, lowest - lineHeight), lineHeight);
+    };
 
     if (sim.layout() == LayoutKind::Simple) {
         out.count = 1;
@@ -143,14 +198,15 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.names = !text.empty();
         c.address = pc;
         c.x = LeftMargin;
-        c.y = TopBaseline;
-        measure(c, c.length - (text.empty() ? 16 : text.size()));
+        c.y = topBaseline;
+        measure(c, c.length - (text.empty() ? 16 : text.size()), scale);
+        hintUnder(topBaseline);
         return;
     }
 
     out.count = 5;
     const Component* registers[4] = {sim.ifId(), sim.idEx(), sim.exMem(), sim.memWb()};
-    int previousEnd = 0;
+    std::array<int, 5> anchors{}, widths{}, starts{};
     for (int s = 0; s < 5; ++s) {
         Caption& c = out.stages[size_t(s)];
         const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
@@ -168,17 +224,27 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
-        measure(c, labelLength);
-
-        // Each caption starts just right of the register before its stage; one
-        // that would run off the drawing is pulled back from the right edge.
+        measure(c, labelLength, scale);
+        // Each caption belongs just right of the register before its stage.
         const Component* before = s > 0 ? registers[s - 1] : nullptr;
-        float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;
-        int startPixels = int(x * CaptionPixelsPerUnitX);
-        if (startPixels + c.width > RightEdgePixels)
-            startPixels = std::max(previousEnd + GapPixels, RightEdgePixels - c.width);
-        c.x = float(startPixels) / CaptionPixelsPerUnitX;
-        c.y = TopBaseline;
-        previousEnd = startPixels + c.width;
+        const float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;
+        anchors[size_t(s)] = int(x * CaptionPixelsPerUnitX);
+        widths[size_t(s)] = c.width;
     }
+
+    // One line when it holds all five; else as many as fit on the first and the rest below.
+    size_t onFirst = 5;
+    while (!placeOnLine(std::span(anchors).first(onFirst), std::span(widths).first(onFirst),
+                        std::span(starts).first(onFirst)) &&
+           onFirst > 1)
+        --onFirst;
+    if (onFirst < 5)
+        placeOnLine(std::span(anchors).subspan(onFirst), std::span(widths).subspan(onFirst),
+                    std::span(starts).subspan(onFirst));
+    for (size_t s = 0; s < 5; ++s) {
+        Caption& c = out.stages[s];
+        c.x = float(starts[s]) / CaptionPixelsPerUnitX;
+        c.y = s < onFirst ? topBaseline : topBaseline - lineHeight;
+    }
+    hintUnder(onFirst < 5 ? topBaseline - lineHeight : topBaseline);
 }

@@ -28,7 +28,8 @@ struct Caption {
     // The instruction the caption names, which a click on it selects.
     bool names = false;
     uint64_t address = 0;
-    // Start of the text's baseline in world units, and pixel extents at the default scale.
+    // Start of the text's baseline in world units, and pixel extents at the default zoom and
+    // the view's text scale (an upper bound there: the larger sizes are drawn in a narrower font).
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
     int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
@@ -43,11 +44,16 @@ struct StageCaptions {
     // Why the drawing shows no instruction's colour and what to do about it, on a
     // line of its own under the stage captions; empty while anything is coloured.
     Caption hint;
+    // The hint's second line, when one line at the text size cannot hold it; empty otherwise.
+    Caption hintMore;
+    double scale = 1;  // the view's text size the extents are measured at
 };
 
 // Fills out from the simulator's state; allocates nothing. Colours follow the
 // wires': with "Highlight single instruction" on a pipelined layout only the
 // selected instruction's caption is in its colour, the others in the text colour.
+// Stage captions never overlap: at larger text sizes they move apart, and when a
+// line cannot hold them all, the later ones go on a second line below.
 void ComputeStageCaptions(const Simulator& sim, StageCaptions& out);
 
 // True when the single-instruction highlight leaves every wire and caption
@@ -59,16 +65,17 @@ bool HighlightLeavesNothingColoured(const Simulator& sim);
 // The stage caption under a point of the drawing (world units), -1 for none.
 int StageCaptionAt(const StageCaptions& captions, double x, double y);
 
-// Where the hint's line starts: between the two highest wires of both pipelined
-// layouts (y 168 and 171), right of the forwarding layout's PC loop (x 2).
+// Where the hint's line starts at the normal text size: between the two highest wires
+// of both pipelined layouts (y 168 and 171), right of the forwarding layout's PC loop
+// (x 2). Larger text puts it a line below the lowest line of stage captions.
 inline constexpr float HintBaseline = 168.8f;
 inline constexpr float HintLeft = 4.0f;
 
-// The hint's band: its text with a margin, in world units.
+// The hint's band: its text at the text size `scale` with a margin, in world units.
 struct CaptionBand {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
-CaptionBand HintBand(const Caption& hint);
+CaptionBand HintBand(const Caption& hint, double scale = 1.0);
 
 // Cycles are counted from 1 at the last reset; on the single-cycle layout a cycle
 // is one instruction (seven steps).

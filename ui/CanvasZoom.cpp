@@ -46,11 +46,22 @@ void MyGLCanvas::SetZoom(double zoom, const wxPoint* anchor) {
 }
 
 void MyGLCanvas::ZoomTo(double zoom) {
-    zoomState.fit = false;
+    zoomState.fit = zoomState.automatic = false;
     SetZoom(zoom);
 }
 
+void MyGLCanvas::ZoomUntilChosen() {
+    zoomState.automatic = true;
+    const wxSize room = GetParent()->GetSize();
+    if (room.x <= 0 || room.y <= 0) return;
+    const double zoom = ViewZoom::Automatic(room.x, room.y);
+    zoomState.fit = zoom > 1.0;
+    SetZoom(zoom);
+    if (auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow); pane && zoomState.fit) pane->Scroll(0, 0);
+}
+
 void MyGLCanvas::FitToWindow() {
+    zoomState.automatic = false;
     zoomState.fit = true;
     // The pane's whole size: once the drawing fits, it needs no scroll bars.
     const wxSize room = GetParent()->GetSize();
@@ -65,7 +76,7 @@ void MyGLCanvas::OnMouseWheel(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    zoomState.fit = false;
+    zoomState.fit = zoomState.automatic = false;
     const wxPoint at = event.GetPosition();
     SetZoom(event.GetWheelRotation() > 0 ? zoomState.In() : zoomState.Out(), &at);
     if (frame) frame->KeepViewOptions();
@@ -79,8 +90,12 @@ void MyGLCanvas::OnPaneScroll(wxScrollWinEvent& event) {
 
 void MyGLCanvas::OnPaneSize(wxSizeEvent& event) {
     event.Skip();
-    if (zoomState.fit)
+    if (zoomState.automatic)
         CallAfter([this] {
-            if (zoomState.fit) FitToWindow();
+            if (zoomState.automatic) ZoomUntilChosen();
+        });
+    else if (zoomState.fit)
+        CallAfter([this] {
+            if (zoomState.fit && !zoomState.automatic) FitToWindow();
         });
 }

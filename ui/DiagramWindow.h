@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
@@ -25,16 +26,25 @@ public:
     wxRect CellRect(size_t row, uint64_t cycle) const;
     bool IsCycleVisible(uint64_t cycle) const;
 
+    // Sizes at scale 1; text and cells grow with the text size times the diagram's zoom.
     static constexpr int CellWidth = 44;
     static constexpr int RowHeight = 20;
     static constexpr int HeaderHeight = 22;
+    void SetScale(double textScale, double zoom);
+    double scale() const { return factor; }
+    int cellWidth() const { return Scaled(CellWidth); }
+    int rowHeight() const { return Scaled(RowHeight); }
+    int headerHeight() const { return Scaled(HeaderHeight); }
 
 private:
     void OnPaint(wxPaintEvent& event);
     int LabelWidth();
+    int Scaled(int pixels) const;
 
     const PipelineDiagram& diagram;
     const Simulator& simulator;
+    double factor = 1;
+    wxFont font;
     int labelWidth = 220;
     uint64_t measuredResets = ~uint64_t(0);
     size_t measuredRows = 0;
@@ -50,9 +60,33 @@ public:
     // The line above the grid when the oldest cycles are no longer kept; hidden otherwise.
     const wxStaticText& droppedCyclesNote() const { return *droppedNote; }
 
+    // The diagram's own zoom in percent (Ctrl + wheel, Ctrl + plus and minus, Ctrl + 0),
+    // on top of the text size.
+    int zoomPercent() const { return zoom; }
+    void SetZoomPercent(int percent);
+    void SetTextScale(double scale);
+    // Told of every zoom the user chooses.
+    std::function<void(int percent)> onZoom;
+
+    static inline const wxSize DefaultSize{900, 320};
+
 private:
+    void ChooseZoom(int percent);
+    void Rescale();
+    void OnKey(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
+
     const PipelineDiagram& diagram;
     DiagramPanel* panel = nullptr;
     wxStaticText* droppedNote = nullptr;
+    wxFont noteFont;
     uint64_t notedCycle = 1;
+    int zoom = 100;
+    double textScale = 1;
 };
+
+// Where the diagram window opens, all in screen pixels: its remembered place when it has
+// one (brought onto the screen), else beside the main window, else over the lower right of
+// the drawing, clear of the menu and the left panel. `remembered` is null when it has none.
+wxRect DiagramPlace(const wxRect& screen, const wxRect& mainWindow, const wxRect& drawing, wxSize size,
+                    const wxRect* remembered);

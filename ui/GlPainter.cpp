@@ -94,8 +94,10 @@ void GlPainter::text(double x, double y, std::string_view text, const Colour& co
     setColour(colour);
     glRasterPos2d(x, y);
     if (text.empty()) return;
-    if (zoom != 1.0) {
-        drawStrokeText(text, zoom);
+    // The bitmap font has one size: anything else is drawn with strokes.
+    const double size = zoom * textScale();
+    if (size != 1.0) {
+        drawStrokeText(text, size);
         return;
     }
     glListBase(glyphLists);

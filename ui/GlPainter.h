@@ -1,5 +1,5 @@
 // The canvas's painter: OpenGL immediate mode in the current context, labels in
-// GLUT's 10-pixel Helvetica bitmap font (a stroke font when zoomed, as the bitmap
+// GLUT's 10-pixel Helvetica bitmap font (a stroke font when zoomed or at a larger text size, as the bitmap
 // font has one size only).
 #pragma once
 

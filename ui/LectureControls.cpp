@@ -340,7 +340,9 @@ void MyFrame::AddLectureMenus() {
 
 void MyFrame::ApplyViewOptions() {
     const ViewSettings& view = viewControls->settings();
-    if (view.fitToWindow) {
+    if (!view.zoomChosen) {
+        canvas->ZoomUntilChosen();
+    } else if (view.fitToWindow) {
         canvas->FitToWindow();
     } else {
         canvas->ZoomTo(view.zoomPercent / 100.0);

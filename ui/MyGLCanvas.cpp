@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/tipwin.h>
 
 #include "model/InstructionMemory.h"
@@ -18,6 +20,38 @@ constexpr int PixelsWide = 1150, PixelsHigh = 870;
 constexpr int GlAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
 
 bool IsPipelineRegister(ComponentKind kind) { return isPipelineRegister(kind); }
+
+// A tip at a larger text size. wxTipWindow lays its text out in the toolkit's font before
+// anyone can change it, so its own text gives way to a label in the larger font; closing
+// on a click or when the mouse leaves the bounds stays as the tip window's.
+class LargeTip : public wxTipWindow {
+public:
+    LargeTip(wxWindow* parent, const wxString& text, int lineWidth, double scale, wxTipWindow** pointer, wxRect* bounds)
+        : wxTipWindow(parent, text, lineWidth, pointer, bounds) {
+        // Out of sight, not hidden: it has the focus, and the popup closes when that goes.
+        for (wxWindow* part : GetChildren()) part->SetSize(wxRect(-10, -10, 1, 1));
+        constexpr int Border = 3;
+        const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Scaled(float(scale));
+        auto* label = new wxStaticText(this, wxID_ANY, "", wxPoint(Border, Border));
+        label->SetFont(font);
+        label->SetForegroundColour(GetForegroundColour());
+        label->SetLabel(text);
+        label->Wrap(int(lineWidth * scale));
+        // The toolkit measures the label in its old font until it is shown; the text's own extent is exact.
+        wxClientDC dc(label);
+        dc.SetFont(font);
+        const wxSize extent = dc.GetMultiLineTextExtent(label->GetLabel());
+        label->SetSize(extent);
+        SetClientSize(extent + wxSize(2 * Border, 2 * Border));
+        Position(wxGetMousePosition(), wxSize(0, 0));
+        const wxRect area = bounds ? *bounds : wxRect();
+        label->Bind(wxEVT_MOTION, [this, label, area](wxMouseEvent& event) {
+            if (!area.IsEmpty() && !area.Contains(label->ClientToScreen(event.GetPosition()))) Close();
+        });
+        label->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Close(); });
+        label->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { Close(); });
+    }
+};
 
 }  // namespace
 
@@ -230,7 +264,12 @@ void MyGLCanvas::OnMotion(wxMouseEvent& event) {
     TipRequest tip = TipAt(mouse.x, mouse.y);
     if (tip.open) {
         if (openTip) openTip->Close();
-        openTip = new wxTipWindow(this, wxString::FromUTF8(tip.text), tip.lineWidth, &openTip, &tip.bounds);
+        const double scale = simulator.view().textScale;
+        const wxString text = wxString::FromUTF8(tip.text);
+        if (scale == 1.0)
+            openTip = new wxTipWindow(this, text, tip.lineWidth, &openTip, &tip.bounds);
+        else
+            openTip = new LargeTip(this, text, tip.lineWidth, scale, &openTip, &tip.bounds);
         // The tip takes the mouse while it is open: the press only closes it and the
         // release goes to the tip, so the release is handed on to the canvas.
         auto forward = [this](wxMouseEvent& up) {

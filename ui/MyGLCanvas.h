@@ -58,6 +58,9 @@ public:
     void ZoomTo(double zoom);
     // The largest zoom that shows the whole drawing in the pane, kept as the pane changes size.
     void FitToWindow();
+    // Until the user chooses a zoom: fitted while the pane is larger than the drawing, else
+    // the fixed scale; kept as the pane changes size.
+    void ZoomUntilChosen();
     void OnMouseWheel(wxMouseEvent& event);
     void OnPaneSize(wxSizeEvent& event);
     void OnPaneScroll(wxScrollWinEvent& event);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 #include "sim/Simulator.h"
@@ -22,10 +25,15 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
             menu->AppendSeparator();
             menu->AppendCheckItem(ids::ViewCaptions, "Stage &Captions");
             menu->AppendCheckItem(ids::ViewDiagram, "Pipeline Dia&gram");
+            auto* sizes = new wxMenu;
+            const char* const labels[] = {"&Normal (100%)", "&Large (150%)", "&Very Large (200%)"};
+            for (size_t i = 0; i < std::size(labels); ++i) sizes->AppendRadioItem(ids::TextSizes[i], labels[i]);
+            menu->AppendSubMenu(sizes, "&Text Size");
         }
     }
     frame.Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
     frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
+    for (int id : ids::TextSizes) frame.Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
 
     // Under Step and Reset in the left panel.
     if (wxSizer* sizer = frame.controlPanel() ? frame.controlPanel()->GetSizer() : nullptr) {
@@ -42,14 +50,31 @@ ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
     model.Sync(frame.simulation());
     diagramWindow = new DiagramWindow(&frame, model, frame.simulation());
     diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
+    diagramWindow->SetZoomPercent(view.diagramZoomPercent);
+    diagramWindow->onZoom = [this](int percent) {
+        view.diagramZoomPercent = percent;
+        Save();
+    };
+    // Where the user puts it is where it opens next time.
+    diagramWindow->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        RememberDiagramPlace();
+    });
+    diagramWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        RememberDiagramPlace();
+    });
+    SetTextPercent(view.textPercent);
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
     // The diagram window opens once the frame is on screen.
     if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
 }
 
-// The window is the frame's child and goes with it; nothing to undo here.
-ViewControls::~ViewControls() = default;
+// The window is the frame's child and goes with it; only its last place is kept.
+ViewControls::~ViewControls() {
+    if (placeUnsaved) Save();
+}
 
 void ViewControls::Follow() {
     model.Sync(frame.simulation());
@@ -68,9 +93,10 @@ void ViewControls::ShowCaptions(bool show) {
 
 void ViewControls::KeepZoom(bool fit, int percent) {
     percent = std::clamp(percent, ViewSettings::SmallestZoomPercent, ViewSettings::LargestZoomPercent);
-    if (view.fitToWindow == fit && view.zoomPercent == percent) return;
+    if (view.fitToWindow == fit && view.zoomPercent == percent && view.zoomChosen) return;
     view.fitToWindow = fit;
     view.zoomPercent = percent;
+    view.zoomChosen = true;
     Save();
 }
 
@@ -90,15 +116,59 @@ void ViewControls::ShowDiagram(bool show) {
     if (!diagramWindow) return;
     if (show) {
         model.Sync(frame.simulation());
+        if (!diagramWindow->IsShown()) PlaceDiagram();
         diagramWindow->Show();
         diagramWindow->Raise();
         diagramWindow->Follow();
     } else {
         diagramWindow->Hide();
+        if (placeUnsaved) Save();
     }
 }
 
+void ViewControls::SetTextPercent(int percent) {
+    int chosen = ViewSettings::TextPercents[0];
+    for (int p : ViewSettings::TextPercents)
+        if (p <= percent) chosen = p;
+    for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
+        if (ViewSettings::TextPercents[i] == chosen)
+            if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::TextSizes[i], true);
+    if (view.textPercent != chosen) {
+        view.textPercent = chosen;
+        Save();
+    }
+    frame.view.textScale = chosen / 100.0;
+    if (diagramWindow) diagramWindow->SetTextScale(frame.view.textScale);
+    if (frame.drawingCanvas() && frame.drawingCanvas()->drawn()) frame.drawingCanvas()->Render();
+}
+
+void ViewControls::PlaceDiagram() {
+    const wxRect mainWindow = frame.GetScreenRect();
+    const int display = wxDisplay::GetFromWindow(&frame);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect drawing = frame.drawingScroller() ? frame.drawingScroller()->GetScreenRect() : mainWindow;
+    const bool placed = view.diagramX != ViewSettings::Unplaced && view.diagramY != ViewSettings::Unplaced;
+    const wxSize size(view.diagramWidth > 0 ? view.diagramWidth : DiagramWindow::DefaultSize.x,
+                      view.diagramHeight > 0 ? view.diagramHeight : DiagramWindow::DefaultSize.y);
+    const wxRect remembered(wxPoint(view.diagramX, view.diagramY), size);
+    diagramWindow->SetSize(DiagramPlace(screen, mainWindow, drawing, size, placed ? &remembered : nullptr));
+}
+
+void ViewControls::RememberDiagramPlace() {
+    if (!diagramWindow || !diagramWindow->IsShown() || diagramWindow->IsIconized()) return;
+    const wxRect place = diagramWindow->GetRect();
+    if (place.x == view.diagramX && place.y == view.diagramY && place.width == view.diagramWidth &&
+        place.height == view.diagramHeight)
+        return;
+    view.diagramX = place.x;
+    view.diagramY = place.y;
+    view.diagramWidth = place.width;
+    view.diagramHeight = place.height;
+    placeUnsaved = true;
+}
+
 void ViewControls::Save() {
+    placeUnsaved = false;
     std::string reason;
     if (!view.Save(&reason)) std::cerr << "corvane: cannot save " << ViewSettings::FileName << ": " << reason << "\n";
 }
@@ -106,6 +176,11 @@ void ViewControls::Save() {
 void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }
 void ViewControls::OnDiagram(wxCommandEvent& event) { ShowDiagram(event.IsChecked()); }
 void ViewControls::OnDiagramButton(wxCommandEvent&) { ShowDiagram(true); }
+
+void ViewControls::OnTextSize(wxCommandEvent& event) {
+    for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
+        if (ids::TextSizes[i] == event.GetId()) SetTextPercent(ViewSettings::TextPercents[i]);
+}
 
 void ViewControls::OnDiagramClose(wxCloseEvent& event) {
     // Closing the window hides it; the frame destroys it at the end.

@@ -18,6 +18,8 @@ namespace ids {
 inline constexpr int ViewCaptions = 6030;
 inline constexpr int ViewDiagram = 6031;
 inline constexpr int DiagramButton = 6032;
+// Layout > Text Size: 100 %, 150 %, 200 %, in the order of ViewSettings::TextPercents.
+inline constexpr int TextSizes[] = {6060, 6061, 6062};
 }  // namespace ids
 
 class ViewControls : public wxEvtHandler {
@@ -30,11 +32,15 @@ public:
     void Follow();
 
     void ShowCaptions(bool show);
-    // The drawing's zoom (fitted, or a percentage), kept in the same file.
+    // The zoom the user chose for the drawing (fitted, or a percentage), kept in the same
+    // file; from then on it is used at start instead of the automatic one.
     void KeepZoom(bool fit, int percent);
     // Play's pace in tenths of a step per second, kept in the same file.
     void KeepPlayPace(int tenths);
     void ShowDiagram(bool show);
+    // Labels, captions, the cycle counter, pop-ups and the diagram at this size (one of
+    // ViewSettings::TextPercents; others are taken to the nearest below).
+    void SetTextPercent(int percent);
 
     const PipelineDiagram& diagram() const { return model; }
     DiagramWindow* window() { return diagramWindow; }
@@ -45,6 +51,10 @@ private:
     void OnDiagram(wxCommandEvent& event);
     void OnDiagramButton(wxCommandEvent& event);
     void OnDiagramClose(wxCloseEvent& event);
+    void OnTextSize(wxCommandEvent& event);
+    // Opens the diagram window at its remembered place, or where it covers nothing needed.
+    void PlaceDiagram();
+    void RememberDiagramPlace();
     void Save();
 
     MyFrame& frame;
@@ -52,4 +62,6 @@ private:
     PipelineDiagram model{PipelineDiagram::WindowCycles};
     DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child
     wxButton* button = nullptr;
+    // The diagram window's place changed since the file was written.
+    bool placeUnsaved = false;
 };

@@ -16,6 +16,8 @@ struct ViewZoom {
 
     double zoom = 1.0;
     bool fit = false;
+    // No zoom chosen yet: fitted while the pane is larger than the drawing, else 1.
+    bool automatic = false;
 
     // The next step above or below the current zoom.
     double In() const {
@@ -35,6 +37,9 @@ struct ViewZoom {
         return std::clamp(std::floor(z * 1000) / 1000, Smallest, Largest);
     }
     static double Clamped(double z) { return std::clamp(z, Smallest, Largest); }
+    // The zoom before the user chooses one: a pane with room to spare is filled, a
+    // smaller one keeps the fixed scale and scrolls.
+    static double Automatic(int width, int height) { return std::max(1.0, Fitting(width, height)); }
 
     // The drawing's size in window pixels.
     int Width() const { return int(std::ceil(PixelsWide * zoom)); }

@@ -48,3 +48,14 @@ private:
 };
 
 Colour colourLerp(const Colour& a, const Colour& b, float t);
+
+// WCAG 2 relative luminance of a colour (0 black .. 1 white) and the contrast
+// ratio of two colours (1 .. 21), alpha ignored.
+double relativeLuminance(const Colour& c);
+double contrastRatio(const Colour& a, const Colour& b);
+
+// Text in the hue of ink that reads on background: ink itself when its contrast
+// is at least minimum, else the least darkening (or, on a dark background,
+// lightening) of it that reaches minimum. 4.5 is WCAG's level for normal text.
+inline constexpr double ReadableContrast = 4.5;
+Colour readableOn(const Colour& ink, const Colour& background, double minimum = ReadableContrast);

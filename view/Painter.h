@@ -41,8 +41,16 @@ public:
     virtual void shape(PaintShape kind, std::span<const PaintVertex> points) = 0;
     // A filled circle in the current frame (an ellipse when the frame is scaled unevenly).
     virtual void disc(double cx, double cy, double radius, const Colour& colour) = 0;
-    // One line of text whose baseline starts at (x, y); its size is LabelFontPixels whatever the frame.
+    // One line of text whose baseline starts at (x, y); its size is LabelFontPixels times the
+    // text scale, whatever the frame.
     virtual void text(double x, double y, std::string_view text, const Colour& colour) = 0;
+
+    // The view's text size, set by whoever draws; 1 unless set.
+    void setTextScale(double scale) { textScaleFactor = scale; }
+    double textScale() const { return textScaleFactor; }
+
+private:
+    double textScaleFactor = 1;
 };
 
 // Restores a painter's transform and line width at the end of a scope.

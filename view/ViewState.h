@@ -14,6 +14,9 @@ struct ViewState {
     unsigned rotation = 0;
     // Stage of the instruction selected in the instruction list, -1 for none.
     int highlightStage = 0;
+    // Labels, captions and the cycle counter at this many times their normal size
+    // (the window's text size preference); pictures and the runner keep 1.
+    double textScale = 1.0;
 
     // Colours and display options as the settings store holds them.
     static ViewState FromSettings(const Settings& settings);

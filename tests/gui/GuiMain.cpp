@@ -62,6 +62,8 @@ MyFrame& Frame() {
         wxTheApp->SetTopWindow(theFrame);
         theFrame->AfterShow();
         for (int i = 0; i < 200 && !theFrame->drawingCanvas()->drawn(); ++i) Pump(10);
+        // The tests read the drawing at the fixed scale; a pane this large would show it fitted.
+        theFrame->drawingCanvas()->ZoomTo(1.0);
     }
     return *theFrame;
 }

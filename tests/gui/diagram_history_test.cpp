@@ -116,6 +116,14 @@ TEST_F(DiagramHistory, ALongRunKeepsTheLatestCyclesAndSaysSo) {
     EXPECT_EQ(window.droppedCyclesNote().GetLabel(), "Cycles before 98,002 are not kept (the last 2,000 are shown).");
     EXPECT_TRUE(window.diagramPanel().IsCycleVisible(cycle));
     EXPECT_FALSE(window.diagramPanel().IsCycleVisible(cycle - 40)) << "the window scrolled to the end";
+    // The line is read with the grid, so it grows with the text size as the grid does.
+    auto height = [&] { return window.droppedCyclesNote().GetSize().y; };
+    const int normal = height();
+    Menu(ids::TextSizes[2]);
+    EXPECT_GE(height(), normal * 9 / 5);
+    EXPECT_GE(window.droppedCyclesNote().GetTextExtent("Cycles").y, normal * 9 / 5 - 2);
+    Menu(ids::TextSizes[0]);
+    EXPECT_EQ(height(), normal);
 
     ClickButton(ids::Reset);
     EXPECT_FALSE(window.droppedCyclesNote().IsShown());

@@ -74,6 +74,13 @@ int CountOther(const Picture& p, const Box& b, Pixel background) {
 
 Pixel AsPixel(Rgba c) { return {c.r, c.g, c.b}; }
 
+// A caption's ink: its colour-table entry, darkened to read on the background.
+Pixel CaptionInk(ColourKey key) {
+    const ColourTable& colours = DrawingView().colours;
+    const Colour c = readableOn(colours[key], colours[ColourKey::Background]);
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
+
 }  // namespace
 
 // With captions on, each caption's box holds its colour; with them off the same
@@ -104,14 +111,13 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
             for (const Caption* c : all) {
                 const Box box = BoxOf(*c);
                 EXPECT_EQ(CountOther(off, box, background), 0) << "something of the drawing under " << c->text();
-                EXPECT_GE(CountNear(on, box, AsPixel(DrawingView().colours.asRgb(c->colour))), 4 * int(c->length))
+                EXPECT_GE(CountNear(on, box, CaptionInk(c->colour)), 4 * int(c->length))
                     << c->text() << " is not drawn in its colour";
                 if (!c->struck) continue;
                 // A line of the caption's colour through the instruction text.
                 const int middle = int(c->y * CaptionPixelsPerUnitY) + 3;
                 const Box strike{BoxOf(*c).left + c->textStart + 2, BoxOf(*c).right - 2, middle, middle + 1};
-                EXPECT_GE(CountNear(on, strike, AsPixel(DrawingView().colours.asRgb(c->colour))),
-                          c->width - c->textStart - 4)
+                EXPECT_GE(CountNear(on, strike, CaptionInk(c->colour)), c->width - c->textStart - 4)
                     << c->text() << " is not struck through";
             }
         }
@@ -126,7 +132,7 @@ TEST(StageCaptionsOnScreen, MenuItemTurnsThemOffAndTheChoiceIsKept) {
     StageCaptions captions;
     ComputeStageCaptions(Sim(), captions);
     const Box box = BoxOf(captions.stages[0]);
-    const Pixel colour = AsPixel(DrawingView().colours.asRgb(captions.stages[0].colour));
+    const Pixel colour = CaptionInk(captions.stages[0].colour);
     ASSERT_GT(CountNear(Capture(), box, colour), 0);
 
     Check(ids::ViewCaptions, false);

@@ -24,6 +24,7 @@
 #include "settings/AtomicFile.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/Icons.h"
+#include "ui/ViewControls.h"
 
 using namespace gui;
 
@@ -79,6 +80,9 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
         {1, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
         {1, ids::ZoomActual, "&Actual Size", wxITEM_NORMAL, false},
+        {1, ids::TextSizes[0], "&Normal (100%)", wxITEM_RADIO, true},
+        {1, ids::TextSizes[1], "&Large (150%)", wxITEM_RADIO, false},
+        {1, ids::TextSizes[2], "&Very Large (200%)", wxITEM_RADIO, false},
     };
     for (const Item& item : items) {
         wxMenuItem* found = bar->GetMenu(item.menu)->FindItem(item.id);

@@ -1,6 +1,8 @@
 // Colour table, stage colours, the wire colour rule and the bold rule on small hand-built graphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/ALU.h"
 #include "model/MainControl.h"
 #include "model/Mux.h"
@@ -56,6 +58,51 @@ TEST(ColourTableEntries, LoadsTheSettingsAndLerpsEveryChannel) {
     EXPECT_FLOAT_EQ(mid.b, 0.5f);
     EXPECT_FLOAT_EQ(mid.a, 0.25f);
     EXPECT_TRUE(mid.set);
+}
+
+// Known WCAG values: the extremes, and mid grey #777777 just under the 4.5 line on white.
+TEST(ReadableText, ContrastRatioAgreesWithWcag) {
+    const Colour white{1, 1, 1, 1, true}, black{0, 0, 0, 1, true}, grey{0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f};
+    EXPECT_NEAR(contrastRatio(black, white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(white, black), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(white, white), 1.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(grey, white), 4.48, 0.01);
+}
+
+// Every default stage colour and the text colour read on the default background, in
+// their own hue, and no darker than they need to be; the table itself is untouched.
+TEST(ReadableText, DefaultCaptionColoursReadOnTheBackgroundInTheirHue) {
+    const ColourTable table = ColourTable::FromSettings(Settings(Settings::FileName));
+    const Colour& background = table[ColourKey::Background];
+    const Rgba stage5 = table.asRgb(ColourKey::Stage5);
+    for (ColourKey key : {ColourKey::Stage1, ColourKey::Stage2, ColourKey::Stage3, ColourKey::Stage4, ColourKey::Stage5,
+                          ColourKey::Text}) {
+        SCOPED_TRACE(int(key));
+        const Colour& ink = table[key];
+        const Colour shown = readableOn(ink, background);
+        EXPECT_GE(contrastRatio(shown, background), ReadableContrast);
+        if (contrastRatio(ink, background) >= ReadableContrast)
+            EXPECT_EQ(shown, ink) << "a colour that reads already is kept";
+        else
+            EXPECT_LT(contrastRatio(shown, background), ReadableContrast + 0.05) << "darker than needed";
+        // A darkened colour keeps the ratios of its channels, so its hue (black has none to keep).
+        const float inkMax = std::max({ink.r, ink.g, ink.b}), shownMax = std::max({shown.r, shown.g, shown.b});
+        if (inkMax == 0) continue;
+        ASSERT_GT(shownMax, 0.0f) << "darkened all the way to black";
+        for (auto channel : {&Colour::r, &Colour::g, &Colour::b})
+            EXPECT_NEAR(shown.*channel / shownMax, ink.*channel / inkMax, 1e-4);
+    }
+    EXPECT_EQ(table.asRgb(ColourKey::Stage5), stage5);
+}
+
+// On a dark background a dark ink is lightened instead, still in its hue.
+TEST(ReadableText, DarkBackgroundsLightenTheInk) {
+    const Colour navy{0, 0, 0.4f, 1, true}, background{0.1f, 0.1f, 0.1f, 1, true};
+    const Colour shown = readableOn(navy, background);
+    EXPECT_GE(contrastRatio(shown, background), ReadableContrast);
+    EXPECT_GT(relativeLuminance(shown), relativeLuminance(navy));
+    EXPECT_GT(shown.b, shown.r);
+    EXPECT_FLOAT_EQ(shown.r, shown.g);
 }
 
 struct StageCase {

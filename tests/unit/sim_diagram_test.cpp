@@ -651,3 +651,100 @@ TEST(PipelineDiagram, BoundedWindowKeepsTheLatestCyclesAndSaysSo) {
     EXPECT_LE(window.rows().size(), 2004u);
     sim.SetClockObserver(nullptr);
 }
+
+// At every text size the stage captions keep clear of each other and stay on the
+// drawing, even when the longest texts need a second line; each is as wide as its
+// text at that size.
+TEST(StageCaptions, LargerTextSizesNeitherOverlapNorLeaveTheDrawing) {
+    struct Case {
+        const char* line;
+        bool oneLine;  // all five side by side at every size
+    };
+    const Case cases[] = {{"add $1, $2, $3\n", true}, {"addi $31, $31, -32768\n", false}};
+    for (const Case& c : cases) {
+        for (double scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(scale));
+            ViewState view;
+            Simulator sim(view);
+            std::string text;
+            for (int i = 0; i < 5; ++i) text += c.line;
+            loadProgram(sim, LayoutKind::Forwarding, text);
+            steps(sim, 4);
+            view.textScale = scale;
+            StageCaptions captions;
+            ComputeStageCaptions(sim, captions);
+            struct Box {
+                int left, right, bottom, top;
+            };
+            std::vector<Box> boxes;
+            for (const Caption& caption : captions.stages) {
+                EXPECT_EQ(caption.width, int(std::ceil(CaptionTextWidth(caption.text()) * scale)));
+                const int x = int(caption.x * CaptionPixelsPerUnitX), y = int(caption.y * CaptionPixelsPerUnitY);
+                boxes.push_back(
+                    {x, x + caption.width, y - int(CaptionDescent * scale), y + int(CaptionAscent * scale)});
+            }
+            std::set<int> lines;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Box& b = boxes[i];
+                lines.insert(b.bottom);
+                EXPECT_GE(b.left, 0) << i;
+                EXPECT_LE(b.right, 1150) << i;
+                EXPECT_LE(b.top, 870) << i;
+                for (size_t j = 0; j < i; ++j) {
+                    const Box& o = boxes[j];
+                    const bool apart = b.left >= o.right || o.left >= b.right || b.bottom >= o.top || o.bottom >= b.top;
+                    EXPECT_TRUE(apart) << "captions " << j << " and " << i << " overlap";
+                }
+            }
+            if (c.oneLine || scale == 1.0) {
+                EXPECT_EQ(lines.size(), 1u);
+            }
+        }
+    }
+}
+
+// At every text size the hint stands below every line of stage captions, on the
+// drawing, and wraps rather than running off it; a click finds a caption by its
+// scaled glyph box, not by the normal size's.
+TEST(StageCaptions, HintAndClicksFollowTheTextSize) {
+    for (double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        ViewState view;
+        Simulator sim(view);
+        std::string text;
+        for (int i = 0; i < 512; ++i) text += "addi $31, $31, -32768\n";
+        loadProgram(sim, LayoutKind::Forwarding, text);
+        steps(sim, 6);
+        view.textScale = scale;
+        sim.SelectInstruction(2044, true);
+        StageCaptions captions;
+        ComputeStageCaptions(sim, captions);
+        ASSERT_GT(captions.hint.length, 0u);
+        EXPECT_EQ(captions.hintMore.length > 0, scale > 1.0) << "one line at the normal size only";
+        std::string whole(captions.hint.text());
+        if (captions.hintMore.length > 0) whole.append(" ").append(captions.hintMore.text());
+        EXPECT_NE(whole.find("(address 2044) is not in the pipeline in this cycle. Select a coloured row"),
+                  std::string::npos)
+            << whole;
+        float lowestCaption = 1000;
+        for (const Caption& c : captions.stages)
+            lowestCaption = std::min(lowestCaption, c.y - float(CaptionDescent * scale) / CaptionPixelsPerUnitY);
+        for (const Caption* line : {&captions.hint, &captions.hintMore}) {
+            if (line->length == 0) continue;
+            const CaptionBand band = HintBand(*line, scale);
+            EXPECT_LT(band.top, lowestCaption) << line->text();
+            EXPECT_GE(band.left, 0);
+            EXPECT_LE(band.right * CaptionPixelsPerUnitX, 1150) << line->text();
+            EXPECT_GE(band.bottom, 0);
+        }
+        if (captions.hintMore.length > 0) {
+            EXPECT_LT(HintBand(captions.hintMore, scale).top,
+                      captions.hint.y - float(CaptionDescent * scale) / CaptionPixelsPerUnitY)
+                << "the two lines keep apart";
+        }
+        // Near the top of the glyphs: inside the scaled box, above the normal one.
+        const Caption& ex = captions.stages[2];
+        const double nearTop = ex.y + (CaptionAscent * scale - 0.5) / CaptionPixelsPerUnitY;
+        EXPECT_EQ(StageCaptionAt(captions, ex.x + ex.width / 2.0 / CaptionPixelsPerUnitX, nearTop), 2);
+    }
+}
