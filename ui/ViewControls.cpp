@@ -1,7 +1,6 @@
 #include "ui/ViewControls.h"
 
 #include <algorithm>
-#include <iostream>
 #include <iterator>
 
 #include <wx/button.h>
@@ -17,6 +16,7 @@
 #include "ui/MyGLCanvas.h"
 
 ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
+    if (!view.loadProblem().empty()) frame.TellSettingsProblem(wxString::FromUTF8(view.loadProblem()));
     // At the end of the Layout menu, which is about how the datapath is shown; the
     // menu bar keeps its five menus.
     if (wxMenuBar* bar = frame.GetMenuBar()) {
@@ -170,7 +170,15 @@ void ViewControls::RememberDiagramPlace() {
 void ViewControls::Save() {
     placeUnsaved = false;
     std::string reason;
-    if (!view.Save(&reason)) std::cerr << "corvane: cannot save " << ViewSettings::FileName << ": " << reason << "\n";
+    if (view.Save(&reason)) {
+        saveFailing = false;
+        return;
+    }
+    // Once, not at every zoom step or window move that saves again.
+    if (saveFailing) return;
+    saveFailing = true;
+    frame.TellSettingsProblem(wxString("The view preferences could not be saved to ") + ViewSettings::FileName + ": " +
+                              wxString::FromUTF8(reason) + ". Changes to them last only until Corvane is closed.");
 }
 
 void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }

@@ -58,6 +58,7 @@ private:
     void Save();
 
     MyFrame& frame;
+    bool saveFailing = false;
     ViewSettings view;
     PipelineDiagram model{PipelineDiagram::WindowCycles};
     DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child

@@ -31,6 +31,7 @@ TEST(MainWindowOddFiles, StartsWhenItsFilesArePipesOrDevices) {
     EXPECT_TRUE(frame->IsShown());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].Find("corvane.conf could not be read (it is not a regular file)"), wxNOT_FOUND) << told[0];
+    EXPECT_NE(told[0].Find("corvane-view.conf could not be read (it is not a regular file)"), wxNOT_FOUND) << told[0];
     EXPECT_FALSE(frame->helpBookFound());
     EXPECT_NE(frame->settings().loadReason().find("it is not a regular file"), std::string::npos)
         << frame->settings().loadReason();
