@@ -129,7 +129,9 @@ void Simulator::Step() {
 
 void Simulator::Draw(Painter& painter) const {
     const ViewState& view = *viewState;
-    painter.setTextScale(view.textScale);
+    // The labels fill their boxes edge to edge already; larger, they run into each other.
+    // They grow with the zoom; the captions, the pop-ups and the diagram take the text size.
+    painter.setTextScale(1.0);
     const DrawContext dc{painter,
                          view,
                          kinds,

@@ -40,6 +40,7 @@ void RecordingPainter::text(double x, double y, std::string_view text, const Col
     s.kind = RecordedShape::Kind::Text;
     s.points.push_back({state.frame.mapX(x, y), state.frame.mapY(x, y), colour});
     s.text = text;
+    s.textScale = textScale();
     s.colour = colour;
     shapes.push_back(std::move(s));
 }

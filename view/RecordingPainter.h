@@ -16,7 +16,8 @@ struct RecordedShape {
     bool smooth = false;
     double radiusX = 0, radiusY = 0;  // a disc's radii in world units
     std::string text;
-    Colour colour;  // a disc's or a text's
+    double textScale = 1;  // a text's size over the label size
+    Colour colour;         // a disc's or a text's
 };
 
 class RecordingPainter final : public Painter {

@@ -354,6 +354,29 @@ TEST_P(NamedWires, ColourAndWidth) {
     EXPECT_EQ(wire->lineWidth, c.width) << c.why;
 }
 
+// A larger text size leaves the datapath's labels as they are: they fill their boxes already.
+TEST(Labels, KeepTheirSizeAndPlaceWhateverTheTextSize) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        ViewState view = defaultView();
+        Simulator sim(view);
+        loadProgram(sim, kind, program);
+        steps(sim, 3);
+        Drawn normal, large;
+        sim.Draw(normal.painter);
+        view.textScale = 2.0;
+        sim.Draw(large.painter);
+        const auto a = normal.of(Kind::Text), b = large.of(Kind::Text);
+        ASSERT_EQ(a.size(), b.size()) << layoutName(kind);
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(b[i]->text, a[i]->text) << layoutName(kind);
+            EXPECT_EQ(b[i]->textScale, 1.0) << layoutName(kind) << ": " << b[i]->text;
+            EXPECT_EQ(b[i]->points[0].x, a[i]->points[0].x) << layoutName(kind) << ": " << b[i]->text;
+            EXPECT_EQ(b[i]->points[0].y, a[i]->points[0].y) << layoutName(kind) << ": " << b[i]->text;
+        }
+    }
+}
+
 // Stage s is drawn in Stage1 + (10 - 2 - s) mod 5: IF Stage4, ID Stage3, EX Stage2, MEM Stage1, WB Stage5.
 INSTANTIATE_TEST_SUITE_P(
     Pipelined, NamedWires,
