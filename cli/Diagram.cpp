@@ -162,17 +162,6 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
     std::string line = DiagramTextHeader(columns);
     char buffer[32];
     auto pad = [&line](size_t n) { line.append(n, ' '); };
-    auto cellText = [&](const DiagramCell& cell) -> std::string {
-        if (cell.stage < 0) return "";
-        if (layout == LayoutKind::Simple) {
-            std::snprintf(buffer, sizeof buffer, "%d/%d", cell.passes, PassesPerInstruction);
-            return buffer;
-        }
-        const std::string name = StageName(cell.stage);
-        if (cell.mark == CellMark::Flushed) return name + "*";
-        if (cell.mark == CellMark::Bubble) return "(" + name + ")";
-        return name;
-    };
     auto endLine = [&] {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         line += "\n";
@@ -192,7 +181,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
         for (uint64_t c = 1; c <= diagram.cycle(); ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
             if (c >= row.fetchCycle && cell.stage < 0) break;
-            const std::string shown = cellText(cell);
+            const std::string shown = CellText(cell, layout);
             line += shown;
             pad(columns.cell - std::min(shown.size(), columns.cell));
         }

@@ -104,3 +104,16 @@ FileRead ReadOpenFile(int fd, FileLimit limit, std::string& text, std::string& r
     text = std::move(read);
     return FileRead::Done;
 }
+
+bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason) {
+    text.clear();
+    reason.clear();
+    switch (ReadRegularFile(path, SettingsFileLimit, text, reason)) {
+    case FileRead::Done: return true;
+    case FileRead::Missing: reason.clear(); return false;
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed: text.clear(); return false;
+    }
+    return false;
+}

@@ -37,3 +37,8 @@ FileRead ReadRegularFile(const std::string& path, FileLimit limit, std::string& 
 // Reads an open descriptor to its end (standard input, where a mode takes "-"), at most
 // limit.bytes; text is only changed when all of it was read. The descriptor stays open.
 FileRead ReadOpenFile(int fd, FileLimit limit, std::string& text, std::string& reason);
+
+// A settings file's text for a store that reads it over its defaults: true with text
+// when it was read, false and text empty when there is none (a first start) or it could
+// not be read, reason then saying why (empty for none).
+bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason);

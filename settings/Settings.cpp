@@ -176,20 +176,13 @@ void Skip(Tokenizer& tokens) {
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
     std::string text, reason;
-    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
-    case FileRead::Done: {
+    if (ReadSettingsText(this->path, text, reason)) {
         std::istringstream in(std::move(text));
         Read(in);
-        break;
-    }
-    case FileRead::Missing: break;  // a first start
-    case FileRead::NotRegular:
-    case FileRead::TooLarge:
-    case FileRead::Failed:
+    } else if (!reason.empty()) {
         readReason = reason;
         problem = "The settings file " + this->path + " could not be read (" + reason +
                   "), so the default settings are used.";
-        break;
     }
 }
 

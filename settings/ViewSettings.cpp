@@ -55,19 +55,12 @@ int nearestTextPercent(int percent) {
 
 ViewSettings::ViewSettings(std::string path) : path(std::move(path)) {
     std::string text, reason;
-    switch (ReadRegularFile(this->path, SettingsFileLimit, text, reason)) {
-    case FileRead::Done: {
+    if (ReadSettingsText(this->path, text, reason)) {
         std::istringstream in(std::move(text));
         Read(in);
-        break;
-    }
-    case FileRead::Missing: break;  // a first start
-    case FileRead::NotRegular:
-    case FileRead::TooLarge:
-    case FileRead::Failed:
+    } else if (!reason.empty()) {
         problem = "The view settings file " + this->path + " could not be read (" + reason +
                   "), so the default view settings are used.";
-        break;
     }
 }
 

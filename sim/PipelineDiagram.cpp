@@ -137,6 +137,15 @@ std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
     return {size_t(first - kept.begin()), size_t(last - kept.begin())};
 }
 
+std::string CellText(const DiagramCell& cell, LayoutKind layout) {
+    if (cell.stage < 0) return "";
+    if (layout == LayoutKind::Simple) return std::to_string(cell.passes) + "/" + std::to_string(PassesPerInstruction);
+    const std::string name = StageName(cell.stage);
+    if (cell.mark == CellMark::Flushed) return name + "*";
+    if (cell.mark == CellMark::Bubble) return "(" + name + ")";
+    return name;
+}
+
 std::string RowText(const DiagramRow& row, const Simulator& sim) {
     std::string text = sim.LineAt(row.address).text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -152,17 +161,6 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     std::string out;
     char buffer[32];
     auto pad = [&out](size_t n) { out.append(n, ' '); };
-    auto cellText = [&](const DiagramCell& cell) -> std::string {
-        if (cell.stage < 0) return "";
-        if (diagram.layout() == LayoutKind::Simple) {
-            std::snprintf(buffer, sizeof buffer, "%d/%d", cell.passes, PassesPerInstruction);
-            return buffer;
-        }
-        const std::string name = StageName(cell.stage);
-        if (cell.mark == CellMark::Flushed) return name + "*";
-        if (cell.mark == CellMark::Bubble) return "(" + name + ")";
-        return name;
-    };
 
     out += "  addr  instruction";
     pad(textWidth - 11 + 2);
@@ -181,7 +179,7 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
         // Only the cells up to the row's last one, so a line ends where its stages do.
         const uint64_t last = std::min(diagram.cycle(), rows[r].fetchCycle + 4);
         for (uint64_t c = diagram.firstCycle(); c <= last; ++c) {
-            const std::string cell = cellText(diagram.CellAt(r, c));
+            const std::string cell = CellText(diagram.CellAt(r, c), diagram.layout());
             out += cell;
             pad(CellWidth - std::min<size_t>(cell.size(), CellWidth));
         }

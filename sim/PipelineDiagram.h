@@ -93,6 +93,9 @@ std::string DroppedCyclesNote(const PipelineDiagram& diagram);
 
 // Stage name of a cell, "IF".."WB".
 const char* StageName(int stage);
+// A cell as the text diagram shows it: "IF", "ID*" (flushed), "(EX)" (bubble), "3/7"
+// (single-cycle passes), or empty.
+std::string CellText(const DiagramCell& cell, LayoutKind layout);
 
 // The diagram as fixed-width plain text: a header of cycle numbers, then one
 // line per row (address, canonical text, cells), then a legend. The kept cycles only.
