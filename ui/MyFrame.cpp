@@ -231,15 +231,17 @@ void MyFrame::BuildMenus() {
 
 void MyFrame::SaveSettings() {
     std::string reason;
-    if (settingsStore.Save(&reason)) {
-        settingsSaveFailing = false;
-        return;
-    }
-    // Once, not at every sash move or menu choice that saves again.
-    if (settingsSaveFailing) return;
-    settingsSaveFailing = true;
-    TellSettingsProblem("The settings could not be saved to " + SettingsFilePath() + ": " + wxString::FromUTF8(reason) +
-                        ". Changes to them last only until Corvane is closed.");
+    const bool saved = settingsStore.Save(&reason);
+    TellSaveResult(saved, settingsSaveFailing, "The settings could not be saved to " + SettingsFilePath(), reason);
+}
+
+void MyFrame::TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason) {
+    // Once, not at every sash move, menu choice or zoom step that saves again.
+    const bool first = !saved && !failing;
+    failing = !saved;
+    if (first)
+        TellSettingsProblem(what + ": " + wxString::FromUTF8(reason) +
+                            ". Changes to them last only until Corvane is closed.");
 }
 
 wxString MyFrame::SettingsFilePath() const {

@@ -169,6 +169,9 @@ public:
     // Tells the user of a problem with the settings file or its folder: a line under the
     // parse report, and one message box for all the problems told before it shows.
     void TellSettingsProblem(const wxString& text);
+    // After a save of a preferences file: tells the first failure of a run of failures
+    // ("what: reason. ..."), with failing kept by the caller between saves.
+    void TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason);
 
 private:
     Settings settingsStore{Settings::FileName};

@@ -170,15 +170,9 @@ void ViewControls::RememberDiagramPlace() {
 void ViewControls::Save() {
     placeUnsaved = false;
     std::string reason;
-    if (view.Save(&reason)) {
-        saveFailing = false;
-        return;
-    }
-    // Once, not at every zoom step or window move that saves again.
-    if (saveFailing) return;
-    saveFailing = true;
-    frame.TellSettingsProblem(wxString("The view preferences could not be saved to ") + ViewSettings::FileName + ": " +
-                              wxString::FromUTF8(reason) + ". Changes to them last only until Corvane is closed.");
+    const bool saved = view.Save(&reason);
+    frame.TellSaveResult(saved, saveFailing,
+                         wxString("The view preferences could not be saved to ") + ViewSettings::FileName, reason);
 }
 
 void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }

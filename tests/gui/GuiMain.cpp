@@ -16,8 +16,10 @@
 #include <wx/init.h>
 #include <wx/notebook.h>
 
+#include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/MyApp.h"
+#include "ui/ViewControls.h"
 
 namespace fs = std::filesystem;
 
@@ -118,12 +120,18 @@ void ResetState() {
     f.drawingCanvas()->ForgetLastItem();
 }
 
-std::string SettingsText() {
-    std::ifstream in(Settings::FileName);
+namespace {
+std::string FileText(const char* name) {
+    std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+}  // namespace
+
+std::string SettingsText() { return FileText(Settings::FileName); }
+std::string ViewFileText() { return FileText(ViewSettings::FileName); }
+ViewControls& View() { return *Frame().viewControl(); }
 
 bool SettingsHas(const std::string& line) {
     std::istringstream in(SettingsText());

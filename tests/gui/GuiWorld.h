@@ -20,6 +20,8 @@ struct Pixel {
 };
 std::ostream& operator<<(std::ostream& out, const Pixel& p);
 
+class ViewControls;
+
 namespace gui {
 
 // The frame, created and shown (and painted once) on first use.
@@ -47,6 +49,10 @@ void ResetState();
 
 // The settings file in the working folder.
 std::string SettingsText();
+// The view preferences file in the working folder.
+std::string ViewFileText();
+// The frame's captions, diagram and view preferences.
+ViewControls& View();
 bool SettingsHas(const std::string& line);
 
 // The canvas drawn off-screen; pixel at a world point (x right, y up).

@@ -30,15 +30,6 @@ void Check(int id, bool on) {
     Frame().ProcessWindowEvent(event);
 }
 
-ViewControls& View() { return *Frame().viewControl(); }
-
-std::string ViewFileText() {
-    std::ifstream in(ViewSettings::FileName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A caption's pixel box on the canvas (x right, y up from the bottom), one pixel
 // wider all round than its glyphs can reach.
 struct Box {

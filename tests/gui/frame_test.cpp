@@ -1,7 +1,6 @@
 // The main window as a new user meets it: settings file, menus, icons,
 // help, accelerators, and the Layout and Format commands.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
@@ -317,31 +315,25 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
 }
 
 TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
-    // What the toolkit prints on standard error while the help viewer opens and closes.
-    fflush(stderr);
-    const std::filesystem::path log = std::filesystem::current_path() / "help-stderr.txt";
-    const int saved = dup(2);
-    FILE* sink = fopen(log.c_str(), "w");
-    ASSERT_NE(sink, nullptr);
-    dup2(fileno(sink), 2);
-    wxCommandEvent contents(wxEVT_MENU, ids::HelpContents);
-    Frame().ProcessWindowEvent(contents);
-    Pump(200);
-    if (wxWindow* help = Frame().helpController().GetFrame()) help->Close(true);
-    Pump(100);
-    fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    fclose(sink);
-    // Under a window manager GTK may complain about the toolkit's own help frame being
-    // allocated before it is laid out; a program of a frame and the help controller
-    // alone does the same, so those lines are not ours. Anything else is.
-    std::ifstream in(log);
-    std::string printed, line;
-    while (std::getline(in, line))
-        if (!line.empty() && line.find("gtk_box_gadget_distribute") == std::string::npos &&
-            line.find("Negative content height") == std::string::npos)
-            printed += line + "\n";
+    std::string printed;
+    {
+        // What the toolkit prints on standard error while the help viewer opens and closes.
+        StandardErrorCapture captured;
+        wxCommandEvent contents(wxEVT_MENU, ids::HelpContents);
+        Frame().ProcessWindowEvent(contents);
+        Pump(200);
+        if (wxWindow* help = Frame().helpController().GetFrame()) help->Close(true);
+        Pump(100);
+        // Under a window manager GTK may complain about the toolkit's own help frame being
+        // allocated before it is laid out; a program of a frame and the help controller
+        // alone does the same, so those lines are not ours. Anything else is.
+        std::istringstream lines(captured.Text());
+        std::string line;
+        while (std::getline(lines, line))
+            if (!line.empty() && line.find("gtk_box_gadget_distribute") == std::string::npos &&
+                line.find("Negative content height") == std::string::npos)
+                printed += line + "\n";
+    }
     EXPECT_EQ(printed, "");
 
     const wxAboutDialogInfo about = Frame().AboutInfo();

@@ -26,15 +26,6 @@ namespace {
 
 const char* const HazardProgram = "ADDI $1, $0, 10\nADDI $2, $0, 20\nADD $3, $1, $2\nSUB $3, $3, $1\nSW $3, 0($0)\n";
 
-ViewControls& View() { return *Frame().viewControl(); }
-
-std::string ViewFileText() {
-    std::ifstream in(ViewSettings::FileName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void TextSize(int percent) {
     for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
         if (ViewSettings::TextPercents[i] == percent) Menu(ids::TextSizes[i]);
