@@ -212,10 +212,8 @@ int main(int argc, char** argv) {
     // A fresh working folder: no settings file, the help book beside it.
     const fs::path work = fs::temp_directory_path() / ("corvane-gui-" + std::to_string(getpid()));
     fs::create_directories(work);
-#ifdef CORVANE_HELP_BOOK
     std::error_code ignored;
     fs::copy_file(CORVANE_HELP_BOOK, work / "Corvane.htb", fs::copy_options::overwrite_existing, ignored);
-#endif
     fs::current_path(work);
 
     wxApp::SetInstance(new TestApp);

@@ -115,7 +115,6 @@ TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
 }
 
 TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
-#ifdef CORVANE_HELP_BOOK
     // The book was copied into the working folder before the frame was built.
     wxHtmlHelpData* data =
         Frame().helpController().GetHelpWindow() ? Frame().helpController().GetHelpWindow()->GetData() : nullptr;
@@ -142,9 +141,6 @@ TEST(MainWindow, HelpBookIsFoundInTheWorkingFolder) {
     EXPECT_EQ(shown.Find("<h1>"), wxNOT_FOUND) << shown.Left(300);
     if (wxWindow* frame = Frame().helpController().GetFrame()) frame->Close(true);
     Pump(30);
-#else
-    GTEST_SKIP() << "built without the help book";
-#endif
 }
 
 TEST(MainWindow, LayoutCommandsRebuildTheDatapathAndWriteTheSettings) {

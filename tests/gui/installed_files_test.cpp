@@ -101,7 +101,6 @@ TEST(InstalledFiles, OnlyTheFirstLoadDialogIsSentToTheExamples) {
 }
 
 TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {
-#ifdef CORVANE_ICON_FOLDER
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     auto load = [](int size) {
         wxImage image;
@@ -143,7 +142,4 @@ TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {
                     std::abs(int(shrunk.GetGreen(x, y)) - int(window.GetGreen(x, y))) * (window.GetAlpha(x, y) > 128);
         EXPECT_LT(total / (48 * 48), 20) << "the " << size << " px icon is another picture";
     }
-#else
-    GTEST_SKIP() << "built without the theme icons";
-#endif
 }

@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(PngPicture, UsesTheSettingsFileOfTheWorkingFolder) {
     gui::Frame();  // registers the image handlers
-    const fs::path run = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "corvane-run";
-    if (!fs::exists(run)) GTEST_SKIP() << "corvane-run not built";
+    const fs::path run = CORVANE_RUN_PATH;
     const fs::path folder = fs::temp_directory_path() / ("corvane-pngpixels-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "prog.def") << "addi $1, $0, 5\nData:\n";

@@ -1,9 +1,9 @@
 // The runner's pictures against golden copies in tests/golden, per layout at a few steps.
-// Pixels are compared in 8 x 8 blocks, so a change in font hinting passes and a wire in the
-// wrong colour does not. After an intended change of the drawing, regenerate them with
-//   CORVANE_REGENERATE_GOLDEN=1 build/tests/corvane_tests --gtest_filter='GoldenPictures.*'
+// Pixels are compared one by one: the noise of anti-aliasing passes, a wire in the wrong
+// colour does not. Regenerated with the other goldens (tests/golden/README.md).
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Golden.h"
 #include "RunCorvane.h"
 #include "TempFolder.h"
 
@@ -38,42 +39,40 @@ Surface Load(const fs::path& path) {
     return Surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
 }
 
-// Blocks whose mean colour differs by more than the tolerance in some channel, and the worst difference.
-struct BlockDifference {
-    int blocks = 0;
+// Pixels whose colour moved by more than anti-aliasing and font hinting move one,
+// and where the first of them lies.
+struct PixelDifference {
+    int pixels = 0;
+    int firstX = -1, firstY = -1;
     int worst = 0;
-    int worstX = 0, worstY = 0;
 };
 
-BlockDifference Compare(cairo_surface_t* a, cairo_surface_t* b) {
-    constexpr int Block = 8, Tolerance = 40;
+// A wire one pixel wide in the wrong colour changes every pixel along it by far more than
+// the tolerance; a different Cairo or FreeType moves edge pixels by less.
+constexpr int ChannelTolerance = 64;
+constexpr int AllowedPixels = 8;
+
+PixelDifference Compare(cairo_surface_t* a, cairo_surface_t* b) {
     const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
     const unsigned char* pa = cairo_image_surface_get_data(a);
     const unsigned char* pb = cairo_image_surface_get_data(b);
     const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
-    BlockDifference d;
-    for (int by = 0; by < h; by += Block) {
-        for (int bx = 0; bx < w; bx += Block) {
-            long sum[2][3] = {};
-            for (int y = by; y < std::min(h, by + Block); ++y)
-                for (int x = bx; x < std::min(w, bx + Block); ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        sum[0][c] += pa[y * sa + x * 4 + c];
-                        sum[1][c] += pb[y * sb + x * 4 + c];
-                    }
-            const long pixels = long(std::min(h, by + Block) - by) * (std::min(w, bx + Block) - bx);
+    PixelDifference d;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             int worst = 0;
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, int(std::labs(sum[0][c] - sum[1][c]) / pixels));
-            if (worst > Tolerance) ++d.blocks;
-            if (worst > d.worst) d = {d.blocks, worst, bx, by};
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(pa[y * sa + x * 4 + c] - pb[y * sb + x * 4 + c]));
+            d.worst = std::max(d.worst, worst);
+            if (worst <= ChannelTolerance) continue;
+            if (d.pixels++ == 0) d.firstX = x, d.firstY = y;
         }
-    }
     return d;
 }
 
 TEST(GoldenPictures, EveryLayoutAtAFewSteps) {
-    const bool regenerate = std::getenv("CORVANE_REGENERATE_GOLDEN") != nullptr;
-    const fs::path goldenFolder = fs::path(CORVANE_SOURCE_DIR) / "tests" / "golden";
+    const bool regenerate = golden::Regenerating();
+    const fs::path goldenFolder = golden::Folder() / "picture";
     unittest::TempFolder folder("corvane-golden");  // no settings file: the built-in colours
     fs::copy_file(fs::path(CORVANE_SOURCE_DIR) / "examples" / "data-hazard.def", folder.path() / "prog.def");
     for (const Golden& g : pictures) {
@@ -87,15 +86,16 @@ TEST(GoldenPictures, EveryLayoutAtAFewSteps) {
             fs::copy_file(folder.path() / file, goldenFolder / file, fs::copy_options::overwrite_existing);
             continue;
         }
-        const Surface golden = Load(goldenFolder / file);
+        const Surface stored = Load(goldenFolder / file);
         const Surface drawn = Load(folder.path() / file);
-        ASSERT_EQ(cairo_surface_status(golden.get()), CAIRO_STATUS_SUCCESS) << "missing " << (goldenFolder / file);
+        ASSERT_EQ(cairo_surface_status(stored.get()), CAIRO_STATUS_SUCCESS) << "missing " << (goldenFolder / file);
         ASSERT_EQ(cairo_surface_status(drawn.get()), CAIRO_STATUS_SUCCESS);
-        ASSERT_EQ(cairo_image_surface_get_width(drawn.get()), cairo_image_surface_get_width(golden.get()));
-        ASSERT_EQ(cairo_image_surface_get_height(drawn.get()), cairo_image_surface_get_height(golden.get()));
-        const BlockDifference d = Compare(golden.get(), drawn.get());
-        EXPECT_LE(d.blocks, 2) << d.blocks << " blocks differ; the worst by " << d.worst << " at pixel (" << d.worstX
-                               << ", " << d.worstY << ")";
+        ASSERT_EQ(cairo_image_surface_get_width(drawn.get()), cairo_image_surface_get_width(stored.get()));
+        ASSERT_EQ(cairo_image_surface_get_height(drawn.get()), cairo_image_surface_get_height(stored.get()));
+        const PixelDifference d = Compare(stored.get(), drawn.get());
+        EXPECT_LE(d.pixels, AllowedPixels)
+            << d.pixels << " pixels differ by more than " << ChannelTolerance << " in a channel, the first at ("
+            << d.firstX << ", " << d.firstY << "); the largest difference is " << d.worst;
     }
     if (regenerate) GTEST_SKIP() << "golden pictures written to " << goldenFolder;
 }
