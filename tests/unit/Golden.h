@@ -32,13 +32,12 @@ inline std::string FirstDifferences(const std::string& expected, const std::stri
     const std::vector<std::string> want = Lines(expected), got = Lines(actual);
     auto clip = [&](const std::string& line) { return line.size() > Clip ? line.substr(0, Clip) + " ..." : line; };
     std::ostringstream out;
-    size_t shown = 0, differing = 0;
+    size_t differing = 0;
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
         const std::string* w = i < want.size() ? &want[i] : nullptr;
         const std::string* g = i < got.size() ? &got[i] : nullptr;
         if (w && g && *w == *g) continue;
-        ++differing;
-        if (shown++ == Shown) continue;
+        if (++differing > Shown) continue;
         out << "line " << i + 1 << "\n  golden: " << (w ? clip(*w) : "(none)")
             << "\n  now:    " << (g ? clip(*g) : "(none)") << "\n";
     }

@@ -27,20 +27,20 @@ struct DrawingCase {
 // Steps where the stages hold every kind of instruction between them: loads, stores,
 // R-type, ADDI and a taken branch, with and without a followed instruction.
 const DrawingCase cases[] = {
-    {"every-instruction", LayoutKind::Simple, 6, {}},      // LW, every pass done
-    {"every-instruction", LayoutKind::Simple, 34, {}},     // ADD
-    {"every-instruction", LayoutKind::Simple, 76, {}},     // ADDI
-    {"every-instruction", LayoutKind::Simple, 81, {}},     // BEQ, taken
-    {"every-instruction", LayoutKind::Simple, 89, {}},     // SW
-    {"every-instruction", LayoutKind::Pipelined, 5, {}},   // SUB ADD NOP NOP LW
-    {"every-instruction", LayoutKind::Pipelined, 11, {}},  // BEQ ADDI SLT SLT OR
-    {"every-instruction", LayoutKind::Pipelined, 14, {}},  // SW ADDI NOP BEQ ADDI
-    {"every-instruction", LayoutKind::Pipelined, 14, 44},  // the same, following the BEQ
-    {"branch-flush", LayoutKind::Pipelined, 7, {}},        // the flush of a taken branch
-    {"every-instruction", LayoutKind::Forwarding, 5, {}},
+    {"every-instruction", LayoutKind::Simple, 6, {}},       // LW, every pass done
+    {"every-instruction", LayoutKind::Simple, 34, {}},      // ADD
+    {"every-instruction", LayoutKind::Simple, 76, {}},      // ADDI
+    {"every-instruction", LayoutKind::Simple, 81, {}},      // BEQ, taken
+    {"every-instruction", LayoutKind::Simple, 89, {}},      // SW
+    {"every-instruction", LayoutKind::Pipelined, 5, {}},    // SUB ADD NOP NOP LW
+    {"every-instruction", LayoutKind::Pipelined, 13, {}},   // ADDI NOP BEQ ADDI SLT
+    {"every-instruction", LayoutKind::Pipelined, 14, {}},   // SW ADDI NOP BEQ ADDI
+    {"every-instruction", LayoutKind::Pipelined, 14, 44},   // the same, following the BEQ
+    {"branch-flush", LayoutKind::Pipelined, 7, {}},         // the flush of a taken branch
+    {"every-instruction", LayoutKind::Forwarding, 5, {}},   // SUB ADD NOP NOP LW
     {"every-instruction", LayoutKind::Forwarding, 10, 40},  // following the ADDI into IF
-    {"every-instruction", LayoutKind::Forwarding, 14, {}},
-    {"data-hazard", LayoutKind::Forwarding, 5, {}},  // both operands forwarded
+    {"every-instruction", LayoutKind::Forwarding, 12, {}},  // NOP BEQ ADDI SLT SLT
+    {"data-hazard", LayoutKind::Forwarding, 5, {}},         // both operands forwarded
     {"load-use", LayoutKind::Forwarding, 4, {}},
 };
 
@@ -89,6 +89,8 @@ const char* kindName(RecordedShape::Kind kind) {
     }
     return "?";
 }
+
+void PrintTo(const DrawingCase& c, std::ostream* out) { *out << caseName(c); }
 
 // One line a primitive; a point's colour is written only where it changes along the shape.
 std::string describe(const RecordedShape& s) {

@@ -20,6 +20,8 @@ struct LayoutSteps {
 };
 const LayoutSteps layouts[] = {{"simple", 28}, {"pipelined", 14}, {"forwarding", 14}};
 
+void PrintTo(const LayoutSteps& l, std::ostream* out) { *out << l.layout << ", " << l.steps << " steps"; }
+
 // One wire a line: the runner writes a step a line, far too long to read a difference in.
 // Only a line break goes in before each wire, so the comparison stays exact.
 std::string wirePerLine(const std::string& trace) {
