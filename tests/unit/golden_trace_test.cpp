@@ -23,7 +23,8 @@ const LayoutSteps layouts[] = {{"simple", 28}, {"pipelined", 14}, {"forwarding",
 void PrintTo(const LayoutSteps& l, std::ostream* out) { *out << l.layout << ", " << l.steps << " steps"; }
 
 // One wire a line: the runner writes a step a line, far too long to read a difference in.
-// Only a line break goes in before each wire, so the comparison stays exact.
+// The space before each wire becomes a line break, and nothing else changes, so the
+// comparison stays exact.
 std::string wirePerLine(const std::string& trace) {
     const std::string wire = ", {\"from\": ";
     std::string out;
