@@ -28,9 +28,10 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
-// What a load leaves besides the run's state: the program, its messages and the instruction memory.
+// What a load leaves besides the run's state: the source as it came, the program, its
+// messages and the instruction memory.
 std::string programState(const Simulator& sim) {
-    std::string s = sim.DefinitionText() + "|";
+    std::string s = sim.program().ProgramText() + "|" + sim.DefinitionText() + "|";
     for (int n = 0; n < sim.program().ErrorCount(); ++n) s += sim.ErrorMessage(n) + "|";
     for (uint64_t a = 0; a <= LastInstructionAddress; a += 4) s += std::to_string(sim.MemoryAt(0)->Read(a)) + ",";
     return s;
