@@ -66,14 +66,6 @@ void Program::FillTables() {
         if (at % 4 == 0 && at / 4 < InstructionWords) kindTable[at / 4] = k;
 }
 
-bool Program::ReadSource() {
-    if (!scanner.ReadAll(programText)) {
-        return false;
-    }
-    scanner.SetSource(programText);
-    return true;
-}
-
 void Program::TakeSource(std::string text) {
     programText = std::move(text);
     scanner.SetSource(programText);

@@ -40,9 +40,7 @@ public:
     // True when no error was recorded. An empty text assembles what the
     // scanner already holds (a file just read). Initial data is kept.
     bool Assemble(const std::string& text);
-    // The opened file becomes the program text and the scanner's source.
-    bool ReadSource();
-    // The same with a text already read.
+    // A text already read becomes the program text and the scanner's source.
     void TakeSource(std::string text);
 
     uint64_t WordAt(uint64_t address) const;

@@ -1,8 +1,6 @@
 #include "asm/Scanner.h"
 
 #include <cstring>
-#include <iostream>
-#include <iterator>
 
 namespace {
 
@@ -14,21 +12,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-Scanner::Scanner(const std::string& fileName) {
-    if (fileName.empty()) {
-        return;
-    }
-    file.open(fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        std::cout << "File Error" << std::endl;
-        return;
-    }
-    // The first character tells an empty (or unreadable) file apart.
-    file.get();
-    fileGood = file.good();
-    atEnd = !fileGood;
-}
 
 void Scanner::SetSource(const std::string& text) {
     source = text;
@@ -134,16 +117,4 @@ TokenKind Scanner::ReadWord() {
         }
     }
     return word == "DATA" ? TokenKind::DataLabel : TokenKind::Unknown;
-}
-
-bool Scanner::FileGood() const { return fileGood; }
-
-bool Scanner::ReadAll(std::string& out) {
-    if (!file.is_open()) {
-        return false;
-    }
-    file.clear();
-    file.seekg(0, std::ios::beg);
-    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "asm/Isa.h"
@@ -27,9 +26,8 @@ constexpr size_t MaxSourceBytes = size_t(1) << 20;
 
 class Scanner {
 public:
-    // An empty name gives a scanner without source; otherwise the file is
-    // opened, and "File Error" goes to standard output when that fails.
-    explicit Scanner(const std::string& fileName = "");
+    // Without source until SetSource: files are read whole by their loader (Simulator::LoadProgramFile).
+    Scanner() = default;
 
     void SetSource(const std::string& text);
     void ReadChar();
@@ -38,11 +36,6 @@ public:
     // The mnemonic of the last Instruction token.
     Mnemonic Instruction() const { return instruction; }
     const std::string& LastLine() const { return lastLine; }
-
-    // A file was opened and is not empty.
-    bool FileGood() const;
-    // The whole opened file, from its start; false when no file is open.
-    bool ReadAll(std::string& out);
 
 private:
     TokenKind ReadNumber();
@@ -53,8 +46,6 @@ private:
     size_t position = 0;
     bool atEnd = false;
     char current = 0;
-    std::ifstream file;
-    bool fileGood = false;
     std::string currentLine;
     std::string lastLine;
     std::string word;

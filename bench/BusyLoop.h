@@ -2,6 +2,8 @@
 // loads, arithmetic, a store and a taken branch, over two nonzero data words.
 #pragma once
 
+#include <string>
+
 #include "sim/Simulator.h"
 
 inline constexpr const char* BusyLoop =
@@ -17,13 +19,8 @@ inline constexpr const char* BusyLoop =
     "beq $0, $0, -10\n"
     "nop\n";
 
-// The layout built, the loop assembled and reset, the data in place.
+// The layout built, the loop and its data loaded as a front end loads a program, the run restarted.
 inline void LoadBusyLoop(Simulator& sim, LayoutKind kind) {
     sim.SetLayout(kind);
-    sim.MemoryAt(2)->Write(0, 9);
-    sim.MemoryAt(2)->Write(4, 5);
-    sim.AssembleProgram(BusyLoop);
-    sim.ResetLayout();
-    sim.MemoryAt(2)->Write(0, 9);
-    sim.MemoryAt(2)->Write(4, 5);
+    sim.LoadProgramText(std::string(BusyLoop) + "Data: 9, 0, 0, 0, 5");
 }

@@ -1,8 +1,9 @@
 // Stepping back replays every step since the reset: its cost for long runs.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "sim/Simulator.h"
-#include "sim/StepControl.h"
 
 namespace {
 
@@ -16,27 +17,18 @@ const char* const Program =
     "beq $0, $0, -6\n"
     "nop\n";
 
-// What the window's Reset does: rebuild, copy the initial data, load the program.
-void restart(Simulator& sim) {
-    sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint64_t(sim.InitialData(i)));
-    sim.LoadProgram();
-}
-
 void BM_StepBack(benchmark::State& state) {
     const auto kind = LayoutKind(state.range(0));
     const auto steps = uint64_t(state.range(1));
     Simulator sim;
     sim.SetLayout(kind);
-    sim.AssembleProgram(Program);
-    sim.SetInitialData(0, 40);
+    sim.LoadProgramText(std::string(Program) + "Data: 40");
     for (auto _ : state) {
         state.PauseTiming();
-        restart(sim);
+        sim.ResetLayout();
         for (uint64_t i = 0; i < steps; ++i) sim.Step();
         state.ResumeTiming();
-        ReplaySteps(
-            sim, [&] { restart(sim); }, sim.stepsSinceReset() - 1);
+        sim.StepBack();
     }
     benchmark::DoNotOptimize(sim.MemoryAt(1)->Read(3));
 }

@@ -156,8 +156,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
         return true;
     });
     const DiagramTextColumns columns(instructionWidth, CycleAfterSteps(layout, steps));
-    sim.SetLayout(layout);
-    StartProgram(sim);
+    sim.ResetLayout();
 
     std::string line = DiagramTextHeader(columns);
     char buffer[32];

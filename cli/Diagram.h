@@ -29,7 +29,7 @@ std::string DiagramJson(const PipelineDiagram& diagram, const Simulator& sim);
 // Runs steps clock steps from where sim stands (just after a reset) and writes the diagram
 // as it goes, as fixed-width text or as one JSON object: each row once its cells are final,
 // so memory stays the same whatever the number of steps. The text's column widths need
-// the whole run known first, so sim is run twice for it (SetLayout starts it again).
+// the whole run known first, so sim is run twice for it (ResetLayout starts it again).
 // False when out failed.
 bool WriteDiagram(Simulator& sim, uint64_t steps, bool json, Output& out);
 

@@ -46,21 +46,7 @@ bool Output::Flush() {
     return true;
 }
 
-Output::int_type Output::overflow(int_type c) {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char byte = traits_type::to_char_type(c);
-    return Write(std::string_view(&byte, 1)) ? c : traits_type::eof();
-}
-
-std::streamsize Output::xsputn(const char* s, std::streamsize n) {
-    return Write(std::string_view(s, size_t(n))) ? n : 0;
-}
-
 int ReportOutputFailure(const Output& out) {
     std::cerr << "corvane-run: cannot write standard output: " << out.reason() << "\n";
     return 1;
 }
-
-CoutTo::CoutTo(Output& out) : previous(std::cout.rdbuf(&out)) {}
-
-CoutTo::~CoutTo() { std::cout.rdbuf(previous); }

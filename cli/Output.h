@@ -3,13 +3,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
-// Also a stream buffer, so what the core prints on std::cout ("File Error", an invalid
-// input report) lands in order among the JSON lines and under the same checks.
-class Output final : public std::streambuf {
+class Output {
 public:
     explicit Output(int fd);
     Output(const Output&) = delete;
@@ -29,11 +26,6 @@ public:
     // The system's reason for the first failure ("No space left on device", ...); empty while all is well.
     const std::string& reason() const { return failure; }
 
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override { return Flush() ? 0 : -1; }
-
 private:
     static constexpr size_t BlockBytes = size_t(1) << 16;
     int fd;
@@ -45,15 +37,3 @@ private:
 
 // Says on standard error why out could not be written; returns the exit status for that, 1.
 int ReportOutputFailure(const Output& out);
-
-// Points std::cout at an Output for its lifetime.
-class CoutTo {
-public:
-    explicit CoutTo(Output& out);
-    ~CoutTo();
-    CoutTo(const CoutTo&) = delete;
-    CoutTo& operator=(const CoutTo&) = delete;
-
-private:
-    std::streambuf* previous;
-};

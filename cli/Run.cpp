@@ -159,7 +159,5 @@ int RunDatapath(int argc, char** argv, Output& out) {
     }
     if (!options.trace) writer.Append(out, options.steps);
     if (!out.Flush()) return ReportOutputFailure(out);
-    if (options.picture && WriteDatapathPicture(sim, options.request, out) != 0) return 1;
-    // Anything the drawing printed.
-    return out.Flush() ? 0 : ReportOutputFailure(out);
+    return options.picture ? WriteDatapathPicture(sim, options.request, out) : 0;
 }

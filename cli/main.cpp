@@ -53,7 +53,6 @@ std::string UsageText() {
 
 int run(int argc, char** argv) {
     Output out(STDOUT_FILENO);
-    const CoutTo coutToOut(out);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--help" || mode == "-h") {
         return out.Write(UsageText()) && out.Flush() ? 0 : ReportOutputFailure(out);

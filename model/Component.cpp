@@ -1,6 +1,8 @@
 #include "model/Component.h"
 
-#include <iostream>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 // Ids keep growing across layout rebuilds so a report names one component only.
@@ -163,5 +165,11 @@ std::string Component::describe(NumberFormat format) const {
 
 void Component::reportInvalidInput(const InvalidInputException& e) const {
     ++invalidReports;
-    std::cout << e.what() << id << "\n" << std::flush;
+    if (!diagnostics || !*diagnostics) return;
+    // Built in place: a part can report on every evaluation of a clock pass.
+    char line[64];
+    const size_t prefix = std::min(std::strlen(e.what()), sizeof line - 12);
+    std::memcpy(line, e.what(), prefix);
+    const auto end = std::to_chars(line + prefix, line + sizeof line, id).ptr;
+    (*diagnostics)(std::string_view(line, size_t(end - line)));
 }

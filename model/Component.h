@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Bound.h"
+#include "model/Diagnostics.h"
 #include "model/Link.h"
 #include "model/Types.h"
 #include "view/Colour.h"
@@ -99,8 +100,10 @@ public:
     // The plain rectangular body: saved state, local frame, body, outline, labels.
     void drawPlainBody(const DrawContext& dc) const;
 
-    // Reports a control value outside the range a class understands (one line on standard output).
+    // Reports a control value outside the range a class understands: one line to the sink,
+    // which belongs to whoever owns the component and must outlive it (none: no line).
     void reportInvalidInput(const InvalidInputException& e) const;
+    void setDiagnostics(const DiagnosticSink* sink) { diagnostics = sink; }
     // How many reports this component has made: a part that reported must evaluate
     // again on the same inputs, to report again.
     uint32_t invalidReportCount() const { return invalidReports; }
@@ -139,6 +142,7 @@ protected:
 
 private:
     mutable uint32_t invalidReports = 0;
+    const DiagnosticSink* diagnostics = nullptr;
     Bound<float> fadeLevel{1.0f};
     Colour bodyColour;
     std::vector<std::unique_ptr<Link>> ports;  // indexed by port index

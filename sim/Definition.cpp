@@ -1,13 +1,9 @@
 // Moving a program between the editor text, the data memory, the assembler and definition files.
-#include <iostream>
 #include <string>
 
 #include "asm/Sizes.h"
 #include "settings/AtomicFile.h"
-#include "settings/ReadFile.h"
 #include "sim/Simulator.h"
-
-static_assert(ProgramFileLimit.bytes == MaxSourceBytes);
 
 namespace {
 
@@ -55,24 +51,4 @@ std::string Simulator::DefinitionText() const {
 
 bool Simulator::SaveDefinition(const std::string& path, std::string* reason) const {
     return WriteFileAtomically(path, DefinitionText(), reason);
-}
-
-bool Simulator::LoadDefinition(const std::string& path, std::string* reason) {
-    // Read whole before anything is replaced: a file that cannot be read, or fails
-    // part way through, leaves the program as it was.
-    std::string text, problem;
-    if (ReadRegularFile(path, ProgramFileLimit, text, problem) != FileRead::Done) {
-        std::cout << "File Error" << std::endl;
-        if (reason) *reason = problem;
-        return false;
-    }
-    auto newScanner = std::make_unique<Scanner>();
-    auto newProgram = std::make_unique<Program>(*newScanner);
-    parsed = !text.empty();
-    if (parsed) newProgram->TakeSource(std::move(text));
-    // The old program refers to the old scanner, so it goes first.
-    programStore = std::move(newProgram);
-    scanner = std::move(newScanner);
-    LoadProgram();
-    return true;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "asm/Sizes.h"
 #include "model/DrawContext.h"
 #include "model/Node.h"
 #include "sim/layouts/Netlist.h"
@@ -35,7 +36,10 @@ void Simulator::BuildLayout() {
     BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind);
     if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
         throw std::logic_error("netlist: a component the simulator addresses is missing");
-    for (auto& c : built.components) registry.push_back(std::move(c));
+    for (auto& c : built.components) {
+        c->setDiagnostics(&diagnostics);
+        registry.push_back(std::move(c));
+    }
     pcRef = built.pc;
     branchGateRef = built.branchGate;
     ifIdRef = built.ifId;
@@ -70,6 +74,7 @@ void Simulator::SetLayout(LayoutKind kind) {
     layoutKind = kind;
     BuildLayout();
     LoadProgram();
+    for (uint64_t i = 0; i < DataWords; ++i) memories[2]->Write(i, uint32_t(programStore->DataAt(i)));
     kinds.fill(Mnemonic::None);
     slotAddress.fill(EmptySlot);
     const uint64_t a = pcOutput->value();

@@ -13,6 +13,7 @@
 #include "asm/Program.h"
 #include "asm/Scanner.h"
 #include "model/Component.h"
+#include "model/Diagnostics.h"
 #include "model/Memory.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
@@ -44,10 +45,17 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     void BuildLayout();
+    // The one way a run starts, whoever asks: the layout built anew, the program's words
+    // in the instruction memory, its initial data in the data memory, the clock at zero,
+    // then the observer told.
     void SetLayout(LayoutKind kind);
+    // SetLayout on the current layout: Reset, and every restart.
     void ResetLayout();
-    void LoadProgram();
     void Step();
+    // Back to the state before the last step: the run restarted and every step since the
+    // last restart but one taken again (the clock is deterministic, so this is exact).
+    // False, and nothing done, when no step was taken since then.
+    bool StepBack();
     void Draw(Painter& painter) const;
 
     const Component* ComponentAt(int x, int y) const;
@@ -61,6 +69,8 @@ public:
     std::optional<uint64_t> selectedInstruction() const { return selectedAddress; }
     // One observer, or none; it must outlive the simulator or be unset first.
     void SetClockObserver(ClockObserver* observer) { clockObserver = observer; }
+    // Where "File Error" and the components' invalid-input reports go; none until set.
+    void SetDiagnostics(DiagnosticSink sink);
     Rgba InstructionColour(uint64_t address) const;
     std::string ProgramText() const;
 
@@ -83,9 +93,15 @@ public:
     bool AssembleProgram(const std::string& text);
     // False when the file could not be written; reason then says why.
     bool SaveDefinition(const std::string& path, std::string* reason = nullptr) const;
-    // False, with reason saying why, and nothing changed when the file cannot be
-    // read, is not a regular file or holds more than MaxSourceBytes.
-    bool LoadDefinition(const std::string& path, std::string* reason = nullptr);
+    // Loading a program, the same for every front end: the text of a definition file
+    // (instruction lines, the Data label, the initial data) replaces the program and is
+    // assembled as it stands, its marks dropped; then the run restarts (ResetLayout).
+    enum class Load : uint8_t { Unreadable, Errors, Ready };
+    Load LoadProgramText(std::string text);
+    // A file's bytes through LoadProgramText. Unreadable, with "File Error" reported and
+    // reason saying why, and nothing changed, when the file cannot be read, is not a
+    // regular file or holds more than MaxSourceBytes.
+    Load LoadProgramFile(const std::string& path, std::string* reason = nullptr);
     // The text SaveDefinition writes.
     std::string DefinitionText() const;
 
@@ -132,8 +148,9 @@ private:
     // The ring position and the highlight live in the view state: the clock moves them.
     unsigned& rotation;
     int& highlightStage;
-    // Declared before the registry: the components' fields point into its arrays
-    // until the components are gone.
+    // Declared before the registry: the components point at the sink, and their
+    // fields into the engine's arrays, until the components are gone.
+    DiagnosticSink diagnostics;
     ClockEngine engine;
     std::vector<std::unique_ptr<Component>> registry;
     std::array<Memory*, 3> memories{};
@@ -159,6 +176,7 @@ private:
     std::optional<uint64_t> selectedAddress;
     ClockObserver* clockObserver = nullptr;
 
+    void LoadProgram();
     // Fixed after each build.
     void PrepareClock();
     std::vector<Component*> everyComponent;  // registry order, junctions included

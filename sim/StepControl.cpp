@@ -57,8 +57,3 @@ RunResult RunToEnd(Simulator& simulator, uint64_t limit) {
     }
     return result;
 }
-
-void ReplaySteps(Simulator& simulator, const std::function<void()>& restart, uint64_t steps) {
-    restart();
-    for (uint64_t i = 0; i < steps; ++i) simulator.Step();
-}

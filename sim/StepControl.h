@@ -1,9 +1,8 @@
-// Whole instructions, runs to the end of the program and steps back, all made
-// of Simulator::Step, so they show exactly what stepping by hand shows.
+// Whole instructions and runs to the end of the program, made of Simulator::Step
+// (as Simulator::StepBack is), so they show exactly what stepping by hand shows.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class Simulator;
@@ -40,9 +39,3 @@ struct RunResult {
 // least one step is taken when the program has not finished, so a run started at
 // a breakpoint goes on to the next.
 RunResult RunToEnd(Simulator& simulator, uint64_t limit = RunToEndLimit);
-
-// Brings the simulator to the state after `steps` steps from its last reset:
-// restart puts it back to that reset (layout rebuilt, program and data loaded, as
-// the Reset button does), then the steps are taken again. The simulator is
-// deterministic, so this is exact.
-void ReplaySteps(Simulator& simulator, const std::function<void()>& restart, uint64_t steps);

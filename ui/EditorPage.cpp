@@ -301,12 +301,10 @@ void MyFrame::LoadFile(const wxString& path) {
     // A file that cannot be read must not cost the user the program, grid and
     // simulator state they have.
     std::string reason;
-    if (!simulator->LoadDefinition(std::string(path.fn_str()), &reason)) {
+    if (simulator->LoadProgramFile(std::string(path.fn_str()), &reason) == Simulator::Load::Unreadable) {
         AddNotice("The file " + path + " could not be read: " + wxString::FromUTF8(reason) + ".");
         return;
     }
-    simulator->AssembleProgram("");
-    simulator->ResetLayout();
     SyncInitialData(true);
     canvas->Render();
     RefreshLists(true);

@@ -142,19 +142,9 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     showMessage = [this](const wxString& text) { wxMessageBox(text, "Corvane", wxOK | wxICON_INFORMATION, this); };
 }
 
-void MyFrame::RestartRun() {
-    simulator->ResetLayout();
-    SyncInitialData(false);
-    simulator->LoadProgram();
-}
-
 void MyFrame::StepBack() {
     Play(false);
-    const uint64_t taken = simulator->stepsSinceReset();
-    if (taken == 0) return;
-    ReplaySteps(
-        *simulator, [this] { RestartRun(); }, taken - 1);
-    ShowNewState();
+    if (simulator->StepBack()) ShowNewState();
 }
 
 void MyFrame::BindPresentationKeys(wxWindow* page) {

@@ -83,7 +83,6 @@ public:
     void BindPresentationKeys(wxWindow* page);
     // Back to the state before the last step: the run replayed from its reset.
     void StepBack();
-    void RestartRun();
     void ApplyViewOptions();
     void KeepViewOptions();
     // Writes the drawing as a PNG file (as on screen) or an SVG or PDF drawing (by the name's

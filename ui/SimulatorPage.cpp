@@ -1,5 +1,7 @@
 // The simulator page: Step and Reset, the three state lists and the canvas.
 #include <algorithm>
+#include <iostream>
+#include <string_view>
 
 #include <wx/button.h>
 #include <wx/grid.h>
@@ -68,6 +70,7 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     }
 
     simulator = std::make_unique<Simulator>(view);
+    simulator->SetDiagnostics([](std::string_view line) { std::cout << line << '\n' << std::flush; });
     simulator->ResetLayout();
 
     canvas = new MyGLCanvas(*simulator, drawingPane, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas");
@@ -233,7 +236,8 @@ void MyFrame::OnStep(wxCommandEvent&) { StepOnce(); }
 
 void MyFrame::OnReset(wxCommandEvent&) {
     Play(false);
-    RestartRun();
+    // The grid's values are the program's initial data already: each edit is kept at once.
+    simulator->ResetLayout();
     ShowNewState();
 }
 

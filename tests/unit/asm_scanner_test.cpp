@@ -87,9 +87,6 @@ TEST(Scanner, WithoutSourceGivesEndOfInput) {
     Scanner scanner;
     scanner.ReadChar();
     EXPECT_EQ(scanner.NextToken(), TokenKind::EndOfInput);
-    EXPECT_FALSE(scanner.FileGood());
-    std::string out = "unchanged";
-    EXPECT_FALSE(scanner.ReadAll(out));
 }
 
 TEST(Scanner, LongInputIsScannedInLinearTime) {

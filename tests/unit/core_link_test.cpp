@@ -1,5 +1,6 @@
 // The core library stays free of the screen: nothing of OpenGL, GLU, GLX, GLUT or X11 in
 // what it links or in the symbols its code calls, so the runner and the tests need no display.
+// Nor does it print: its diagnostics go to the sink its owner chooses.
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -19,21 +20,37 @@ TEST(CoreLibrary, LinksNothingOfTheScreen) {
     EXPECT_FALSE(std::regex_search(text.str(), screen)) << text.str();
 }
 
-TEST(CoreLibrary, CallsNoFunctionOfTheScreen) {
+// The symbols the core library uses without defining them, or empty when nm cannot tell.
+std::string undefinedSymbols() {
     const std::string command = std::string("nm -u --format=posix '") + CORVANE_CORE_LIBRARY + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) return "";
     std::string symbols;
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) symbols.append(buffer, n);
-    const int status = pclose(pipe);
-    if (status != 0 || symbols.empty()) GTEST_SKIP() << "nm is not available";
+    return pclose(pipe) == 0 ? symbols : "";
+}
+
+TEST(CoreLibrary, CallsNoFunctionOfTheScreen) {
+    const std::string symbols = undefinedSymbols();
+    if (symbols.empty()) GTEST_SKIP() << "nm is not available";
     ASSERT_NE(symbols.find("FormatValue"), std::string::npos) << "the listing names the core's own calls";
     // C functions of the GL family and of Xlib; C++ names are mangled and never match.
     const std::regex screen(R"((^|\n)(gl[A-Z]\w*|glu[A-Z]\w*|glut\w+|glX\w+|X[A-Z][a-z]\w*) )");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(symbols, found, screen)) << "calls " << found.str();
+}
+
+TEST(CoreLibrary, PrintsNothingOnTheStandardStreams) {
+    const std::string symbols = undefinedSymbols();
+    if (symbols.empty()) GTEST_SKIP() << "nm is not available";
+    ASSERT_NE(symbols.find("FormatValue"), std::string::npos) << "the listing names the core's own calls";
+    // std::cout, std::cerr, std::clog (narrow and wide) and C's streams and printing calls.
+    const std::regex printing(
+        R"((^|\n)(_ZSt4(cout|cerr|clog)|_ZSt5(wcout|wcerr|wclog)|stdout|stderr|printf|puts|putchar|perror) )");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(symbols, found, printing)) << "uses " << found.str();
 }
 
 }  // namespace

@@ -63,10 +63,7 @@ std::string read(const std::string& path) {
 // Load as the Load button does.
 void loadExample(Simulator& sim, const char* name, LayoutKind kind) {
     sim.SetLayout(kind);
-    sim.LoadDefinition(examplePath(name));
-    ASSERT_TRUE(sim.AssembleProgram("")) << name << ": " << sim.ErrorMessage(0);
-    sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+    ASSERT_EQ(sim.LoadProgramFile(examplePath(name)), Simulator::Load::Ready) << name << ": " << sim.ErrorMessage(0);
 }
 
 }  // namespace

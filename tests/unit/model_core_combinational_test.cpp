@@ -1,6 +1,7 @@
 // Multiplexers, ALU and AND gate: their results, the invalid-selector report and their activity.
 #include <gtest/gtest.h>
 
+#include "Reports.h"
 #include "model/ALU.h"
 #include "model/AndGate.h"
 #include "model/Mux.h"
@@ -89,11 +90,13 @@ TEST_P(Mux3Select, SelectsOrReportsAndKeepsTheOutput) {
     mux.setPortValue(Mux3::Input3, 33);
     mux.setPortValue(Mux3::Output, 99);
     mux.setPortValue(Mux3::Control, c.control);
+    unittest::Reports reports;
+    mux.setDiagnostics(&reports.sink);
     testing::internal::CaptureStdout();
     mux.evaluate();
-    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reports go to the sink only";
     EXPECT_EQ(mux.port(Mux3::Output)->value(), c.expected);
-    EXPECT_EQ(out, c.report ? "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n" : "");
+    EXPECT_EQ(reports.text, c.report ? "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Mux3Select,

@@ -1,6 +1,7 @@
 // The component base: port look-ups, connections, activity, ids, pop-up text and the report line.
 #include <gtest/gtest.h>
 
+#include "Reports.h"
 #include "model/ALU.h"
 #include "model/Mux.h"
 #include "model/Node.h"
@@ -135,11 +136,18 @@ TEST(ComponentDescribe, SignedSixteenBitPortsAndNumberFormat) {
     EXPECT_EQ(ext.describe(NumberFormat::Binary), "16: 101\n32: 101");
 }
 
-TEST(ComponentReport, WritesOneLineWithTheId) {
+TEST(ComponentReport, GivesTheSinkOneLineWithTheIdAndPrintsNothing) {
     Probe p;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     p.reportInvalidInput(InvalidInputException());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid Input: ComponentID: " + std::to_string(p.id) + "\n");
+    unittest::Reports reports;
+    p.setDiagnostics(&reports.sink);
+    p.reportInvalidInput(InvalidInputException());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reports.text, "Invalid Input: ComponentID: " + std::to_string(p.id) + "\n") << "none before the sink";
+    EXPECT_EQ(p.invalidReportCount(), 2u) << "counted with or without a sink";
 }
 
 TEST(ComponentColour, BodyFromTheTableAndBoxSizesTruncated) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Reports.h"
 #include "model/ALUControl.h"
 #include "model/MainControl.h"
 #include "model/MainControlPipelined.h"
@@ -94,11 +95,14 @@ TEST_P(AluControlDecode, OperationCode) {
     control.setPortValue(ALUControl::Output, 9);
     control.setPortValue(ALUControl::ALUOp, c.aluOp);
     control.setPortValue(ALUControl::Function, c.function);
+    unittest::Reports reports;
+    control.setDiagnostics(&reports.sink);
     testing::internal::CaptureStdout();
     control.evaluate();
-    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reports go to the sink only";
     EXPECT_EQ(control.port(ALUControl::Output)->value(), c.expected) << c.why;
-    EXPECT_EQ(out, c.report ? "Invalid Input: ComponentID: " + std::to_string(control.id) + "\n" : "") << c.why;
+    EXPECT_EQ(reports.text, c.report ? "Invalid Input: ComponentID: " + std::to_string(control.id) + "\n" : "")
+        << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,11 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AluControlReport, OneLinePerEvaluation) {
     ALUControl control(0, 0, 10, 8, "");
     control.setPortValue(ALUControl::ALUOp, 3);
-    testing::internal::CaptureStdout();
+    unittest::Reports reports;
+    control.setDiagnostics(&reports.sink);
     control.evaluate();
     control.evaluate();
     const std::string line = "Invalid Input: ComponentID: " + std::to_string(control.id) + "\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
+    EXPECT_EQ(reports.text, line + line);
 }
 
 struct ImmediateCase {

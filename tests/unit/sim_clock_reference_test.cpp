@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "Reports.h"
 #include "memory_contents.h"
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
@@ -229,10 +230,9 @@ TEST_F(ClockReference, EveryExampleOnEveryLayout) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;
             sim.SetLayout(kind);
-            sim.LoadDefinition(std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def");
-            ASSERT_TRUE(sim.AssembleProgram("")) << sim.ErrorMessage(0);
-            sim.ResetLayout();
-            for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+            ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"),
+                      Simulator::Load::Ready)
+                << sim.ErrorMessage(0);
             compareForSteps(sim, kind == LayoutKind::Simple ? 400 : 200);
         }
     }
@@ -300,11 +300,13 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
 
 namespace {
 
-// The reports printed while run() runs, each component named by its registry index.
-std::string reportsDuring(const auto& all, const auto& run) {
+// The reports given to the sink while run() runs, each component named by its registry index.
+std::string reportsDuring(const auto& all, unittest::Reports& sink, const auto& run) {
+    sink.text.clear();
     testing::internal::CaptureStdout();
     run();
-    std::istringstream printed(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reports go to the sink only";
+    std::istringstream printed(sink.text);
     const std::string prefix = "Invalid Input: ComponentID: ";
     std::string out, line;
     while (std::getline(printed, line)) {
@@ -341,14 +343,17 @@ TEST_F(ClockReference, InvalidControlValuesAreReportedOnEveryEvaluation) {
         Simulator sim;
         loadProgram(sim, c.kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
         Reference ref(c.kind, sim);
+        unittest::Reports fastSink, slowSink;
+        sim.SetDiagnostics(fastSink.sink);
+        for (auto& part : ref.built.components) part->setDiagnostics(&slowSink.sink);
         int reports = 0;
         for (int step = 1; step <= 30; ++step) {
             if (step % 6 == 2) {
                 named(sim, c.instance).setPortValue(c.port, c.value);
                 ref.built.components[size_t(instanceIndex(c.kind, c.instance))]->setPortValue(c.port, c.value);
             }
-            const std::string fast = reportsDuring(sim.components(), [&] { sim.Step(); });
-            const std::string slow = reportsDuring(ref.built.components, [&] { ref.step(); });
+            const std::string fast = reportsDuring(sim.components(), fastSink, [&] { sim.Step(); });
+            const std::string slow = reportsDuring(ref.built.components, slowSink, [&] { ref.step(); });
             ASSERT_EQ(fast, slow) << "after step " << step;
             reports += int(std::count(slow.begin(), slow.end(), '\n'));
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Reports.h"
 #include "TempFolder.h"
 #include "sim_support.h"
 
@@ -59,15 +60,16 @@ TEST_F(SimDefinition, SaveThenLoadKeepsWordsLinesAndData) {
 
     Simulator loaded;
     loaded.SetLayout(LayoutKind::Forwarding);
-    loaded.LoadDefinition(file.string());
-    ASSERT_TRUE(loaded.AssembleProgram(""));
-    loaded.ResetLayout();
+    ASSERT_EQ(loaded.LoadProgramFile(file.string()), Simulator::Load::Ready);
     for (uint64_t a = 0; a <= 508; a += 4) {
         EXPECT_EQ(loaded.program().WordAt(a), sim.program().WordAt(a)) << a;
         EXPECT_EQ(loaded.LineAt(a).text, sim.LineAt(a).text) << a;
         EXPECT_EQ(loaded.MemoryAt(0)->Read(a), sim.program().WordAt(a)) << "instruction memory at " << a;
     }
-    for (uint64_t i = 0; i < 512; ++i) EXPECT_EQ(int32_t(loaded.InitialData(i)), int32_t(sim.InitialData(i))) << i;
+    for (uint64_t i = 0; i < 512; ++i) {
+        EXPECT_EQ(int32_t(loaded.InitialData(i)), int32_t(sim.InitialData(i))) << i;
+        EXPECT_EQ(loaded.MemoryAt(2)->Read(i), uint32_t(sim.InitialData(i))) << "data memory at " << i;
+    }
     EXPECT_EQ(loaded.InitialData(3), -5);
     EXPECT_EQ(loaded.DefinitionText(), dir.Read(file));
 }
@@ -109,10 +111,11 @@ TEST_F(SimDefinition, LoadingAHandWrittenFile) {
     dir.Write("hand.def", "add $1, $2, $3\r\ndata: 7");
     Simulator sim;
     sim.SetLayout(LayoutKind::Simple);
-    sim.LoadDefinition((dir.path() / "hand.def").string());
+    EXPECT_EQ(sim.LoadProgramFile((dir.path() / "hand.def").string()), Simulator::Load::Ready);
     EXPECT_TRUE(sim.assembled());
-    ASSERT_TRUE(sim.AssembleProgram(""));
     EXPECT_EQ(sim.program().WordAt(0), 0x00430820u);
+    EXPECT_EQ(sim.MemoryAt(0)->Read(0), 0x00430820u);
+    EXPECT_EQ(sim.MemoryAt(2)->Read(0), 7u) << "the initial data is in the data memory";
     EXPECT_EQ(sim.InitialData(0), 7);
     EXPECT_EQ(sim.InitialData(1), 0);
 }
@@ -122,11 +125,12 @@ TEST_F(SimDefinition, UnreadableOrEmptyFileLeavesOnlyTheDataLabelError) {
         SCOPED_TRACE(exists ? "empty file" : "missing file");
         if (exists) dir.Write("empty.def", "");
         Simulator sim;
+        unittest::Reports reports;
+        sim.SetDiagnostics(reports.sink);
         sim.SetLayout(LayoutKind::Simple);
-        ::testing::internal::CaptureStdout();
-        sim.LoadDefinition((dir.path() / (exists ? "empty.def" : "nothing.def")).string());
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, exists ? "" : "File Error\n");
+        EXPECT_EQ(sim.LoadProgramFile((dir.path() / (exists ? "empty.def" : "nothing.def")).string()),
+                  exists ? Simulator::Load::Errors : Simulator::Load::Unreadable);
+        EXPECT_EQ(reports.text, exists ? "" : "File Error\n");
         EXPECT_FALSE(sim.assembled());
         EXPECT_FALSE(sim.AssembleProgram(""));
         EXPECT_EQ(sim.ErrorMessage(0), "'Data' label is required.");
@@ -185,12 +189,15 @@ TEST_F(SimDefinition, FileThatCannotBeLoadedChangesNothing) {
         if (!c.reason) continue;
         SCOPED_TRACE(c.path);
         Simulator sim;
+        unittest::Reports reports;
+        sim.SetDiagnostics(reports.sink);
         loadProgram(sim, LayoutKind::Simple, "addi $1, $0, 7\nsw $1, 2($0)\n", {{3, 9}});
         const std::string before = sim.DefinitionText();
         std::string reason;
         ::testing::internal::CaptureStdout();
-        EXPECT_FALSE(sim.LoadDefinition(c.path, &reason));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File Error\n");
+        EXPECT_EQ(sim.LoadProgramFile(c.path, &reason), Simulator::Load::Unreadable);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the sink has it";
+        EXPECT_EQ(reports.text, "File Error\n");
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(sim.DefinitionText(), before);
         EXPECT_TRUE(sim.assembled());

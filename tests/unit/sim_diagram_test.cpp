@@ -25,10 +25,9 @@ constexpr const char* DiagramExamples[] = {"branch-flush", "load-use", "data-haz
 
 void loadExample(Simulator& sim, const char* name, LayoutKind kind) {
     sim.SetLayout(kind);
-    sim.LoadDefinition(std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def");
-    ASSERT_TRUE(sim.AssembleProgram("")) << name;
-    sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+    ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"),
+              Simulator::Load::Ready)
+        << name;
 }
 
 // Steps the simulator with the diagram following, as the window does.
@@ -537,12 +536,6 @@ std::string singleStepDiagram(const char* name, LayoutKind kind, uint64_t n) {
     return DiagramText(diagram, sim);
 }
 
-// The Reset button: layout rebuilt, the program's data loaded again.
-void restart(Simulator& sim) {
-    sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
-}
-
 }  // namespace
 
 // Set as the simulator's observer, the diagram keeps the whole run through Back
@@ -564,13 +557,12 @@ TEST(PipelineDiagram, HistoryThroughBackStepInstructionAndRunToEndIsThatOfSingle
             const uint64_t into = simple ? 40 : 14;
             steps(sim, int(into));
             for (uint64_t back = 1; back <= 2; ++back) {
-                ReplaySteps(
-                    sim, [&] { restart(sim); }, sim.stepsSinceReset() - 1);
+                ASSERT_TRUE(sim.StepBack());
                 EXPECT_EQ(DiagramText(diagram, sim), singleStepDiagram(name, kind, into - back)) << "back " << back;
             }
 
             // Step instruction, from the reset.
-            restart(sim);
+            sim.ResetLayout();
             uint64_t taken = 0;
             for (int i = 0; i < 6; ++i) taken += StepInstruction(sim);
             EXPECT_EQ(taken, simple ? 42u : 6u);

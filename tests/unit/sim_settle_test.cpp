@@ -51,10 +51,7 @@ TEST(Settling, EveryExampleAgreesWithItselfAfterEveryPipelinedStep) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;
             sim.SetLayout(kind);
-            sim.LoadDefinition(examplePath(name));
-            ASSERT_TRUE(sim.AssembleProgram(""));
-            sim.ResetLayout();
-            for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+            ASSERT_EQ(sim.LoadProgramFile(examplePath(name)), Simulator::Load::Ready);
             for (int step = 1; step <= 40; ++step) {
                 sim.Step();
                 EXPECT_LE(sim.settleRounds(), 3) << "step " << step;
@@ -72,9 +69,7 @@ TEST(Settling, TheAluShowsTheSumOfWhatItReceives) {
     // showed inputs 0 and 0 with a result of 8.
     Simulator sim;
     sim.SetLayout(LayoutKind::Forwarding);
-    sim.LoadDefinition(examplePath("load-use"));
-    ASSERT_TRUE(sim.AssembleProgram(""));
-    sim.ResetLayout();
+    ASSERT_EQ(sim.LoadProgramFile(examplePath("load-use")), Simulator::Load::Ready);
     steps(sim, 3);
     const Component& alu = named(sim, "alu");
     ASSERT_EQ(alu.portValue(2), 2u) << "the instruction in EX adds";

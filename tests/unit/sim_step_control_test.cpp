@@ -17,46 +17,15 @@ using namespace simtest;
 
 namespace {
 
-// Everything a user can see of a datapath: every port value, activity and fade,
-// the instructions in flight, the colour ring, registers and data.
-struct Snapshot {
-    std::vector<uint64_t> values;
-    std::vector<bool> active;
-    std::vector<float> fades;
-    std::vector<uint64_t> slots;
-    std::vector<int> kinds;
-    int ring = 0;
-    unsigned ringRotation = 0;
-    std::vector<uint64_t> memory;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-Snapshot snapshot(const Simulator& sim) {
-    Snapshot s;
-    for (const auto& c : sim.components()) {
-        for (int i = 0; i < c->portCount(); ++i)
-            if (const Link* p = c->port(i)) s.values.push_back(p->value());
-        s.active.push_back(c->isActive());
-        s.fades.push_back(c->fade());
-    }
-    s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
-    for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));
-    s.ring = sim.ringIndex();
-    s.ringRotation = sim.view().rotation;
-    for (uint64_t r = 0; r < 32; ++r) s.memory.push_back(sim.MemoryAt(1)->Read(r));
-    for (uint64_t a = 0; a < 512; ++a) s.memory.push_back(sim.MemoryAt(2)->Read(a));
-    return s;
-}
-
 const LayoutKind Layouts[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
 
 }  // namespace
 
-TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
+TEST(StepBack, EqualsAFreshRunOfOneStepFewer) {
     for (LayoutKind kind : Layouts) {
         for (int n : {1, 2, 9, 40}) {
             SCOPED_TRACE(std::string(layoutName(kind)) + ", " + std::to_string(n) + " steps");
-            // A fresh run and a replayed one, each with its own colour ring.
+            // A fresh run and a stepped-back one, each with its own colour ring.
             Simulator fresh;
             loadProgram(fresh, kind, LoopProgram, {{0, 3}});
             steps(fresh, n - 1);
@@ -66,15 +35,31 @@ TEST(StepBack, ReplayEqualsAFreshRunOfOneStepFewer) {
             loadProgram(stepped, kind, LoopProgram, {{0, 3}});
             steps(stepped, n);
             ASSERT_EQ(stepped.stepsSinceReset(), uint64_t(n));
-            ReplaySteps(
-                stepped,
-                [&] {
-                    loadProgram(stepped, kind, LoopProgram, {{0, 3}});
-                },
-                stepped.stepsSinceReset() - 1);
+            // The run's stores changed the data memory; Back starts again from the initial data.
+            ASSERT_TRUE(stepped.StepBack());
             EXPECT_EQ(stepped.stepsSinceReset(), uint64_t(n - 1));
             EXPECT_TRUE(snapshot(stepped) == expected) << "stepping back does not restore the earlier state";
         }
+    }
+}
+
+TEST(StepBack, TwiceGoesTwoStepsBackAndStopsAtTheReset) {
+    for (LayoutKind kind : Layouts) {
+        SCOPED_TRACE(layoutName(kind));
+        Simulator fresh, stepped;
+        loadProgram(fresh, kind, LoopProgram, {{0, 3}});
+        loadProgram(stepped, kind, LoopProgram, {{0, 3}});
+        const Snapshot atReset = snapshot(fresh);
+        steps(fresh, 3);
+        steps(stepped, 5);
+        ASSERT_TRUE(stepped.StepBack());
+        ASSERT_TRUE(stepped.StepBack());
+        EXPECT_TRUE(snapshot(stepped) == snapshot(fresh));
+        steps(stepped, 2);
+        stepped.ResetLayout();
+        EXPECT_FALSE(stepped.StepBack()) << "nothing to step back over at the reset";
+        EXPECT_EQ(stepped.stepsSinceReset(), 0u);
+        EXPECT_TRUE(snapshot(stepped) == atReset);
     }
 }
 

@@ -25,15 +25,14 @@ inline const char* layoutName(LayoutKind kind) {
     return "simple";
 }
 
-// Parse, reset, copy the initial data into the data memory: the Parse button
-// followed by the Reset button.
+// The Parse button: the text assembled with the data memory's values as its
+// initial data, then the run restarted with them.
 inline void loadProgram(Simulator& sim, LayoutKind kind, const std::string& text,
                         const std::map<uint64_t, int64_t>& data = {}) {
     sim.SetLayout(kind);
     for (const auto& [index, value] : data) sim.MemoryAt(2)->Write(index, uint32_t(value));
     ASSERT_TRUE(sim.AssembleProgram(text)) << sim.ErrorMessage(0);
     sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
 }
 
 inline int instanceIndex(LayoutKind kind, const char* instance) {
@@ -75,6 +74,37 @@ inline std::vector<uint64_t> OutputValues(const Component& c) {
 inline int32_t reg(const Simulator& sim, int r) { return int32_t(uint32_t(sim.MemoryAt(1)->Read(uint64_t(r)))); }
 inline int32_t dataAt(const Simulator& sim, uint64_t a) { return int32_t(uint32_t(sim.MemoryAt(2)->Read(a))); }
 inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(1)->value(); }
+
+// Everything a user can see of a datapath: every port value, activity and fade,
+// the instructions in flight, the colour ring, registers and data.
+struct Snapshot {
+    std::vector<uint64_t> values;
+    std::vector<bool> active;
+    std::vector<float> fades;
+    std::vector<uint64_t> slots;
+    std::vector<int> kinds;
+    int ring = 0;
+    unsigned ringRotation = 0;
+    std::vector<uint64_t> memory;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+inline Snapshot snapshot(const Simulator& sim) {
+    Snapshot s;
+    for (const auto& c : sim.components()) {
+        for (int i = 0; i < c->portCount(); ++i)
+            if (const Link* p = c->port(i)) s.values.push_back(p->value());
+        s.active.push_back(c->isActive());
+        s.fades.push_back(c->fade());
+    }
+    s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
+    for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));
+    s.ring = sim.ringIndex();
+    s.ringRotation = sim.view().rotation;
+    for (uint64_t r = 0; r < 32; ++r) s.memory.push_back(sim.MemoryAt(1)->Read(r));
+    for (uint64_t a = 0; a < 512; ++a) s.memory.push_back(sim.MemoryAt(2)->Read(a));
+    return s;
+}
 
 inline void steps(Simulator& sim, int n) {
     for (int i = 0; i < n; ++i) sim.Step();
