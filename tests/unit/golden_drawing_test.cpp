@@ -132,10 +132,9 @@ TEST_P(GoldenDrawings, EveryPrimitiveAsRecorded) {
     const DrawingCase& c = GetParam();
     Simulator sim;
     sim.SetLayout(c.layout);
-    sim.LoadDefinition(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def");
-    ASSERT_TRUE(sim.AssembleProgram("")) << sim.ErrorMessage(0);
-    sim.ResetLayout();
-    for (uint64_t i = 0; i < 512; ++i) sim.MemoryAt(2)->Write(i, uint32_t(sim.InitialData(i)));
+    ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def"),
+              Simulator::Load::Ready)
+        << sim.ErrorMessage(0);
     simtest::steps(sim, c.steps);
 
     // The built-in colours and options, as a first start shows them.
