@@ -1,0 +1,412 @@
+// The page's way into the core. Everything the page shows comes from here; this is
+// the one file to change when the simulator offers a session of its own.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "asm/Isa.h"
+#include "asm/Scanner.h"
+#include "asm/ShownText.h"
+#include "asm/Sizes.h"
+#include "model/InstructionMemory.h"
+#include "model/PipelineRegister.h"
+#include "picture/SvgPainter.h"
+#include "settings/Settings.h"
+#include "sim/CaptionDrawing.h"
+#include "sim/PipelineDiagram.h"
+#include "sim/Simulator.h"
+#include "sim/StepControl.h"
+#include "view/ViewState.h"
+
+using emscripten::val;
+
+namespace {
+
+constexpr int MaxMessages = 500;
+
+// A data word as the desktop's grid takes it: a whole number that fits 32 bits
+// signed, anything else 0; negative numbers are stored as their 32-bit pattern.
+int64_t AcceptedWord(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t digits = i;
+    int64_t magnitude = 0;
+    for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > 2147483647) return 0;
+    }
+    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+    if (i == digits || i != text.size()) return 0;
+    const int64_t v = negative ? -magnitude : magnitude;
+    return v < 0 ? v + (int64_t(1) << 32) : v;
+}
+
+std::string Hex(Rgba c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+std::string Hex(const Colour& c) {
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return Hex(Rgba{byte(c.r), byte(c.g), byte(c.b), 255});
+}
+
+val Strings(const std::vector<std::string>& items) {
+    val out = val::array();
+    for (size_t i = 0; i < items.size(); ++i) out.set(int(i), items[i]);
+    return out;
+}
+
+}  // namespace
+
+class WebSession {
+public:
+    WebSession() : store("/corvane.conf"), sim(view), diagram(PipelineDiagram::WindowCycles) {
+        words.assign(DataWords, 0);
+        sim.SetClockObserver(&diagram);
+        sim.SetLayout(LayoutKind::Simple);
+        ApplyStore();
+        diagram.Sync(sim);
+    }
+    ~WebSession() { sim.SetClockObserver(nullptr); }
+    WebSession(const WebSession&) = delete;
+    WebSession& operator=(const WebSession&) = delete;
+
+    // Preferences: the settings file's text, kept by the page in local storage.
+    void ReadSettings(const std::string& text) {
+        store.ResetToDefaults();
+        std::istringstream in(text);
+        store.Read(in);
+        ApplyStore();
+    }
+    std::string SettingsText() const { return store.Text(); }
+    std::string ColourOf(int id) const { return Hex(store.GetColour(id)); }
+    void SetColour(int id, int r, int g, int b) {
+        store.SetColour(id, Rgba{uint8_t(r), uint8_t(g), uint8_t(b), 255});
+        ApplyStore();
+    }
+    bool Flag(int id) const { return store.GetBool(id); }
+    void SetFlag(int id, bool on) {
+        store.SetBool(id, on);
+        // The three formats and the three layouts are radio groups in the settings file.
+        auto radio = [&](int first) {
+            if (id < first || id > first + 2 || !on) return;
+            for (int k = first; k <= first + 2; ++k) store.SetBool(k, k == id);
+        };
+        radio(setting::ShowSimpleLayout);
+        radio(setting::BinaryFormat);
+        ApplyStore();
+    }
+    void ResetSettings() {
+        store.ResetToDefaults();
+        ApplyStore();
+    }
+    int Layout() const { return int(sim.layout()); }
+    int Format() const { return int(view.options.numberFormat); }
+
+    // The program: the editor's text and the data words, one per line.
+    val Parse(const std::string& text, const std::string& data) {
+        TakeWords(data);
+        val out = val::object();
+        const std::string source = shown.Restore(text);
+        if (source.size() > MaxSourceBytes) {
+            out.set("tooLarge", true);
+            return out;
+        }
+        WriteWords();
+        sim.AssembleProgram(source);
+        Restart();
+        return Parsed();
+    }
+
+    // A definition file's bytes, as the desktop's Load takes them; false with a
+    // reason when it cannot be read.
+    val LoadDefinition(const std::string& bytes) {
+        val out = val::object();
+        const std::string path = "/upload.def";
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        std::string reason;
+        if (!sim.LoadDefinition(path, &reason)) {
+            out.set("problem", reason);
+            return out;
+        }
+        sim.AssembleProgram("");
+        sim.ResetLayout();
+        for (uint64_t i = 0; i < DataWords; ++i) words[i] = sim.InitialData(i);
+        Restart();
+        val parsed = Parsed();
+        parsed.set("data", DataWordsText());
+        return parsed;
+    }
+    std::string DefinitionText() const { return sim.DefinitionText(); }
+
+    void SetLayout(int kind) {
+        sim.SetLayout(LayoutKind(std::clamp(kind, 0, 2)));
+        StartData();
+        for (int k = 0; k < 3; ++k) store.SetBool(setting::ShowSimpleLayout + k, k == kind);
+    }
+    void Step() { sim.Step(); }
+    void StepInstructionNow() { StepInstruction(sim); }
+    void Reset() { Restart(); }
+    bool Back() {
+        const uint64_t taken = sim.stepsSinceReset();
+        if (taken == 0) return false;
+        ReplaySteps(
+            sim, [this] { Restart(); }, taken - 1);
+        return true;
+    }
+    val RunToEndNow() {
+        const RunResult run = RunToEnd(sim);
+        val out = val::object();
+        out.set("steps", double(run.steps));
+        out.set("finished", run.finished);
+        out.set("atBreakpoint", run.atBreakpoint);
+        return out;
+    }
+    double Steps() const { return double(sim.stepsSinceReset()); }
+    bool Finished() const { return ProgramFinished(sim); }
+    bool AtBreakpointNow() const { return AtBreakpoint(sim); }
+    bool ToggleBreakpoint(int address) { return sim.breakpoints().Toggle(uint64_t(address)); }
+    bool Breakpoint(int address) const { return sim.breakpoints().Has(uint64_t(address)); }
+    void SelectInstruction(int address) { sim.SelectInstruction(uint64_t(std::max(address, 0)), address >= 0); }
+
+    // The drawing with its captions, as the SVG picture the runner writes.
+    std::string Svg() const {
+        SvgPainter painter(1.0);
+        sim.Draw(painter);
+        DrawStageCaptions(sim, painter);
+        return painter.document();
+    }
+
+    // Column 1 of a list (0 instructions, 1 registers, 2 data) in the current format.
+    val List(int key) const {
+        val out = val::array();
+        const NumberFormat format = view.options.numberFormat;
+        const Memory* memory = sim.MemoryAt(key);
+        if (key == 0) {
+            const bool fields = view.options.flags[setting::ShowInstructionsInFields];
+            for (uint64_t i = 0; i < InstructionRows; ++i)
+                out.set(int(i), fields ? sim.InstructionFieldsText(i * 4)
+                                       : FormatValue(memory ? memory->Read(i * 4) : 0, true, false, format));
+            return out;
+        }
+        const uint64_t rows = key == 1 ? 32 : DataWords;
+        for (uint64_t i = 0; i < rows; ++i)
+            out.set(int(i), FormatValue(memory ? memory->Read(i) : 0, false, false, format));
+        return out;
+    }
+    // Background of each instruction row: the colour of the stage that holds it.
+    val InstructionColours() const {
+        val out = val::array();
+        for (uint64_t i = 0; i < InstructionRows; ++i) out.set(int(i), Hex(sim.InstructionColour(i * 4)));
+        return out;
+    }
+    val Written(int key) const {
+        val out = val::array();
+        const uint64_t rows = key == 1 ? 32 : DataWords;
+        for (uint64_t i = 0; i < rows; ++i)
+            if (sim.WrittenInLastStep(key, i)) out.call<void>("push", double(i));
+        return out;
+    }
+    double Pc() const { return sim.pc() && sim.pc()->port(1) ? double(uint32_t(sim.pc()->port(1)->value())) : 0; }
+
+    // The pop-up for a point of the drawing in world units, as the desktop's canvas builds it.
+    val PopupAt(int mx, int my) const {
+        val out = val::object();
+        const auto& flags = view.options.flags;
+        if (!flags[setting::ShowPopups]) return out;
+        const Component* c = sim.ComponentAt(mx, my);
+        const Link* p = c ? nullptr : sim.PortAt(mx, my);
+        if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl()))) return out;
+        if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath()))) return out;
+        const NumberFormat format = view.options.numberFormat;
+        std::string text;
+        int left = 0, bottom = 0, right = 0, top = 0;
+        if (p) {
+            const Component* owner = p->owner();
+            if (!isPipelineRegister(owner->kind)) text = p->displayName() + ": ";
+            if (owner->kind == ComponentKind::InstructionMemory && p->index() == 1) {
+                const auto* memory = static_cast<const InstructionMemory*>(owner);
+                text += flags[setting::ShowInstructionsInFields]
+                            ? sim.InstructionFieldsText(memory->lastAddressSeen())
+                            : FormatValue(memory->port(1)->value(), true, false, format);
+            } else {
+                text += p->valueText(format);
+            }
+            left = p->hitBound(2), bottom = p->hitBound(1), right = p->hitBound(3), top = p->hitBound(0);
+        } else if (c) {
+            const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
+            left = X, right = X + W, bottom = Y, top = Y + H;
+            if (isPipelineRegister(c->kind)) {
+                text = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
+                if (mx < X + W / 2)
+                    right = X + W / 2;
+                else
+                    left = X + W / 2;
+            } else if (c->kind == ComponentKind::InstructionMemory) {
+                const auto* memory = static_cast<const InstructionMemory*>(c);
+                text =
+                    "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
+                    (flags[setting::ShowInstructionsInFields] ? sim.InstructionFieldsText(memory->lastAddressSeen())
+                                                              : FormatValue(c->port(1)->value(), true, false, format));
+            } else {
+                text = c->describe(format);
+            }
+        } else {
+            return out;
+        }
+        out.set("text", text);
+        out.set("left", left), out.set("bottom", bottom), out.set("right", right), out.set("top", top);
+        out.set("component", c != nullptr);
+        return out;
+    }
+
+    // The pipeline diagram: a row per fetched instruction, a cell per kept cycle.
+    val Diagram() const {
+        val out = val::object();
+        out.set("first", double(diagram.firstCycle()));
+        out.set("last", double(diagram.cycle()));
+        out.set("note", DroppedCyclesNote(diagram));
+        val rows = val::array();
+        const auto list = diagram.rows();
+        for (size_t r = 0; r < list.size(); ++r) {
+            val row = val::object();
+            row.set("address", double(list[r].address));
+            row.set("text", RowText(list[r], sim));
+            row.set("colour", Hex(view.colours[list[r].colour]));
+            val cells = val::array();
+            for (uint64_t cycle = diagram.firstCycle(); cycle <= diagram.cycle(); ++cycle)
+                cells.set(int(cycle - diagram.firstCycle()), CellText(diagram.CellAt(r, cycle), diagram.layout()));
+            row.set("cells", cells);
+            rows.set(int(r), row);
+        }
+        out.set("rows", rows);
+        out.set("text", DiagramText(diagram, sim));
+        return out;
+    }
+
+private:
+    static constexpr uint64_t InstructionRows = 512;
+
+    void ApplyStore() {
+        view.colours = ColourTable::FromSettings(store);
+        view.options.LoadFromSettings(store);
+        for (int k = 0; k < 3; ++k)
+            if (store.GetBool(setting::ShowSimpleLayout + k) && int(sim.layout()) != k) {
+                sim.SetLayout(LayoutKind(k));
+                StartData();
+            }
+    }
+
+    void TakeWords(const std::string& data) {
+        std::istringstream in(data);
+        std::string line;
+        for (uint64_t i = 0; i < DataWords; ++i) words[i] = std::getline(in, line) ? AcceptedWord(line) : 0;
+    }
+    void WriteWords() {
+        if (Memory* memory = sim.MemoryAt(2))
+            for (uint64_t i = 0; i < DataWords; ++i) memory->Write(i, uint64_t(words[i]));
+    }
+    // The data words into the new data memory and the program's initial data, as the desktop's Reset.
+    void StartData() {
+        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
+        WriteWords();
+    }
+    void Restart() {
+        sim.ResetLayout();
+        StartData();
+        sim.LoadProgram();
+    }
+    std::string DataWordsText() const {
+        std::string text;
+        for (uint64_t i = 0; i < DataWords; ++i) text += std::to_string(int32_t(uint32_t(words[i]))) + "\n";
+        return text;
+    }
+
+    // The editor's text rewritten from the assembled lines, the lines to mark and the messages.
+    val Parsed() {
+        val out = val::object();
+        shown.Clear();
+        std::string text;
+        val marked = val::array();
+        int lineNumber = 0, markedCount = 0;
+        for (const auto& [address, line] : sim.program().Lines()) {
+            if (line.text.empty()) continue;
+            std::string_view bytes = line.text;
+            const bool broken = bytes.back() == '\n';
+            if (broken) bytes.remove_suffix(1);
+            text += shown.Show(bytes);
+            if (broken) text += '\n';
+            if (line.error || address > LastInstructionAddress) marked.set(markedCount++, lineNumber);
+            ++lineNumber;
+        }
+        std::vector<std::string> messages;
+        for (int k = 0; k < MaxMessages; ++k) {
+            std::string message = sim.ErrorMessage(k);
+            if (message.empty()) break;
+            messages.push_back(std::move(message));
+        }
+        out.set("text", text);
+        out.set("marked", marked);
+        out.set("errors", sim.program().ErrorCount());
+        out.set("messages", Strings(messages));
+        out.set("cutNotice", shown.CutLinesNotice());
+        out.set("assembled", sim.assembled());
+        return out;
+    }
+
+    Settings store;
+    ViewState view;
+    Simulator sim;
+    PipelineDiagram diagram;
+    ShownText shown;
+    std::vector<int64_t> words;
+};
+
+EMSCRIPTEN_BINDINGS(corvane) {
+    emscripten::class_<WebSession>("Session")
+        .constructor<>()
+        .function("readSettings", &WebSession::ReadSettings)
+        .function("settingsText", &WebSession::SettingsText)
+        .function("colour", &WebSession::ColourOf)
+        .function("setColour", &WebSession::SetColour)
+        .function("flag", &WebSession::Flag)
+        .function("setFlag", &WebSession::SetFlag)
+        .function("resetSettings", &WebSession::ResetSettings)
+        .function("layout", &WebSession::Layout)
+        .function("format", &WebSession::Format)
+        .function("parse", &WebSession::Parse)
+        .function("loadDefinition", &WebSession::LoadDefinition)
+        .function("definitionText", &WebSession::DefinitionText)
+        .function("setLayout", &WebSession::SetLayout)
+        .function("step", &WebSession::Step)
+        .function("stepInstruction", &WebSession::StepInstructionNow)
+        .function("reset", &WebSession::Reset)
+        .function("back", &WebSession::Back)
+        .function("runToEnd", &WebSession::RunToEndNow)
+        .function("steps", &WebSession::Steps)
+        .function("finished", &WebSession::Finished)
+        .function("atBreakpoint", &WebSession::AtBreakpointNow)
+        .function("toggleBreakpoint", &WebSession::ToggleBreakpoint)
+        .function("breakpoint", &WebSession::Breakpoint)
+        .function("selectInstruction", &WebSession::SelectInstruction)
+        .function("svg", &WebSession::Svg)
+        .function("list", &WebSession::List)
+        .function("instructionColours", &WebSession::InstructionColours)
+        .function("written", &WebSession::Written)
+        .function("pc", &WebSession::Pc)
+        .function("popupAt", &WebSession::PopupAt)
+        .function("diagram", &WebSession::Diagram);
+}

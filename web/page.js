@@ -1,0 +1,507 @@
+// Corvane's page: the core runs as WebAssembly (corvane.js); this file only shows
+// what the session returns and passes the user's actions on.
+'use strict';
+
+(function () {
+  const SettingsKey = 'corvane.conf';
+  const PaceKey = 'corvane.playTenths';
+  const PictureWidth = 1150, PictureHeight = 870;
+  const ColourNames = [
+    [1, 'Component'], [2, 'Pipeline register'], [3, 'Stage 1'], [4, 'Stage 2'], [5, 'Stage 3'],
+    [6, 'Stage 4'], [7, 'Stage 5'], [8, 'Text'], [9, 'Component fade'], [10, 'Border'],
+    [11, 'Inactive link'], [12, 'Background'],
+  ];
+  const ListRows = [512, 32, 512];
+  const ListSteps = [4, 1, 1];
+  const ListTitles = ['Instr.', 'Addr.', 'Addr.'];
+
+  const $ = (id) => document.getElementById(id);
+  let session = null;
+  let shownList = 0;
+  let selectedAddress = -1;
+  let playTimer = null;
+  let playResets = 0;
+  let parsedOnce = false;
+  const listCells = [];  // the Data cells of the list shown
+  let markedLines = new Set();
+  let lineColours = [];
+
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+  function keepSettings() {
+    const store = storage();
+    if (store) try { store.setItem(SettingsKey, session.settingsText()); } catch (e) { /* full or blocked */ }
+  }
+
+  // ---- Drawing, lists and status --------------------------------------------------------
+  // The whole drawing in the pane at the largest scale that fits, as on a laptop screen.
+  function fitDrawing() {
+    const svg = $('drawing').querySelector('svg');
+    const pane = $('drawing-pane');
+    if (!svg || !pane.clientWidth) return;
+    const scale = Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, pane.clientHeight / PictureHeight));
+    svg.style.width = PictureWidth * scale + 'px';
+    svg.style.height = PictureHeight * scale + 'px';
+  }
+  function drawPicture() {
+    $('drawing').innerHTML = session.svg();
+    fitDrawing();
+  }
+
+  function buildList() {
+    const body = $('list').tBodies[0];
+    const rows = ListRows[shownList];
+    $('list-title').textContent = ListTitles[shownList];
+    body.textContent = '';
+    listCells.length = 0;
+    const fragment = document.createDocumentFragment();
+    for (let i = 0; i < rows; ++i) {
+      const tr = document.createElement('tr');
+      const a = document.createElement('td');
+      a.textContent = String(i * ListSteps[shownList]);
+      const v = document.createElement('td');
+      tr.append(a, v);
+      tr.dataset.row = String(i);
+      fragment.append(tr);
+      listCells.push(v);
+    }
+    body.append(fragment);
+    for (const b of document.querySelectorAll('#list-tabs button'))
+      b.classList.toggle('on', Number(b.dataset.list) === shownList);
+  }
+
+  function refreshList() {
+    const values = session.list(shownList);
+    for (let i = 0; i < listCells.length; ++i)
+      if (listCells[i].textContent !== values[i]) listCells[i].textContent = values[i];
+    const rows = $('list').tBodies[0].rows;
+    if (shownList === 0) {
+      const colours = session.instructionColours();
+      for (let i = 0; i < rows.length; ++i) {
+        const tr = rows[i];
+        const colour = colours[i] === '#ffffff' ? '' : colours[i];
+        if (tr.style.backgroundColor !== colour) tr.style.backgroundColor = colour;
+        tr.classList.toggle('selected', i * 4 === selectedAddress);
+        tr.classList.toggle('breakpoint', session.breakpoint(i * 4));
+      }
+    } else {
+      const written = new Set(session.written(shownList));
+      for (let i = 0; i < rows.length; ++i) rows[i].classList.toggle('written', written.has(i));
+    }
+  }
+
+  function refreshStatus() {
+    const steps = session.steps();
+    $('status').innerHTML = '';
+    const add = (id, label, value) => {
+      const span = document.createElement('span');
+      span.id = id;
+      span.dataset.value = String(value);
+      span.textContent = label + ' ' + value;
+      $('status').append(span);
+    };
+    add('pc', 'PC', session.pc());
+    add('step-count', 'Steps', steps);
+    $('back').disabled = steps === 0;
+    $('step-instruction').disabled = session.layout() !== 0;
+    $('play').disabled = !playTimer && session.finished();
+  }
+
+  function colourEditorLines() {
+    lineColours = session.instructionColours();
+    paintSourceLines();
+  }
+
+  function showState() {
+    drawPicture();
+    refreshList();
+    refreshStatus();
+    colourEditorLines();
+    if (!$('diagram').hidden && $('diagram').classList.contains('on')) showDiagram();
+  }
+
+  // ---- Editor --------------------------------------------------------------------------
+  function paintSourceLines() {
+    const lines = $('source').value.split('\n');
+    const box = $('source-lines');
+    while (box.childElementCount > lines.length) box.lastChild.remove();
+    while (box.childElementCount < lines.length) box.append(document.createElement('div'));
+    for (let i = 0; i < lines.length; ++i) {
+      const div = box.children[i];
+      const text = lines[i] + '\u200b';
+      if (div.textContent !== text) div.textContent = text;
+      div.classList.toggle('error', markedLines.has(i));
+      const colour = i < lineColours.length && lineColours[i] !== '#ffffff' ? lineColours[i] : '';
+      if (div.style.backgroundColor !== colour) div.style.backgroundColor = colour;
+    }
+    box.scrollTop = $('source').scrollTop;
+    box.scrollLeft = $('source').scrollLeft;
+  }
+
+  function buildDataWords(values) {
+    const body = $('data-words').tBodies[0];
+    body.textContent = '';
+    const fragment = document.createDocumentFragment();
+    for (let i = 0; i < 512; ++i) {
+      const tr = document.createElement('tr');
+      const th = document.createElement('th');
+      th.textContent = String(i);
+      const td = document.createElement('td');
+      const input = document.createElement('input');
+      input.type = 'text';
+      input.inputMode = 'numeric';
+      input.value = values ? values[i] : '0';
+      input.setAttribute('aria-label', 'Data word ' + i);
+      td.append(input);
+      tr.append(th, td);
+      fragment.append(tr);
+    }
+    body.append(fragment);
+  }
+  function dataWordsText() {
+    return Array.from($('data-words').querySelectorAll('input'), (i) => i.value).join('\n');
+  }
+
+  function showParsed(result) {
+    if (result.tooLarge) {
+      $('messages').textContent = 'The program text holds more than 1048576 bytes, the most a program may have; ' +
+        'it was not parsed.';
+      return;
+    }
+    $('source').value = result.text;
+    markedLines = new Set(result.marked);
+    let text;
+    if (result.errors === 0) {
+      text = 'Instructions successfully parsed. Your program is now ready to run.';
+    } else {
+      text = (result.errors === 1 ? 'There was 1 error when parsing the instructions.\n'
+        : 'There were ' + result.errors + ' errors when parsing the instructions.\n') +
+        'These errors are listed below and highlighted above.\n\n';
+    }
+    text += result.messages.join('\n');
+    if (result.cutNotice) text += '\n\n' + result.cutNotice;
+    $('messages').textContent = text;
+    $('messages').classList.toggle('has-errors', result.errors > 0);
+    parsedOnce = true;
+    buildList();
+    showState();
+    // Invalid words read 0, as in the desktop's grid.
+    for (const input of $('data-words').querySelectorAll('input')) {
+      if (!/^\s*[+-]?\d+\s*$/.test(input.value) || Math.abs(Number(input.value)) > 2147483647) input.value = '0';
+    }
+  }
+
+  function parse() {
+    play(false);
+    showParsed(session.parse($('source').value, dataWordsText()));
+    return true;
+  }
+
+  function save() {
+    if (!parse()) return;
+    const text = session.definitionText();
+    const blob = new Blob([text], { type: 'application/octet-stream' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'program.def';
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function load(file) {
+    play(false);
+    const reader = new FileReader();
+    reader.onload = () => {
+      const bytes = new Uint8Array(reader.result);
+      // Bytes pass as a Latin-1 string so every one reaches the core unchanged.
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      const result = session.loadDefinition(text);
+      if (result.problem !== undefined) {
+        $('messages').textContent = 'The file ' + file.name + ' could not be read: ' + result.problem + '.';
+        return;
+      }
+      buildDataWords(result.data.split('\n'));
+      $('source').value = result.text;
+      // What the user now sees is parsed again together with the data words, as the desktop does.
+      parse();
+    };
+    reader.onerror = () => {
+      $('messages').textContent = 'The file ' + file.name + ' could not be read.';
+    };
+    reader.readAsArrayBuffer(file);
+  }
+
+  // ---- Clock ---------------------------------------------------------------------------
+  function step() {
+    play(false);
+    session.step();
+    showState();
+  }
+  function back() {
+    play(false);
+    session.back();
+    showState();
+  }
+  function reset() {
+    play(false);
+    session.reset();
+    showState();
+  }
+  function stepInstruction() {
+    play(false);
+    session.stepInstruction();
+    showState();
+  }
+  function runToEnd() {
+    play(false);
+    const run = session.runToEnd();
+    showState();
+    if (!run.finished && !run.atBreakpoint)
+      alert('The program has not ended after 100,000 steps; it may loop for ever. Press Run to end again to go on.');
+  }
+  function playTick() {
+    if (session.finished()) return play(false);
+    session.step();
+    showState();
+    if (session.finished() || session.atBreakpoint()) play(false);
+  }
+  function play(start) {
+    if (!start) {
+      if (playTimer) clearInterval(playTimer);
+      playTimer = null;
+    } else if (!playTimer && !session.finished()) {
+      playTimer = setInterval(playTick, 10000 / Number($('pace').value));
+    }
+    $('play').innerHTML = playTimer ? 'Pa<u>u</u>se' : '<u>P</u>lay';
+    refreshStatus();
+  }
+
+  // ---- Pop-ups -------------------------------------------------------------------------
+  function worldPoint(event) {
+    const svg = $('drawing').querySelector('svg');
+    if (!svg) return null;
+    const box = svg.getBoundingClientRect();
+    const px = (event.clientX - box.left) * PictureWidth / box.width;
+    const py = (event.clientY - box.top) * PictureHeight / box.height;
+    return { x: Math.trunc(px * 250 / 1150), y: Math.trunc((PictureHeight - py) * 174 / 870), box };
+  }
+  let tipKey = '';
+  function hover(event) {
+    const p = worldPoint(event);
+    const tip = $('tip');
+    const found = p && session.popupAt(p.x, p.y);
+    if (!found || found.text === undefined) {
+      tip.hidden = true;
+      tipKey = '';
+      return;
+    }
+    const key = [found.left, found.bottom, found.right, found.top].join(',');
+    if (key === tipKey && !tip.hidden) return;
+    tipKey = key;
+    tip.textContent = found.text;
+    tip.style.maxWidth = found.component ? '500px' : '220px';
+    tip.hidden = false;
+    const pane = $('drawing-pane').getBoundingClientRect();
+    let x = event.clientX - pane.left + $('drawing-pane').scrollLeft + 12;
+    let y = event.clientY - pane.top + $('drawing-pane').scrollTop + 16;
+    const width = tip.offsetWidth, height = tip.offsetHeight;
+    if (x + width > $('drawing-pane').scrollWidth) x = Math.max(0, x - width - 24);
+    if (y + height > $('drawing-pane').scrollHeight) y = Math.max(0, y - height - 32);
+    tip.style.left = x + 'px';
+    tip.style.top = y + 'px';
+  }
+
+  // ---- Pipeline diagram ----------------------------------------------------------------
+  function showDiagram() {
+    const d = session.diagram();
+    $('diagram-note').textContent = d.note || (d.rows.length ? '' : 'No instruction has been fetched since the last reset.');
+    const table = $('diagram-table');
+    table.textContent = '';
+    const head = table.createTHead().insertRow();
+    head.insertCell().textContent = 'Address';
+    head.insertCell().textContent = 'Instruction';
+    for (let c = d.first; c <= d.last; ++c) head.insertCell().textContent = String(c);
+    const body = table.createTBody();
+    for (const row of d.rows) {
+      const tr = body.insertRow();
+      tr.insertCell().textContent = String(row.address);
+      const name = tr.insertCell();
+      name.textContent = row.text;
+      name.style.borderLeft = '6px solid ' + row.colour;
+      for (const cell of row.cells) {
+        const td = tr.insertCell();
+        td.textContent = cell;
+        if (cell) td.className = 'stage';
+      }
+    }
+  }
+
+  // ---- Options -------------------------------------------------------------------------
+  function showOptions() {
+    for (const input of document.querySelectorAll('#colours input'))
+      input.value = session.colour(Number(input.dataset.colour));
+    for (const box of document.querySelectorAll('#options input[data-flag]'))
+      box.checked = session.flag(Number(box.dataset.flag));
+    for (const radio of document.querySelectorAll('#formats input'))
+      radio.checked = session.flag(Number(radio.value));
+    $('layout').value = String(session.layout());
+    $('simulator').classList.toggle('no-left', !session.flag(13));
+    fitDrawing();
+  }
+  function optionsChanged() {
+    keepSettings();
+    showOptions();
+    buildList();
+    showState();
+  }
+  function buildOptions() {
+    const box = $('colours');
+    for (const [id, name] of ColourNames) {
+      const label = document.createElement('label');
+      const input = document.createElement('input');
+      input.type = 'color';
+      input.dataset.colour = String(id);
+      input.addEventListener('input', () => {
+        const v = input.value;
+        session.setColour(id, parseInt(v.slice(1, 3), 16), parseInt(v.slice(3, 5), 16), parseInt(v.slice(5, 7), 16));
+        keepSettings();
+        showState();
+      });
+      label.append(input, ' ' + name);
+      box.append(label);
+    }
+    for (const flag of document.querySelectorAll('#options input[data-flag]'))
+      flag.addEventListener('change', () => {
+        session.setFlag(Number(flag.dataset.flag), flag.checked);
+        optionsChanged();
+      });
+    $('options-defaults').addEventListener('click', () => {
+      session.resetSettings();
+      optionsChanged();
+    });
+    $('options-open').addEventListener('click', () => $('options').showModal());
+  }
+
+  // ---- Wiring --------------------------------------------------------------------------
+  function typing(target) {
+    return target && (target.tagName === 'TEXTAREA' || (target.tagName === 'INPUT' && target.type === 'text') ||
+      target.tagName === 'SELECT');
+  }
+
+  function start(Module) {
+    session = new Module.Session();
+    const store = storage();
+    const kept = store && store.getItem(SettingsKey);
+    if (kept) session.readSettings(kept);
+    const pace = store && store.getItem(PaceKey);
+    if (pace && $('pace').querySelector('option[value="' + pace + '"]')) $('pace').value = pace;
+
+    buildOptions();
+    buildDataWords(null);
+    showOptions();
+    buildList();
+    showState();
+
+    for (const tab of document.querySelectorAll('#tabs button'))
+      tab.addEventListener('click', () => {
+        for (const t of document.querySelectorAll('#tabs button')) t.classList.toggle('on', t === tab);
+        for (const p of document.querySelectorAll('.page')) p.classList.toggle('on', p.id === tab.dataset.page);
+        if (tab.dataset.page === 'diagram') showDiagram();
+        if (tab.dataset.page === 'editor') paintSourceLines();
+        if (tab.dataset.page === 'simulator') fitDrawing();
+      });
+    for (const tab of document.querySelectorAll('#list-tabs button'))
+      tab.addEventListener('click', () => {
+        shownList = Number(tab.dataset.list);
+        buildList();
+        refreshList();
+      });
+    $('list').addEventListener('click', (event) => {
+      const tr = event.target.closest('tr');
+      if (!tr || tr.dataset.row === undefined || shownList !== 0) return;
+      selectedAddress = Number(tr.dataset.row) * 4;
+      session.selectInstruction(selectedAddress);
+      showState();
+    });
+    $('list').addEventListener('dblclick', (event) => {
+      const tr = event.target.closest('tr');
+      if (!tr || tr.dataset.row === undefined || shownList !== 0) return;
+      session.toggleBreakpoint(Number(tr.dataset.row) * 4);
+      refreshList();
+    });
+    $('layout').addEventListener('change', () => {
+      play(false);
+      session.setLayout(Number($('layout').value));
+      keepSettings();
+      showState();
+    });
+    for (const radio of document.querySelectorAll('#formats input'))
+      radio.addEventListener('change', () => {
+        session.setFlag(Number(radio.value), true);
+        optionsChanged();
+      });
+    $('step').addEventListener('click', step);
+    $('back').addEventListener('click', back);
+    $('reset').addEventListener('click', reset);
+    $('step-instruction').addEventListener('click', stepInstruction);
+    $('run').addEventListener('click', runToEnd);
+    $('play').addEventListener('click', () => play(!playTimer));
+    $('pace').addEventListener('change', () => {
+      if (store) try { store.setItem(PaceKey, $('pace').value); } catch (e) { /* blocked */ }
+      if (playTimer) {
+        play(false);
+        play(true);
+      }
+    });
+    $('parse').addEventListener('click', parse);
+    $('save').addEventListener('click', save);
+    $('load').addEventListener('change', () => {
+      const file = $('load').files[0];
+      if (file) load(file);
+      $('load').value = '';
+    });
+    $('source').addEventListener('input', () => {
+      markedLines = new Set();
+      paintSourceLines();
+    });
+    $('source').addEventListener('scroll', paintSourceLines);
+
+    const drawing = $('drawing');
+    drawing.addEventListener('click', step);
+    drawing.addEventListener('contextmenu', (event) => {
+      event.preventDefault();
+      session.setFlag(13, !session.flag(13));
+      keepSettings();
+      showOptions();
+    });
+    drawing.addEventListener('mousemove', hover);
+    drawing.addEventListener('mouseleave', () => {
+      $('tip').hidden = true;
+      tipKey = '';
+    });
+    // A presenter's clicker sends these keys; text fields keep them for editing.
+    document.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || typing(event.target)) return;
+      if (!$('simulator').classList.contains('on')) return;
+      const key = event.key;
+      if (key === 'PageDown' || key === 'ArrowRight') step();
+      else if (key === 'PageUp' || key === 'ArrowLeft') back();
+      else if (key === 'Home') reset();
+      else return;
+      event.preventDefault();
+    });
+    window.addEventListener('resize', fitDrawing);
+    $('loading').remove();
+    document.body.dataset.ready = 'true';
+    window.corvane = { session, showState };
+  }
+
+  CorvaneModule().then(start, (error) => {
+    $('loading').textContent = 'Corvane could not start in this browser: ' + error;
+  });
+})();
