@@ -116,25 +116,26 @@ test('stepping on each layout shows the runner\'s PC, registers and data memory'
 });
 
 test('the number formats change the lists as the core formats them', async () => {
+  await openPage(1920, 1080);
   await typeProgram(Program, Data);
   await tab('simulator');
-  await chooseLayout(0);
-  for (let i = 0; i < 14; ++i) await page.click('#step');
-  const decimal = await showList(1);
-  assert.equal(decimal[2], '-3');
+  const decimal = await showList(2);
+  assert.deepEqual(decimal.slice(0, 5), ['7', '-3', '0', '0', '12']);
   await page.click('#formats input[value="25"]');
-  assert.equal((await showList(1))[2], '0xFFFFFFFD');
+  assert.deepEqual((await showList(2)).slice(0, 5), ['7', '-3', '0', '0', 'C']);
   await page.click('#formats input[value="23"]');
-  assert.equal((await showList(1))[1], '0b' + '0'.repeat(29) + '111');
+  assert.deepEqual((await showList(2)).slice(0, 5), ['111', '1'.repeat(30) + '01', '0', '0', '1100']);
   await page.click('#formats input[value="24"]');
-  assert.deepEqual(await showList(1), decimal);
+  assert.deepEqual(await showList(2), decimal);
 });
 
 test('an assembler error is listed and its line marked', async () => {
+  await openPage(1920, 1080);
   const messages = await typeProgram('add $1, $2, $3\naddi $1, $2\nnop', []);
   assert.match(messages, /There was 1 error/);
-  const marked = await page.$$eval('#source-lines div', (lines) => lines.map((l) => l.classList.contains('error')));
-  assert.deepEqual(marked, [false, true, false]);
+  const marked = await page.$$eval('#source-lines div', (lines) =>
+    lines.flatMap((line, i) => (line.classList.contains('error') ? [i] : [])));
+  assert.deepEqual(marked, [1]);
   // The runner refuses the same program with the same message.
   const file = definitionFile('add $1, $2, $3\naddi $1, $2\nnop', ['0'], 'wrong.def');
   let native = '';
@@ -191,6 +192,7 @@ test('a definition file loaded and saved comes back byte for byte', async () => 
 });
 
 test('hovering over an ALU shows the desktop\'s pop-up text', async () => {
+  await openPage(1920, 1080);
   const file = definitionFile(Program, Data);
   await typeProgram(Program, Data);
   await tab('simulator');
@@ -219,7 +221,7 @@ test('hovering over an ALU shows the desktop\'s pop-up text', async () => {
 });
 
 test('the options are kept in the browser and change the drawing', async () => {
-  await tab('simulator');
+  await openPage(1920, 1080);
   await page.click('#options-open');
   const before = await page.$eval('#drawing', (d) => d.innerHTML);
   await page.$eval('#colours input[data-colour="12"]', (input) => {
