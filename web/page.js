@@ -81,7 +81,11 @@
       for (let i = 0; i < rows.length; ++i) {
         const tr = rows[i];
         const colour = colours[i] === '#ffffff' ? '' : colours[i];
-        if (tr.style.backgroundColor !== colour) tr.style.backgroundColor = colour;
+        if (tr.dataset.colour !== colour) {
+          tr.dataset.colour = colour;
+          tr.style.backgroundColor = colour;
+          tr.style.color = colour && dark(colour) ? '#fff' : '';
+        }
         tr.classList.toggle('selected', i * 4 === selectedAddress);
         tr.classList.toggle('breakpoint', session.breakpoint(i * 4));
       }
@@ -89,6 +93,16 @@
       const written = new Set(session.written(shownList));
       for (let i = 0; i < rows.length; ++i) rows[i].classList.toggle('written', written.has(i));
     }
+  }
+
+  // Whether white text reads better than black on a background such as "#0000ff".
+  function dark(hex) {
+    const channel = (k) => {
+      const c = parseInt(hex.slice(1 + 2 * k, 3 + 2 * k), 16) / 255;
+      return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    };
+    const luminance = 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
+    return luminance < 0.18;
   }
 
   function refreshStatus() {
@@ -133,7 +147,11 @@
       if (div.textContent !== text) div.textContent = text;
       div.classList.toggle('error', markedLines.has(i));
       const colour = i < lineColours.length && lineColours[i] !== '#ffffff' ? lineColours[i] : '';
-      if (div.style.backgroundColor !== colour) div.style.backgroundColor = colour;
+      if (div.dataset.colour !== colour) {
+        div.dataset.colour = colour;
+        div.style.backgroundColor = colour;
+        div.style.color = colour && dark(colour) && !markedLines.has(i) ? '#fff' : '';
+      }
     }
     box.scrollTop = $('source').scrollTop;
     box.scrollLeft = $('source').scrollLeft;
@@ -333,6 +351,7 @@
       const name = tr.insertCell();
       name.textContent = row.text;
       name.style.borderLeft = '6px solid ' + row.colour;
+      tr.style.setProperty('--row', row.colour + '40');
       for (const cell of row.cells) {
         const td = tr.insertCell();
         td.textContent = cell;

@@ -1,10 +1,11 @@
 // The WebAssembly core in node: the session the page uses gives the runner's results.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Data, Program, definitionFile, runnerState, site } from './common.mjs';
+import { Data, LayoutNames, Program, definitionFile, runner, runnerState, site } from './common.mjs';
 
 const CorvaneModule = createRequire(import.meta.url)(path.join(site, 'corvane.js'));
 const Module = await CorvaneModule();
@@ -33,4 +34,23 @@ test('an assembly error is reported with its line marked, and nothing runs', () 
   assert.deepEqual(Array.from(parsed.marked), [1]);
   assert.equal(parsed.assembled, false);
   session.delete();
+});
+
+test('the pipeline diagram is the runner\'s after steps, a Back and a reset', () => {
+  const file = definitionFile(Program, Data);
+  const runnerDiagram = (layout, steps) =>
+    execFileSync(runner, ['--diagram', '--layout', LayoutNames[layout], '--steps', String(steps), file],
+      { encoding: 'utf8' });
+  for (const layout of [0, 1, 2]) {
+    const session = new Module.Session();
+    session.setLayout(layout);
+    session.parse(Program, Data.join('\n'));
+    for (let i = 0; i < 19; ++i) session.step();
+    assert.equal(session.diagram().text, runnerDiagram(layout, 19));
+    session.back();
+    assert.equal(session.diagram().text, runnerDiagram(layout, 18));
+    session.reset();
+    assert.equal(session.diagram().text, runnerDiagram(layout, 0));
+    session.delete();
+  }
 });
