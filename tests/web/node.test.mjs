@@ -17,8 +17,10 @@ test('stepping the WebAssembly core gives the native runner\'s state on every la
     session.setLayout(layout);
     const parsed = session.parse(Program, Data.join('\n'));
     assert.equal(parsed.errors, 0, parsed.messages.join('\n'));
+    let taken = 0;
     for (const steps of [1, 6, 23, 60]) {
-      while (session.steps() < steps) session.step();
+      for (; taken < steps; ++taken) session.step();
+      assert.equal(session.steps(), steps);
       const expected = runnerState(file, layout, steps);
       const state = { pc: String(session.pc()), registers: session.list(1), data: session.list(2) };
       assert.deepEqual(state, expected, `layout ${layout}, ${steps} steps`);
