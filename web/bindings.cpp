@@ -182,11 +182,11 @@ public:
     bool Breakpoint(int address) const { return sim.breakpoints().Has(uint64_t(address)); }
     void SelectInstruction(int address) { sim.SelectInstruction(uint64_t(std::max(address, 0)), address >= 0); }
 
-    // The drawing with its captions, as the SVG picture the runner writes.
-    std::string Svg() const {
+    // The drawing, with the captions as the window shows them or without as the runner's picture.
+    std::string Svg(bool captions) const {
         SvgPainter painter(1.0);
         sim.Draw(painter);
-        DrawStageCaptions(sim, painter);
+        if (captions) DrawStageCaptions(sim, painter);
         return painter.document();
     }
 
@@ -303,6 +303,8 @@ private:
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
         view.options.LoadFromSettings(store);
+        // The components keep their colours from the table until told.
+        sim.RefreshColours();
         for (int k = 0; k < 3; ++k)
             if (store.GetBool(setting::ShowSimpleLayout + k) && int(sim.layout()) != k) {
                 sim.SetLayout(LayoutKind(k));

@@ -45,7 +45,7 @@
     svg.style.height = PictureHeight * scale + 'px';
   }
   function drawPicture() {
-    $('drawing').innerHTML = session.svg();
+    $('drawing').innerHTML = session.svg(true);
     fitDrawing();
   }
 
@@ -122,7 +122,9 @@
     $('play').disabled = !playTimer && session.finished();
   }
 
+  // Only while the editor is shown: its tab paints the lines again when it is chosen.
   function colourEditorLines() {
+    if (!$('editor').classList.contains('on')) return;
     lineColours = session.instructionColours();
     paintSourceLines();
   }
@@ -132,7 +134,7 @@
     refreshList();
     refreshStatus();
     colourEditorLines();
-    if (!$('diagram').hidden && $('diagram').classList.contains('on')) showDiagram();
+    if ($('diagram').classList.contains('on')) showDiagram();
   }
 
   // ---- Editor --------------------------------------------------------------------------
@@ -431,7 +433,7 @@
         for (const t of document.querySelectorAll('#tabs button')) t.classList.toggle('on', t === tab);
         for (const p of document.querySelectorAll('.page')) p.classList.toggle('on', p.id === tab.dataset.page);
         if (tab.dataset.page === 'diagram') showDiagram();
-        if (tab.dataset.page === 'editor') paintSourceLines();
+        if (tab.dataset.page === 'editor') colourEditorLines();
         if (tab.dataset.page === 'simulator') fitDrawing();
       });
     for (const tab of document.querySelectorAll('#list-tabs button'))

@@ -1,11 +1,12 @@
 // The WebAssembly core in node: the session the page uses gives the runner's results.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Data, LayoutNames, Program, definitionFile, runner, runnerState, site } from './common.mjs';
+import { Data, LayoutNames, Program, definitionFile, runner, runnerState, scratch, site } from './common.mjs';
 
 const CorvaneModule = createRequire(import.meta.url)(path.join(site, 'corvane.js'));
 const Module = await CorvaneModule();
@@ -55,4 +56,25 @@ test('the pipeline diagram is the runner\'s after steps, a Back and a reset', ()
     assert.equal(session.diagram().text, runnerDiagram(layout, 0));
     session.delete();
   }
+});
+
+test('the drawing is the runner\'s picture, with the colours and options of the same settings', () => {
+  const file = definitionFile(Program, Data);
+  const picture = (layout, steps) =>
+    execFileSync(runner, ['--layout', LayoutNames[layout], '--steps', String(steps), '--svg', '-', '--all', file],
+      { encoding: 'utf8', cwd: scratch });
+  const session = new Module.Session();
+  session.setFlag(21, false);
+  session.setColour(1, 40, 90, 160);
+  session.setColour(5, 250, 160, 0);
+  session.setFlag(22, false);
+  session.setFlag(25, true);
+  writeFileSync(path.join(scratch, 'corvane.conf'), session.settingsText());
+  session.parse(Program, Data.join('\n'));
+  for (const layout of [0, 1, 2]) {
+    session.setLayout(layout);
+    for (let i = 0; i < 7; ++i) session.step();
+    assert.equal(session.svg(false), picture(layout, 7), LayoutNames[layout]);
+  }
+  session.delete();
 });
