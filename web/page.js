@@ -130,6 +130,8 @@
   }
 
   function showState() {
+    // As the window's list refresh: the highlight follows the selected row's instruction as it moves.
+    session.selectInstruction(selectedAddress);
     drawPicture();
     refreshList();
     refreshStatus();
@@ -410,8 +412,7 @@
 
   // ---- Wiring --------------------------------------------------------------------------
   function typing(target) {
-    return target && (target.tagName === 'TEXTAREA' || (target.tagName === 'INPUT' && target.type === 'text') ||
-      target.tagName === 'SELECT');
+    return target && (target.tagName === 'TEXTAREA' || target.tagName === 'INPUT' || target.tagName === 'SELECT');
   }
 
   function start(Module) {

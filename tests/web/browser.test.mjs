@@ -168,6 +168,23 @@ test('Back shows what a fresh run of one step fewer shows, drawing included', as
   }
 });
 
+test('a selected instruction row is highlighted in the drawing wherever it goes, as in the runner\'s picture', async () => {
+  await openPage(1920, 1080);
+  const file = definitionFile(Program, Data);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  for (const layout of [1, 2]) {
+    await chooseLayout(layout);
+    await showList(0);
+    await page.click('#list tbody tr:nth-child(3)');
+    for (let i = 0; i < 4; ++i) await page.click('#step');
+    const picture = execFileSync(process.env.CORVANE_RUN, ['--layout', LayoutNames[layout], '--steps', '4', '--svg',
+      '-', '--select', '8', file], { encoding: 'utf8', cwd: scratch });
+    assert.equal(await page.evaluate(() => window.corvane.session.svg(false)), picture, LayoutNames[layout]);
+    await page.click('#reset');
+  }
+});
+
 test('a definition file loaded and saved comes back byte for byte', async () => {
   const downloads = path.join(scratch, 'downloads');
   mkdirSync(downloads, { recursive: true });
