@@ -63,18 +63,19 @@ test('the drawing is the runner\'s picture, with the colours and options of the 
   const picture = (layout, steps) =>
     execFileSync(runner, ['--layout', LayoutNames[layout], '--steps', String(steps), '--svg', '-', '--all', file],
       { encoding: 'utf8', cwd: scratch });
-  const session = new Module.Session();
-  session.setFlag(21, false);
-  session.setColour(1, 40, 90, 160);
-  session.setColour(5, 250, 160, 0);
-  session.setFlag(22, false);
-  session.setFlag(25, true);
-  writeFileSync(path.join(scratch, 'corvane.conf'), session.settingsText());
-  session.parse(Program, Data.join('\n'));
   for (const layout of [0, 1, 2]) {
+    const session = new Module.Session();
     session.setLayout(layout);
+    session.parse(Program, Data.join('\n'));
     for (let i = 0; i < 7; ++i) session.step();
+    // Changed on a built layout, as from the Options dialog.
+    session.setFlag(21, false);
+    session.setColour(1, 40, 90, 160);
+    session.setColour(5, 250, 160, 0);
+    session.setFlag(22, false);
+    session.setFlag(25, true);
+    writeFileSync(path.join(scratch, 'corvane.conf'), session.settingsText());
     assert.equal(session.svg(false), picture(layout, 7), LayoutNames[layout]);
+    session.delete();
   }
-  session.delete();
 });
