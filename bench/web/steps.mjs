@@ -18,7 +18,7 @@ const Data = '9\n0\n0\n0\n5';
 const Layouts = ['Simple', 'Pipelined', 'Forwarding'];
 
 const Module = await createRequire(import.meta.url)(path.resolve(site, 'corvane.js'))();
-const wasm = [];
+const wasm = [], inside = [];
 for (let layout = 0; layout < 3; ++layout) {
   const session = new Module.Session();
   session.setLayout(layout);
@@ -31,6 +31,10 @@ for (let layout = 0; layout < 3; ++layout) {
     steps += 500;
   }
   wasm.push(steps / ((performance.now() - start) / 1000));
+  // Run to end on the endless loop: its 100,000 steps in one call, without a call from JavaScript per step.
+  const runStart = performance.now();
+  const run = session.runToEnd();
+  inside.push(run.steps / ((performance.now() - runStart) / 1000));
   session.delete();
 }
 
@@ -42,7 +46,8 @@ if (nativeBench) {
 }
 
 for (let layout = 0; layout < 3; ++layout) {
-  let line = `${Layouts[layout].padEnd(11)} WebAssembly ${Math.round(wasm[layout]).toLocaleString('en')} steps/s`;
+  let line = `${Layouts[layout].padEnd(11)} WebAssembly ${Math.round(wasm[layout]).toLocaleString('en')} steps/s` +
+    ` (${Math.round(inside[layout]).toLocaleString('en')} inside Run to end)`;
   if (native) {
     line += `, native ${Math.round(native[layout]).toLocaleString('en')} steps/s` +
       `, ratio ${(wasm[layout] / native[layout]).toFixed(2)}`;
