@@ -1,12 +1,12 @@
-// The page's way into the core. Everything the page shows comes from here; this is
-// the one file to change when the simulator offers a session of its own.
+// The page's way into the core. Everything the page shows comes from here, through the
+// simulator's session calls (load, restart, step back) as every front end uses them.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -72,6 +72,8 @@ class WebSession {
 public:
     WebSession() : store("/corvane.conf"), sim(view), diagram(PipelineDiagram::WindowCycles) {
         words.assign(DataWords, 0);
+        // The browser's console, as the window's standard output.
+        sim.SetDiagnostics([](std::string_view line) { std::cout << line << '\n' << std::flush; });
         sim.SetClockObserver(&diagram);
         sim.SetLayout(LayoutKind::Simple);
         ApplyStore();
@@ -124,28 +126,16 @@ public:
         }
         WriteWords();
         sim.AssembleProgram(source);
-        Restart();
+        // As the window's grid after a parse: the words are the initial data even of an empty program.
+        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
+        sim.ResetLayout();
         return Parsed();
     }
 
-    // A definition file's bytes, as the desktop's Load takes them; false with a
-    // reason when it cannot be read.
+    // A definition file's bytes, as the desktop's Load takes them.
     val LoadDefinition(const std::string& bytes) {
-        val out = val::object();
-        const std::string path = "/upload.def";
-        {
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file.write(bytes.data(), std::streamsize(bytes.size()));
-        }
-        std::string reason;
-        if (!sim.LoadDefinition(path, &reason)) {
-            out.set("problem", reason);
-            return out;
-        }
-        sim.AssembleProgram("");
-        sim.ResetLayout();
+        sim.LoadProgramText(bytes);
         for (uint64_t i = 0; i < DataWords; ++i) words[i] = sim.InitialData(i);
-        Restart();
         val parsed = Parsed();
         parsed.set("data", DataWordsText());
         return parsed;
@@ -154,19 +144,12 @@ public:
 
     void SetLayout(int kind) {
         sim.SetLayout(LayoutKind(std::clamp(kind, 0, 2)));
-        StartData();
         for (int k = 0; k < 3; ++k) store.SetBool(setting::ShowSimpleLayout + k, k == kind);
     }
     void Step() { sim.Step(); }
     void StepInstructionNow() { StepInstruction(sim); }
-    void Reset() { Restart(); }
-    bool Back() {
-        const uint64_t taken = sim.stepsSinceReset();
-        if (taken == 0) return false;
-        ReplaySteps(
-            sim, [this] { Restart(); }, taken - 1);
-        return true;
-    }
+    void Reset() { sim.ResetLayout(); }
+    bool Back() { return sim.StepBack(); }
     val RunToEndNow() {
         const RunResult run = RunToEnd(sim);
         val out = val::object();
@@ -306,10 +289,7 @@ private:
         // The components keep their colours from the table until told.
         sim.RefreshColours();
         for (int k = 0; k < 3; ++k)
-            if (store.GetBool(setting::ShowSimpleLayout + k) && int(sim.layout()) != k) {
-                sim.SetLayout(LayoutKind(k));
-                StartData();
-            }
+            if (store.GetBool(setting::ShowSimpleLayout + k) && int(sim.layout()) != k) sim.SetLayout(LayoutKind(k));
     }
 
     void TakeWords(const std::string& data) {
@@ -320,16 +300,6 @@ private:
     void WriteWords() {
         if (Memory* memory = sim.MemoryAt(2))
             for (uint64_t i = 0; i < DataWords; ++i) memory->Write(i, uint64_t(words[i]));
-    }
-    // The data words into the new data memory and the program's initial data, as the desktop's Reset.
-    void StartData() {
-        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
-        WriteWords();
-    }
-    void Restart() {
-        sim.ResetLayout();
-        StartData();
-        sim.LoadProgram();
     }
     std::string DataWordsText() const {
         std::string text;
