@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "asm/DataWord.h"
 #include "asm/Sizes.h"
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
@@ -28,27 +29,6 @@
 namespace {
 
 constexpr int DataRows = int(DataWords);
-
-// A grid cell's value when it is a whole non-zero base-10 integer within 32 bits
-// (sign and magnitude), otherwise 0.
-int64_t AcceptedCellValue(const wxString& cell) {
-    const std::string text = cell.ToStdString();
-    size_t i = 0;
-    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    size_t digits = i;
-    int64_t magnitude = 0;
-    for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > 2147483647) return 0;
-    }
-    if (i == digits || i != text.size()) return 0;
-    return negative ? -magnitude : magnitude;
-}
-
-// Negative values are kept as their 32-bit pattern.
-int64_t AsStored(int64_t v) { return v < 0 ? v + (int64_t(1) << 32) : v; }
 
 constexpr int MaxMessages = 500;
 constexpr size_t StageColouredLines = 512;  // the rows of the instruction list
@@ -171,7 +151,7 @@ void MyFrame::SyncInitialData(bool fillGrid) {
         }
     }
     for (int i = 0; i < DataRows; ++i) {
-        const int64_t v = AsStored(AcceptedCellValue(dataGrid->GetCellValue(i, 0)));
+        const int64_t v = StoredDataWord(dataGrid->GetCellValue(i, 0).ToStdString());
         data->Write(uint64_t(i), uint64_t(v));
         simulator->SetInitialData(uint64_t(i), v);
         if (v == 0 && dataGrid->GetCellValue(i, 0) != "0") dataGrid->SetCellValue(i, 0, "0");

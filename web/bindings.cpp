@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "asm/DataWord.h"
 #include "asm/Isa.h"
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
@@ -29,25 +30,6 @@ using emscripten::val;
 namespace {
 
 constexpr int MaxMessages = 500;
-
-// A data word as the desktop's grid takes it: a whole number that fits 32 bits
-// signed, anything else 0; negative numbers are stored as their 32-bit pattern.
-int64_t AcceptedWord(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const size_t digits = i;
-    int64_t magnitude = 0;
-    for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > 2147483647) return 0;
-    }
-    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
-    if (i == digits || i != text.size()) return 0;
-    const int64_t v = negative ? -magnitude : magnitude;
-    return v < 0 ? v + (int64_t(1) << 32) : v;
-}
 
 std::string Hex(Rgba c) {
     char text[8];
@@ -141,6 +123,7 @@ public:
         return parsed;
     }
     std::string DefinitionText() const { return sim.DefinitionText(); }
+    static bool IsDataWord(const std::string& text) { return ParseDataWord(text).has_value(); }
 
     void SetLayout(int kind) {
         sim.SetLayout(LayoutKind(std::clamp(kind, 0, 2)));
@@ -295,7 +278,7 @@ private:
     void TakeWords(const std::string& data) {
         std::istringstream in(data);
         std::string line;
-        for (uint64_t i = 0; i < DataWords; ++i) words[i] = std::getline(in, line) ? AcceptedWord(line) : 0;
+        for (uint64_t i = 0; i < DataWords; ++i) words[i] = std::getline(in, line) ? StoredDataWord(line) : 0;
     }
     void WriteWords() {
         if (Memory* memory = sim.MemoryAt(2))
@@ -360,6 +343,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("layout", &WebSession::Layout)
         .function("format", &WebSession::Format)
         .function("parse", &WebSession::Parse)
+        .class_function("isDataWord", &WebSession::IsDataWord)
         .function("loadDefinition", &WebSession::LoadDefinition)
         .function("definitionText", &WebSession::DefinitionText)
         .function("setLayout", &WebSession::SetLayout)

@@ -17,6 +17,7 @@
 
   const $ = (id) => document.getElementById(id);
   let session = null;
+  let core = null;  // the module: its class functions need no session
   let shownList = 0;
   let selectedAddress = -1;
   let playTimer = null;
@@ -210,7 +211,7 @@
     showState();
     // Invalid words read 0, as in the desktop's grid.
     for (const input of $('data-words').querySelectorAll('input')) {
-      if (!/^\s*[+-]?\d+\s*$/.test(input.value) || Math.abs(Number(input.value)) > 2147483647) input.value = '0';
+      if (!core.Session.isDataWord(input.value)) input.value = '0';
     }
   }
 
@@ -416,6 +417,7 @@
   }
 
   function start(Module) {
+    core = Module;
     session = new Module.Session();
     const store = storage();
     const kept = store && store.getItem(SettingsKey);
