@@ -7,27 +7,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "model/ALU.h"
-#include "model/ALUControl.h"
-#include "model/AndGate.h"
-#include "model/DataMemory.h"
-#include "model/EXMEMReg.h"
-#include "model/Forwarding.h"
-#include "model/IDEXReg.h"
-#include "model/IFIDReg.h"
-#include "model/InstructionMemory.h"
-#include "model/MEMWBReg.h"
-#include "model/MainControl.h"
-#include "model/MainControlPipelined.h"
-#include "model/Mux.h"
-#include "model/Mux3.h"
-#include "model/Node.h"
-#include "model/PC.h"
-#include "model/PipelineRegister.h"
-#include "model/Registers.h"
+#include "model/PartClasses.h"
 #include "model/Schedule.h"
-#include "model/ShiftLeft2.h"
-#include "model/SignExtend.h"
 
 namespace {
 
@@ -41,38 +22,17 @@ PortRef inputRef(uint32_t slot, const InputLink& in) {
 }
 
 // The kind the engine dispatches a component on: its own, when it is of the
-// class that kind names (the engine casts to it), else Other.
+// class that kind names (the engine casts to it), else Other. Junctions are
+// never evaluated.
 ComponentKind dispatchKind(const Component& c) {
-    const std::type_info& type = typeid(c);
-    auto is = [&](const std::type_info& expected) { return type == expected ? c.kind : ComponentKind::Other; };
-    switch (c.kind) {
-    case ComponentKind::Mux: return is(typeid(Mux));
-    case ComponentKind::Mux3: return is(typeid(Mux3));
-    case ComponentKind::ALU: return is(typeid(ALU));
-    case ComponentKind::AndGate: return is(typeid(AndGate));
-    case ComponentKind::MainControl: return is(typeid(MainControl));
-    case ComponentKind::MainControlPipelined: return is(typeid(MainControlPipelined));
-    case ComponentKind::ALUControl: return is(typeid(ALUControl));
-    case ComponentKind::SignExtend: return is(typeid(SignExtend));
-    case ComponentKind::ShiftLeft2: return is(typeid(ShiftLeft2));
-    case ComponentKind::PC: return is(typeid(PC));
-    case ComponentKind::InstructionMemory: return is(typeid(InstructionMemory));
-    case ComponentKind::Registers: return is(typeid(Registers));
-    case ComponentKind::DataMemory: return is(typeid(DataMemory));
-    case ComponentKind::IFIDReg: return is(typeid(IFIDReg));
-    case ComponentKind::IDEXReg: return is(typeid(IDEXReg));
-    case ComponentKind::EXMEMReg: return is(typeid(EXMEMReg));
-    case ComponentKind::MEMWBReg: return is(typeid(MEMWBReg));
-    case ComponentKind::Forwarding: return is(typeid(Forwarding));
-    case ComponentKind::Node:
-    case ComponentKind::Other: break;
-    }
-    return ComponentKind::Other;
+    return visitKind(c.kind, [&]<class T>(std::type_identity<T>) {
+        return typeid(c) == typeid(T) && !hasTrait(c.kind, PartTrait::Junction) ? c.kind : ComponentKind::Other;
+    });
 }
 
-template <class T>
-inline void run(Component* c, const FlatPorts& p) {
-    static_cast<T*>(c)->compute(p);
+// What a kind needs valid before it activates (the class's own Ready).
+ReadyPorts readyPortsOf(ComponentKind kind) {
+    return visitKind(kind, []<class T>(std::type_identity<T>) { return T::Ready; });
 }
 
 // Activity flags come in arrays padded to whole words.
@@ -111,38 +71,11 @@ inline uint64_t packFlags(const bool* flags, size_t n) {
 
 void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
                           Component* branchGate, Component* ifId) {
-    // What each kind needs valid before it activates (the classes' own Ready).
-    auto readyPortsOf = [](Kind k) -> ReadyPorts {
-        switch (k) {
-        case Kind::Mux: return Mux::Ready;
-        case Kind::Mux3: return Mux3::Ready;
-        case Kind::ALU: return ALU::Ready;
-        case Kind::AndGate: return AndGate::Ready;
-        case Kind::MainControl: return MainControl::Ready;
-        case Kind::MainControlPipelined: return MainControlPipelined::Ready;
-        case Kind::ALUControl: return ALUControl::Ready;
-        case Kind::SignExtend: return SignExtend::Ready;
-        case Kind::ShiftLeft2: return ShiftLeft2::Ready;
-        case Kind::PC: return PC::Ready;
-        case Kind::InstructionMemory: return InstructionMemory::Ready;
-        case Kind::Registers: return Registers::Ready;
-        case Kind::DataMemory: return DataMemory::Ready;
-        case Kind::IFIDReg:
-        case Kind::IDEXReg:
-        case Kind::EXMEMReg:
-        case Kind::MEMWBReg: return PipelineRegister::Ready;
-        case Kind::Forwarding: return Forwarding::Ready;
-        case Kind::Node:
-        case Kind::Other: break;
-        }
-        return NeverReady;
-    };
-
     std::vector<Component*> clocked, junctions;
-    for (Component* c : registry) (c->kind == ComponentKind::Node ? junctions : clocked).push_back(c);
+    for (Component* c : registry) (isJunction(c->kind) ? junctions : clocked).push_back(c);
     const size_t n = clocked.size(), j = junctions.size();
-    if (n > 64) throw std::logic_error("clock: more than 64 components besides the junctions");
-    if (j > 64) throw std::logic_error("clock: more than 64 junctions");
+    if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
+    if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
 
     // Output slots first, in component and port order; then the zero slot read by
     // wires without a driver, a sink for ports that do not exist, then constants.
@@ -249,28 +182,11 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     uint64_t newPure = 0, newCombinational = 0, newReporting = 0;
     for (size_t i = 0; i < n; ++i) {
         if (isCombinational(clocked[i]->kind)) newCombinational |= uint64_t(1) << i;
-        switch (newKinds[i]) {
-        case Kind::Mux:
-        case Kind::ALU:
-        case Kind::AndGate:
-        case Kind::MainControl:
-        case Kind::MainControlPipelined:
-        case Kind::SignExtend:
-        case Kind::ShiftLeft2:
-        case Kind::Forwarding: newPure |= uint64_t(1) << i; break;
-        // Pure while its memory holds still; nothing in a pass writes it.
-        case Kind::InstructionMemory: newPure |= uint64_t(1) << i; break;
-        // Pure too, but a report of invalid input must come again on every evaluation.
-        case Kind::Mux3:
-        case Kind::ALUControl:
-            newPure |= uint64_t(1) << i;
-            newReporting |= uint64_t(1) << i;
-            break;
-        default: break;  // state, or unknown
-        }
+        if (hasTrait(newKinds[i], PartTrait::Pure)) newPure |= uint64_t(1) << i;
+        if (hasTrait(newKinds[i], PartTrait::Reports)) newReporting |= uint64_t(1) << i;
     }
     // A flush between a pass and the settling must not look like a combinational change.
-    if (ifId && ifId->kind != ComponentKind::Node && (newCombinational >> entryOf.at(ifId) & 1))
+    if (ifId && !isJunction(ifId->kind) && (newCombinational >> entryOf.at(ifId) & 1))
         throw std::logic_error("clock: the flushed register is combinational");
     std::vector<uint64_t> newReadersOf(copied, 0);
     std::vector<uint64_t> newCombinationalSlot(copied, 0);
@@ -321,6 +237,9 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     newActive[never] = newPending[never] = false;
 
     pipelined = kind != LayoutKind::Simple;
+    static_assert(
+        SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
+        "a step's passes must fit the counting plan");
     passes = scheduleFor(kind).passesPerStep;
     clockedCount = n;
     junctionCount = j;
@@ -356,7 +275,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
     pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
     branchSlot = zeroSlot;
-    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && branchGate->kind != ComponentKind::Node)
+    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && !isJunction(branchGate->kind))
         branchSlot = slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
     pureParts = newPure;
@@ -364,8 +283,9 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     reportsSeen.assign(n, 0);
     stores.clear();
     for (size_t i = 0; i < n; ++i)
-        if (kinds[i] == Kind::InstructionMemory) {
-            const auto* m = static_cast<const Memory*>(objects[i]);
+        if (hasTrait(kinds[i], PartTrait::ReadsStore)) {
+            const auto* m = dynamic_cast<const Memory*>(objects[i]);
+            if (!m) throw std::logic_error("clock: a part that reads a store is no memory");
             stores.push_back({m, uint64_t(1) << i, m->changeCount()});
         }
     for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReportCount();
@@ -378,8 +298,27 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
         if (isPipelineRegister(kinds[i])) pipelineRegisters |= uint64_t(1) << i;
     // A flushed register's outputs must be latched by the next pass; without a known
     // component (a junction or nothing), every component counts as flushed.
-    ifIdBit = ifId && ifId->kind != ComponentKind::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    ifIdBit = ifId && !isJunction(ifId->kind) ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
     flushed = 0;
+    counted.clear();
+    countingParts = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Countdown* clock = visitKind(kinds[i], [&]<class T>(std::type_identity<T>) -> Countdown* {
+            if constexpr (std::is_base_of_v<Countdown, T>)
+                return static_cast<T*>(objects[i]);
+            else
+                return nullptr;
+        });
+        // Only a counter that a step takes whole cycles at a time starts every step
+        // alike, so that one plan serves every step.
+        if (clock && passes % clock->cycle() == 0) {
+            counted.push_back({clock, uint32_t(i), uint64_t(1) << i, 0});
+            countingParts |= uint64_t(1) << i;
+        }
+    }
+    countedTo.assign(n, 0);
+    quiet.fill(0);
+    planned = false;
     parts.clear();
     for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
     readersOf = std::move(newReadersOf);
@@ -388,21 +327,27 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     endOutput = std::move(newEndOutput);
 }
 
-// Returns the register's bit when it did not latch: its outputs are as before.
+// Returns the part's bit when its outputs are as before: a compute that
+// returns false wrote none (a register that did not latch, a PC that did not drive).
 template <class T>
-inline uint64_t ClockEngine::evaluateRegister(size_t i) {
-    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
-    auto* r = static_cast<T*>(parts[i].object);
-    r->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
-    return r->counter() != PipelinedSchedule.pipelineRegisterLatchAt ? uint64_t(1) << i : 0;
-}
-
-// Returns the PC's bit when it did not drive its output in this evaluation.
-inline uint64_t ClockEngine::evaluatePC(size_t i) {
-    auto* pc = static_cast<PC*>(parts[i].object);
-    const bool drives = pc->drivesNext();
-    pc->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
-    return drives ? 0 : uint64_t(1) << i;
+inline uint64_t ClockEngine::evaluatePart(size_t i) {
+    const Part& part = parts[i];
+    if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
+        const FlatPorts p(part.refs, latched.get(), outputs.get());
+        auto* c = static_cast<T*>(part.object);
+        // The passes it sat out only counted: count them now, before it acts.
+        if constexpr (std::is_base_of_v<Countdown, T>) {
+            if (countingParts >> i & 1) c->countOnly(passIndex - countedTo[i]);
+            countedTo[i] = uint8_t(passIndex + 1);
+        }
+        if constexpr (std::is_same_v<decltype(c->compute(p)), bool>)
+            return c->compute(p) ? 0 : uint64_t(1) << i;
+        else
+            c->compute(p);
+    } else {
+        part.object->evaluate();
+    }
+    return 0;
 }
 
 inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
@@ -421,8 +366,9 @@ void ClockEngine::activateReady() {
 // pass latches what it evaluated, leaving out a PC that did not drive.
 void ClockEngine::singleCyclePass(bool latchEverything) {
     const size_t n = clockedCount;
-    const uint64_t evaluated = lowBits(n) & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(lowBits(n));
+    const uint64_t acting = lowBits(n) & ~quiet[size_t(passIndex)];
+    const uint64_t evaluated = acting & (~pureParts | dirty);
+    const uint64_t idle = evaluateWhere(acting);
     // The activity step of every part, on committed activity.
     const uint64_t now = activeBits();
     uint64_t next = packFlags(pending.get(), n);
@@ -466,31 +412,7 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     uint64_t idle = 0;
     for (uint64_t left = due; left != 0; left &= left - 1) {
         const size_t i = size_t(std::countr_zero(left));
-        const Part& part = parts[i];
-        const FlatPorts p(part.refs, latched.get(), outputs.get());
-        Component* c = part.object;
-        switch (part.kind) {
-        case Kind::Mux: run<Mux>(c, p); break;
-        case Kind::Mux3: run<Mux3>(c, p); break;
-        case Kind::ALU: run<ALU>(c, p); break;
-        case Kind::AndGate: run<AndGate>(c, p); break;
-        case Kind::MainControl: run<MainControl>(c, p); break;
-        case Kind::MainControlPipelined: run<MainControlPipelined>(c, p); break;
-        case Kind::ALUControl: run<ALUControl>(c, p); break;
-        case Kind::SignExtend: run<SignExtend>(c, p); break;
-        case Kind::ShiftLeft2: run<ShiftLeft2>(c, p); break;
-        case Kind::PC: idle |= evaluatePC(i); break;
-        case Kind::InstructionMemory: run<InstructionMemory>(c, p); break;
-        case Kind::Registers: run<Registers>(c, p); break;
-        case Kind::DataMemory: run<DataMemory>(c, p); break;
-        case Kind::IFIDReg: idle |= evaluateRegister<IFIDReg>(i); break;
-        case Kind::IDEXReg: idle |= evaluateRegister<IDEXReg>(i); break;
-        case Kind::EXMEMReg: idle |= evaluateRegister<EXMEMReg>(i); break;
-        case Kind::MEMWBReg: idle |= evaluateRegister<MEMWBReg>(i); break;
-        case Kind::Forwarding: run<Forwarding>(c, p); break;
-        case Kind::Node:
-        case Kind::Other: c->evaluate(); break;
-        }
+        idle |= visitKind(parts[i].kind, [&]<class T>(std::type_identity<T>) { return evaluatePart<T>(i); });
     }
     for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
         const size_t i = size_t(std::countr_zero(r));
@@ -536,8 +458,9 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
 // pass latches what it evaluated, leaving out the registers that did not latch,
 // and what the last flush cleared.
 void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
-    const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(lowBits(clockedCount));
+    const uint64_t acting = lowBits(clockedCount) & ~quiet[size_t(passIndex)];
+    const uint64_t due = acting & (~pureParts | dirty);
+    const uint64_t idle = evaluateWhere(acting);
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
     latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idle) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
@@ -581,6 +504,30 @@ int ClockEngine::settle() {
     return rounds;
 }
 
+// Which passes of this step each counting state element sits out. The plan
+// is kept while the counters start a step where they started the last one.
+void ClockEngine::planCounting() {
+    bool same = planned;
+    for (const Counted& k : counted) same = same && k.clock->counter() == k.plannedAt;
+    if (same) return;
+    std::fill_n(quiet.begin(), passes, 0);
+    for (Counted& k : counted) {
+        k.plannedAt = k.clock->counter();
+        const uint32_t acting = k.clock->actingEvaluations(passes);
+        for (int pass = 0; pass < passes; ++pass)
+            if (!(acting >> pass & 1)) quiet[size_t(pass)] |= k.bit;
+    }
+    planned = true;
+}
+
+// The passes after each element's last evaluation only counted.
+void ClockEngine::finishCounting() {
+    for (const Counted& k : counted) {
+        k.clock->countOnly(passes - countedTo[k.part]);
+        countedTo[k.part] = 0;
+    }
+}
+
 void ClockEngine::step() {
     ifIdResetSeen = false;
     if (!prepared()) return;
@@ -594,9 +541,11 @@ void ClockEngine::step() {
             dirty |= s.part;
         }
     }
+    planCounting();
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);
-        for (int pass = 0; pass < passes; ++pass) singleCyclePass(pass == 0 && !fresh);
+        for (passIndex = 0; passIndex < passes; ++passIndex) singleCyclePass(passIndex == 0 && !fresh);
+        finishCounting();
         writesSeen = outsideWrites;
         return;
     }
@@ -605,7 +554,8 @@ void ClockEngine::step() {
     if (!resume) dirty = lowBits(clockedCount);
     const bool steady =
         activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
-    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0 && !resume);
+    for (passIndex = 0; passIndex < passes; ++passIndex) pipelinedPass(steady, passIndex == 0 && !resume);
+    finishCounting();
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
     writesSeen = outsideWrites;  // the passes' own writes (a flushed register) are latched by them
