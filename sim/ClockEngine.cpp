@@ -69,59 +69,44 @@ inline uint64_t packFlags(const bool* flags, size_t n) {
 
 }  // namespace
 
-void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
-                          Component* branchGate, Component* ifId) {
+// What prepare works out before it takes anything over: the engine's new
+// arrays and masks, by component in clocked order.
+struct ClockEngine::Plan {
     std::vector<Component*> clocked, junctions;
-    for (Component* c : registry) (isJunction(c->kind) ? junctions : clocked).push_back(c);
-    const size_t n = clocked.size(), j = junctions.size();
-    if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
-    if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
-
-    // Output slots first, in component and port order; then the zero slot read by
-    // wires without a driver, a sink for ports that do not exist, then constants.
-    std::unordered_map<const Link*, uint32_t> slotOf;
-    uint32_t next = 0;
-    for (Component* c : clocked)
-        for (int k = 0; k < c->portCount(); ++k)
-            if (const Link* p = c->port(k); p && p->isOutput()) slotOf[p] = next++;
-    const size_t copied = next;
-    const uint32_t zeroSlot = next++;
-    const uint32_t sinkSlot = next++;
-    for (Component* c : clocked)
-        for (int k = 0; k < c->portCount(); ++k)
-            if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) slotOf[p] = next++;
-    const size_t slots = next;
-
-    std::vector<Kind> newKinds(n, Kind::Other);
-    std::vector<PortRef> newRefs;
-    std::vector<uint32_t> newRefStart;
-    auto newOutputs = std::make_unique<uint64_t[]>(slots);
-    auto newLatched = std::make_unique<uint64_t[]>(slots);
-    std::vector<uint8_t> latchedSet(slots, 0);
-    // Entries of the activity arrays: components in clocked order, then junctions, then the two constants.
-    const size_t entries = paddedEntries(n + j + 2);
-    auto newActive = std::make_unique<bool[]>(entries);
-    auto newPending = std::make_unique<bool[]>(entries);
-    auto newFade = std::make_unique<float[]>(entries);
     std::unordered_map<const Component*, uint32_t> entryOf;
-    for (size_t i = 0; i < n; ++i) entryOf[clocked[i]] = uint32_t(i);
-    for (size_t i = 0; i < j; ++i) entryOf[junctions[i]] = uint32_t(n + i);
-    const uint32_t always = uint32_t(n + j), never = uint32_t(n + j + 1);
+    uint32_t always = 0, never = 0;  // the constant entries after the junctions
 
-    // The entry of active[] that says whether an input is valid.
-    auto validityEntry = [&](const InputLink& in) -> uint32_t {
+    std::unordered_map<const Link*, uint32_t> slotOf;
+    size_t copied = 0;  // output slots, latched by copying
+    uint32_t zeroSlot = 0, sinkSlot = 0;
+    size_t slots = 0;
+    std::unique_ptr<uint64_t[]> outputs, latched;
+    std::vector<uint8_t> latchedSet;
+
+    std::vector<Kind> kinds;
+    std::vector<PortRef> refs;
+    std::vector<uint32_t> refStart;
+
+    uint64_t activating = 0;
+    std::vector<uint64_t> needs;
+    std::vector<uint32_t> junctionDriver;
+    Needs pcNeeds;
+    uint32_t pcEntry = 0;
+
+    uint64_t pure = 0, combinational = 0, reporting = 0;
+    std::vector<uint64_t> readersOf, combinationalSlot;
+    std::vector<uint32_t> firstOutput, endOutput;
+
+    // The entry of the activity arrays that says whether an input is valid.
+    uint32_t validityEntry(const InputLink& in) const {
         if (!in.isConnected()) return in.defaultValid() ? always : never;
         const OutputLink* driver = resolveJunctions(in.source());
         if (driver) return entryOf.at(driver->owner());
         // A junction chain without a driver, or a loop: its validity never changes.
         return in.isValid() ? always : never;
-    };
-    // The components whose activity the given inputs wait for; never when one of them can never be valid.
-    struct Needs {
-        uint64_t bits = 0;
-        bool never = false;
-    };
-    auto needsOf = [&](const Component& c, ReadyPorts wanted) {
+    }
+    // The components whose activity the given inputs wait for.
+    Needs needsOf(const Component& c, ReadyPorts wanted) const {
         Needs out;
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
@@ -134,108 +119,187 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
                 out.bits |= uint64_t(1) << e;
         }
         return out;
-    };
+    }
+};
 
-    uint64_t newActivating = 0;
-    std::vector<uint64_t> newNeeds(n, 0);
+void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
+                          Component* branchGate, Component* ifId) {
+    Plan plan;
+    sortParts(plan, registry);
+    assignSlots(plan);
+    bindPorts(plan);
+    computeReadiness(plan, pc);
+    computePurity(plan, ifId);
+    // Nothing above changed a component and nothing below can fail.
+    takeStorage(plan, registry);
+    adopt(plan, kind, branchGate, ifId);
+}
+
+// Junctions apart; activity entries for the components in clocked order, then
+// the junctions, then the two constants.
+void ClockEngine::sortParts(Plan& plan, const std::vector<Component*>& registry) {
+    for (Component* c : registry) (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    const size_t n = plan.clocked.size(), j = plan.junctions.size();
+    if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
+    if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
+    for (size_t i = 0; i < n; ++i) plan.entryOf[plan.clocked[i]] = uint32_t(i);
+    for (size_t i = 0; i < j; ++i) plan.entryOf[plan.junctions[i]] = uint32_t(n + i);
+    plan.always = uint32_t(n + j);
+    plan.never = uint32_t(n + j + 1);
+}
+
+// Output slots first, in component and port order; then the zero slot read by
+// wires without a driver, a sink for ports that do not exist, then constants.
+void ClockEngine::assignSlots(Plan& plan) {
+    uint32_t next = 0;
+    for (Component* c : plan.clocked)
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && p->isOutput()) plan.slotOf[p] = next++;
+    plan.copied = next;
+    plan.zeroSlot = next++;
+    plan.sinkSlot = next++;
+    for (Component* c : plan.clocked)
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) plan.slotOf[p] = next++;
+    plan.slots = next;
+    plan.outputs = std::make_unique<uint64_t[]>(plan.slots);
+    plan.latched = std::make_unique<uint64_t[]>(plan.slots);
+    plan.latchedSet.assign(plan.slots, 0);
+}
+
+// Every port's slot, and what every input latched last; the dispatch kind of each component.
+void ClockEngine::bindPorts(Plan& plan) {
+    const size_t n = plan.clocked.size();
+    plan.kinds.assign(n, Kind::Other);
     for (size_t i = 0; i < n; ++i) {
-        Component& c = *clocked[i];
-        newKinds[i] = dispatchKind(c);
-        newRefStart.push_back(uint32_t(newRefs.size()));
+        Component& c = *plan.clocked[i];
+        plan.kinds[i] = dispatchKind(c);
+        plan.refStart.push_back(uint32_t(plan.refs.size()));
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
             if (!p) {
-                newRefs.push_back({sinkSlot, 0, 0});
+                plan.refs.push_back({plan.sinkSlot, 0, 0});
                 continue;
             }
             if (p->isOutput()) {
-                const uint32_t slot = slotOf.at(p);
-                newRefs.push_back({slot, 0, ~uint64_t(0)});
+                plan.refs.push_back({plan.slotOf.at(p), 0, ~uint64_t(0)});
                 continue;
             }
             const auto& in = static_cast<const InputLink&>(*p);
-            uint32_t slot = zeroSlot;
+            uint32_t slot = plan.zeroSlot;
             if (!in.isConnected()) {
-                slot = slotOf.at(p);
+                slot = plan.slotOf.at(p);
             } else if (const OutputLink* driver = resolveJunctions(in.source())) {
-                slot = slotOf.at(driver);
+                slot = plan.slotOf.at(driver);
             }
             // Inputs sharing a slot must agree on what they latched last.
-            if (latchedSet[slot] && newLatched[slot] != in.storedValue())
+            if (plan.latchedSet[slot] && plan.latched[slot] != in.storedValue())
                 throw std::logic_error("clock: inputs fed by one output hold different values");
-            latchedSet[slot] = 1;
-            newLatched[slot] = in.storedValue();
-            newRefs.push_back(inputRef(slot, in));
-        }
-        const ReadyPorts wanted = readyPortsOf(newKinds[i]);
-        if (newKinds[i] != Kind::Other && wanted != NeverReady) {
-            const Needs found = needsOf(c, wanted);
-            newNeeds[i] = found.bits;
-            if (!found.never) newActivating |= uint64_t(1) << i;
+            plan.latchedSet[slot] = 1;
+            plan.latched[slot] = in.storedValue();
+            plan.refs.push_back(inputRef(slot, in));
         }
     }
-    std::vector<uint32_t> newJunctionDriver;
-    for (Component* c : junctions) {
-        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
-        newJunctionDriver.push_back(driver ? entryOf.at(driver->owner()) : (c->isActive() ? always : never));
-    }
-    uint64_t newPure = 0, newCombinational = 0, newReporting = 0;
+}
+
+// Whom each component waits for before it activates (its class's Ready ports),
+// what each junction shows, and what the PC waits for.
+void ClockEngine::computeReadiness(Plan& plan, const Component* pc) {
+    const size_t n = plan.clocked.size();
+    plan.needs.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (isCombinational(clocked[i]->kind)) newCombinational |= uint64_t(1) << i;
-        if (hasTrait(newKinds[i], PartTrait::Pure)) newPure |= uint64_t(1) << i;
-        if (hasTrait(newKinds[i], PartTrait::Reports)) newReporting |= uint64_t(1) << i;
+        const ReadyPorts wanted = readyPortsOf(plan.kinds[i]);
+        if (plan.kinds[i] == Kind::Other || wanted == NeverReady) continue;
+        const Needs found = plan.needsOf(*plan.clocked[i], wanted);
+        plan.needs[i] = found.bits;
+        if (!found.never) plan.activating |= uint64_t(1) << i;
+    }
+    for (Component* c : plan.junctions) {
+        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
+        plan.junctionDriver.push_back(driver ? plan.entryOf.at(driver->owner())
+                                             : (c->isActive() ? plan.always : plan.never));
+    }
+    if (pc) {
+        plan.pcEntry = plan.entryOf.at(pc);
+        plan.pcNeeds = plan.needsOf(*pc, EveryInput);
+    }
+}
+
+// Which parts may be skipped while their inputs hold still (the part list's
+// traits), who reads each output slot, and each component's run of output slots.
+void ClockEngine::computePurity(Plan& plan, const Component* ifId) {
+    const size_t n = plan.clocked.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t bit = uint64_t(1) << i;
+        if (isCombinational(plan.clocked[i]->kind)) plan.combinational |= bit;
+        if (hasTrait(plan.kinds[i], PartTrait::Pure)) plan.pure |= bit;
+        if (hasTrait(plan.kinds[i], PartTrait::Reports)) plan.reporting |= bit;
     }
     // A flush between a pass and the settling must not look like a combinational change.
-    if (ifId && !isJunction(ifId->kind) && (newCombinational >> entryOf.at(ifId) & 1))
+    if (ifId && !isJunction(ifId->kind) && (plan.combinational >> plan.entryOf.at(ifId) & 1))
         throw std::logic_error("clock: the flushed register is combinational");
-    std::vector<uint64_t> newReadersOf(copied, 0);
-    std::vector<uint64_t> newCombinationalSlot(copied, 0);
-    std::vector<uint32_t> newFirstOutput(n, 0), newEndOutput(n, 0);
+    plan.readersOf.assign(plan.copied, 0);
+    plan.combinationalSlot.assign(plan.copied, 0);
+    plan.firstOutput.assign(n, 0);
+    plan.endOutput.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const Component& c = *clocked[i];
+        const Component& c = *plan.clocked[i];
         bool first = true;
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
             if (!p) continue;
-            const uint32_t slot = newRefs[newRefStart[i] + uint32_t(k)].slot;
+            const uint32_t slot = plan.refs[plan.refStart[i] + uint32_t(k)].slot;
             if (!p->isOutput()) {
-                if (slot < copied && (newPure >> i & 1)) newReadersOf[slot] |= uint64_t(1) << i;
+                if (slot < plan.copied && (plan.pure >> i & 1)) plan.readersOf[slot] |= uint64_t(1) << i;
                 continue;
             }
             if (first)
-                newFirstOutput[i] = slot;
-            else if (slot != newEndOutput[i])
+                plan.firstOutput[i] = slot;
+            else if (slot != plan.endOutput[i])
                 throw std::logic_error("clock: output slots out of order");
-            newEndOutput[i] = slot + 1;
+            plan.endOutput[i] = slot + 1;
             first = false;
-            newCombinationalSlot[slot] = (newCombinational >> i & 1) ? ~uint64_t(0) : 0;
+            plan.combinationalSlot[slot] = (plan.combinational >> i & 1) ? ~uint64_t(0) : 0;
         }
     }
-    const uint32_t pcEntry = pc ? entryOf.at(pc) : 0;
-    const Needs pcNeeds = pc ? needsOf(*pc, EveryInput) : Needs{};
+}
 
-    // Nothing above can fail any more: move the storage over.
-    for (Component* c : clocked) {
+// Every port value and every component's activity and fade move into the
+// engine's arrays (model/Bound.h).
+void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registry) {
+    const size_t entries = paddedEntries(plan.clocked.size() + plan.junctions.size() + 2);
+    auto newActive = std::make_unique<bool[]>(entries);
+    auto newPending = std::make_unique<bool[]>(entries);
+    auto newFade = std::make_unique<float[]>(entries);
+    for (size_t i = 0; i < plan.clocked.size(); ++i) {
+        Component* c = plan.clocked[i];
         for (int k = 0; k < c->portCount(); ++k) {
             Link* p = c->port(k);
             if (!p) continue;
             if (p->isOutput()) {
-                const uint32_t slot = slotOf.at(p);
-                p->bindValueTo(&newOutputs[slot], &outsideWrites);
-                if (!latchedSet[slot]) newLatched[slot] = newOutputs[slot];
+                const uint32_t slot = plan.slotOf.at(p);
+                p->bindValueTo(&plan.outputs[slot], &outsideWrites);
+                if (!plan.latchedSet[slot]) plan.latched[slot] = plan.outputs[slot];
             } else {
-                p->bindValueTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(k)].slot], &outsideWrites);
+                p->bindValueTo(&plan.latched[plan.refs[plan.refStart[i] + uint32_t(k)].slot], &outsideWrites);
             }
         }
     }
-    newLatched[zeroSlot] = newOutputs[zeroSlot] = 0;
+    plan.latched[plan.zeroSlot] = plan.outputs[plan.zeroSlot] = 0;
     for (Component* c : registry) {
-        const uint32_t e = entryOf.at(c);
+        const uint32_t e = plan.entryOf.at(c);
         c->bindClockState(&newActive[e], &newPending[e], &newFade[e]);
     }
-    newActive[always] = newPending[always] = true;
-    newActive[never] = newPending[never] = false;
+    newActive[plan.always] = newPending[plan.always] = true;
+    newActive[plan.never] = newPending[plan.never] = false;
+    active = std::move(newActive);
+    pending = std::move(newPending);
+    fade = std::move(newFade);
+}
 
+// The plan becomes the engine's, with what follows from it.
+void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId) {
+    const size_t n = plan.clocked.size(), j = plan.junctions.size();
     pipelined = kind != LayoutKind::Simple;
     static_assert(
         SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
@@ -243,88 +307,87 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     passes = scheduleFor(kind).passesPerStep;
     clockedCount = n;
     junctionCount = j;
-    alwaysActive = always;
-    neverActive = never;
-    kinds = std::move(newKinds);
-    objects = std::move(clocked);
-    refs = std::move(newRefs);
-    refStart = std::move(newRefStart);
-    outputs = std::move(newOutputs);
-    latched = std::move(newLatched);
-    outputCount = copied;
-    slotCount = slots;
+    alwaysActive = plan.always;
+    neverActive = plan.never;
+    kinds = std::move(plan.kinds);
+    objects = std::move(plan.clocked);
+    refs = std::move(plan.refs);
+    refStart = std::move(plan.refStart);
+    outputs = std::move(plan.outputs);
+    latched = std::move(plan.latched);
+    outputCount = plan.copied;
+    slotCount = plan.slots;
     writesSeen = outsideWrites;
     settled = false;
-    active = std::move(newActive);
-    pending = std::move(newPending);
-    fade = std::move(newFade);
     // Which junctions dim with each component, and those that always do.
     junctionsOf.assign(n, 0);
     litJunctions = 0;
     for (size_t k = 0; k < j; ++k) {
-        const uint32_t driver = newJunctionDriver[k];
+        const uint32_t driver = plan.junctionDriver[k];
         if (driver < n)
             junctionsOf[driver] |= uint64_t(1) << k;
-        else if (driver == always)
+        else if (driver == plan.always)
             litJunctions |= uint64_t(1) << k;
     }
-    activating = newActivating;
-    needs = std::move(newNeeds);
-    pcIndex = pcEntry;
-    pcNeverReady = pcNeeds.never;
-    pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
-    pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
-    branchSlot = zeroSlot;
+    activating = plan.activating;
+    needs = std::move(plan.needs);
+    pcIndex = plan.pcEntry;
+    pcNeverReady = plan.pcNeeds.never;
+    pcNeedsCommitted = plan.pcNeeds.bits & lowBits(plan.pcEntry);
+    pcNeedsActive = plan.pcNeeds.bits & ~lowBits(plan.pcEntry);
+    branchSlot = plan.zeroSlot;
     if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && !isJunction(branchGate->kind))
-        branchSlot = slotOf.at(branchGate->port(2));
+        branchSlot = plan.slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
-    pureParts = newPure;
-    reportingParts = newReporting;
+    pureParts = plan.pure;
+    reportingParts = plan.reporting;
     reportsSeen.assign(n, 0);
-    stores.clear();
-    for (size_t i = 0; i < n; ++i)
-        if (hasTrait(kinds[i], PartTrait::ReadsStore)) {
-            const auto* m = dynamic_cast<const Memory*>(objects[i]);
-            if (!m) throw std::logic_error("clock: a part that reads a store is no memory");
-            stores.push_back({m, uint64_t(1) << i, m->changeCount()});
-        }
     for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReportCount();
-    combinationalParts = newCombinational;
+    combinationalParts = plan.combinational;
     // Without a loop in the logic, one round per component is more than enough.
-    settleLimit = size_t(std::popcount(newCombinational)) + 1;
+    settleLimit = size_t(std::popcount(plan.combinational)) + 1;
     dirty = lowBits(n);
-    pipelineRegisters = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (isPipelineRegister(kinds[i])) pipelineRegisters |= uint64_t(1) << i;
     // A flushed register's outputs must be latched by the next pass; without a known
     // component (a junction or nothing), every component counts as flushed.
-    ifIdBit = ifId && !isJunction(ifId->kind) ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    ifIdBit = ifId && !isJunction(ifId->kind) ? uint64_t(1) << plan.entryOf.at(ifId) : lowBits(n);
     flushed = 0;
-    counted.clear();
-    countingParts = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Countdown* clock = visitKind(kinds[i], [&]<class T>(std::type_identity<T>) -> Countdown* {
-            if constexpr (std::is_base_of_v<Countdown, T>)
-                return static_cast<T*>(objects[i]);
-            else
-                return nullptr;
-        });
-        // Only a counter that a step takes whole cycles at a time starts every step
-        // alike, so that one plan serves every step.
-        if (clock && passes % clock->cycle() == 0) {
-            counted.push_back({clock, uint32_t(i), uint64_t(1) << i, 0});
-            countingParts |= uint64_t(1) << i;
-        }
-    }
-    countedTo.assign(n, 0);
-    quiet.fill(0);
-    planned = false;
+    readersOf = std::move(plan.readersOf);
+    combinationalSlot = std::move(plan.combinationalSlot);
+    firstOutput = std::move(plan.firstOutput);
+    endOutput = std::move(plan.endOutput);
     parts.clear();
     for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
-    readersOf = std::move(newReadersOf);
-    combinationalSlot = std::move(newCombinationalSlot);
-    firstOutput = std::move(newFirstOutput);
-    endOutput = std::move(newEndOutput);
+    bindStoresAndCounters();
+}
+
+// Parts that read a store only the outside writes, and the state elements that count passes.
+void ClockEngine::bindStoresAndCounters() {
+    stores.clear();
+    counted.clear();
+    countingParts = 0;
+    for (size_t i = 0; i < clockedCount; ++i) {
+        const uint64_t bit = uint64_t(1) << i;
+        visitKind(kinds[i], [&]<class T>(std::type_identity<T>) {
+            if constexpr (std::is_base_of_v<Memory, T>) {
+                if (hasTrait(kinds[i], PartTrait::ReadsStore)) {
+                    const auto* m = static_cast<const T*>(objects[i]);
+                    stores.push_back({m, bit, m->changeCount()});
+                }
+            }
+            // Only a counter that a step takes whole cycles at a time starts every
+            // step alike, so that one plan serves every step.
+            if constexpr (std::is_base_of_v<Countdown, T>) {
+                auto* clock = static_cast<T*>(objects[i]);
+                if (passes % clock->cycle() == 0) {
+                    counted.push_back({clock, uint32_t(i), bit, 0});
+                    countingParts |= bit;
+                }
+            }
+        });
+    }
+    countedTo.assign(clockedCount, 0);
+    quiet.fill(0);
+    planned = false;
 }
 
 // Returns the part's bit when its outputs are as before: a compute that

@@ -57,6 +57,22 @@ public:
 
 private:
     using Kind = ComponentKind;
+    // The components a set of inputs waits for; never when one of them can never be valid.
+    struct Needs {
+        uint64_t bits = 0;
+        bool never = false;
+    };
+    struct Plan;
+
+    // The steps of prepare, in order.
+    void sortParts(Plan& plan, const std::vector<Component*>& registry);
+    void assignSlots(Plan& plan);
+    void bindPorts(Plan& plan);
+    void computeReadiness(Plan& plan, const Component* pc);
+    void computePurity(Plan& plan, const Component* ifId);
+    void takeStorage(Plan& plan, const std::vector<Component*>& registry);
+    void adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId);
+    void bindStoresAndCounters();
 
     template <class T>
     uint64_t evaluatePart(size_t i);
@@ -138,7 +154,6 @@ private:
     std::vector<uint64_t> combinationalSlot;  // by output slot: all ones when a combinational part writes it
     std::vector<uint32_t> firstOutput;        // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
-    uint64_t pipelineRegisters = 0;
     uint64_t ifIdBit = 0;
     uint64_t flushed = 0;  // the register the last pass flushed
 
