@@ -1,22 +1,16 @@
 #include "model/ALU.h"
-#include "model/PortAccess.h"
 
 #include <array>
 
 #include "model/DrawContext.h"
 
 ALU::ALU(double x, double y, double width, double height, std::string name, bool isPcPath)
-    : Component(x, y, width, height, std::move(name), ComponentKind::ALU, false, isPcPath, 0.51, 0.48) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::ALU, false, isPcPath, 0.51, 0.48) {
     createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
     createInputPort(Input2, 0, 0.2, PortSide::Left, "Input2", false, false, false, 0, 0);
     createInputPort(Control, 0.5, 0.167, PortSide::Bottom, "Control", false, false, false, 0, 0);
     createOutputPort(Result, 1, 0.5, PortSide::Right, "Result", false, false, false, 0, 0);
     createOutputPort(Zero, 1, 0.4, PortSide::Right, "Zero", true, false, false, 0, 0);
-}
-
-void ALU::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
 }
 
 void ALU::draw(const DrawContext& dc) {

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "model/Component.h"
+#include "model/Part.h"
 
-class ALU : public Component {
+class ALU : public Part<ALU> {
 public:
     enum Port { Input1 = 0, Input2 = 1, Control = 2, Result = 3, Zero = 4 };
 
@@ -11,7 +12,6 @@ public:
 
     void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

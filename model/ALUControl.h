@@ -2,15 +2,15 @@
 #pragma once
 
 #include "model/Control.h"
+#include "model/Part.h"
 
-class ALUControl : public Control {
+class ALUControl : public Part<ALUControl, Control> {
 public:
     enum Port { ALUOp = 0, Function = 1, Output = 2 };
 
     ALUControl(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

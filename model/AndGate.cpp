@@ -1,5 +1,4 @@
 #include "model/AndGate.h"
-#include "model/PortAccess.h"
 
 #include <array>
 #include <cmath>
@@ -15,15 +14,10 @@ Point arc(int k) {
 }  // namespace
 
 AndGate::AndGate(double x, double y, double width, double height, std::string name, bool isPcPath)
-    : Component(x, y, width, height, std::move(name), ComponentKind::AndGate, true, isPcPath, 0, 1) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::AndGate, true, isPcPath, 0, 1) {
     createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
     createInputPort(Input2, 0, 0.2, PortSide::Left, "Input2", false, false, false, 0, 0);
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", true, false, false, 0, 0);
-}
-
-void AndGate::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
 }
 
 void AndGate::draw(const DrawContext& dc) {

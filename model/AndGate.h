@@ -2,8 +2,9 @@
 #pragma once
 
 #include "model/Component.h"
+#include "model/Part.h"
 
-class AndGate : public Component {
+class AndGate : public Part<AndGate> {
 public:
     enum Port { Input1 = 0, Input2 = 1, Output = 2 };
 
@@ -11,7 +12,6 @@ public:
 
     void draw(const DrawContext& dc) override;
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -37,6 +37,9 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // Which inputs must be valid before the part activates; a class that activates itself says which.
+    static constexpr ReadyPorts Ready = NeverReady;
+
     // The fourteen virtual operations, in slot order.
     virtual void reset();
     // Body colour from the drawer's colour table (the component body entry unless a class says otherwise).

@@ -1,10 +1,9 @@
 #include "model/DataMemory.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
 DataMemory::DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Memory(x, y, width, height, std::move(name), ComponentKind::DataMemory, 0.35, 0.55),
+    : Part(x, y, width, height, std::move(name), ComponentKind::DataMemory, 0.35, 0.55),
       period(scheduleFor(layout).dataMemoryPeriod),
       writeFrom(scheduleFor(layout).dataMemoryWriteFrom) {
     createInputPort(0, 0.2, 1, PortSide::Top, "MemWrite", false, false, false, 0, 0, 0, 32);
@@ -17,9 +16,4 @@ DataMemory::DataMemory(LayoutKind layout, double x, double y, double width, doub
 void DataMemory::reset() {
     phase = 0;
     Clear();
-}
-
-void DataMemory::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
 }

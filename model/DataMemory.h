@@ -4,16 +4,16 @@
 #include <string>
 
 #include "model/Memory.h"
+#include "model/Part.h"
 #include "model/Schedule.h"
 
-class DataMemory : public Memory {
+class DataMemory : public Part<DataMemory, Memory> {
 public:
     DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void reset() override;
     enum Port { MemWrite = 0, MemRead = 1, Address = 2, WriteData = 3, ReadData = 4 };
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -1,5 +1,4 @@
 #include "model/EXMEMReg.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -22,8 +21,6 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::EXMEMReg, -0.35, 1.005) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::EXMEMReg, -0.35, 1.005) {
     createPorts(layout, Rows);
 }
-
-void EXMEMReg::evaluate() { compute(OwnPorts(*this)); }

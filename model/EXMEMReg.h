@@ -4,22 +4,23 @@
 
 #include <string>
 
+#include "model/Part.h"
 #include "model/PipelineRegister.h"
 
-class EXMEMReg : public PipelineRegister {
+class EXMEMReg : public Part<EXMEMReg, PipelineRegister> {
 public:
     EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
+    // Returns whether it latched.
     template <class Ports>
-    void compute(const Ports& p);
+    bool compute(const Ports& p);
 };
 
 template <class Ports>
-void EXMEMReg::compute(const Ports& p) {
-    if (!tick() || portCount() == 0) return;
+bool EXMEMReg::compute(const Ports& p) {
+    if (!latchesNow() || portCount() == 0) return false;
     for (int i = 0; i <= 4; ++i) p.set(7 + i, p.in(i));
     const uint32_t m = uint32_t(p.in(5));
     const int memRead = (m >> 2) != 0 ? 1 : 0;
@@ -27,4 +28,5 @@ void EXMEMReg::compute(const Ports& p) {
     p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
     p.set(14, uint64_t(memRead));
     p.set(15, p.in(6));
+    return true;
 }

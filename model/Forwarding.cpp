@@ -1,10 +1,9 @@
 #include "model/Forwarding.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
 Forwarding::Forwarding(double x, double y, double width, double height, std::string name)
-    : Component(x, y, width, height, std::move(name), ComponentKind::Forwarding, true, false, 0.3, 0.6) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::Forwarding, true, false, 0.3, 0.6) {
     createInputPort(0, 0, 0.25, PortSide::Left, "Read Reg 2", false, false, false, 0, 0, 0, 32);
     createInputPort(1, 0, 0.75, PortSide::Left, "Read Reg 1", false, false, false, 0, 0, 0, 32);
     createInputPort(2, 1, 0.25, PortSide::Right, "MEM/WB Write Reg", false, false, false, 0, 0, 0, 32);
@@ -14,8 +13,3 @@ Forwarding::Forwarding(double x, double y, double width, double height, std::str
 }
 
 void Forwarding::draw(const DrawContext& dc) { drawPlainBody(dc); }
-
-void Forwarding::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
-}

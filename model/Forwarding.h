@@ -6,15 +6,15 @@
 #include <string>
 
 #include "model/Component.h"
+#include "model/Part.h"
 
-class Forwarding : public Component {
+class Forwarding : public Part<Forwarding> {
 public:
     Forwarding(double x, double y, double width, double height, std::string name);
 
     void draw(const DrawContext& dc) override;
     enum Port { ReadReg2 = 0, ReadReg1 = 1, MemWbWriteReg = 2, ExMemWriteReg = 3, ForwardB = 4, ForwardA = 5 };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -1,5 +1,4 @@
 #include "model/IDEXReg.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -27,8 +26,6 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
     createPorts(layout, Rows);
 }
-
-void IDEXReg::evaluate() { compute(OwnPorts(*this)); }

@@ -4,25 +4,26 @@
 
 #include <string>
 
+#include "model/Part.h"
 #include "model/PipelineRegister.h"
 
-class IDEXReg : public PipelineRegister {
+class IDEXReg : public Part<IDEXReg, PipelineRegister> {
 public:
     IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
+    // Returns whether it latched.
     template <class Ports>
-    void compute(const Ports& p);
+    bool compute(const Ports& p);
 
 private:
     const LayoutKind layout;
 };
 
 template <class Ports>
-void IDEXReg::compute(const Ports& p) {
-    if (!tick() || portCount() == 0) return;
+bool IDEXReg::compute(const Ports& p) {
+    if (!latchesNow() || portCount() == 0) return false;
     for (int i = 0; i <= 5; ++i) p.set(9 + i, p.in(i));
     const int32_t e = int32_t(uint32_t(p.in(6)));
     const int regDst = (uint32_t(e) >> 3) != 0 ? 1 : 0;
@@ -32,4 +33,5 @@ void IDEXReg::compute(const Ports& p) {
     p.set(18, p.in(7));
     p.set(19, p.in(8));
     if (layout == LayoutKind::Forwarding) p.set(21, p.in(20));
+    return true;
 }

@@ -1,5 +1,4 @@
 #include "model/IFIDReg.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -14,12 +13,10 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005) {
     createPorts(layout, Rows);
     if (layout == LayoutKind::Forwarding) {
         renamePort(0, "Instruction");
         renamePort(1, "PC");
     }
 }
-
-void IFIDReg::evaluate() { compute(OwnPorts(*this)); }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "model/Memory.h"
+#include "model/Part.h"
 
-class InstructionMemory : public Memory {
+class InstructionMemory : public Part<InstructionMemory, Memory> {
 public:
     InstructionMemory(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

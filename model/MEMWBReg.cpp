@@ -1,5 +1,4 @@
 #include "model/MEMWBReg.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
@@ -16,8 +15,6 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : PipelineRegister(x, y, width, height, std::move(name), ComponentKind::MEMWBReg, -0.35, 1.005) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::MEMWBReg, -0.35, 1.005) {
     createPorts(layout, Rows);
 }
-
-void MEMWBReg::evaluate() { compute(OwnPorts(*this)); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/Control.h"
+#include "model/Part.h"
 
 // The signals of one opcode, shared by both main control units.
 struct ControlRecord {
@@ -36,7 +37,7 @@ inline const ControlRecord* decodeOpcode(uint64_t opcode) {
     return &DecodingTable[size_t(rowOf[opcode])];
 }
 
-class MainControl : public Control {
+class MainControl : public Part<MainControl, Control> {
 public:
     enum Port {
         Input = 0,
@@ -53,7 +54,6 @@ public:
     MainControl(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -4,15 +4,15 @@
 
 #include "model/Control.h"
 #include "model/MainControl.h"
+#include "model/Part.h"
 
-class MainControlPipelined : public Control {
+class MainControlPipelined : public Part<MainControlPipelined, Control> {
 public:
     enum Port { Input = 0, WB = 1, MEM = 2, EX = 3 };
 
     MainControlPipelined(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -2,15 +2,15 @@
 #pragma once
 
 #include "model/MuxBase.h"
+#include "model/Part.h"
 
-class Mux : public MuxBase {
+class Mux : public Part<Mux, MuxBase> {
 public:
     enum Port { Input1 = 0, Input2 = 1, Control = 2, Output = 3 };
 
     Mux(double x, double y, double width, double height, std::string name, bool isPcPath);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

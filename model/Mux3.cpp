@@ -1,16 +1,10 @@
 #include "model/Mux3.h"
-#include "model/PortAccess.h"
 
 Mux3::Mux3(double x, double y, double width, double height, std::string name)
-    : MuxBase(x, y, width, height, std::move(name), ComponentKind::Mux3, false) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::Mux3, false) {
     createInputPort(Input1, 0, 0.67, PortSide::Left, "Input1", false, false, false, 0, 0);
     createInputPort(Input2, 0, 0.5, PortSide::Left, "Input2", false, false, false, 0, 0);
     createInputPort(Input3, 0, 0.33, PortSide::Left, "Input3", false, false, false, 0, 0);
     createInputPort(Control, 0.5, 1, PortSide::Top, "Control", false, false, false, 0, 0);
     createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
-}
-
-void Mux3::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
 }

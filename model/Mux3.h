@@ -2,15 +2,15 @@
 #pragma once
 
 #include "model/MuxBase.h"
+#include "model/Part.h"
 
-class Mux3 : public MuxBase {
+class Mux3 : public Part<Mux3, MuxBase> {
 public:
     enum Port { Input1 = 0, Input2 = 1, Input3 = 2, Control = 3, Output = 4 };
 
     Mux3(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = portBit(Input1) | portBit(Control);
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -1,21 +1,18 @@
 #include "model/PC.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
 PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Component(x, y, width, height, std::move(name), ComponentKind::PC, false, false, 0.1, 0.48),
-      period(scheduleFor(layout).pcPeriod),
+    : Part(x, y, width, height, std::move(name), ComponentKind::PC, false, false, 0.1, 0.48),
+      Countdown(scheduleFor(layout).pcPeriod,
+                (1u << scheduleFor(layout).pcSamplePhase) | (1u << scheduleFor(layout).pcDrivePhase)),
       samplePhase(scheduleFor(layout).pcSamplePhase),
-      drivePhase(scheduleFor(layout).pcDrivePhase),
-      count(period) {
+      drivePhase(scheduleFor(layout).pcDrivePhase) {
     createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
     createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
     setPortValue(1, 0);
 }
 
-void PC::reset() { count = period; }
+void PC::reset() { restartCount(); }
 
 void PC::draw(const DrawContext& dc) { drawPlainBody(dc); }
-
-void PC::evaluate() { compute(OwnPorts(*this)); }

@@ -8,7 +8,8 @@
 
 PipelineRegister::PipelineRegister(double x, double y, double width, double height, std::string name,
                                    ComponentKind kind, double labelX, double labelY)
-    : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY) {}
+    : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY),
+      Countdown(PipelinedSchedule.pipelineRegisterPeriod, 1u << PipelinedSchedule.pipelineRegisterLatchAt) {}
 
 void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
     if (layout != LayoutKind::Pipelined && layout != LayoutKind::Forwarding) return;

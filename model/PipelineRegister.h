@@ -6,9 +6,10 @@
 #include <string>
 
 #include "model/Component.h"
+#include "model/Countdown.h"
 #include "model/Schedule.h"
 
-class PipelineRegister : public Component {
+class PipelineRegister : public Component, public Countdown {
 public:
     // One port of a register's port set; a negative height leaves the port
     // out of that layout.
@@ -33,23 +34,11 @@ public:
 
     // Pipeline registers never activate themselves: the pipelined step keeps everything active.
     static constexpr ReadyPorts Ready = NeverReady;
-    // Passes left until the register latches again (counted down, then wrapped).
-    int counter() const { return count; }
 
 protected:
     // Creates the ports for the layout kind; any kind but the two pipelined
     // ones gets none. Rows must be in index order.
     void createPorts(LayoutKind layout, std::span<const PortRow> rows);
-    // Counts one evaluation; true on the pass that latches. Inline: every pass
-    // of the clock runs it for every register.
-    bool tick() {
-        --count;
-        const bool latch = count == PipelinedSchedule.pipelineRegisterLatchAt;
-        if (count == 0) count = period;
-        return latch;
-    }
-
-private:
-    static constexpr int period = PipelinedSchedule.pipelineRegisterPeriod;
-    int count = PipelinedSchedule.pipelineRegisterPeriod;
+    // Counts one evaluation; true on the pass that latches.
+    bool latchesNow() { return tick() == PipelinedSchedule.pipelineRegisterLatchAt; }
 };

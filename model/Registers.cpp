@@ -1,10 +1,9 @@
 #include "model/Registers.h"
-#include "model/PortAccess.h"
 
 #include <utility>
 
 Registers::Registers(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Memory(x, y, width, height, std::move(name), ComponentKind::Registers, 0.6, 0.48),
+    : Part(x, y, width, height, std::move(name), ComponentKind::Registers, 0.6, 0.48),
       period(scheduleFor(layout).registersPeriod),
       singleCycle(layout == LayoutKind::Simple) {
     createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);
@@ -20,11 +19,6 @@ void Registers::reset() {
     phase = 0;
     passesSinceWrite = 0;
     Clear();
-}
-
-void Registers::evaluate() {
-    compute(OwnPorts(*this));
-    activateWhenReady(Ready);
 }
 
 // "Write Data" is left out on purpose.

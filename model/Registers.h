@@ -4,16 +4,16 @@
 #include <string>
 
 #include "model/Memory.h"
+#include "model/Part.h"
 #include "model/Schedule.h"
 
-class Registers : public Memory {
+class Registers : public Part<Registers, Memory> {
 public:
     Registers(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     enum Port { RegWrite = 0, WriteData = 1, ReadReg1 = 2, ReadReg2 = 3, WriteReg = 4, ReadData1 = 5, ReadData2 = 6 };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     void reset() override;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

@@ -2,15 +2,15 @@
 #pragma once
 
 #include "model/Control.h"
+#include "model/Part.h"
 
-class SignExtend : public Control {
+class SignExtend : public Part<SignExtend, Control> {
 public:
     enum Port { Input = 0, Output = 1 };
 
     SignExtend(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
-    void evaluate() override;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>

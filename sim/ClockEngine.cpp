@@ -7,27 +7,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "model/ALU.h"
-#include "model/ALUControl.h"
-#include "model/AndGate.h"
-#include "model/DataMemory.h"
-#include "model/EXMEMReg.h"
-#include "model/Forwarding.h"
-#include "model/IDEXReg.h"
-#include "model/IFIDReg.h"
-#include "model/InstructionMemory.h"
-#include "model/MEMWBReg.h"
-#include "model/MainControl.h"
-#include "model/MainControlPipelined.h"
-#include "model/Mux.h"
-#include "model/Mux3.h"
-#include "model/Node.h"
-#include "model/PC.h"
-#include "model/PipelineRegister.h"
-#include "model/Registers.h"
+#include "model/PartClasses.h"
 #include "model/Schedule.h"
-#include "model/ShiftLeft2.h"
-#include "model/SignExtend.h"
 
 namespace {
 
@@ -41,38 +22,17 @@ PortRef inputRef(uint32_t slot, const InputLink& in) {
 }
 
 // The kind the engine dispatches a component on: its own, when it is of the
-// class that kind names (the engine casts to it), else Other.
+// class that kind names (the engine casts to it), else Other. Junctions are
+// never evaluated.
 ComponentKind dispatchKind(const Component& c) {
-    const std::type_info& type = typeid(c);
-    auto is = [&](const std::type_info& expected) { return type == expected ? c.kind : ComponentKind::Other; };
-    switch (c.kind) {
-    case ComponentKind::Mux: return is(typeid(Mux));
-    case ComponentKind::Mux3: return is(typeid(Mux3));
-    case ComponentKind::ALU: return is(typeid(ALU));
-    case ComponentKind::AndGate: return is(typeid(AndGate));
-    case ComponentKind::MainControl: return is(typeid(MainControl));
-    case ComponentKind::MainControlPipelined: return is(typeid(MainControlPipelined));
-    case ComponentKind::ALUControl: return is(typeid(ALUControl));
-    case ComponentKind::SignExtend: return is(typeid(SignExtend));
-    case ComponentKind::ShiftLeft2: return is(typeid(ShiftLeft2));
-    case ComponentKind::PC: return is(typeid(PC));
-    case ComponentKind::InstructionMemory: return is(typeid(InstructionMemory));
-    case ComponentKind::Registers: return is(typeid(Registers));
-    case ComponentKind::DataMemory: return is(typeid(DataMemory));
-    case ComponentKind::IFIDReg: return is(typeid(IFIDReg));
-    case ComponentKind::IDEXReg: return is(typeid(IDEXReg));
-    case ComponentKind::EXMEMReg: return is(typeid(EXMEMReg));
-    case ComponentKind::MEMWBReg: return is(typeid(MEMWBReg));
-    case ComponentKind::Forwarding: return is(typeid(Forwarding));
-    case ComponentKind::Node:
-    case ComponentKind::Other: break;
-    }
-    return ComponentKind::Other;
+    return visitKind(c.kind, [&]<class T>(std::type_identity<T>) {
+        return typeid(c) == typeid(T) && !hasTrait(c.kind, PartTrait::Junction) ? c.kind : ComponentKind::Other;
+    });
 }
 
-template <class T>
-inline void run(Component* c, const FlatPorts& p) {
-    static_cast<T*>(c)->compute(p);
+// What a kind needs valid before it activates (the class's own Ready).
+ReadyPorts readyPortsOf(ComponentKind kind) {
+    return visitKind(kind, []<class T>(std::type_identity<T>) { return T::Ready; });
 }
 
 // Activity flags come in arrays padded to whole words.
@@ -109,86 +69,44 @@ inline uint64_t packFlags(const bool* flags, size_t n) {
 
 }  // namespace
 
-void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
-                          Component* branchGate, Component* ifId) {
-    // What each kind needs valid before it activates (the classes' own Ready).
-    auto readyPortsOf = [](Kind k) -> ReadyPorts {
-        switch (k) {
-        case Kind::Mux: return Mux::Ready;
-        case Kind::Mux3: return Mux3::Ready;
-        case Kind::ALU: return ALU::Ready;
-        case Kind::AndGate: return AndGate::Ready;
-        case Kind::MainControl: return MainControl::Ready;
-        case Kind::MainControlPipelined: return MainControlPipelined::Ready;
-        case Kind::ALUControl: return ALUControl::Ready;
-        case Kind::SignExtend: return SignExtend::Ready;
-        case Kind::ShiftLeft2: return ShiftLeft2::Ready;
-        case Kind::PC: return PC::Ready;
-        case Kind::InstructionMemory: return InstructionMemory::Ready;
-        case Kind::Registers: return Registers::Ready;
-        case Kind::DataMemory: return DataMemory::Ready;
-        case Kind::IFIDReg:
-        case Kind::IDEXReg:
-        case Kind::EXMEMReg:
-        case Kind::MEMWBReg: return PipelineRegister::Ready;
-        case Kind::Forwarding: return Forwarding::Ready;
-        case Kind::Node:
-        case Kind::Other: break;
-        }
-        return NeverReady;
-    };
-
+// What prepare works out before it takes anything over: the engine's new
+// arrays and masks, by component in clocked order.
+struct ClockEngine::Plan {
     std::vector<Component*> clocked, junctions;
-    for (Component* c : registry) (c->kind == ComponentKind::Node ? junctions : clocked).push_back(c);
-    const size_t n = clocked.size(), j = junctions.size();
-    if (n > 64) throw std::logic_error("clock: more than 64 components besides the junctions");
-    if (j > 64) throw std::logic_error("clock: more than 64 junctions");
-
-    // Output slots first, in component and port order; then the zero slot read by
-    // wires without a driver, a sink for ports that do not exist, then constants.
-    std::unordered_map<const Link*, uint32_t> slotOf;
-    uint32_t next = 0;
-    for (Component* c : clocked)
-        for (int k = 0; k < c->portCount(); ++k)
-            if (const Link* p = c->port(k); p && p->isOutput()) slotOf[p] = next++;
-    const size_t copied = next;
-    const uint32_t zeroSlot = next++;
-    const uint32_t sinkSlot = next++;
-    for (Component* c : clocked)
-        for (int k = 0; k < c->portCount(); ++k)
-            if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) slotOf[p] = next++;
-    const size_t slots = next;
-
-    std::vector<Kind> newKinds(n, Kind::Other);
-    std::vector<PortRef> newRefs;
-    std::vector<uint32_t> newRefStart;
-    auto newOutputs = std::make_unique<uint64_t[]>(slots);
-    auto newLatched = std::make_unique<uint64_t[]>(slots);
-    std::vector<uint8_t> latchedSet(slots, 0);
-    // Entries of the activity arrays: components in clocked order, then junctions, then the two constants.
-    const size_t entries = paddedEntries(n + j + 2);
-    auto newActive = std::make_unique<bool[]>(entries);
-    auto newPending = std::make_unique<bool[]>(entries);
-    auto newFade = std::make_unique<float[]>(entries);
     std::unordered_map<const Component*, uint32_t> entryOf;
-    for (size_t i = 0; i < n; ++i) entryOf[clocked[i]] = uint32_t(i);
-    for (size_t i = 0; i < j; ++i) entryOf[junctions[i]] = uint32_t(n + i);
-    const uint32_t always = uint32_t(n + j), never = uint32_t(n + j + 1);
+    uint32_t always = 0, never = 0;  // the constant entries after the junctions
 
-    // The entry of active[] that says whether an input is valid.
-    auto validityEntry = [&](const InputLink& in) -> uint32_t {
+    std::unordered_map<const Link*, uint32_t> slotOf;
+    size_t copied = 0;  // output slots, latched by copying
+    uint32_t zeroSlot = 0, sinkSlot = 0;
+    size_t slots = 0;
+    std::unique_ptr<uint64_t[]> outputs, latched;
+    std::vector<uint8_t> latchedSet;
+
+    std::vector<Kind> kinds;
+    std::vector<PortRef> refs;
+    std::vector<uint32_t> refStart;
+
+    uint64_t activating = 0;
+    std::vector<uint64_t> needs;
+    std::vector<uint32_t> junctionDriver;
+    Needs pcNeeds;
+    uint32_t pcEntry = 0;
+
+    uint64_t pure = 0, combinational = 0, reporting = 0;
+    std::vector<uint64_t> readersOf, combinationalSlot;
+    std::vector<uint32_t> firstOutput, endOutput;
+
+    // The entry of the activity arrays that says whether an input is valid.
+    uint32_t validityEntry(const InputLink& in) const {
         if (!in.isConnected()) return in.defaultValid() ? always : never;
         const OutputLink* driver = resolveJunctions(in.source());
         if (driver) return entryOf.at(driver->owner());
         // A junction chain without a driver, or a loop: its validity never changes.
         return in.isValid() ? always : never;
-    };
-    // The components whose activity the given inputs wait for; never when one of them can never be valid.
-    struct Needs {
-        uint64_t bits = 0;
-        bool never = false;
-    };
-    auto needsOf = [&](const Component& c, ReadyPorts wanted) {
+    }
+    // The components whose activity the given inputs wait for.
+    Needs needsOf(const Component& c, ReadyPorts wanted) const {
         Needs out;
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
@@ -201,208 +119,298 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
                 out.bits |= uint64_t(1) << e;
         }
         return out;
-    };
+    }
+};
 
-    uint64_t newActivating = 0;
-    std::vector<uint64_t> newNeeds(n, 0);
+void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
+                          Component* branchGate, Component* ifId) {
+    Plan plan;
+    sortParts(plan, registry);
+    assignSlots(plan);
+    bindPorts(plan);
+    computeReadiness(plan, pc);
+    computePurity(plan, ifId);
+    // Nothing above changed a component and nothing below can fail.
+    takeStorage(plan, registry);
+    adopt(plan, kind, branchGate, ifId);
+}
+
+// Junctions apart; activity entries for the components in clocked order, then
+// the junctions, then the two constants.
+void ClockEngine::sortParts(Plan& plan, const std::vector<Component*>& registry) {
+    for (Component* c : registry) (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    const size_t n = plan.clocked.size(), j = plan.junctions.size();
+    if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
+    if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
+    for (size_t i = 0; i < n; ++i) plan.entryOf[plan.clocked[i]] = uint32_t(i);
+    for (size_t i = 0; i < j; ++i) plan.entryOf[plan.junctions[i]] = uint32_t(n + i);
+    plan.always = uint32_t(n + j);
+    plan.never = uint32_t(n + j + 1);
+}
+
+// Output slots first, in component and port order; then the zero slot read by
+// wires without a driver, a sink for ports that do not exist, then constants.
+void ClockEngine::assignSlots(Plan& plan) {
+    uint32_t next = 0;
+    for (Component* c : plan.clocked)
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && p->isOutput()) plan.slotOf[p] = next++;
+    plan.copied = next;
+    plan.zeroSlot = next++;
+    plan.sinkSlot = next++;
+    for (Component* c : plan.clocked)
+        for (int k = 0; k < c->portCount(); ++k)
+            if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) plan.slotOf[p] = next++;
+    plan.slots = next;
+    plan.outputs = std::make_unique<uint64_t[]>(plan.slots);
+    plan.latched = std::make_unique<uint64_t[]>(plan.slots);
+    plan.latchedSet.assign(plan.slots, 0);
+}
+
+// Every port's slot, and what every input latched last; the dispatch kind of each component.
+void ClockEngine::bindPorts(Plan& plan) {
+    const size_t n = plan.clocked.size();
+    plan.kinds.assign(n, Kind::Other);
     for (size_t i = 0; i < n; ++i) {
-        Component& c = *clocked[i];
-        newKinds[i] = dispatchKind(c);
-        newRefStart.push_back(uint32_t(newRefs.size()));
+        Component& c = *plan.clocked[i];
+        plan.kinds[i] = dispatchKind(c);
+        plan.refStart.push_back(uint32_t(plan.refs.size()));
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
             if (!p) {
-                newRefs.push_back({sinkSlot, 0, 0});
+                plan.refs.push_back({plan.sinkSlot, 0, 0});
                 continue;
             }
             if (p->isOutput()) {
-                const uint32_t slot = slotOf.at(p);
-                newRefs.push_back({slot, 0, ~uint64_t(0)});
+                plan.refs.push_back({plan.slotOf.at(p), 0, ~uint64_t(0)});
                 continue;
             }
             const auto& in = static_cast<const InputLink&>(*p);
-            uint32_t slot = zeroSlot;
+            uint32_t slot = plan.zeroSlot;
             if (!in.isConnected()) {
-                slot = slotOf.at(p);
+                slot = plan.slotOf.at(p);
             } else if (const OutputLink* driver = resolveJunctions(in.source())) {
-                slot = slotOf.at(driver);
+                slot = plan.slotOf.at(driver);
             }
             // Inputs sharing a slot must agree on what they latched last.
-            if (latchedSet[slot] && newLatched[slot] != in.storedValue())
+            if (plan.latchedSet[slot] && plan.latched[slot] != in.storedValue())
                 throw std::logic_error("clock: inputs fed by one output hold different values");
-            latchedSet[slot] = 1;
-            newLatched[slot] = in.storedValue();
-            newRefs.push_back(inputRef(slot, in));
-        }
-        const ReadyPorts wanted = readyPortsOf(newKinds[i]);
-        if (newKinds[i] != Kind::Other && wanted != NeverReady) {
-            const Needs found = needsOf(c, wanted);
-            newNeeds[i] = found.bits;
-            if (!found.never) newActivating |= uint64_t(1) << i;
+            plan.latchedSet[slot] = 1;
+            plan.latched[slot] = in.storedValue();
+            plan.refs.push_back(inputRef(slot, in));
         }
     }
-    std::vector<uint32_t> newJunctionDriver;
-    for (Component* c : junctions) {
-        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
-        newJunctionDriver.push_back(driver ? entryOf.at(driver->owner()) : (c->isActive() ? always : never));
-    }
-    uint64_t newPure = 0, newCombinational = 0, newReporting = 0;
+}
+
+// Whom each component waits for before it activates (its class's Ready ports),
+// what each junction shows, and what the PC waits for.
+void ClockEngine::computeReadiness(Plan& plan, const Component* pc) {
+    const size_t n = plan.clocked.size();
+    plan.needs.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (isCombinational(clocked[i]->kind)) newCombinational |= uint64_t(1) << i;
-        switch (newKinds[i]) {
-        case Kind::Mux:
-        case Kind::ALU:
-        case Kind::AndGate:
-        case Kind::MainControl:
-        case Kind::MainControlPipelined:
-        case Kind::SignExtend:
-        case Kind::ShiftLeft2:
-        case Kind::Forwarding: newPure |= uint64_t(1) << i; break;
-        // Pure while its memory holds still; nothing in a pass writes it.
-        case Kind::InstructionMemory: newPure |= uint64_t(1) << i; break;
-        // Pure too, but a report of invalid input must come again on every evaluation.
-        case Kind::Mux3:
-        case Kind::ALUControl:
-            newPure |= uint64_t(1) << i;
-            newReporting |= uint64_t(1) << i;
-            break;
-        default: break;  // state, or unknown
-        }
+        const ReadyPorts wanted = readyPortsOf(plan.kinds[i]);
+        if (plan.kinds[i] == Kind::Other || wanted == NeverReady) continue;
+        const Needs found = plan.needsOf(*plan.clocked[i], wanted);
+        plan.needs[i] = found.bits;
+        if (!found.never) plan.activating |= uint64_t(1) << i;
+    }
+    for (Component* c : plan.junctions) {
+        const OutputLink* driver = resolveJunctions(static_cast<const Node*>(c)->drivingSource());
+        plan.junctionDriver.push_back(driver ? plan.entryOf.at(driver->owner())
+                                             : (c->isActive() ? plan.always : plan.never));
+    }
+    if (pc) {
+        plan.pcEntry = plan.entryOf.at(pc);
+        plan.pcNeeds = plan.needsOf(*pc, EveryInput);
+    }
+}
+
+// Which parts may be skipped while their inputs hold still (the part list's
+// traits), who reads each output slot, and each component's run of output slots.
+void ClockEngine::computePurity(Plan& plan, const Component* ifId) {
+    const size_t n = plan.clocked.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t bit = uint64_t(1) << i;
+        if (isCombinational(plan.clocked[i]->kind)) plan.combinational |= bit;
+        if (hasTrait(plan.kinds[i], PartTrait::Pure)) plan.pure |= bit;
+        if (hasTrait(plan.kinds[i], PartTrait::Reports)) plan.reporting |= bit;
     }
     // A flush between a pass and the settling must not look like a combinational change.
-    if (ifId && ifId->kind != ComponentKind::Node && (newCombinational >> entryOf.at(ifId) & 1))
+    if (ifId && !isJunction(ifId->kind) && (plan.combinational >> plan.entryOf.at(ifId) & 1))
         throw std::logic_error("clock: the flushed register is combinational");
-    std::vector<uint64_t> newReadersOf(copied, 0);
-    std::vector<uint64_t> newCombinationalSlot(copied, 0);
-    std::vector<uint32_t> newFirstOutput(n, 0), newEndOutput(n, 0);
+    plan.readersOf.assign(plan.copied, 0);
+    plan.combinationalSlot.assign(plan.copied, 0);
+    plan.firstOutput.assign(n, 0);
+    plan.endOutput.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const Component& c = *clocked[i];
+        const Component& c = *plan.clocked[i];
         bool first = true;
         for (int k = 0; k < c.portCount(); ++k) {
             const Link* p = c.port(k);
             if (!p) continue;
-            const uint32_t slot = newRefs[newRefStart[i] + uint32_t(k)].slot;
+            const uint32_t slot = plan.refs[plan.refStart[i] + uint32_t(k)].slot;
             if (!p->isOutput()) {
-                if (slot < copied && (newPure >> i & 1)) newReadersOf[slot] |= uint64_t(1) << i;
+                if (slot < plan.copied && (plan.pure >> i & 1)) plan.readersOf[slot] |= uint64_t(1) << i;
                 continue;
             }
             if (first)
-                newFirstOutput[i] = slot;
-            else if (slot != newEndOutput[i])
+                plan.firstOutput[i] = slot;
+            else if (slot != plan.endOutput[i])
                 throw std::logic_error("clock: output slots out of order");
-            newEndOutput[i] = slot + 1;
+            plan.endOutput[i] = slot + 1;
             first = false;
-            newCombinationalSlot[slot] = (newCombinational >> i & 1) ? ~uint64_t(0) : 0;
+            plan.combinationalSlot[slot] = (plan.combinational >> i & 1) ? ~uint64_t(0) : 0;
         }
     }
-    const uint32_t pcEntry = pc ? entryOf.at(pc) : 0;
-    const Needs pcNeeds = pc ? needsOf(*pc, EveryInput) : Needs{};
+}
 
-    // Nothing above can fail any more: move the storage over.
-    for (Component* c : clocked) {
+// Every port value and every component's activity and fade move into the
+// engine's arrays (model/Bound.h).
+void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registry) {
+    const size_t entries = paddedEntries(plan.clocked.size() + plan.junctions.size() + 2);
+    auto newActive = std::make_unique<bool[]>(entries);
+    auto newPending = std::make_unique<bool[]>(entries);
+    auto newFade = std::make_unique<float[]>(entries);
+    for (size_t i = 0; i < plan.clocked.size(); ++i) {
+        Component* c = plan.clocked[i];
         for (int k = 0; k < c->portCount(); ++k) {
             Link* p = c->port(k);
             if (!p) continue;
             if (p->isOutput()) {
-                const uint32_t slot = slotOf.at(p);
-                p->bindValueTo(&newOutputs[slot], &outsideWrites);
-                if (!latchedSet[slot]) newLatched[slot] = newOutputs[slot];
+                const uint32_t slot = plan.slotOf.at(p);
+                p->bindValueTo(&plan.outputs[slot], &outsideWrites);
+                if (!plan.latchedSet[slot]) plan.latched[slot] = plan.outputs[slot];
             } else {
-                p->bindValueTo(&newLatched[newRefs[newRefStart[entryOf.at(c)] + uint32_t(k)].slot], &outsideWrites);
+                p->bindValueTo(&plan.latched[plan.refs[plan.refStart[i] + uint32_t(k)].slot], &outsideWrites);
             }
         }
     }
-    newLatched[zeroSlot] = newOutputs[zeroSlot] = 0;
+    plan.latched[plan.zeroSlot] = plan.outputs[plan.zeroSlot] = 0;
     for (Component* c : registry) {
-        const uint32_t e = entryOf.at(c);
+        const uint32_t e = plan.entryOf.at(c);
         c->bindClockState(&newActive[e], &newPending[e], &newFade[e]);
     }
-    newActive[always] = newPending[always] = true;
-    newActive[never] = newPending[never] = false;
-
-    pipelined = kind != LayoutKind::Simple;
-    passes = scheduleFor(kind).passesPerStep;
-    clockedCount = n;
-    junctionCount = j;
-    alwaysActive = always;
-    neverActive = never;
-    kinds = std::move(newKinds);
-    objects = std::move(clocked);
-    refs = std::move(newRefs);
-    refStart = std::move(newRefStart);
-    outputs = std::move(newOutputs);
-    latched = std::move(newLatched);
-    outputCount = copied;
-    slotCount = slots;
-    writesSeen = outsideWrites;
-    settled = false;
+    newActive[plan.always] = newPending[plan.always] = true;
+    newActive[plan.never] = newPending[plan.never] = false;
     active = std::move(newActive);
     pending = std::move(newPending);
     fade = std::move(newFade);
+}
+
+// The plan becomes the engine's, with what follows from it.
+void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId) {
+    const size_t n = plan.clocked.size(), j = plan.junctions.size();
+    pipelined = kind != LayoutKind::Simple;
+    static_assert(
+        SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
+        "a step's passes must fit the counting plan");
+    passes = scheduleFor(kind).passesPerStep;
+    clockedCount = n;
+    junctionCount = j;
+    alwaysActive = plan.always;
+    neverActive = plan.never;
+    kinds = std::move(plan.kinds);
+    objects = std::move(plan.clocked);
+    refs = std::move(plan.refs);
+    refStart = std::move(plan.refStart);
+    outputs = std::move(plan.outputs);
+    latched = std::move(plan.latched);
+    outputCount = plan.copied;
+    slotCount = plan.slots;
+    writesSeen = outsideWrites;
+    settled = false;
     // Which junctions dim with each component, and those that always do.
     junctionsOf.assign(n, 0);
     litJunctions = 0;
     for (size_t k = 0; k < j; ++k) {
-        const uint32_t driver = newJunctionDriver[k];
+        const uint32_t driver = plan.junctionDriver[k];
         if (driver < n)
             junctionsOf[driver] |= uint64_t(1) << k;
-        else if (driver == always)
+        else if (driver == plan.always)
             litJunctions |= uint64_t(1) << k;
     }
-    activating = newActivating;
-    needs = std::move(newNeeds);
-    pcIndex = pcEntry;
-    pcNeverReady = pcNeeds.never;
-    pcNeedsCommitted = pcNeeds.bits & lowBits(pcEntry);
-    pcNeedsActive = pcNeeds.bits & ~lowBits(pcEntry);
-    branchSlot = zeroSlot;
-    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && branchGate->kind != ComponentKind::Node)
-        branchSlot = slotOf.at(branchGate->port(2));
+    activating = plan.activating;
+    needs = std::move(plan.needs);
+    pcIndex = plan.pcEntry;
+    pcNeverReady = plan.pcNeeds.never;
+    pcNeedsCommitted = plan.pcNeeds.bits & lowBits(plan.pcEntry);
+    pcNeedsActive = plan.pcNeeds.bits & ~lowBits(plan.pcEntry);
+    branchSlot = plan.zeroSlot;
+    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && !isJunction(branchGate->kind))
+        branchSlot = plan.slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
-    pureParts = newPure;
-    reportingParts = newReporting;
+    pureParts = plan.pure;
+    reportingParts = plan.reporting;
     reportsSeen.assign(n, 0);
-    stores.clear();
-    for (size_t i = 0; i < n; ++i)
-        if (kinds[i] == Kind::InstructionMemory) {
-            const auto* m = static_cast<const Memory*>(objects[i]);
-            stores.push_back({m, uint64_t(1) << i, m->changeCount()});
-        }
     for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReportCount();
-    combinationalParts = newCombinational;
+    combinationalParts = plan.combinational;
     // Without a loop in the logic, one round per component is more than enough.
-    settleLimit = size_t(std::popcount(newCombinational)) + 1;
+    settleLimit = size_t(std::popcount(plan.combinational)) + 1;
     dirty = lowBits(n);
-    pipelineRegisters = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (isPipelineRegister(kinds[i])) pipelineRegisters |= uint64_t(1) << i;
     // A flushed register's outputs must be latched by the next pass; without a known
     // component (a junction or nothing), every component counts as flushed.
-    ifIdBit = ifId && ifId->kind != ComponentKind::Node ? uint64_t(1) << entryOf.at(ifId) : lowBits(n);
+    ifIdBit = ifId && !isJunction(ifId->kind) ? uint64_t(1) << plan.entryOf.at(ifId) : lowBits(n);
     flushed = 0;
+    readersOf = std::move(plan.readersOf);
+    combinationalSlot = std::move(plan.combinationalSlot);
+    firstOutput = std::move(plan.firstOutput);
+    endOutput = std::move(plan.endOutput);
     parts.clear();
     for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
-    readersOf = std::move(newReadersOf);
-    combinationalSlot = std::move(newCombinationalSlot);
-    firstOutput = std::move(newFirstOutput);
-    endOutput = std::move(newEndOutput);
+    bindStoresAndCounters();
 }
 
-// Returns the register's bit when it did not latch: its outputs are as before.
+// Parts that read a store only the outside writes, and the state elements that count passes.
+void ClockEngine::bindStoresAndCounters() {
+    stores.clear();
+    counted.clear();
+    countingParts = 0;
+    for (size_t i = 0; i < clockedCount; ++i) {
+        const uint64_t bit = uint64_t(1) << i;
+        visitKind(kinds[i], [&]<class T>(std::type_identity<T>) {
+            if constexpr (std::is_base_of_v<Memory, T>) {
+                if (hasTrait(kinds[i], PartTrait::ReadsStore)) {
+                    const auto* m = static_cast<const T*>(objects[i]);
+                    stores.push_back({m, bit, m->changeCount()});
+                }
+            }
+            // Only a counter that a step takes whole cycles at a time starts every
+            // step alike, so that one plan serves every step.
+            if constexpr (std::is_base_of_v<Countdown, T>) {
+                auto* clock = static_cast<T*>(objects[i]);
+                if (passes % clock->cycle() == 0) {
+                    counted.push_back({clock, uint32_t(i), bit, 0});
+                    countingParts |= bit;
+                }
+            }
+        });
+    }
+    countedTo.assign(clockedCount, 0);
+    quiet.fill(0);
+    planned = false;
+}
+
+// Returns the part's bit when its outputs are as before: a compute that
+// returns false wrote none (a register that did not latch, a PC that did not drive).
 template <class T>
-inline uint64_t ClockEngine::evaluateRegister(size_t i) {
-    static_assert(PipelinedSchedule.pipelineRegisterLatchAt != 0, "a latching register's counter shows it");
-    auto* r = static_cast<T*>(parts[i].object);
-    r->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
-    return r->counter() != PipelinedSchedule.pipelineRegisterLatchAt ? uint64_t(1) << i : 0;
-}
-
-// Returns the PC's bit when it did not drive its output in this evaluation.
-inline uint64_t ClockEngine::evaluatePC(size_t i) {
-    auto* pc = static_cast<PC*>(parts[i].object);
-    const bool drives = pc->drivesNext();
-    pc->compute(FlatPorts(parts[i].refs, latched.get(), outputs.get()));
-    return drives ? 0 : uint64_t(1) << i;
+inline uint64_t ClockEngine::evaluatePart(size_t i) {
+    const Part& part = parts[i];
+    if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
+        const FlatPorts p(part.refs, latched.get(), outputs.get());
+        auto* c = static_cast<T*>(part.object);
+        // The passes it sat out only counted: count them now, before it acts.
+        if constexpr (std::is_base_of_v<Countdown, T>) {
+            if (countingParts >> i & 1) c->countOnly(passIndex - countedTo[i]);
+            countedTo[i] = uint8_t(passIndex + 1);
+        }
+        if constexpr (std::is_same_v<decltype(c->compute(p)), bool>)
+            return c->compute(p) ? 0 : uint64_t(1) << i;
+        else
+            c->compute(p);
+    } else {
+        part.object->evaluate();
+    }
+    return 0;
 }
 
 inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
@@ -421,8 +429,9 @@ void ClockEngine::activateReady() {
 // pass latches what it evaluated, leaving out a PC that did not drive.
 void ClockEngine::singleCyclePass(bool latchEverything) {
     const size_t n = clockedCount;
-    const uint64_t evaluated = lowBits(n) & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(lowBits(n));
+    const uint64_t acting = lowBits(n) & ~quiet[size_t(passIndex)];
+    const uint64_t evaluated = acting & (~pureParts | dirty);
+    const uint64_t idle = evaluateWhere(acting);
     // The activity step of every part, on committed activity.
     const uint64_t now = activeBits();
     uint64_t next = packFlags(pending.get(), n);
@@ -466,31 +475,7 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     uint64_t idle = 0;
     for (uint64_t left = due; left != 0; left &= left - 1) {
         const size_t i = size_t(std::countr_zero(left));
-        const Part& part = parts[i];
-        const FlatPorts p(part.refs, latched.get(), outputs.get());
-        Component* c = part.object;
-        switch (part.kind) {
-        case Kind::Mux: run<Mux>(c, p); break;
-        case Kind::Mux3: run<Mux3>(c, p); break;
-        case Kind::ALU: run<ALU>(c, p); break;
-        case Kind::AndGate: run<AndGate>(c, p); break;
-        case Kind::MainControl: run<MainControl>(c, p); break;
-        case Kind::MainControlPipelined: run<MainControlPipelined>(c, p); break;
-        case Kind::ALUControl: run<ALUControl>(c, p); break;
-        case Kind::SignExtend: run<SignExtend>(c, p); break;
-        case Kind::ShiftLeft2: run<ShiftLeft2>(c, p); break;
-        case Kind::PC: idle |= evaluatePC(i); break;
-        case Kind::InstructionMemory: run<InstructionMemory>(c, p); break;
-        case Kind::Registers: run<Registers>(c, p); break;
-        case Kind::DataMemory: run<DataMemory>(c, p); break;
-        case Kind::IFIDReg: idle |= evaluateRegister<IFIDReg>(i); break;
-        case Kind::IDEXReg: idle |= evaluateRegister<IDEXReg>(i); break;
-        case Kind::EXMEMReg: idle |= evaluateRegister<EXMEMReg>(i); break;
-        case Kind::MEMWBReg: idle |= evaluateRegister<MEMWBReg>(i); break;
-        case Kind::Forwarding: run<Forwarding>(c, p); break;
-        case Kind::Node:
-        case Kind::Other: c->evaluate(); break;
-        }
+        idle |= visitKind(parts[i].kind, [&]<class T>(std::type_identity<T>) { return evaluatePart<T>(i); });
     }
     for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
         const size_t i = size_t(std::countr_zero(r));
@@ -536,8 +521,9 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
 // pass latches what it evaluated, leaving out the registers that did not latch,
 // and what the last flush cleared.
 void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
-    const uint64_t due = lowBits(clockedCount) & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(lowBits(clockedCount));
+    const uint64_t acting = lowBits(clockedCount) & ~quiet[size_t(passIndex)];
+    const uint64_t due = acting & (~pureParts | dirty);
+    const uint64_t idle = evaluateWhere(acting);
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
     latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idle) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
@@ -581,6 +567,30 @@ int ClockEngine::settle() {
     return rounds;
 }
 
+// Which passes of this step each counting state element sits out. The plan
+// is kept while the counters start a step where they started the last one.
+void ClockEngine::planCounting() {
+    bool same = planned;
+    for (const Counted& k : counted) same = same && k.clock->counter() == k.plannedAt;
+    if (same) return;
+    std::fill_n(quiet.begin(), passes, 0);
+    for (Counted& k : counted) {
+        k.plannedAt = k.clock->counter();
+        const uint32_t acting = k.clock->actingEvaluations(passes);
+        for (int pass = 0; pass < passes; ++pass)
+            if (!(acting >> pass & 1)) quiet[size_t(pass)] |= k.bit;
+    }
+    planned = true;
+}
+
+// The passes after each element's last evaluation only counted.
+void ClockEngine::finishCounting() {
+    for (const Counted& k : counted) {
+        k.clock->countOnly(passes - countedTo[k.part]);
+        countedTo[k.part] = 0;
+    }
+}
+
 void ClockEngine::step() {
     ifIdResetSeen = false;
     if (!prepared()) return;
@@ -594,9 +604,11 @@ void ClockEngine::step() {
             dirty |= s.part;
         }
     }
+    planCounting();
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);
-        for (int pass = 0; pass < passes; ++pass) singleCyclePass(pass == 0 && !fresh);
+        for (passIndex = 0; passIndex < passes; ++passIndex) singleCyclePass(passIndex == 0 && !fresh);
+        finishCounting();
         writesSeen = outsideWrites;
         return;
     }
@@ -605,7 +617,8 @@ void ClockEngine::step() {
     if (!resume) dirty = lowBits(clockedCount);
     const bool steady =
         activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
-    for (int pass = 0; pass < passes; ++pass) pipelinedPass(steady, pass == 0 && !resume);
+    for (passIndex = 0; passIndex < passes; ++passIndex) pipelinedPass(steady, passIndex == 0 && !resume);
+    finishCounting();
     // Each pass dims what is active and then restores full brightness.
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
     writesSeen = outsideWrites;  // the passes' own writes (a flushed register) are latched by them

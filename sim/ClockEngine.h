@@ -16,17 +16,24 @@
 // everything only when something was changed from outside since the last one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "model/Component.h"
+#include "model/Countdown.h"
 #include "model/Memory.h"
 #include "model/PortAccess.h"
 #include "model/Types.h"
 
 class ClockEngine {
 public:
+    // The clock keeps sets of parts as 64-bit masks: at most this many parts
+    // besides the junctions, and as many junctions (checked when a layout table compiles).
+    static constexpr size_t MaxParts = 64;
+    static constexpr size_t MaxJunctions = 64;
+
     ClockEngine() = default;
     ClockEngine(const ClockEngine&) = delete;
     ClockEngine& operator=(const ClockEngine&) = delete;
@@ -50,11 +57,28 @@ public:
 
 private:
     using Kind = ComponentKind;
+    // The components a set of inputs waits for; never when one of them can never be valid.
+    struct Needs {
+        uint64_t bits = 0;
+        bool never = false;
+    };
+    struct Plan;
+
+    // The steps of prepare, in order.
+    void sortParts(Plan& plan, const std::vector<Component*>& registry);
+    void assignSlots(Plan& plan);
+    void bindPorts(Plan& plan);
+    void computeReadiness(Plan& plan, const Component* pc);
+    void computePurity(Plan& plan, const Component* ifId);
+    void takeStorage(Plan& plan, const std::vector<Component*>& registry);
+    void adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId);
+    void bindStoresAndCounters();
 
     template <class T>
-    uint64_t evaluateRegister(size_t i);
-    uint64_t evaluatePC(size_t i);
+    uint64_t evaluatePart(size_t i);
     uint64_t activeBits() const;
+    void planCounting();
+    void finishCounting();
     bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
     void singleCyclePass(bool latchEverything);
@@ -130,9 +154,24 @@ private:
     std::vector<uint64_t> combinationalSlot;  // by output slot: all ones when a combinational part writes it
     std::vector<uint32_t> firstOutput;        // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
-    uint64_t pipelineRegisters = 0;
     uint64_t ifIdBit = 0;
     uint64_t flushed = 0;  // the register the last pass flushed
+
+    // State elements that count passes (model/Countdown.h): on the passes where
+    // they only count, quiet[pass] leaves them out and the count catches up later.
+    struct Counted {
+        Countdown* clock;
+        uint32_t part;
+        uint64_t bit;
+        int plannedAt;  // the counter when the plan was made
+    };
+    std::vector<Counted> counted;
+    uint64_t countingParts = 0;
+    std::vector<uint8_t> countedTo;  // by component: passes of this step already counted
+    static constexpr size_t MaxPasses = 8;
+    std::array<uint64_t, MaxPasses> quiet{};
+    bool planned = false;
+    int passIndex = 0;
 
     uint32_t branchSlot = 0;
     bool ifIdResetSeen = false;

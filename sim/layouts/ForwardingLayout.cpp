@@ -5,7 +5,7 @@
 namespace {
 
 // 40 components, in registry order.
-const ComponentRow forwardingComponents[] = {
+constexpr ComponentRow forwardingComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentKind::PC, "PC", 7, 74, 5, 8, 0, PcLine::Fixed},
     /* 2*/
@@ -49,6 +49,8 @@ const ComponentRow forwardingComponents[] = {
     /*39*/ {"node16", ComponentKind::Node, "", 59, 29, 2, 2, 1, PcLine::Fixed},
     /*40*/ {"node17", ComponentKind::Node, "", 111, 71, 2, 2, 2, PcLine::Fixed},
 };
+
+CORVANE_CHECK_PART_COUNTS(forwardingComponents);
 
 const PortSettingRow forwardingSettings[] = {
     {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},

@@ -3,56 +3,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/ALU.h"
-#include "model/ALUControl.h"
-#include "model/AndGate.h"
-#include "model/DataMemory.h"
-#include "model/EXMEMReg.h"
-#include "model/Forwarding.h"
-#include "model/IDEXReg.h"
-#include "model/IFIDReg.h"
-#include "model/InstructionMemory.h"
-#include "model/MEMWBReg.h"
-#include "model/MainControl.h"
-#include "model/MainControlPipelined.h"
-#include "model/Mux.h"
-#include "model/Mux3.h"
-#include "model/Node.h"
-#include "model/PC.h"
-#include "model/Registers.h"
-#include "model/ShiftLeft2.h"
-#include "model/SignExtend.h"
+#include "model/PartClasses.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
 
 std::unique_ptr<Component> construct(const ComponentRow& row, LayoutKind layout) {
-    const bool pcLine = row.pcLine == PcLine::Yes;
-    const double x = row.x, y = row.y, w = row.width, h = row.height;
-    const std::string name = row.label;
-    switch (row.kind) {
-    case ComponentKind::PC: return std::make_unique<PC>(layout, x, y, w, h, name);
-    case ComponentKind::InstructionMemory: return std::make_unique<InstructionMemory>(x, y, w, h, name);
-    case ComponentKind::Registers: return std::make_unique<Registers>(layout, x, y, w, h, name);
-    case ComponentKind::DataMemory: return std::make_unique<DataMemory>(layout, x, y, w, h, name);
-    case ComponentKind::Mux: return std::make_unique<Mux>(x, y, w, h, name, pcLine);
-    case ComponentKind::Mux3: return std::make_unique<Mux3>(x, y, w, h, name);
-    case ComponentKind::ALU: return std::make_unique<ALU>(x, y, w, h, name, pcLine);
-    case ComponentKind::AndGate: return std::make_unique<AndGate>(x, y, w, h, name, pcLine);
-    case ComponentKind::MainControl: return std::make_unique<MainControl>(layout, x, y, w, h, name);
-    case ComponentKind::MainControlPipelined: return std::make_unique<MainControlPipelined>(layout, x, y, w, h, name);
-    case ComponentKind::ALUControl: return std::make_unique<ALUControl>(x, y, w, h, name);
-    case ComponentKind::SignExtend: return std::make_unique<SignExtend>(x, y, w, h, name);
-    case ComponentKind::ShiftLeft2: return std::make_unique<ShiftLeft2>(x, y, w, h, name, pcLine);
-    case ComponentKind::IFIDReg: return std::make_unique<IFIDReg>(layout, x, y, w, h, name);
-    case ComponentKind::IDEXReg: return std::make_unique<IDEXReg>(layout, x, y, w, h, name);
-    case ComponentKind::EXMEMReg: return std::make_unique<EXMEMReg>(layout, x, y, w, h, name);
-    case ComponentKind::MEMWBReg: return std::make_unique<MEMWBReg>(layout, x, y, w, h, name);
-    case ComponentKind::Forwarding: return std::make_unique<Forwarding>(x, y, w, h, name);
-    case ComponentKind::Node: return std::make_unique<Node>(x, y, w, h, name);
-    case ComponentKind::Other: break;
-    }
-    throw std::logic_error("netlist: unknown component class for " + name);
+    auto part = makePart(row.kind, {layout, row.x, row.y, row.width, row.height, row.label, row.pcLine == PcLine::Yes});
+    if (!part) throw std::logic_error(std::string("netlist: unknown component class for ") + row.label);
+    return part;
 }
 
 class Builder {

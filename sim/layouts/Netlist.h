@@ -12,6 +12,7 @@
 #include "model/Link.h"
 #include "model/Memory.h"
 #include "model/Types.h"
+#include "sim/ClockEngine.h"
 
 // The program-counter-line argument of the classes that take one; Fixed for
 // the classes that decide it themselves.
@@ -32,6 +33,21 @@ enum class PortSetting {
     Constant,     // a = value; valid while unconnected
     ControlLine,  // marks the port as a control line
 };
+
+// How many rows are junctions (or, with junctions false, are not).
+template <size_t N>
+constexpr size_t countRows(const ComponentRow (&rows)[N], bool junctions) {
+    size_t count = 0;
+    for (const ComponentRow& row : rows) count += isJunction(row.kind) == junctions ? 1 : 0;
+    return count;
+}
+
+// A layout table must fit the clock's masks; a failure here names the table.
+#define CORVANE_CHECK_PART_COUNTS(rows)                                                                        \
+    static_assert(countRows(rows, false) <= ClockEngine::MaxParts,                                             \
+                  #rows ": more parts besides junctions than the clock's masks hold (ClockEngine::MaxParts)"); \
+    static_assert(countRows(rows, true) <= ClockEngine::MaxJunctions,                                          \
+                  #rows ": more junctions than the clock's masks hold (ClockEngine::MaxJunctions)")
 
 struct PortSettingRow {
     const char* instance;

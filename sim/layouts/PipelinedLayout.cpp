@@ -5,7 +5,7 @@
 namespace {
 
 // 30 components, in registry order.
-const ComponentRow pipelinedComponents[] = {
+constexpr ComponentRow pipelinedComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentKind::PC, "PC", 8, 66, 5, 8, 0, PcLine::Fixed},
     /* 2*/
@@ -39,6 +39,8 @@ const ComponentRow pipelinedComponents[] = {
     /*29*/ {"node9", ComponentKind::Node, "", 65, 23, 2, 2, 1, PcLine::Fixed},
     /*30*/ {"node10", ComponentKind::Node, "", 182, 69, 2, 2, 3, PcLine::Fixed},
 };
+
+CORVANE_CHECK_PART_COUNTS(pipelinedComponents);
 
 const PortSettingRow pipelinedSettings[] = {
     {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},

@@ -5,7 +5,7 @@
 namespace {
 
 // 27 components, in registry order.
-const ComponentRow simpleComponents[] = {
+constexpr ComponentRow simpleComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentKind::PC, "PC", 6, 67, 5, 8, 0, PcLine::Fixed},
     /* 2*/
@@ -36,6 +36,8 @@ const ComponentRow simpleComponents[] = {
     /*26*/ {"node10", ComponentKind::Node, "", 87, 42, 2, 2, 0, PcLine::Fixed},
     /*27*/ {"node11", ComponentKind::Node, "", 65, 69, 2, 2, 0, PcLine::Fixed},
 };
+
+CORVANE_CHECK_PART_COUNTS(simpleComponents);
 
 const PortSettingRow simpleSettings[] = {
     {"regDstMux", 0, PortSetting::BitField, 16, 5}, {"regDstMux", 1, PortSetting::BitField, 11, 5},

@@ -1,0 +1,46 @@
+// The pass counter of a state element that acts only on some passes of its
+// cycle (the PC, the pipeline registers; model/Schedule.h has the numbers). On
+// every other pass an evaluation does nothing but count, so the clock counts
+// those passes itself instead of evaluating (sim/ClockEngine.cpp).
+#pragma once
+
+#include <cstdint>
+
+class Countdown {
+public:
+    // actsAt: bit v set when the element acts on the pass that counts down to v.
+    Countdown(int period, uint32_t actsAt) : period(period), actsAt(actsAt), count(period) {}
+
+    // Passes left in the current cycle, and the cycle's length.
+    int counter() const { return count; }
+    int cycle() const { return period; }
+    // Bit k set when the (k+1)-th evaluation from now acts.
+    uint32_t actingEvaluations(int evaluations) const {
+        uint32_t acting = 0;
+        for (int k = 0, v = count; k < evaluations; ++k) {
+            --v;
+            if (actsAt >> v & 1) acting |= uint32_t(1) << k;
+            if (v == 0) v = period;
+        }
+        return acting;
+    }
+    // Evaluations that only count, done without evaluating.
+    void countOnly(int evaluations) {
+        count -= evaluations < period ? evaluations : evaluations % period;
+        if (count <= 0) count += period;
+    }
+
+protected:
+    // Counts one evaluation; returns the count it acts on (0 to period - 1).
+    int tick() {
+        const int v = --count;
+        if (count == 0) count = period;
+        return v;
+    }
+    void restartCount() { count = period; }
+
+private:
+    const int period;
+    const uint32_t actsAt;
+    int count;
+};
