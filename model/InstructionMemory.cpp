@@ -1,7 +1,9 @@
 #include "model/InstructionMemory.h"
-#include "model/PortAccess.h"
 
 #include <utility>
+
+#include "asm/Program.h"
+#include "model/PortAccess.h"
 
 InstructionMemory::InstructionMemory(double x, double y, double width, double height, std::string name)
     : Memory(x, y, width, height, std::move(name), ComponentKind::InstructionMemory, 0.3, 0.85) {
@@ -12,4 +14,19 @@ InstructionMemory::InstructionMemory(double x, double y, double width, double he
 void InstructionMemory::evaluate() {
     compute(OwnPorts(*this));
     activateWhenReady(Ready);
+}
+
+std::string InstructionMemory::instructionText(const PopupQuery& query) const {
+    if (query.fields) return InstructionFieldsText(Read(lastAddress), query.fields->KindAt(lastAddress), query.format);
+    return FormatValue(portValue(1), true, false, query.format);
+}
+
+std::string InstructionMemory::popupText(const PopupQuery& query) const {
+    return "Address: " + FormatValue(portValue(0), false, false, query.format) +
+           "\nInstruction: " + instructionText(query);
+}
+
+std::string InstructionMemory::portPopupText(const Link& port, const PopupQuery& query) const {
+    if (port.index() != 1) return Memory::portPopupText(port, query);
+    return port.displayName() + ": " + instructionText(query);
 }

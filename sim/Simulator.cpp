@@ -140,8 +140,8 @@ void Simulator::Draw(Painter& painter) const {
     const DrawContext dc{painter,
                          view,
                          kinds,
-                         view.options.flags[setting::ShowControlLines],
-                         view.options.flags[setting::ShowPcLines],
+                         view.options.showControlLines,
+                         view.options.showPcLines,
                          layoutKind == LayoutKind::Simple};
     const Colour& background = view.colours[ColourKey::Background];
     const std::array<PaintVertex, 4> everywhere{

@@ -1,9 +1,11 @@
 #include "view/ViewState.h"
 
+#include "settings/DisplayKeys.h"
+
 ViewState ViewState::FromSettings(const Settings& settings) {
     ViewState view;
-    view.colours = ColourTable::FromSettings(settings);
-    view.options.LoadFromSettings(settings);
+    view.colours = LoadColourTable(settings);
+    LoadDisplayOptions(settings, view.options);
     return view;
 }
 

@@ -146,10 +146,10 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     EXPECT_EQ(instructions.RowColour(0), Stage1());
 
     // Whole words once the fields display is off and the lists are rebuilt.
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
+    DrawingView().options.showInstructionsInFields = false;
     Frame().RefreshLists(true);
     EXPECT_EQ(instructions.GetItemText(0, 1), "536936453");  // 0x20010005
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.showInstructionsInFields = true;
 }
 
 TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
