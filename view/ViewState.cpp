@@ -8,8 +8,3 @@ ViewState ViewState::FromSettings(const Settings& settings) {
     LoadDisplayOptions(settings, view.options);
     return view;
 }
-
-ColourKey ViewState::stageColourKey(int stage) const {
-    const int slot = ((10 - int(rotation % 5) - stage) % 5 + 5) % 5;
-    return ColourKey(int(ColourKey::Stage1) + slot);
-}

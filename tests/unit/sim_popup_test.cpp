@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "model/InstructionMemory.h"
@@ -46,17 +47,25 @@ std::string RegisterHalf(const Component& reg, bool inputs, NumberFormat f) {
     for (int i = 0; i < reg.portCount(); ++i)
         if (const Link* p = reg.port(i); p && p->isOutput() != inputs) byHeight[p->fy()] = p;
     std::string text = inputs ? "Inputs" : "Outputs";
-    for (const auto& [fy, p] : byHeight) text += "\n" + Shown(int32_t(uint32_t(p->value())), f);
+    for (const auto& [fy, p] : byHeight) {
+        text += '\n';
+        text += Shown(int32_t(uint32_t(p->value())), f);
+    }
     return text;
 }
 
 // A point on the port's wire end outside every box, where a pop-up is the port's.
-std::pair<int, int> PointOn(const Simulator& sim, const Link& port) {
+std::optional<std::pair<int, int>> FreePointOn(const Simulator& sim, const Link& port) {
     for (int y = port.hitBound(1); y <= port.hitBound(0); ++y)
         for (int x = port.hitBound(2); x <= port.hitBound(3); ++x)
-            if (!sim.ComponentAt(x, y) && sim.PortAt(x, y) == &port) return {x, y};
-    ADD_FAILURE() << "no free point on " << port.displayName();
-    return {0, 0};
+            if (!sim.ComponentAt(x, y) && sim.PortAt(x, y) == &port) return std::pair{x, y};
+    return std::nullopt;
+}
+
+std::pair<int, int> PointOn(const Simulator& sim, const Link& port) {
+    const auto point = FreePointOn(sim, port);
+    if (!point) ADD_FAILURE() << "no free point on " << port.displayName();
+    return point.value_or(std::pair{0, 0});
 }
 
 std::pair<int, int> Middle(const Component& c) { return {int(c.x) + c.boxWidth() / 2, int(c.y) + c.boxHeight() / 2}; }
@@ -159,17 +168,19 @@ TEST_P(Popups, APipelineRegisterShowsTheHalfUnderTheMouse) {
 TEST_P(Popups, HiddenLinesAndPopupsOffShowNothing) {
     const Component& control = named(sim, "control");
     const Component& pcAdder = named(sim, "pcAdder");
-    const Link* controlLine = nullptr;
-    for (int i = 0; i < control.portCount() && !controlLine; ++i)
-        if (const Link* p = control.port(i); p && p->isOutput() && p->isControl()) controlLine = p;
-    ASSERT_NE(controlLine, nullptr);
-    const auto onLine = PointOn(sim, *controlLine);
+    // A control line's end that lies outside every box.
+    std::optional<std::pair<int, int>> onControlLine;
+    for (const Component* c : sim.components())
+        for (int i = 0; i < c->portCount() && !onControlLine; ++i)
+            if (const Link* p = c->port(i); p && p->isControl() && !p->isPcPath()) onControlLine = FreePointOn(sim, *p);
+    ASSERT_TRUE(onControlLine.has_value());
+    const auto onLine = *onControlLine;
 
     EXPECT_TRUE(At(Middle(control)).has_value());
     EXPECT_TRUE(At(onLine).has_value());
     options.showControlLines = false;
     EXPECT_FALSE(At(Middle(control)).has_value());
-    EXPECT_FALSE(At(onLine).has_value()) << "a control line of the control unit";
+    EXPECT_FALSE(At(onLine).has_value()) << "a control line";
     EXPECT_TRUE(At(Middle(named(sim, "alu"))).has_value()) << "the ALU is not a control line";
     options.showControlLines = true;
 
@@ -187,11 +198,13 @@ TEST_P(Popups, HiddenLinesAndPopupsOffShowNothing) {
         EXPECT_FALSE(At(point).has_value()) << point.first << ", " << point.second;
 }
 
+static std::string CaseName(const ::testing::TestParamInfo<std::tuple<LayoutKind, NumberFormat>>& info) {
+    const char* const formats[] = {"Decimal", "Binary", "Hexadecimal"};
+    return std::string(layoutName(std::get<0>(info.param))) + "_" + formats[int(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryLayoutAndFormat, Popups,
     ::testing::Combine(::testing::Values(LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding),
                        ::testing::Values(NumberFormat::Decimal, NumberFormat::Binary, NumberFormat::Hexadecimal)),
-    [](const auto& info) {
-        static const char* const formats[] = {"Decimal", "Binary", "Hexadecimal"};
-        return std::string(layoutName(std::get<0>(info.param))) + "_" + formats[int(std::get<1>(info.param))];
-    });
+    CaseName);
