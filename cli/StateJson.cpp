@@ -178,7 +178,8 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
     JsonScratch fade;
     for (const Source& source : sources) {
         // Colour, fade, boldness of the source and value belong to the source port, shared by all its wires.
-        const WireColourChoice choice = wireColourKey(plain, source.port, *source.owner, kinds, singleCycle);
+        const WireColourChoice choice =
+            wireColourKey(plain, sim.stageRing(), source.port, *source.owner, kinds, singleCycle);
         // Copies, which the compiler can keep in registers while text is written.
         const JsonPiece colour = colourThenFade[colourIndex(choice.key)];
         const float shownFade = choice.key == ColourKey::InactiveLink ? 1.0f : choice.fade;
@@ -186,7 +187,7 @@ void StateWriter::Append(Output& out, uint64_t steps) const {
             lastFade = shownFade;
             fade.Set(JsonLayout::Spaced, fadePlace, [shownFade](JsonWriter& number) { number.Fixed1(shownFade); });
         }
-        const bool boldSource = source.anyData && isBoldSource(plain, *source.owner, singleCycle);
+        const bool boldSource = source.anyData && isBoldSource(plain, sim.stageRing(), *source.owner, singleCycle);
         const JsonPiece bold = boldThenValue[boldSource];
         const JsonPiece notBold = boldThenValue[0];
         const auto value = uint32_t(source.driver ? source.driver->value() : 0);

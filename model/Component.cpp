@@ -163,6 +163,17 @@ std::string Component::describe(NumberFormat format) const {
     return inputs + outputs;
 }
 
+std::string Component::popupText(const PopupQuery& query) const { return describe(query.format); }
+
+WorldRect Component::popupArea(int) const {
+    const int left = int(x), bottom = int(y);
+    return {left, bottom, left + boxWidth(), bottom + boxHeight()};
+}
+
+std::string Component::portPopupText(const Link& port, const PopupQuery& query) const {
+    return port.displayName() + ": " + port.valueText(query.format);
+}
+
 void Component::reportInvalidInput(const InvalidInputException& e) const {
     ++invalidReports;
     if (!diagnostics || !*diagnostics) return;

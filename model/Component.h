@@ -16,6 +16,21 @@
 
 struct DrawContext;
 class Painter;
+class Program;
+
+// What a pop-up asks of a component: where the mouse is and how values are shown.
+struct PopupQuery {
+    int mouseX = 0;  // world units
+    NumberFormat format = NumberFormat::Decimal;
+    // The program whose kinds split instruction words into fields; none shows whole words.
+    const Program* fields = nullptr;
+};
+
+// A rectangle of the drawing in world units.
+struct WorldRect {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    friend bool operator==(const WorldRect&, const WorldRect&) = default;
+};
 
 class InvalidInputException : public std::exception {
 public:
@@ -76,6 +91,13 @@ public:
     void setBitRange(int index, int lowBit, int bitCount);
     void setPortControl(int index, bool flag);
     std::string describe(NumberFormat format) const;
+
+    // The pop-up over the body: its text (describe unless a class knows better) and the
+    // area in which it stays open (the whole box unless a class shows parts of itself).
+    virtual std::string popupText(const PopupQuery& query) const;
+    virtual WorldRect popupArea(int mouseX) const;
+    // The pop-up over one of its ports: the port's name and value.
+    virtual std::string portPopupText(const Link& port, const PopupQuery& query) const;
     // The activity step that ends every evaluate: become active once the given
     // inputs are valid. The test runs only while inactive.
     void activateWhenReady(ReadyPorts ready) {

@@ -36,8 +36,8 @@ void Component::drawInputArrows(const DrawContext& dc) {
         const OutputLink* source = target.source();
         if (!source) continue;
         const Component& from = *source->owner();
-        const Colour colour = wireColour(dc.view, source, from, dc.stageKinds, dc.singleCycle);
-        const bool bold = isBoldWire(dc.view, *source, from, *this, dc.singleCycle);
+        const Colour colour = wireColour(dc.view, dc.ring, source, from, dc.stageKinds, dc.singleCycle);
+        const bool bold = isBoldWire(dc.view, dc.ring, *source, from, *this, dc.singleCycle);
         const bool controlShown = dc.showControl || (!source->isControl() && !from.isControl());
         const bool pcShown = dc.showPcLines || (!source->isPcPath() && !from.isPcPath());
         if (!controlShown || !pcShown) continue;
@@ -58,8 +58,8 @@ void Component::drawOutputWires(const DrawContext& dc) const {
         const auto& out = static_cast<const OutputLink&>(*link);
         for (const InputLink* target : out.targets()) {
             const Component& to = *target->owner();
-            const Colour colour = wireColour(dc.view, &out, *this, dc.stageKinds, dc.singleCycle);
-            painter.setLineWidth(isBoldWire(dc.view, out, *this, to, dc.singleCycle) ? 2 : 1);
+            const Colour colour = wireColour(dc.view, dc.ring, &out, *this, dc.stageKinds, dc.singleCycle);
+            painter.setLineWidth(isBoldWire(dc.view, dc.ring, out, *this, to, dc.singleCycle) ? 2 : 1);
             if ((!dc.showControl && to.isControl()) || (!dc.showPcLines && to.isPcPath())) continue;
             size_t n = 0;
             route[n++] = {double(out.anchorX()), double(out.anchorY()), colour};

@@ -19,7 +19,14 @@ public:
     // The address most recently presented; all ones before the first evaluation.
     uint64_t lastAddressSeen() const { return lastAddress; }
 
+    // The address and the instruction word, whole or split into fields.
+    std::string popupText(const PopupQuery& query) const override;
+    std::string portPopupText(const Link& port, const PopupQuery& query) const override;
+
 private:
+    // The word of the last address as a pop-up shows it.
+    std::string instructionText(const PopupQuery& query) const;
+
     uint64_t lastAddress = ~uint64_t(0);
 };
 

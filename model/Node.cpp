@@ -111,8 +111,8 @@ bool Node::dotVisible(bool showControl, bool showPcLines) const {
 
 void Node::draw(const DrawContext& dc) {
     if (!dotVisible(dc.showControl, dc.showPcLines)) return;
-    const double radius = isBoldSource(dc.view, *this, dc.singleCycle) ? 0.25 * 1.3 : 0.25;
+    const double radius = isBoldSource(dc.view, dc.ring, *this, dc.singleCycle) ? 0.25 * 1.3 : 0.25;
     SavedPainterState saved(dc.painter);
     enterLocalFrame(dc.painter);
-    dc.painter.disc(0, 0, radius, wireColour(dc.view, drivingSource(), *this, dc.stageKinds, dc.singleCycle));
+    dc.painter.disc(0, 0, radius, wireColour(dc.view, dc.ring, drivingSource(), *this, dc.stageKinds, dc.singleCycle));
 }

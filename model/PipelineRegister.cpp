@@ -54,3 +54,21 @@ std::string PipelineRegister::PipelinePopupText(int mouseX, NumberFormat format)
     text.pop_back();
     return text;
 }
+
+std::string PipelineRegister::popupText(const PopupQuery& query) const {
+    return PipelinePopupText(query.mouseX, query.format);
+}
+
+WorldRect PipelineRegister::popupArea(int mouseX) const {
+    WorldRect area = Component::popupArea(mouseX);
+    const int middle = area.left + boxWidth() / 2;
+    if (mouseX < middle)
+        area.right = middle;
+    else
+        area.left = middle;
+    return area;
+}
+
+std::string PipelineRegister::portPopupText(const Link& port, const PopupQuery& query) const {
+    return port.valueText(query.format);
+}

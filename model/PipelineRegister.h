@@ -31,6 +31,11 @@ public:
 
     // Pop-up text: inputs when the mouse is on the left half, outputs otherwise.
     std::string PipelinePopupText(int mouseX, NumberFormat format) const;
+    std::string popupText(const PopupQuery& query) const override;
+    // The half under the mouse.
+    WorldRect popupArea(int mouseX) const override;
+    // The value alone: the register's ports have no names worth showing.
+    std::string portPopupText(const Link& port, const PopupQuery& query) const override;
 
     // Pipeline registers never activate themselves: the pipelined step keeps everything active.
     static constexpr ReadyPorts Ready = NeverReady;

@@ -6,26 +6,24 @@ namespace {
 bool highlightOn(const ViewState& view, bool singleCycle) {
     return view.options.highlightSingleInstruction && !singleCycle;
 }
-
-bool hasHighlight(const ViewState& view) { return view.highlightStage >= 0 && view.highlightStage <= 4; }
 }  // namespace
 
-WireColourChoice wireColourKey(const ViewState& view, const Link* port, const Component& owner,
+WireColourChoice wireColourKey(const ViewState& view, const StageRing& ring, const Link* port, const Component& owner,
                                const StageKinds& stageKinds, bool singleCycle) {
     const WireColourChoice inactive{};
     if (!owner.isActive()) return inactive;
     const bool hl = highlightOn(view, singleCycle);
-    const bool hasH = hasHighlight(view);
-    const int i = (hl && hasH) ? view.highlightStage : owner.stage();
+    const bool hasH = ring.hasHighlight();
+    const int i = (hl && hasH) ? ring.highlightStage : owner.stage();
     if (i < 0 || i > 4) return inactive;
     if (!port || !port->isActiveFor(int(stageKinds[size_t(i)]))) return inactive;
-    if (hl && (!hasH || view.highlightStage < owner.stage())) return inactive;
-    return WireColourChoice{view.stageColourKey(i), owner.fade()};
+    if (hl && (!hasH || ring.highlightStage < owner.stage())) return inactive;
+    return WireColourChoice{ring.stageColourKey(i), owner.fade()};
 }
 
-Colour wireColour(const ViewState& view, const Link* port, const Component& owner, const StageKinds& stageKinds,
-                  bool singleCycle) {
-    const WireColourChoice choice = wireColourKey(view, port, owner, stageKinds, singleCycle);
+Colour wireColour(const ViewState& view, const StageRing& ring, const Link* port, const Component& owner,
+                  const StageKinds& stageKinds, bool singleCycle) {
+    const WireColourChoice choice = wireColourKey(view, ring, port, owner, stageKinds, singleCycle);
     Colour c = view.colours[choice.key];
     if (choice.key != ColourKey::InactiveLink) {
         c.r *= choice.fade;
@@ -36,9 +34,9 @@ Colour wireColour(const ViewState& view, const Link* port, const Component& owne
     return c;
 }
 
-bool isBoldSource(const ViewState& view, const Component& owner, bool singleCycle) {
+bool isBoldSource(const ViewState& view, const StageRing& ring, const Component& owner, bool singleCycle) {
     const bool hl = highlightOn(view, singleCycle);
-    const bool shown = !hl || (hasHighlight(view) && view.highlightStage >= owner.stage());
+    const bool shown = !hl || (ring.hasHighlight() && ring.highlightStage >= owner.stage());
     return (owner.isActive() && shown) || view.options.boldDataLines;
 }
 
@@ -46,7 +44,7 @@ bool isDataWire(const Link& port, const Component& owner, const Component& desti
     return !destination.isControl() && !owner.isControl() && !port.isControl();
 }
 
-bool isBoldWire(const ViewState& view, const Link& port, const Component& owner, const Component& destination,
-                bool singleCycle) {
-    return isBoldSource(view, owner, singleCycle) && isDataWire(port, owner, destination);
+bool isBoldWire(const ViewState& view, const StageRing& ring, const Link& port, const Component& owner,
+                const Component& destination, bool singleCycle) {
+    return isBoldSource(view, ring, owner, singleCycle) && isDataWire(port, owner, destination);
 }

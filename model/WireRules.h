@@ -3,6 +3,7 @@
 
 #include "model/Link.h"
 #include "model/Types.h"
+#include "view/StageRing.h"
 #include "view/ViewState.h"
 
 class Component;
@@ -16,17 +17,17 @@ struct WireColourChoice {
 };
 
 // The colour rule for port P (may be null: active for no kind) of owner O.
-WireColourChoice wireColourKey(const ViewState& view, const Link* port, const Component& owner,
+WireColourChoice wireColourKey(const ViewState& view, const StageRing& ring, const Link* port, const Component& owner,
                                const StageKinds& stageKinds, bool singleCycle);
-Colour wireColour(const ViewState& view, const Link* port, const Component& owner, const StageKinds& stageKinds,
-                  bool singleCycle);
+Colour wireColour(const ViewState& view, const StageRing& ring, const Link* port, const Component& owner,
+                  const StageKinds& stageKinds, bool singleCycle);
 
 // First half of the bold rule: the source is active and not hidden by the
 // single-instruction highlight, or every data line is bold.
-bool isBoldSource(const ViewState& view, const Component& owner, bool singleCycle);
+bool isBoldSource(const ViewState& view, const StageRing& ring, const Component& owner, bool singleCycle);
 // Second half: a wire from port P (owner O) into D that carries data, not control.
 // It depends only on how the layout is wired, so it can be worked out once per build.
 bool isDataWire(const Link& port, const Component& owner, const Component& destination);
 // Bold rule for a wire or arrowhead from port P (owner O) into D.
-bool isBoldWire(const ViewState& view, const Link& port, const Component& owner, const Component& destination,
-                bool singleCycle);
+bool isBoldWire(const ViewState& view, const StageRing& ring, const Link& port, const Component& owner,
+                const Component& destination, bool singleCycle);

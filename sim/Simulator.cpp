@@ -21,11 +21,7 @@ Simulator::Simulator() : Simulator(std::make_unique<ViewState>()) {}
 Simulator::Simulator(std::unique_ptr<ViewState> own) : Simulator(*own) { ownView = std::move(own); }
 
 Simulator::Simulator(ViewState& view)
-    : viewState(&view),
-      rotation(view.rotation),
-      highlightStage(view.highlightStage),
-      scanner(std::make_unique<Scanner>()),
-      programStore(std::make_unique<Program>(*scanner)) {
+    : viewState(&view), scanner(std::make_unique<Scanner>()), programStore(std::make_unique<Program>(*scanner)) {
     kinds.fill(Mnemonic::None);
     slotAddress.fill(EmptySlot);
 }
@@ -70,7 +66,7 @@ void Simulator::SetLayout(LayoutKind kind) {
     clocked.clear();
     pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
     memories = {};
-    rotation = 0;
+    stages.rotation = 0;
     layoutKind = kind;
     BuildLayout();
     LoadProgram();
@@ -126,8 +122,8 @@ void Simulator::Step() {
     ++stepCount;
     for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();
     if (pipelined) {
-        rotation = (rotation + 4) % 5;
-        if (highlightStage != -1 && ++highlightStage > 4) highlightStage = -1;
+        stages.rotation = (stages.rotation + 4) % 5;
+        if (stages.highlightStage != -1 && ++stages.highlightStage > 4) stages.highlightStage = -1;
     }
     if (clockObserver) clockObserver->ClockMoved(*this);
 }
@@ -137,12 +133,9 @@ void Simulator::Draw(Painter& painter) const {
     // The labels fill their boxes edge to edge already; larger, they run into each other.
     // They grow with the zoom; the captions, the pop-ups and the diagram take the text size.
     painter.setTextScale(1.0);
-    const DrawContext dc{painter,
-                         view,
-                         kinds,
-                         view.options.flags[setting::ShowControlLines],
-                         view.options.flags[setting::ShowPcLines],
-                         layoutKind == LayoutKind::Simple};
+    const DrawContext dc{
+        painter, view, kinds, view.options.showControlLines, view.options.showPcLines, layoutKind == LayoutKind::Simple,
+        stages};
     const Colour& background = view.colours[ColourKey::Background];
     const std::array<PaintVertex, 4> everywhere{
         {{-1000, -1000, background}, {2000, -1000, background}, {-1000, 2000, background}, {2000, 2000, background}}};
@@ -184,12 +177,12 @@ void Simulator::RefreshColours() {
 }
 
 void Simulator::SelectInstruction(uint64_t address, bool enabled) {
-    highlightStage = -1;
+    stages.highlightStage = -1;
     selectedAddress.reset();
     if (!enabled) return;
     selectedAddress = address;
     for (int i = 0; i < 5; ++i)
-        if (slotAddress[i] == address) highlightStage = (10 - int(rotation) - i) % 5;
+        if (slotAddress[i] == address) stages.highlightStage = (10 - int(stages.rotation) - i) % 5;
 }
 
 Rgba Simulator::InstructionColour(uint64_t address) const {

@@ -20,6 +20,7 @@
 #include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
 #include "view/Painter.h"
+#include "view/StageRing.h"
 #include "view/ViewState.h"
 
 class Simulator;
@@ -36,7 +37,7 @@ protected:
 
 class Simulator {
 public:
-    // Draws and turns the colour ring with a view state of its own (tests, tools).
+    // Draws with a view state of its own (tests, tools).
     Simulator();
     // With the view state of whoever draws; it must outlive the simulator.
     explicit Simulator(ViewState& view);
@@ -116,6 +117,8 @@ public:
     const StageKinds& stageKinds() const { return kinds; }
     const std::array<uint64_t, 5>& slotAddresses() const { return slotAddress; }
     int ringIndex() const { return ring; }
+    // The colour ring and the highlighted stage, as the clock and SelectInstruction leave them.
+    const StageRing& stageRing() const { return stages; }
     // Rounds of the last step's settling that changed a value (pipelined layouts).
     int settleRounds() const { return changingRounds; }
     // Kept beside the ring without touching it: what the IF/ID reset of a taken
@@ -145,9 +148,6 @@ private:
     explicit Simulator(std::unique_ptr<ViewState> own);
     std::unique_ptr<ViewState> ownView;
     ViewState* viewState;
-    // The ring position and the highlight live in the view state: the clock moves them.
-    unsigned& rotation;
-    int& highlightStage;
     // Declared before the registry: the components point at the sink, and their
     // fields into the engine's arrays, until the components are gone.
     DiagnosticSink diagnostics;
@@ -167,6 +167,7 @@ private:
     StageKinds kinds{};
     std::array<uint64_t, 5> slotAddress{};
     int ring = 0;
+    StageRing stages;
     std::array<Flush, 5> slotFlush{};
     uint64_t stepCount = 0;
     uint64_t resets = 0;

@@ -135,7 +135,7 @@ bool HighlightLeavesNothingColoured(const Simulator& sim) {
     const auto& kinds = sim.stageKinds();
     if (std::all_of(kinds.begin(), kinds.end(), [](Mnemonic k) { return k == Mnemonic::None; })) return false;
     // A wire takes the highlighted stage's colour only when its instruction uses it; nothing uses an empty slot.
-    const int stage = sim.view().highlightStage;
+    const int stage = sim.stageRing().highlightStage;
     return stage < 0 || stage > 4 || kinds[size_t(stage)] == Mnemonic::None;
 }
 
@@ -222,7 +222,7 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         else
             format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
-        const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
+        const bool shown = !sim.view().options.highlightSingleInstruction || sim.stageRing().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
         measure(c, labelLength, scale);
         // Each caption belongs just right of the register before its stage.

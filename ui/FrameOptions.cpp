@@ -3,10 +3,10 @@
 
 #include <wx/checkbox.h>
 
-#include "settings/MyDialog.h"
+#include "settings/DisplayKeys.h"
 #include "sim/Simulator.h"
+#include "ui/MyDialog.h"
 #include "ui/MyGLCanvas.h"
-#include "view/Colour.h"
 
 namespace {
 bool Ticked(const MyDialog& dialog, SettingId id) {
@@ -23,19 +23,11 @@ void MyFrame::OnOptions(wxCommandEvent&) {
         if (answer == wxID_OK) {
             Settings& settings = settingsStore;
             ShowLeftPanel(Ticked(dialog, setting::ShowLeftPanel), false);
-            for (SettingId k : {setting::ShowInstructionsInFields, setting::ShowControlLines, setting::ShowPcLines,
-                                setting::ShowPopups}) {
-                view.options.flags[k] = Ticked(dialog, k);
-                settings.SetBool(k, view.options.flags[k]);
-            }
-            view.options.boldDataLines = Ticked(dialog, setting::ShowBoldDataLines);
-            settings.SetBool(setting::ShowBoldDataLines, view.options.boldDataLines);
-            view.options.highlightSingleInstruction = Ticked(dialog, setting::HighlightSingleInstruction);
-            settings.SetBool(setting::HighlightSingleInstruction, view.options.highlightSingleInstruction);
-            for (SettingId i = 1; i <= setting::Last; ++i) {
-                if (!Settings::IsColour(i)) continue;
-                settings.SetColour(i, dialog.GetColour(i));
-                view.colours.set(ColourKey(i), dialog.GetColour(i));
+            for (const OptionKey& k : OptionKeys) view.options.*k.option = Ticked(dialog, k.id);
+            StoreDisplayOptions(settings, view.options);
+            for (const ColourSetting& c : ColourKeys) {
+                settings.SetColour(c.id, dialog.GetColour(c.id));
+                view.colours.set(c.key, dialog.GetColour(c.id));
             }
             simulator->RefreshColours();
             canvas->Render();

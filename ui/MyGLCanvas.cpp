@@ -6,9 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/tipwin.h>
 
-#include "model/InstructionMemory.h"
-#include "model/PipelineRegister.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/Popup.h"
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
 #include "ui/GlPainter.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int PixelsWide = 1150, PixelsHigh = 870;
 constexpr int GlAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
-
-bool IsPipelineRegister(ComponentKind kind) { return isPipelineRegister(kind); }
 
 // A tip at a larger text size. wxTipWindow lays its text out in the toolkit's font before
 // anyone can change it, so its own text gives way to a label in the larger font; closing
@@ -148,76 +145,20 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         ForgetLastItem();
         lastItemLayout = simulator.resetCount();
     }
-    std::string& text = tip.text;
-    const auto& flags = frame->view.options.flags;
-    if (!flags[setting::ShowPopups]) return tip;
-
-    const Component* c = simulator.ComponentAt(mx, my);
-    const Link* p = c ? nullptr : simulator.PortAt(mx, my);
-    if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl()))) return tip;
-    if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath()))) return tip;
-
-    const NumberFormat format = frame->view.options.numberFormat;
-    auto screenRect = [this](int left, int bottom, int right, int top) {
-        const wxPoint a = ModelToScreen(left, bottom), b = ModelToScreen(right, top);
-        return wxRect(a.x, b.y, b.x - a.x, a.y - b.y);
-    };
-
-    if (p) {
-        if (p == lastPort) {
-            ForgetLastItem();
-            return tip;
-        }
-        const Component* owner = p->owner();
-        if (!IsPipelineRegister(owner->kind)) text = p->displayName() + ": ";
-        if (owner->kind == ComponentKind::InstructionMemory && p->index() == 1) {
-            const auto* memory = static_cast<const InstructionMemory*>(owner);
-            text += flags[setting::ShowInstructionsInFields]
-                        ? simulator.InstructionFieldsText(memory->lastAddressSeen())
-                        : FormatValue(memory->port(1)->value(), true, false, format);
-        } else {
-            text += p->valueText(format);
-        }
-        tip.open = true;
-        tip.bounds = screenRect(p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0));
-        tip.lineWidth = 100;
-        lastComponent = nullptr;
-        lastPort = p;
+    const std::optional<Popup> popup = PopupAt(simulator, mx, my, frame->view.options);
+    if (!popup) return tip;
+    if (popup->empty() || (popup->component == lastComponent && popup->port == lastPort)) {
+        ForgetLastItem();
         return tip;
     }
-
-    if (c) {
-        if (c == lastComponent) {
-            ForgetLastItem();
-            return tip;
-        }
-        const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
-        const int half = W / 2;
-        int left = X, right = X + W;
-        if (IsPipelineRegister(c->kind)) {
-            text = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
-            if (mx < X + half)
-                right = X + half;
-            else
-                left = X + half;
-        } else if (c->kind == ComponentKind::InstructionMemory) {
-            const auto* memory = static_cast<const InstructionMemory*>(c);
-            text =
-                "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
-                (flags[setting::ShowInstructionsInFields] ? simulator.InstructionFieldsText(memory->lastAddressSeen())
-                                                          : FormatValue(c->port(1)->value(), true, false, format));
-        } else {
-            text = c->describe(format);
-        }
-        tip.open = true;
-        tip.bounds = screenRect(left, Y, right, Y + H);
-        tip.lineWidth = 500;
-        lastComponent = c;
-        lastPort = nullptr;
-        return tip;
-    }
-
-    ForgetLastItem();
+    const wxPoint a = ModelToScreen(popup->area.left, popup->area.bottom);
+    const wxPoint b = ModelToScreen(popup->area.right, popup->area.top);
+    tip.open = true;
+    tip.text = popup->text;
+    tip.bounds = wxRect(a.x, b.y, b.x - a.x, a.y - b.y);
+    tip.lineWidth = popup->lineWidth;
+    lastComponent = popup->component;
+    lastPort = popup->port;
     return tip;
 }
 

@@ -107,7 +107,7 @@ void MyFrame::RefreshLists(bool rebuild) {
             list->MarkWritten([this, key](uint64_t a) { return simulator->WrittenInLastStep(key, a); });
         } else if (rebuild) {
             std::vector<wxString> texts(list->rows);
-            const bool fields = view.options.flags[setting::ShowInstructionsInFields];
+            const bool fields = view.options.showInstructionsInFields;
             for (int i = 0; i < list->rows; ++i) {
                 uint64_t a = uint64_t(list->AddressOf(i));
                 std::string text = fields ? simulator->InstructionFieldsText(a)

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-ColourTable ColourTable::FromSettings(const Settings& settings) {
-    ColourTable table;
-    for (int k = 1; k <= 12; ++k) table.set(ColourKey(k), settings.GetColour(k));
-    return table;
-}
+#include "settings/DisplayKeys.h"
+
+ColourTable ColourTable::FromSettings(const Settings& settings) { return LoadColourTable(settings); }
 
 void ColourTable::set(ColourKey key, Rgba c) {
     const size_t i = slot(key);

@@ -1,22 +1,17 @@
 // What the drawing, the lists and the pop-ups show, as the Options dialog sets it.
+// settings/DisplayKeys.h says which line of the settings file holds each option.
 #pragma once
 
-#include <array>
-
 #include "asm/Isa.h"
-#include "settings/Settings.h"
 
 struct DisplayOptions {
-    // Indexed by SettingId; entries 14, 18, 19 and 20 are used.
-    std::array<bool, setting::Last + 1> flags = defaultFlags();
+    bool showInstructionsInFields = true;
+    bool showControlLines = true;
+    bool showPcLines = true;
+    bool showPopups = true;
     bool boldDataLines = true;
     bool highlightSingleInstruction = true;
     NumberFormat numberFormat = NumberFormat::Decimal;
 
-    // The number format (first true of binary, decimal, hexadecimal; none keeps the current one),
-    // then flags 14, 18, 19, 20, bold data lines and single-instruction highlighting.
-    void LoadFromSettings(const Settings& settings);
-
-private:
-    static std::array<bool, setting::Last + 1> defaultFlags();
+    friend bool operator==(const DisplayOptions&, const DisplayOptions&) = default;
 };

@@ -107,10 +107,10 @@ void LoadProgram(const std::string& text) {
 
 void ResetState() {
     MyFrame& f = Frame();
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
-    DrawingView().options.flags[setting::ShowControlLines] = true;
-    DrawingView().options.flags[setting::ShowPcLines] = true;
-    DrawingView().options.flags[setting::ShowPopups] = true;
+    DrawingView().options.showInstructionsInFields = true;
+    DrawingView().options.showControlLines = true;
+    DrawingView().options.showPcLines = true;
+    DrawingView().options.showPopups = true;
     DrawingView().options.boldDataLines = true;
     DrawingView().options.highlightSingleInstruction = true;
     f.ShowLeftPanel(true, false);

@@ -89,14 +89,14 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     EXPECT_EQ(tip.bounds, ScreenRect(X, Y, X + W, Y + H));
     EXPECT_FALSE(canvas.TipAt(X + 4, Y + 4).open) << "the same component twice in a row";
 
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
+    DrawingView().options.showInstructionsInFields = false;
     EXPECT_EQ(canvas.TipAt(X + 3, Y + 3).text, "Address: 4\nInstruction: 4392992");
     // Its "Instruction" output port, when it is not inside the box.
     const wxPoint out = Middle(*memory->port(1));
     canvas.ForgetLastItem();
     TipRequest portTip = canvas.TipAt(out.x, out.y);
     EXPECT_EQ(portTip.text, "Instruction: 4392992");
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.showInstructionsInFields = true;
     canvas.ForgetLastItem();
     EXPECT_EQ(canvas.TipAt(out.x, out.y).text, "Instruction: 0, 2, 3, 1, 32");
 
@@ -145,7 +145,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     const int ax = int(alu->x) + alu->boxWidth() / 2, ay = int(alu->y) + alu->boxHeight() / 2;
 
     ASSERT_TRUE(canvas.TipAt(ax, ay).open);
-    DrawingView().options.flags[setting::ShowControlLines] = false;
+    DrawingView().options.showControlLines = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
     const Link& memRead = *control->port(3);
     ASSERT_TRUE(memRead.isControl());
@@ -153,20 +153,20 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
     EXPECT_FALSE(canvas.TipAt(ax, ay).open) << "hidden items leave the memory of the ALU alone";
     EXPECT_TRUE(canvas.TipAt(ax, ay).open) << "the ALU is not a control line";
-    DrawingView().options.flags[setting::ShowControlLines] = true;
+    DrawingView().options.showControlLines = true;
     EXPECT_TRUE(canvas.TipAt(cx, cy).open);
     EXPECT_EQ(canvas.TipAt(memReadAt.x, memReadAt.y).text.rfind(memRead.displayName() + ": ", 0), 0u);
 
     Component* pcAdder = Find(ComponentKind::ALU, "Add");
     ASSERT_TRUE(pcAdder && pcAdder->isPcPath());
-    DrawingView().options.flags[setting::ShowPcLines] = false;
+    DrawingView().options.showPcLines = false;
     EXPECT_FALSE(canvas.TipAt(int(pcAdder->x) + 3, int(pcAdder->y) + 12).open);
-    DrawingView().options.flags[setting::ShowPcLines] = true;
+    DrawingView().options.showPcLines = true;
 
-    DrawingView().options.flags[setting::ShowPopups] = false;
+    DrawingView().options.showPopups = false;
     canvas.ForgetLastItem();
     EXPECT_FALSE(canvas.TipAt(ax, ay).open);
-    DrawingView().options.flags[setting::ShowPopups] = true;
+    DrawingView().options.showPopups = true;
 
     ASSERT_TRUE(canvas.TipAt(ax, ay).open);
     EXPECT_FALSE(canvas.TipAt(1, 1).open) << "empty space";
@@ -221,10 +221,10 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
 
     // The MemRead control wire comes down at x = 198 into the data memory.
     EXPECT_FALSE(picture.Near(198, 75, background, 0)) << "control wire drawn";
-    DrawingView().options.flags[setting::ShowControlLines] = false;
+    DrawingView().options.showControlLines = false;
     picture = Capture();
     for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(picture.At(198 + dx / 4.6, 75), background) << "control wire hidden";
-    DrawingView().options.flags[setting::ShowControlLines] = true;
+    DrawingView().options.showControlLines = true;
 }
 
 TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {

@@ -147,11 +147,11 @@ TEST_F(CaptionHint, AClickOnAStageCaptionSelectsItsRow) {
         ClickAt(OnScreen(c));
         EXPECT_EQ(Sim().stepsSinceReset(), 6u) << "no step";
         EXPECT_EQ(List(ids::InstructionList).selectedAddress(), int(c.address));
-        EXPECT_EQ(DrawingView().highlightStage, s);
+        EXPECT_EQ(Sim().stageRing().highlightStage, s);
         StageCaptions now;
         ComputeStageCaptions(Sim(), now);
         EXPECT_EQ(now.hint.length, 0u);
-        EXPECT_EQ(now.stages[size_t(s)].colour, DrawingView().stageColourKey(s)) << "its caption takes its colour";
+        EXPECT_EQ(now.stages[size_t(s)].colour, Sim().stageRing().stageColourKey(s)) << "its caption takes its colour";
     }
     // Under the captions, on the drawing: a step.
     const Caption& ex = captions.stages[2];

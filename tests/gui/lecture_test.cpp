@@ -275,7 +275,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     EXPECT_NEAR(tip.bounds.width, alu->boxWidth() * 4.6 * 2, 2);
 
     // A click steps, wherever it lands. (Away first, so the open tip closes.)
-    DrawingView().options.flags[setting::ShowPopups] = false;
+    DrawingView().options.showPopups = false;
     input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(100, 10));
     Pump(150);
     input.MouseMove(screen);
@@ -283,7 +283,7 @@ TEST_F(Lecture, AtZoomTwoTheMouseFindsTheComponentUnderIt) {
     input.MouseClick();
     Pump(200);
     EXPECT_EQ(Sim().stepsSinceReset(), 1u);
-    DrawingView().options.flags[setting::ShowPopups] = true;
+    DrawingView().options.showPopups = true;
 }
 
 TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
@@ -299,7 +299,7 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     const double cx = registers->x + registers->boxWidth() / 2.0, cy = registers->y + registers->boxHeight() / 2.0;
     const wxPoint screen = Reveal(cx, cy);
     // A tip would open under the pointer and take the wheel.
-    DrawingView().options.flags[setting::ShowPopups] = false;
+    DrawingView().options.showPopups = false;
     input.MouseMove(screen);
     Pump(150);
     for (const char* button : {"4", "4", "5"}) {
@@ -312,7 +312,7 @@ TEST_F(Lecture, CtrlWheelZoomsAroundThePointer) {
     }
     EXPECT_GT(f.drawingCanvas()->viewZoom().zoom, 1.0);
     EXPECT_EQ(Sim().stepsSinceReset(), 0u) << "the wheel stepped the processor";
-    DrawingView().options.flags[setting::ShowPopups] = true;
+    DrawingView().options.showPopups = true;
     if (wasMaximised) f.Maximize(true);
 }
 

@@ -146,10 +146,10 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
     EXPECT_EQ(instructions.RowColour(0), Stage1());
 
     // Whole words once the fields display is off and the lists are rebuilt.
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = false;
+    DrawingView().options.showInstructionsInFields = false;
     Frame().RefreshLists(true);
     EXPECT_EQ(instructions.GetItemText(0, 1), "536936453");  // 0x20010005
-    DrawingView().options.flags[setting::ShowInstructionsInFields] = true;
+    DrawingView().options.showInstructionsInFields = true;
 }
 
 TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
@@ -162,9 +162,9 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     ChooseInstructionRow(1);
     MyDatalist& instructions = List(ids::InstructionList);
     EXPECT_EQ(instructions.selectedAddress(), 4);
-    EXPECT_EQ(DrawingView().highlightStage, 1);
+    EXPECT_EQ(Sim().stageRing().highlightStage, 1);
     Button(ids::Step);
-    EXPECT_EQ(DrawingView().highlightStage, 2) << "the highlight follows the instruction";
+    EXPECT_EQ(Sim().stageRing().highlightStage, 2) << "the highlight follows the instruction";
 
     Menu(ids::FormatHexadecimal);
     EXPECT_TRUE(Selected(instructions, 1)) << "the row is selected again after the rebuild";
@@ -173,7 +173,7 @@ TEST(StateLists, InstructionSelectionHighlightsItsStageAndSurvivesRebuilds) {
     EXPECT_TRUE(Selected(List(ids::RegisterList), 0));
 
     ChooseInstructionRow(100);
-    EXPECT_EQ(DrawingView().highlightStage, -1) << "address 400 is nowhere in the pipeline";
+    EXPECT_EQ(Sim().stageRing().highlightStage, -1) << "address 400 is nowhere in the pipeline";
     Menu(ids::FormatDecimal);
 }
 
@@ -199,7 +199,7 @@ TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
     LoadProgram(SampleProgram);
     EXPECT_TRUE(Selected(instructions, 0));
     EXPECT_EQ(instructions.selectedAddress(), 0) << "the selection event of the rebuild was dropped";
-    EXPECT_EQ(DrawingView().highlightStage, 0) << "address 0 is being fetched";
+    EXPECT_EQ(Sim().stageRing().highlightStage, 0) << "address 0 is being fetched";
     EXPECT_GT(InstructionColouredPixels(Capture()), 100) << "the drawing stays black";
 
     // Real clicks: the row that is already selected, then one whose word is not fetched yet.
@@ -210,10 +210,10 @@ TEST(StateLists, TheRowSelectedByARebuildIsTheOneThePipelinedDrawingFollows) {
     ClickInstructionRow(1);
     EXPECT_TRUE(Selected(instructions, 1));
     EXPECT_EQ(instructions.selectedAddress(), 4);
-    EXPECT_EQ(DrawingView().highlightStage, -1);
+    EXPECT_EQ(Sim().stageRing().highlightStage, -1);
     EXPECT_EQ(InstructionColouredPixels(Capture()), 0) << "only the selected instruction is coloured";
     Button(ids::Step);
-    EXPECT_EQ(DrawingView().highlightStage, 0);
+    EXPECT_EQ(Sim().stageRing().highlightStage, 0);
     EXPECT_GT(InstructionColouredPixels(Capture()), 100);
 }
 

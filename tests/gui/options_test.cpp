@@ -13,8 +13,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "settings/MyDialog.h"
 #include "tests/gui/GuiWorld.h"
+#include "ui/MyDialog.h"
 
 using namespace gui;
 
@@ -220,7 +220,7 @@ TEST_F(Options, CancelChangesNothingButWritesTheSettingsFile) {
         wxID_CANCEL);
     EXPECT_EQ(SettingsText(), before);
     EXPECT_TRUE(f.simulatorSplit()->IsSplit());
-    EXPECT_TRUE(DrawingView().options.flags[setting::ShowControlLines]);
+    EXPECT_TRUE(DrawingView().options.showControlLines);
     EXPECT_TRUE(DrawingView().options.boldDataLines);
     EXPECT_EQ(Capture().rgb, picture.rgb) << "the drawing is unchanged";
 }
@@ -261,12 +261,13 @@ TEST_F(Options, EachCheckBoxTakesEffectAndIsWritten) {
     EXPECT_EQ(List(ids::InstructionList).GetItemText(0, 1), "35, 9, 8, 4");
 
     // Control and program-counter lines vanish from the pixels.
-    for (auto [id, key, component] : {std::tuple{setting::ShowControlLines, "showcontrollines", control},
-                                      std::tuple{setting::ShowPcLines, "showpclines", pcAdder}}) {
+    for (auto [id, key, component, option] :
+         {std::tuple{setting::ShowControlLines, "showcontrollines", control, &DisplayOptions::showControlLines},
+          std::tuple{setting::ShowPcLines, "showpclines", pcAdder, &DisplayOptions::showPcLines}}) {
         SCOPED_TRACE(key);
         const Picture shown = Capture();
         Tick(id, false);
-        EXPECT_FALSE(DrawingView().options.flags[id]);
+        EXPECT_FALSE(DrawingView().options.*option);
         EXPECT_TRUE(SettingsHas(std::string(key) + ": 0;"));
         const Picture hidden = Capture();
         EXPECT_GT(Differences(shown, hidden, *component), 20);

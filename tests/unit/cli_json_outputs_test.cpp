@@ -127,7 +127,8 @@ std::string ReferenceStateLine(const Simulator& sim, bool withWires, uint64_t st
                 const Link* port = owner.port(p);
                 if (!port || !port->isOutput()) continue;
                 const auto* output = static_cast<const OutputLink*>(port);
-                const WireColourChoice choice = wireColourKey(plain, port, owner, sim.stageKinds(), singleCycle);
+                const WireColourChoice choice =
+                    wireColourKey(plain, sim.stageRing(), port, owner, sim.stageKinds(), singleCycle);
                 const int stage = int(choice.key) - int(ColourKey::Stage1);
                 const bool inactive = choice.key == ColourKey::InactiveLink;
                 const std::string colour =
@@ -139,8 +140,8 @@ std::string ReferenceStateLine(const Simulator& sim, bool withWires, uint64_t st
                 for (const InputLink* target : output->targets()) {
                     const auto found = indexOf.find(target->owner());
                     const size_t to = found == indexOf.end() ? registry.size() : found->second;
-                    const bool bold =
-                        isDataWire(*port, owner, *target->owner()) && isBoldSource(plain, owner, singleCycle);
+                    const bool bold = isDataWire(*port, owner, *target->owner()) &&
+                                      isBoldSource(plain, sim.stageRing(), owner, singleCycle);
                     line += std::string(firstWire ? "" : ", ") + "{\"from\": [" + std::to_string(c) + ", " +
                             std::to_string(p) + "], \"to\": [" + std::to_string(to) + ", " +
                             std::to_string(target->index()) + "], \"colour\": \"" + colour + "\", \"fade\": " + fade +

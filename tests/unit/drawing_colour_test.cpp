@@ -17,13 +17,12 @@ namespace {
 class DrawingState : public ::testing::Test {
 protected:
     DrawingState() : view(ViewState::FromSettings(Settings(Settings::FileName))) {
-        view.rotation = 0;
-        view.highlightStage = -1;
         view.options.boldDataLines = false;
         view.options.highlightSingleInstruction = false;
     }
 
     ViewState view;
+    StageRing ring{0, -1};
     // lw in IF, add in ID, sw in EX, beq in MEM, nop in WB.
     const StageKinds kinds{Mnemonic::LW, Mnemonic::ADD, Mnemonic::SW, Mnemonic::BEQ, Mnemonic::NOP};
 };
@@ -114,9 +113,9 @@ struct StageCase {
 class StageColour : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageColour, RotationTurnsStagesIntoRingSlots) {
-    ViewState view;
-    view.rotation = GetParam().rotation;
-    EXPECT_EQ(view.stageColourKey(GetParam().stage), GetParam().key);
+    StageRing ring;
+    ring.rotation = GetParam().rotation;
+    EXPECT_EQ(ring.stageColourKey(GetParam().stage), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ring, StageColour,
@@ -131,15 +130,15 @@ TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
     ALU alu(0, 0, 10, 20, "ALU", false);
     alu.setStage(2);
     alu.setActiveFor(ALU::Result, 20, true);
-    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
+    EXPECT_EQ(wireColourKey(view, ring, alu.port(ALU::Result), alu, kinds, false).key, ColourKey::InactiveLink);
 
     alu.setPendingActive(true);
     alu.commitActivity();
-    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Result), alu, kinds, false),
+    EXPECT_EQ(wireColourKey(view, ring, alu.port(ALU::Result), alu, kinds, false),
               (WireColourChoice{ColourKey::Stage4, 1.0f}));
-    EXPECT_EQ(wireColourKey(view, alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
+    EXPECT_EQ(wireColourKey(view, ring, alu.port(ALU::Zero), alu, kinds, false).key, ColourKey::InactiveLink)
         << "Zero is not active for sw";
-    EXPECT_EQ(wireColourKey(view, nullptr, alu, kinds, false).key, ColourKey::InactiveLink);
+    EXPECT_EQ(wireColourKey(view, ring, nullptr, alu, kinds, false).key, ColourKey::InactiveLink);
 }
 
 TEST_F(WireColour, FadeDimsTheStageColourOnly) {
@@ -148,10 +147,10 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     source.setActiveFor(0, 1, true);
     source.makeActive();
     source.latchInputs();  // latched while active: dimmed
-    const WireColourChoice choice = wireColourKey(view, source.port(0), source, kinds, true);
+    const WireColourChoice choice = wireColourKey(view, ring, source.port(0), source, kinds, true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
-    const Colour c = wireColour(view, source.port(0), source, kinds, true);
+    const Colour c = wireColour(view, ring, source.port(0), source, kinds, true);
     EXPECT_FLOAT_EQ(c.r, 0.7f);
     EXPECT_FLOAT_EQ(c.g, 0.7f * 100 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
@@ -163,7 +162,8 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     idle.latchInputs();
     idle.commitActivity();
     ASSERT_FLOAT_EQ(idle.fade(), 0.7f);
-    EXPECT_EQ(wireColourKey(view, idle.port(0), idle, kinds, true), (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
+    EXPECT_EQ(wireColourKey(view, ring, idle.port(0), idle, kinds, true),
+              (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
 }
 
 struct HighlightCase {
@@ -181,14 +181,14 @@ class WireHighlight : public DrawingState, public ::testing::WithParamInterface<
 TEST_P(WireHighlight, OnlyTheChosenInstructionUpstreamOfIt) {
     const HighlightCase& c = GetParam();
     view.options.highlightSingleInstruction = c.highlightOn;
-    view.highlightStage = c.highlightStage;
+    ring.highlightStage = c.highlightStage;
     Probe owner;
     owner.setStage(c.ownerStage);
     owner.setActiveFor(0, int(Mnemonic::LW), true);
     owner.setActiveFor(0, int(Mnemonic::ADD), true);
     owner.setActiveFor(0, int(Mnemonic::BEQ), true);
     owner.makeActive();
-    EXPECT_EQ(wireColourKey(view, owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
+    EXPECT_EQ(wireColourKey(view, ring, owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,13 +216,14 @@ TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     node.setActiveFor(7, int(Mnemonic::SW), true);
 
     const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source();
-    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink) << "driver inactive";
+    EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
+        << "driver inactive";
     source.makeActive();
-    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
+    EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
         << "the junction's port is not active for add";
     node.setActiveFor(7, int(Mnemonic::ADD), true);
-    EXPECT_EQ(wireColourKey(view, &arriving, node, kinds, false).key, ColourKey::Stage5);
-    EXPECT_EQ(wireColourKey(view, node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
+    EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::Stage5);
+    EXPECT_EQ(wireColourKey(view, ring, node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
         << "the dot's colour uses the driver's flags";
 }
 
@@ -240,13 +241,13 @@ TEST_P(BoldRule, DataWiresFromActiveSources) {
     const BoldCase& c = GetParam();
     view.options.boldDataLines = c.boldDataLines;
     view.options.highlightSingleInstruction = c.highlightOn;
-    view.highlightStage = c.highlightStage;
+    ring.highlightStage = c.highlightStage;
     Probe owner(false, c.ownerControl);
     owner.setStage(2);
     if (c.ownerActive) owner.makeActive();
     owner.setPortControl(0, c.portControl);
     Probe destination(true, c.destinationControl);
-    EXPECT_EQ(isBoldWire(view, *owner.port(0), owner, destination, false), c.expected) << c.why;
+    EXPECT_EQ(isBoldWire(view, ring, *owner.port(0), owner, destination, false), c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,17 +268,17 @@ TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
     instructionMemory.makeActive();
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
     instructionMemory.connect(0, control, MainControl::Input);
-    EXPECT_FALSE(isBoldWire(view, *instructionMemory.port(0), instructionMemory, control, true));
-    EXPECT_TRUE(isBoldSource(view, instructionMemory, true));
+    EXPECT_FALSE(isBoldWire(view, ring, *instructionMemory.port(0), instructionMemory, control, true));
+    EXPECT_TRUE(isBoldSource(view, ring, instructionMemory, true));
 }
 
 TEST_F(WireColour, SingleCycleBoldIgnoresTheHighlight) {
     view.options.highlightSingleInstruction = true;
-    view.highlightStage = -1;
+    ring.highlightStage = -1;
     Probe owner, destination(true);
     owner.makeActive();
-    EXPECT_TRUE(isBoldWire(view, *owner.port(0), owner, destination, true));
-    EXPECT_FALSE(isBoldWire(view, *owner.port(0), owner, destination, false));
+    EXPECT_TRUE(isBoldWire(view, ring, *owner.port(0), owner, destination, true));
+    EXPECT_FALSE(isBoldWire(view, ring, *owner.port(0), owner, destination, false));
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST(Shapes, JunctionDotTakesTheWireColourAndGrowsWhenBold) {
     f.source.makeActive();
     RecordedShape bold = dot();
     EXPECT_DOUBLE_EQ(bold.radiusX, 0.25 * 1.3);
-    EXPECT_EQ(bold.colour, view.stageColour(1));
+    EXPECT_EQ(bold.colour, view.colours[StageRing{}.stageColourKey(1)]);
 
     // With control lines hidden, a fork whose other branch runs into a control unit is no fork.
     Node split(60, 60, 1, 1, "");
@@ -251,7 +251,7 @@ TEST(Shapes, WiresFollowTheirRouteAndArrowheadsPointIn) {
     EXPECT_TRUE(near(toLeft.points[0].x, 20) && near(toLeft.points[0].y, 10));
     EXPECT_TRUE(near(toLeft.points[1].x, 30) && near(toLeft.points[2].y, 13));
     EXPECT_TRUE(near(toLeft.points[3].x, in.anchorX()) && near(toLeft.points[3].y, in.anchorY()));
-    EXPECT_EQ(toLeft.points[0].colour, view.stageColour(1));
+    EXPECT_EQ(toLeft.points[0].colour, view.colours[StageRing{}.stageColourKey(1)]);
     EXPECT_EQ(toLeft.lineWidth, 2) << "data from an active source";
     EXPECT_EQ(wires[0]->points[0].colour, view.colours[ColourKey::InactiveLink]) << "port 5 is not used by add";
 
@@ -265,7 +265,7 @@ TEST(Shapes, WiresFollowTheirRouteAndArrowheadsPointIn) {
     EXPECT_TRUE(near(head.points[0].x, in.anchorX()) && near(head.points[0].y, in.anchorY())) << "tip on the anchor";
     EXPECT_TRUE(near(head.points[1].x, in.anchorX() - 3) && near(std::abs(head.points[1].y - in.anchorY()), 1))
         << "a bold arrow from the left is 3 long and 2 wide";
-    EXPECT_EQ(head.points[0].colour, view.stageColour(1));
+    EXPECT_EQ(head.points[0].colour, view.colours[StageRing{}.stageColourKey(1)]);
 
     // An arrow into the top points down; a thin one is 1 wide.
     f.source.setPendingActive(false);
@@ -418,14 +418,14 @@ TEST(ViewOverrideScope, PutsEverythingBack) {
     const ViewState before = view;
     {
         ViewOverride o(view);
-        o->rotation = 3;
-        o->highlightStage = -1;
+        o->textScale = 3;
+        o->options.numberFormat = NumberFormat::Binary;
         o->options.boldDataLines = !before.options.boldDataLines;
         o->colours.set(ColourKey::Text, Rgba{1, 2, 3, 255});
-        EXPECT_EQ(view.rotation, 3u);
+        EXPECT_EQ(view.textScale, 3);
     }
-    EXPECT_EQ(view.rotation, before.rotation);
-    EXPECT_EQ(view.highlightStage, before.highlightStage);
+    EXPECT_EQ(view.textScale, before.textScale);
+    EXPECT_EQ(view.options.numberFormat, before.options.numberFormat);
     EXPECT_EQ(view.options.boldDataLines, before.options.boldDataLines);
     EXPECT_EQ(view.colours[ColourKey::Text], before.colours[ColourKey::Text]);
 }

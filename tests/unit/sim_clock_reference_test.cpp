@@ -149,8 +149,8 @@ std::string difference(const Simulator& sim, const Reference& ref) {
             if (!pa->isOutput()) continue;
             const auto& targets = static_cast<const OutputLink*>(pa)->targets();
             if (targets.empty()) continue;
-            if (wireColourKey(plain, pa, a, sim.stageKinds(), singleCycle) !=
-                wireColourKey(plain, pb, b, ref.stageKinds, singleCycle))
+            if (wireColourKey(plain, sim.stageRing(), pa, a, sim.stageKinds(), singleCycle) !=
+                wireColourKey(plain, sim.stageRing(), pb, b, ref.stageKinds, singleCycle))
                 return out.str() + "colour of the wire from port " + std::to_string(p);
         }
         out.str("");

@@ -89,31 +89,35 @@ TEST_F(SimCore, RotationTurnsOnlyInThePipelinedLayouts) {
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     for (int i = 0; i < 9; ++i) {
         sim.Step();
-        EXPECT_EQ(view.rotation, 0u);
+        EXPECT_EQ(sim.stageRing().rotation, 0u);
     }
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
-    EXPECT_EQ(view.rotation, 0u);
+    EXPECT_EQ(sim.stageRing().rotation, 0u);
     for (unsigned expected : {4u, 3u, 2u, 1u, 0u, 4u}) {
         sim.Step();
-        EXPECT_EQ(view.rotation, expected);
+        EXPECT_EQ(sim.stageRing().rotation, expected);
     }
 }
 
 TEST_F(SimCore, HighlightedStageFollowsTheInstructionOutOfThePipeline) {
     Simulator sim(view);
     loadProgram(sim, LayoutKind::Forwarding, fourAdds);
-    view.highlightStage = 3;
+    steps(sim, 3);
+    sim.SelectInstruction(0, true);
+    ASSERT_EQ(sim.stageRing().highlightStage, 3) << "the first addi is in MEM";
     sim.Step();
-    EXPECT_EQ(view.highlightStage, 4);
+    EXPECT_EQ(sim.stageRing().highlightStage, 4);
     sim.Step();
-    EXPECT_EQ(view.highlightStage, -1);
+    EXPECT_EQ(sim.stageRing().highlightStage, -1);
     sim.Step();
-    EXPECT_EQ(view.highlightStage, -1);
+    EXPECT_EQ(sim.stageRing().highlightStage, -1);
 
     loadProgram(sim, LayoutKind::Simple, fourAdds);
-    view.highlightStage = 2;
+    sim.SelectInstruction(0, true);
+    const int chosen = sim.stageRing().highlightStage;
+    ASSERT_NE(chosen, -1);
     sim.Step();
-    EXPECT_EQ(view.highlightStage, 2) << "single-cycle steps leave the highlight alone";
+    EXPECT_EQ(sim.stageRing().highlightStage, chosen) << "single-cycle steps leave the highlight alone";
 }
 
 TEST_F(SimCore, SelectInstructionPrefersTheHigherRingSlot) {
@@ -132,18 +136,18 @@ TEST_F(SimCore, SelectInstructionPrefersTheHigherRingSlot) {
     ASSERT_EQ(matches, 2) << "the loop address should come to sit in two ring slots";
     ASSERT_NE(highest, sim.ringIndex());
     sim.SelectInstruction(0, true);
-    EXPECT_EQ(view.highlightStage, (10 - int(view.rotation) - highest) % 5);
+    EXPECT_EQ(sim.stageRing().highlightStage, (10 - int(sim.stageRing().rotation) - highest) % 5);
     sim.SelectInstruction(0, false);
-    EXPECT_EQ(view.highlightStage, -1);
+    EXPECT_EQ(sim.stageRing().highlightStage, -1);
     sim.SelectInstruction(400, true);
-    EXPECT_EQ(view.highlightStage, -1);
+    EXPECT_EQ(sim.stageRing().highlightStage, -1);
 
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
     steps(sim, 2);  // addi $1 in EX, addi $2 in ID, lw in IF
     sim.SelectInstruction(0, true);
-    EXPECT_EQ(view.highlightStage, 2);
+    EXPECT_EQ(sim.stageRing().highlightStage, 2);
     sim.SelectInstruction(8, true);
-    EXPECT_EQ(view.highlightStage, 0);
+    EXPECT_EQ(sim.stageRing().highlightStage, 0);
 }
 
 TEST_F(SimCore, InstructionColourFollowsTheRingOrTheProgramCounter) {
@@ -202,7 +206,8 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
     sim.SetLayout(LayoutKind::Pipelined);
     const StageKinds kinds{Mnemonic::ADD, Mnemonic::BEQ, Mnemonic::LW, Mnemonic::SW, Mnemonic::NOP};
     auto key = [&](const char* instance, int port) {
-        return wireColourKey(view, &portOf(sim, instance, port), named(sim, instance), kinds, false).key;
+        return wireColourKey(view, sim.stageRing(), &portOf(sim, instance, port), named(sim, instance), kinds, false)
+            .key;
     };
     EXPECT_EQ(key("dataMemory", 4), ColourKey::InactiveLink) << "Read Data is for lw, MEM holds sw";
     // With rotation 0, stages 0..4 are drawn in Stage1, Stage5, Stage4, Stage3, Stage2.
@@ -218,7 +223,8 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
     loadProgram(simple, LayoutKind::Simple, "sw $1, 0($0)\n");
     steps(simple, 2);  // control has evaluated the sw
     auto simpleKey = [&](const char* instance, int port) {
-        return wireColourKey(view, &portOf(simple, instance, port), named(simple, instance), simple.stageKinds(), true)
+        return wireColourKey(view, simple.stageRing(), &portOf(simple, instance, port), named(simple, instance),
+                             simple.stageKinds(), true)
             .key;
     };
     EXPECT_EQ(simpleKey("control", 5), ColourKey::Stage1) << "MemWrite is used by sw";
@@ -232,11 +238,11 @@ TEST_F(SimCore, SingleCycleWiresDimOneStepAfterActivation) {
     const Link& instruction = portOf(sim, "instructionMemory", 1);
     Component& memory = named(sim, "instructionMemory");
     sim.Step();
-    auto choice = wireColourKey(view, &instruction, memory, sim.stageKinds(), true);
+    auto choice = wireColourKey(view, sim.stageRing(), &instruction, memory, sim.stageKinds(), true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 1.0f);
     sim.Step();
-    choice = wireColourKey(view, &instruction, memory, sim.stageKinds(), true);
+    choice = wireColourKey(view, sim.stageRing(), &instruction, memory, sim.stageKinds(), true);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
 }
 
@@ -246,7 +252,7 @@ TEST_F(SimCore, ControlLinesAndDataIntoControlAreNeverBold) {
     auto bold = [&](const char* from, int out) {
         const Link& p = portOf(sim, from, out);
         const InputLink* target = static_cast<const OutputLink&>(p).targets().at(0);
-        return isBoldWire(view, p, named(sim, from), *target->owner(), false);
+        return isBoldWire(view, sim.stageRing(), p, named(sim, from), *target->owner(), false);
     };
     EXPECT_TRUE(bold("alu", 3));
     EXPECT_FALSE(bold("node13", 5)) << "the opcode into the control unit";

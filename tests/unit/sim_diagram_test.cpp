@@ -93,7 +93,7 @@ TEST(PipelineDiagram, CurrentColumnIsTheStageRingOnEveryLayout) {
                     ASSERT_GE(r, 0) << "stage " << s << " at step " << step;
                     const DiagramRow& row = diagram.rows()[size_t(r)];
                     EXPECT_EQ(row.kind, kind);
-                    EXPECT_EQ(row.colour, sim.view().stageColourKey(s)) << "stage " << s << " at step " << step;
+                    EXPECT_EQ(row.colour, sim.stageRing().stageColourKey(s)) << "stage " << s << " at step " << step;
                 }
             }
         }
@@ -271,7 +271,7 @@ TEST(StageCaptions, NameEachStagesInstructionInItsColour) {
                 const Caption& c = captions.stages[size_t(s)];
                 EXPECT_EQ(c.text(), e.captions[s]);
                 EXPECT_EQ(c.struck, e.struck[s]) << e.captions[s];
-                EXPECT_EQ(c.colour, c.bubble ? ColourKey::Text : sim.view().stageColourKey(s)) << e.captions[s];
+                EXPECT_EQ(c.colour, c.bubble ? ColourKey::Text : sim.stageRing().stageColourKey(s)) << e.captions[s];
             }
         }
     }
@@ -287,10 +287,11 @@ TEST(StageCaptions, HighlightingOneInstructionLeavesTheOthersInTextColour) {
     for (uint64_t address : {0u, 8u, 12u}) {
         sim.SelectInstruction(address, true);
         ComputeStageCaptions(sim, captions);
-        const int stage = sim.view().highlightStage;
+        const int stage = sim.stageRing().highlightStage;
         ASSERT_GE(stage, 0);
         for (int s = 0; s < 5; ++s)
-            EXPECT_EQ(captions.stages[size_t(s)].colour, s == stage ? sim.view().stageColourKey(s) : ColourKey::Text)
+            EXPECT_EQ(captions.stages[size_t(s)].colour,
+                      s == stage ? sim.stageRing().stageColourKey(s) : ColourKey::Text)
                 << "address " << address << " stage " << s;
     }
     sim.SelectInstruction(0, false);

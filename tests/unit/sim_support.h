@@ -100,7 +100,7 @@ inline Snapshot snapshot(const Simulator& sim) {
     s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
     for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));
     s.ring = sim.ringIndex();
-    s.ringRotation = sim.view().rotation;
+    s.ringRotation = sim.stageRing().rotation;
     for (uint64_t r = 0; r < 32; ++r) s.memory.push_back(sim.MemoryAt(1)->Read(r));
     for (uint64_t a = 0; a < 512; ++a) s.memory.push_back(sim.MemoryAt(2)->Read(a));
     return s;

@@ -1,26 +1,14 @@
-#include "settings/MyDialog.h"
+#include "ui/MyDialog.h"
 
 #include <wx/colordlg.h>
 #include <wx/image.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-// clang-format off
+// Each colour button's identifier is its setting number, 1 to 12.
 wxBEGIN_EVENT_TABLE(MyDialog, wxDialog)
-    EVT_BUTTON(1, MyDialog::OnColourButton)
-    EVT_BUTTON(2, MyDialog::OnColourButton)
-    EVT_BUTTON(3, MyDialog::OnColourButton)
-    EVT_BUTTON(4, MyDialog::OnColourButton)
-    EVT_BUTTON(5, MyDialog::OnColourButton)
-    EVT_BUTTON(6, MyDialog::OnColourButton)
-    EVT_BUTTON(7, MyDialog::OnColourButton)
-    EVT_BUTTON(8, MyDialog::OnColourButton)
-    EVT_BUTTON(9, MyDialog::OnColourButton)
-    EVT_BUTTON(10, MyDialog::OnColourButton)
-    EVT_BUTTON(11, MyDialog::OnColourButton)
-    EVT_BUTTON(12, MyDialog::OnColourButton)
+    EVT_COMMAND_RANGE(setting::ComponentColour, setting::BackgroundColour, wxEVT_BUTTON, MyDialog::OnColourButton)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 wxColour ToWx(Rgba c) { return wxColour(c.r, c.g, c.b, c.a); }
