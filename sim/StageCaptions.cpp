@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "sim/Hazards.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -217,14 +218,26 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.names = !c.bubble;
         c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
         const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
-        if (c.bubble)
+        c.hazardOffset = 0;
+        c.hazardStart = 0;
+        if (c.bubble) {
             format(c, "%s: (bubble)", StageNames[s]);
-        else
+        } else {
             format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
+            if (s == HazardStage) {
+                char sentence[256];
+                if (FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) > 0) {
+                    c.hazardOffset = c.length + 1;
+                    format(c, "%s: %.*s %s", StageNames[s], int(text.size()), text.data(), sentence);
+                }
+            }
+        }
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
         measure(c, labelLength, scale);
+        if (c.hazardOffset > 0)
+            c.hazardStart = int(std::ceil(CaptionTextWidth(c.text().substr(0, c.hazardOffset)) * scale));
         // Each caption belongs just right of the register before its stage.
         const Component* before = s > 0 ? registers[s - 1] : nullptr;
         const float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;

@@ -20,7 +20,7 @@ inline constexpr float CaptionPixelsPerUnitX = 4.6f;
 inline constexpr float CaptionPixelsPerUnitY = 5.0f;
 
 struct Caption {
-    std::array<char, 200> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
+    std::array<char, 320> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
     size_t length = 0;
     ColourKey colour = ColourKey::Text;
     bool bubble = false;  // "(bubble)": flushed earlier, or nothing in the stage
@@ -33,6 +33,9 @@ struct Caption {
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
     int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
+    // Where the sentence about wrong register values starts (EX only), drawn in red; 0 for none.
+    size_t hazardOffset = 0;
+    int hazardStart = 0;  // pixels
 
     std::string_view text() const { return {buffer.data(), length}; }
 };
@@ -49,7 +52,8 @@ struct StageCaptions {
     double scale = 1;  // the view's text size the extents are measured at
 };
 
-// Fills out from the simulator's state; allocates nothing. Colours follow the
+// Fills out from the simulator's state; allocates nothing. The EX caption goes on to
+// say which wrong register values its instruction uses (sim/Hazards.h). Colours follow the
 // wires': with "Highlight single instruction" on a pipelined layout only the
 // selected instruction's caption is in its colour, the others in the text colour.
 // Stage captions never overlap: at larger text sizes they move apart, and when a
