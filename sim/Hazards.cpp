@@ -14,12 +14,63 @@ constexpr uint64_t EmptySlot = ~uint64_t(0);
 
 int slotOfStage(const Simulator& sim, int stage) { return ((sim.ringIndex() - stage) % 5 + 5) % 5; }
 
-// A register write still on its way to the register file.
+// A register write still on its way to the register file, as the datapath carries it.
 struct PendingWrite {
     bool writes = false;
     uint64_t reg = 0;
-    uint64_t value = 0;
     bool load = false;
+};
+
+// The register file as the program's order has it at an instruction in flight: what the
+// file holds (every instruction three or more before the one in EX has written back), then
+// the instructions in WB and MEM done as the single-cycle datapath would do them, from
+// correct operands. So a wrong value is judged against what the program means; once a wrong
+// value is written back, later instructions are judged from there, not marked again.
+class ProgramOrderRegisters {
+public:
+    explicit ProgramOrderRegisters(const Simulator& sim) : sim(sim), file(*sim.MemoryAt(1)) {}
+    uint32_t read(uint64_t reg) const {
+        if (reg == 0) return 0;
+        for (int i = count; i-- > 0;)
+            if (pending[i].reg == reg) return pending[i].value;
+        return uint32_t(file.Read(reg));
+    }
+    // Does the instruction in a stage, unless it was discarded.
+    void perform(int stage) {
+        const int slot = ((sim.ringIndex() - stage) % 5 + 5) % 5;
+        const uint64_t address = sim.slotAddresses()[size_t(slot)];
+        if (address == EmptySlot || sim.slotFlushes()[size_t(slot)] != Simulator::Flush::None) return;
+        const Mnemonic kind = sim.program().KindAt(address);
+        const uint64_t word = sim.program().WordAt(address);
+        const uint32_t a = read((word >> 21) & 31), b = read((word >> 16) & 31);
+        const uint32_t imm = uint32_t(int32_t(int16_t(uint16_t(word & 0xffff))));
+        const uint64_t rd = (word >> 11) & 31, rt = (word >> 16) & 31;
+        switch (kind) {
+        case Mnemonic::ADD: write(rd, a + b); break;
+        case Mnemonic::SUB: write(rd, a - b); break;
+        case Mnemonic::AND: write(rd, a & b); break;
+        case Mnemonic::OR: write(rd, a | b); break;
+        case Mnemonic::SLT: write(rd, int32_t(a) < int32_t(b) ? 1 : 0); break;
+        case Mnemonic::ADDI: write(rt, a + imm); break;
+        case Mnemonic::LW:
+            if (const Memory* data = sim.MemoryAt(2)) write(rt, uint32_t(data->Read(uint32_t(a + imm))));
+            break;
+        default: break;
+        }
+    }
+
+private:
+    void write(uint64_t reg, uint32_t value) {
+        if (reg != 0 && count < 2) pending[count++] = {reg, value};
+    }
+    struct Write {
+        uint64_t reg;
+        uint32_t value;
+    };
+    const Simulator& sim;
+    const Memory& file;
+    Write pending[2]{};
+    int count = 0;
 };
 
 // The component whose output feeds an input port, or null.
@@ -54,8 +105,7 @@ StageHazards HazardsInEx(const Simulator& sim) {
     if (sim.layout() != LayoutKind::Pipelined && sim.layout() != LayoutKind::Forwarding) return out;
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
-    const Memory* registers = sim.MemoryAt(1);
-    if (!sim.assembled() || !exMem || !memWb || !registers) return out;
+    if (!sim.assembled() || !exMem || !memWb || !sim.MemoryAt(1)) return out;
     const int slot = slotOfStage(sim, HazardStage);
     const uint64_t address = sim.slotAddresses()[size_t(slot)];
     if (address == EmptySlot || sim.slotFlushes()[size_t(slot)] != Simulator::Flush::None) return out;
@@ -69,26 +119,25 @@ StageHazards HazardsInEx(const Simulator& sim) {
     const uint64_t rs = (word >> 21) & 31, rt = (word >> 16) & 31;
     const bool readsRt = IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ;
 
-    // The instruction in MEM and the one in WB have not reached the register file yet.
+    // What the datapath forwards from: the instructions in MEM and WB, which have not
+    // reached the register file yet.
     const auto wb = int32_t(uint32_t(exMem->port(15)->value()));
-    PendingWrite inMem{(wb >> 1) != 0, exMem->port(7)->value(), exMem->port(10)->value(), (wb & 1) != 0};
-    if (inMem.load) inMem.value = memWb->port(1)->value();
-    const bool wbLoad = memWb->port(7)->value() != 0;
-    const PendingWrite inWb{memWb->port(8)->value() != 0, memWb->port(4)->value(), memWb->port(wbLoad ? 5 : 6)->value(),
-                            wbLoad};
+    const PendingWrite inMem{(wb >> 1) != 0, exMem->port(7)->value(), (wb & 1) != 0};
+    const PendingWrite inWb{memWb->port(8)->value() != 0, memWb->port(4)->value(), memWb->port(7)->value() != 0};
+    ProgramOrderRegisters program(sim);
+    program.perform(4);
+    program.perform(3);
 
     auto check = [&](uint64_t reg, uint64_t used, int selectorPort) {
         if (reg == 0) return;
         for (uint8_t i = 0; i < out.count; ++i)
             if (out.uses[i].reg == reg) return;
-        uint64_t meant = registers->Read(reg);
-        if (inWb.writes && inWb.reg == reg) meant = inWb.value;
-        if (inMem.writes && inMem.reg == reg) meant = inMem.value;
-        if (uint32_t(used) == uint32_t(meant)) return;
+        const uint32_t meant = program.read(reg);
+        if (uint32_t(used) == meant) return;
         RegisterHazard h;
         h.reg = uint8_t(reg);
         h.used = uint32_t(used);
-        h.meant = uint32_t(meant);
+        h.meant = meant;
         const uint64_t selector = forwardSelector(sim, selectorPort);
         const PendingWrite& source = selector == 2 ? inMem : inWb;
         if (selector == 1 || selector == 2) {

@@ -21,7 +21,7 @@ enum class HazardReason : uint8_t {
 struct RegisterHazard {
     uint8_t reg = 0;
     uint32_t used = 0;   // what the datapath delivered
-    uint32_t meant = 0;  // what the latest earlier instruction wrote to the register
+    uint32_t meant = 0;  // what the program in its order of instructions gives the register
     HazardReason reason = HazardReason::NotWrittenBack;
     Mnemonic from = Mnemonic::None;  // the instruction a wrong value was forwarded from
 };
@@ -38,9 +38,10 @@ inline constexpr int HazardStage = 2;
 
 // The wrong values the instruction now in EX uses, on the two pipelined layouts; none
 // on any other layout, for a bubble, or where the values agree. "Meant" is the value
-// the nearest earlier instruction in program order wrote (as this run computed it),
-// else the register file's: one wrong value is marked where it is used, not again in
-// every instruction that later computes with its result. Register 0 never counts.
+// the single-cycle datapath would give the register from the register file as it is:
+// the two instructions ahead, still in flight, done from correct operands. A wrong
+// value is marked where it is used, not again in every instruction that later reads
+// what was computed from it. Register 0 never counts.
 StageHazards HazardsInEx(const Simulator& sim);
 
 // "uses $1 = 8, but the program meant 7 (load-use hazard)" into buffer (always

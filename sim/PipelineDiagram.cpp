@@ -237,34 +237,19 @@ std::string HazardLine(const DiagramRow& row, const Simulator& sim) {
            HazardSentence(row.hazards);
 }
 
-std::string RunFiguresText(const RunFigures& figures) {
+size_t FormatRunFigures(const RunFigures& figures, char* buffer, size_t size) {
+    if (size == 0) return 0;
     char cpi[32] = "\u2014";
     if (figures.completed > 0)
         std::snprintf(cpi, sizeof cpi, "%.2f", double(figures.cycles) / double(figures.completed));
+    const int n = std::snprintf(
+        buffer, size, "Cycles: %llu   Completed: %llu   CPI: %s   Stalls: %llu   Flushed: %llu",
+        static_cast<unsigned long long>(figures.cycles), static_cast<unsigned long long>(figures.completed), cpi,
+        static_cast<unsigned long long>(figures.stalls), static_cast<unsigned long long>(figures.flushed));
+    return n < 0 ? 0 : std::min(size_t(n), size - 1);
+}
+
+std::string RunFiguresText(const RunFigures& figures) {
     char text[160];
-    std::snprintf(text, sizeof text, "Cycles: %llu   Completed: %llu   CPI: %s   Stalls: %llu   Flushed: %llu",
-                  static_cast<unsigned long long>(figures.cycles), static_cast<unsigned long long>(figures.completed),
-                  cpi, static_cast<unsigned long long>(figures.stalls),
-                  static_cast<unsigned long long>(figures.flushed));
-    return text;
-}
-
-namespace {
-// 1234567 as "1,234,567".
-std::string grouped(uint64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text;
-}
-}  // namespace
-
-std::string DroppedCyclesNote(const PipelineDiagram& diagram) {
-    if (diagram.firstCycle() <= 1) return {};
-    const uint64_t shown = diagram.cycle() - diagram.firstCycle() + 1;
-    return "Cycles before " + grouped(diagram.firstCycle()) + " are not kept (the last " + grouped(shown) +
-           " are shown).";
+    return std::string(text, FormatRunFigures(figures, text, sizeof text));
 }

@@ -41,6 +41,8 @@ struct RunFigures {
 
 // "Cycles: 13   Completed: 6   CPI: 2.17   Stalls: 0   Flushed: 2", CPI "—" before the first completion.
 std::string RunFiguresText(const RunFigures& figures);
+// The same into buffer (always terminated), for whoever must not allocate; returns the length.
+size_t FormatRunFigures(const RunFigures& figures, char* buffer, size_t size);
 
 struct DiagramCell {
     int stage = -1;  // 0..4 IF..WB on the pipelined layouts, 0 on the single-cycle one; -1 empty
