@@ -9,20 +9,11 @@
 
 namespace {
 
-constexpr Colour HazardRed{0.8f, 0.0f, 0.0f, 1.0f};
-
 void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c, double scale) {
     if (c.length == 0) return;
     // The instruction's hue, dark enough to read: the table's green and cyan are faint on white.
     const Colour colour = readableOn(colours[c.colour], colours[ColourKey::Background]);
-    if (c.hazardOffset > 0 && c.hazardOffset < c.length) {
-        // The wrong values in red, as the diagram window marks the cell.
-        painter.text(c.x, c.y, c.text().substr(0, c.hazardOffset), colour);
-        const Colour red = readableOn(HazardRed, colours[ColourKey::Background]);
-        painter.text(c.x + float(c.hazardStart) / CaptionPixelsPerUnitX, c.y, c.text().substr(c.hazardOffset), red);
-    } else {
-        painter.text(c.x, c.y, c.text(), colour);
-    }
+    painter.text(c.x, c.y, c.text(), colour);
     if (!c.struck) return;
     // Through the middle of the instruction text, two pixels thick at the normal text size.
     const float from = c.x + float(c.textStart) / CaptionPixelsPerUnitX;

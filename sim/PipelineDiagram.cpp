@@ -253,3 +253,23 @@ std::string RunFiguresText(const RunFigures& figures) {
     char text[160];
     return std::string(text, FormatRunFigures(figures, text, sizeof text));
 }
+
+namespace {
+// 1234567 as "1,234,567".
+std::string grouped(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+}  // namespace
+
+std::string DroppedCyclesNote(const PipelineDiagram& diagram) {
+    if (diagram.firstCycle() <= 1) return {};
+    const uint64_t shown = diagram.cycle() - diagram.firstCycle() + 1;
+    return "Cycles before " + grouped(diagram.firstCycle()) + " are not kept (the last " + grouped(shown) +
+           " are shown).";
+}

@@ -219,7 +219,6 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
         const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
         c.hazardOffset = 0;
-        c.hazardStart = 0;
         if (c.bubble) {
             format(c, "%s: (bubble)", StageNames[s]);
         } else {
@@ -236,8 +235,6 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
         measure(c, labelLength, scale);
-        if (c.hazardOffset > 0)
-            c.hazardStart = int(std::ceil(CaptionTextWidth(c.text().substr(0, c.hazardOffset)) * scale));
         // Each caption belongs just right of the register before its stage.
         const Component* before = s > 0 ? registers[s - 1] : nullptr;
         const float x = before ? float(before->x + before->width) + LeftMargin : LeftMargin;

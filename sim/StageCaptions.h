@@ -33,9 +33,8 @@ struct Caption {
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
     int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
-    // Where the sentence about wrong register values starts (EX only), drawn in red; 0 for none.
+    // Where the sentence about wrong register values starts (EX only); 0 for none.
     size_t hazardOffset = 0;
-    int hazardStart = 0;  // pixels
 
     std::string_view text() const { return {buffer.data(), length}; }
 };

@@ -22,7 +22,8 @@ const wxColour CurrentEdge(200, 150, 0);
 const wxColour HeaderBackground(240, 240, 240);
 const wxColour BubbleFill(236, 236, 236);
 const wxColour BubbleText(120, 120, 120);
-const wxColour HazardEdge(200, 0, 0);
+// Darker than the first stage colour's red, so it stands out on a red cell as well.
+const wxColour HazardEdge(140, 0, 0);
 
 wxColour RowColour(const DiagramRow& row, const ColourTable& colours) {
     const Rgba c = colours.asRgb(row.colour);
