@@ -286,8 +286,8 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
     SetStatusText(
-        "Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
-        "(EX): the bubble it leaves.  Red frame and !: a wrong register value used (point at it for the values).");
+        "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): its bubble.  "
+        "Red frame: a wrong register value (point at it).");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);

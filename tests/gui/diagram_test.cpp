@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 
 #include <filesystem>
 #include <fstream>
