@@ -83,6 +83,38 @@ size_t lineBreak(std::string_view text, int left, double scale) {
     return word;
 }
 
+// Places a line of text at the baseline; when it is too long for the drawing, the rest goes
+// on a line below.
+void placeLine(Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
+    c.x = HintLeft;
+    c.y = baseline;
+    const size_t cut = lineBreak(c.text(), int(HintLeft * CaptionPixelsPerUnitX), scale);
+    if (cut > 0) {
+        const std::string_view rest = c.text().substr(cut);
+        format(more, "%.*s", int(rest.size()), rest.data());
+        c.length = cut - 1;  // without the space the line broke at
+        more.colour = c.colour;
+        more.x = HintLeft;
+        more.y = baseline - lineHeight;
+        measure(more, 0, scale);
+    }
+    measure(c, 0, scale);
+}
+
+// The wrong values used in EX; returns the baseline of its last line, or `lowest` when there are none.
+float computeWrong(const Simulator& sim, StageCaptions& out, double scale, float lowest, float lineHeight) {
+    char sentence[256];
+    const Caption& ex = out.stages[HazardStage];
+    if (!ex.names || FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) == 0) return lowest;
+    const std::string_view text = instructionText(sim, ex.address);
+    format(out.wrong, "%.*s %s", int(text.size()), text.data(), sentence);
+    out.wrong.colour = ex.colour;
+    out.wrong.names = true;
+    out.wrong.address = ex.address;
+    placeLine(out.wrong, out.wrongMore, scale, std::min(HintBaseline, lowest - lineHeight), lineHeight);
+    return out.wrongMore.length > 0 ? out.wrongMore.y : out.wrong.y;
+}
+
 void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
     c = Caption{};
     more = Caption{};
@@ -103,20 +135,8 @@ void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, 
         format(c, "Nothing is coloured: %.*s (address %llu) is not in the pipeline in this cycle. %s", int(text.size()),
                text.data(), address, Action);
     c.colour = ColourKey::Text;
-    c.x = HintLeft;
-    c.y = baseline;
     // Too long for one line at a larger text size: the rest goes on a line below.
-    const size_t cut = lineBreak(c.text(), int(HintLeft * CaptionPixelsPerUnitX), scale);
-    if (cut > 0) {
-        const std::string_view rest = c.text().substr(cut);
-        format(more, "%.*s", int(rest.size()), rest.data());
-        c.length = cut - 1;  // without the space the line broke at
-        more.colour = ColourKey::Text;
-        more.x = HintLeft;
-        more.y = baseline - lineHeight;
-        measure(more, 0, scale);
-    }
-    measure(c, 0, scale);
+    placeLine(c, more, scale, baseline, lineHeight);
 }
 
 }  // namespace
@@ -180,6 +200,8 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
     out.cycle.y = BottomBaseline;
     measure(out.cycle, 0, scale);
     out.scale = scale;
+    out.wrong = Caption{};
+    out.wrongMore = Caption{};
     const float lineHeight = float(scale * (CaptionAscent + CaptionDescent + 2)) / CaptionPixelsPerUnitY;
     // The hint goes a line below the lowest line of captions, never higher than between the top wires.
     auto hintUnder = [&](float lowest) {
@@ -218,19 +240,10 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.names = !c.bubble;
         c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
         const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
-        c.hazardOffset = 0;
-        if (c.bubble) {
+        if (c.bubble)
             format(c, "%s: (bubble)", StageNames[s]);
-        } else {
+        else
             format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
-            if (s == HazardStage) {
-                char sentence[256];
-                if (FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) > 0) {
-                    c.hazardOffset = c.length + 1;
-                    format(c, "%s: %.*s %s", StageNames[s], int(text.size()), text.data(), sentence);
-                }
-            }
-        }
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.view().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);
@@ -256,5 +269,11 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.x = float(starts[s]) / CaptionPixelsPerUnitX;
         c.y = s < onFirst ? topBaseline : topBaseline - lineHeight;
     }
-    hintUnder(onFirst < 5 ? topBaseline - lineHeight : topBaseline);
+    const float lowest = onFirst < 5 ? topBaseline - lineHeight : topBaseline;
+    const float wrongLast = computeWrong(sim, out, scale, lowest, lineHeight);
+    // Under the wrong values' line when there is one, else where it always stood.
+    if (wrongLast != lowest)
+        computeHint(sim, out.hint, out.hintMore, scale, wrongLast - lineHeight, lineHeight);
+    else
+        hintUnder(lowest);
 }

@@ -33,8 +33,6 @@ struct Caption {
     float x = 0, y = 0;
     int width = 0;      // pixels of the whole line
     int textStart = 0;  // pixels from the start to the instruction text (what a strike covers)
-    // Where the sentence about wrong register values starts (EX only); 0 for none.
-    size_t hazardOffset = 0;
 
     std::string_view text() const { return {buffer.data(), length}; }
 };
@@ -48,11 +46,15 @@ struct StageCaptions {
     Caption hint;
     // The hint's second line, when one line at the text size cannot hold it; empty otherwise.
     Caption hintMore;
+    // The wrong register values the instruction in EX uses, e.g. "ADD $2, $1, $1 uses $1 = 8,
+    // but the program meant 7 (load-use hazard)", in its colour on a line of its own under the
+    // stage captions (the hint goes under it); a second line when one cannot hold it. Empty when none.
+    Caption wrong;
+    Caption wrongMore;
     double scale = 1;  // the view's text size the extents are measured at
 };
 
-// Fills out from the simulator's state; allocates nothing. The EX caption goes on to
-// say which wrong register values its instruction uses (sim/Hazards.h). Colours follow the
+// Fills out from the simulator's state; allocates nothing. Colours follow the
 // wires': with "Highlight single instruction" on a pipelined layout only the
 // selected instruction's caption is in its colour, the others in the text colour.
 // Stage captions never overlap: at larger text sizes they move apart, and when a

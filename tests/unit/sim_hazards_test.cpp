@@ -120,39 +120,42 @@ TEST(Hazards, FlushedInstructionsWriteNothing) {
     }
 }
 
-// The EX caption says it in words, while the instruction is in EX and only then.
+// The caption of EX goes on, on a line of its own under the stage captions, to say
+// it in words, while the instruction is in EX and only then.
 TEST(Hazards, TheExCaptionNamesTheRegisterAndBothValues) {
     Simulator sim;
     loadProgram(sim, LayoutKind::Forwarding, "LW $1, 8($0)\nADD $2, $1, $1\n", {{8, 7}});
     StageCaptions captions;
     for (int step = 0; step < 5; ++step) {
         ComputeStageCaptions(sim, captions);
-        const std::string ex(captions.stages[2].text());
+        const std::string wrong(captions.wrong.text());
         if (step == 3) {
-            EXPECT_EQ(ex, "EX: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)");
-            EXPECT_EQ(ex.substr(captions.stages[2].hazardOffset),
-                      "uses $1 = 8, but the program meant 7 (load-use hazard)");
+            EXPECT_EQ(wrong, "ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)");
+            EXPECT_EQ(captions.wrong.colour, captions.stages[2].colour);
+            EXPECT_LT(captions.wrong.y, captions.stages[2].y);
+            EXPECT_EQ(captions.wrong.address, 4u) << "a click on it selects the ADD";
         } else {
-            EXPECT_EQ(ex.find("meant"), std::string::npos) << ex;
-            EXPECT_EQ(captions.stages[2].hazardOffset, 0u);
+            EXPECT_EQ(wrong, "") << "step " << step;
         }
         sim.Step();
     }
-    // The longest such caption, two registers with their reasons, still leaves the others clear.
-    loadProgram(sim, LayoutKind::Pipelined, "addi $30, $0, -32768\naddi $31, $0, -32768\nslt $31, $30, $31\n");
+    // The longest such text, two registers with their reasons, at twice the text size: on two
+    // lines under the stage captions, each inside the drawing, the hint under them.
+    loadProgram(sim, LayoutKind::Pipelined, "addi $30, $0, -32768\naddi $29, $0, -32768\nslt $31, $29, $30\n");
     for (int i = 0; i < 4; ++i) sim.Step();
+    sim.view().textScale = 2;
+    sim.view().options.highlightSingleInstruction = true;
+    sim.SelectInstruction(400, true);
     ComputeStageCaptions(sim, captions);
-    ASSERT_NE(captions.stages[2].hazardOffset, 0u);
-    for (int s = 0; s < 5; ++s) {
-        const Caption& c = captions.stages[size_t(s)];
-        EXPECT_LE(c.x * CaptionPixelsPerUnitX + float(c.width), 1150.f) << s;
-        for (int t = s + 1; t < 5; ++t) {
-            const Caption& d = captions.stages[size_t(t)];
-            if (d.y == c.y) {
-                EXPECT_GT(d.x * CaptionPixelsPerUnitX, c.x * CaptionPixelsPerUnitX + float(c.width)) << s << t;
-            }
-        }
-    }
+    ASSERT_GT(captions.wrongMore.length, 0u) << captions.wrong.text();
+    float lowestStage = 1000;
+    for (int s = 0; s < 5; ++s) lowestStage = std::min(lowestStage, captions.stages[size_t(s)].y);
+    EXPECT_LT(captions.wrong.y, lowestStage);
+    EXPECT_LT(captions.wrongMore.y, captions.wrong.y);
+    for (const Caption* c : {&captions.wrong, &captions.wrongMore})
+        EXPECT_LE(c->x * CaptionPixelsPerUnitX + float(c->width), 1148.f);
+    ASSERT_GT(captions.hint.length, 0u);
+    EXPECT_LT(captions.hint.y, captions.wrongMore.y);
     StageHazards two;
     two.count = 2;
     two.uses[0] = {1, 0, 10, HazardReason::NotWrittenBack, Mnemonic::None};
