@@ -54,11 +54,10 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     SavedPainterState saved(painter);
     for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)], scale);
     drawCaption(painter, colours, captions.cycle, scale);
-    if (captions.wrong.length > 0) {
-        drawBand(painter, colours, captions.wrong, captions.wrongMore, scale);
-        drawCaption(painter, colours, captions.wrong, scale);
-        drawCaption(painter, colours, captions.wrongMore, scale);
-    }
+    // At the normal size the line stands between the two highest wires, as the hint does; it
+    // has no band, which is the hint's alone.
+    drawCaption(painter, colours, captions.wrong, scale);
+    drawCaption(painter, colours, captions.wrongMore, scale);
     if (captions.hint.length == 0) return;
     drawBand(painter, colours, captions.hint, captions.hintMore, scale);
     drawCaption(painter, colours, captions.hint, scale);

@@ -101,18 +101,17 @@ void placeLine(Caption& c, Caption& more, double scale, float baseline, float li
     measure(c, 0, scale);
 }
 
-// The wrong values used in EX; returns the baseline of its last line, or `lowest` when there are none.
-float computeWrong(const Simulator& sim, StageCaptions& out, double scale, float lowest, float lineHeight) {
+// The wrong values used in EX, a line under `lowest` (no higher than the hint's place).
+void computeWrong(const Simulator& sim, StageCaptions& out, double scale, float lowest, float lineHeight) {
     char sentence[256];
     const Caption& ex = out.stages[HazardStage];
-    if (!ex.names || FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) == 0) return lowest;
+    if (!ex.names || FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) == 0) return;
     const std::string_view text = instructionText(sim, ex.address);
     format(out.wrong, "%.*s %s", int(text.size()), text.data(), sentence);
     out.wrong.colour = ex.colour;
     out.wrong.names = true;
     out.wrong.address = ex.address;
     placeLine(out.wrong, out.wrongMore, scale, std::min(HintBaseline, lowest - lineHeight), lineHeight);
-    return out.wrongMore.length > 0 ? out.wrongMore.y : out.wrong.y;
 }
 
 void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
@@ -270,10 +269,8 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.y = s < onFirst ? topBaseline : topBaseline - lineHeight;
     }
     const float lowest = onFirst < 5 ? topBaseline - lineHeight : topBaseline;
-    const float wrongLast = computeWrong(sim, out, scale, lowest, lineHeight);
-    // Under the wrong values' line when there is one, else where it always stood.
-    if (wrongLast != lowest)
-        computeHint(sim, out.hint, out.hintMore, scale, wrongLast - lineHeight, lineHeight);
-    else
-        hintUnder(lowest);
+    hintUnder(lowest);
+    // Under the hint when there is one, else where the hint would stand.
+    const float hintLast = out.hintMore.length > 0 ? out.hintMore.y : out.hint.y;
+    computeWrong(sim, out, scale, out.hint.length > 0 ? hintLast : lowest, lineHeight);
 }

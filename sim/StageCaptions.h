@@ -48,7 +48,7 @@ struct StageCaptions {
     Caption hintMore;
     // The wrong register values the instruction in EX uses, e.g. "ADD $2, $1, $1 uses $1 = 8,
     // but the program meant 7 (load-use hazard)", in its colour on a line of its own under the
-    // stage captions (the hint goes under it); a second line when one cannot hold it. Empty when none.
+    // stage captions (and under the hint); a second line when one cannot hold it. Empty when none.
     Caption wrong;
     Caption wrongMore;
     double scale = 1;  // the view's text size the extents are measured at

@@ -140,7 +140,7 @@ TEST(Hazards, TheExCaptionNamesTheRegisterAndBothValues) {
         sim.Step();
     }
     // The longest such text, two registers with their reasons, at twice the text size: on two
-    // lines under the stage captions, each inside the drawing, the hint under them.
+    // lines under the stage captions and the hint, each inside the drawing.
     loadProgram(sim, LayoutKind::Pipelined, "addi $30, $0, -32768\naddi $29, $0, -32768\nslt $31, $29, $30\n");
     for (int i = 0; i < 4; ++i) sim.Step();
     sim.view().textScale = 2;
@@ -155,7 +155,7 @@ TEST(Hazards, TheExCaptionNamesTheRegisterAndBothValues) {
     for (const Caption* c : {&captions.wrong, &captions.wrongMore})
         EXPECT_LE(c->x * CaptionPixelsPerUnitX + float(c->width), 1148.f);
     ASSERT_GT(captions.hint.length, 0u);
-    EXPECT_LT(captions.hint.y, captions.wrongMore.y);
+    EXPECT_LT(captions.wrong.y, (captions.hintMore.length > 0 ? captions.hintMore : captions.hint).y);
     StageHazards two;
     two.count = 2;
     two.uses[0] = {1, 0, 10, HazardReason::NotWrittenBack, Mnemonic::None};
