@@ -287,7 +287,7 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     CreateStatusBar();
     SetStatusText(
         "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): its bubble.  "
-        "Red frame: a wrong register value (point at it).");
+        "Red frame: a wrong register value used.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
