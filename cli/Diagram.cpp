@@ -77,10 +77,8 @@ RunFigures forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
 // The figures come first in the JSON (its keys are in alphabetical order), so a first
 // run counts them; the simulator is then started again.
 RunFigures countFigures(Simulator& sim, uint64_t steps) {
-    const LayoutKind layout = sim.layout();
     const RunFigures figures = forEachFinishedRow(sim, steps, [](const PipelineDiagram&, size_t) { return true; });
-    sim.SetLayout(layout);
-    StartProgram(sim);
+    sim.ResetLayout();
     return figures;
 }
 
