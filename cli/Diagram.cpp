@@ -53,8 +53,9 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
 // Runs the steps and hands each row to take (with its index in diagram.rows()) once its
 // cells can no longer change, the rows still running at the end last. The diagram keeps
 // only the last few cycles, more than a row spans, so every row is taken before it is dropped.
+// Returns the run's figures.
 template <class Take>
-void forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
+RunFigures forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
     constexpr uint64_t KeptCycles = 8;
     PipelineDiagram diagram(KeptCycles);
     diagram.Sync(sim);
@@ -67,9 +68,38 @@ void forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
     for (uint64_t step = 0; step < steps; ++step) {
         sim.Step();
         diagram.Sync(sim);
-        if (!takeUpTo(diagram.droppedRows() + diagram.RowsIn(diagram.cycle()).first)) return;
+        if (!takeUpTo(diagram.droppedRows() + diagram.RowsIn(diagram.cycle()).first)) return diagram.figures();
     }
     takeUpTo(diagram.droppedRows() + diagram.rows().size());
+    return diagram.figures();
+}
+
+// The figures come first in the JSON (its keys are in alphabetical order), so a first
+// run counts them; the simulator is then started again.
+RunFigures countFigures(Simulator& sim, uint64_t steps) {
+    const RunFigures figures = forEachFinishedRow(sim, steps, [](const PipelineDiagram&, size_t) { return true; });
+    sim.ResetLayout();
+    return figures;
+}
+
+template <class Writer>
+void putHazards(Writer& json, const StageHazards& hazards) {
+    json.Key("hazards");
+    json.BeginArray();
+    for (uint8_t i = 0; i < hazards.count; ++i) {
+        const RegisterHazard& h = hazards.uses[i];
+        json.BeginObject();
+        json.Key("meant");
+        json.Number(int32_t(h.meant));
+        json.Key("reason");
+        json.Text(HazardReasonKey(h.reason));
+        json.Key("register");
+        json.Number(int(h.reg));
+        json.Key("used");
+        json.Number(int32_t(h.used));
+        json.EndObject();
+    }
+    json.EndArray();
 }
 
 // Keys in alphabetical order, as the diagram has always listed them. Row texts are the
@@ -101,6 +131,7 @@ void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simula
                 json.Key("flushed");
                 json.Bool(true);
             }
+            if (cell.mark == CellMark::Hazard) putHazards(json, row.hazards);
             json.Key("stage");
             json.Text(StageName(cell.stage));
         }
@@ -115,21 +146,34 @@ void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simula
 }
 
 template <class Writer>
-void putHead(Writer& json, uint64_t cycles, LayoutKind layout) {
+void putHead(Writer& json, const RunFigures& figures, LayoutKind layout) {
     json.BeginObject();
+    json.Key("completed");
+    json.Number(figures.completed);
     json.Key("cycles");
-    json.Number(cycles);
+    json.Number(figures.cycles);
+    json.Key("flushed");
+    json.Number(figures.flushed);
     json.Key("layout");
     json.Text(LayoutName(layout));
     json.Key("rows");
     json.BeginArray();
 }
 
+template <class Writer>
+void putTail(Writer& json, const RunFigures& figures) {
+    json.EndArray();
+    json.Key("stalls");
+    json.Number(figures.stalls);
+    json.EndObject();
+}
+
 bool writeJson(Simulator& sim, uint64_t steps, Output& out) {
     // Room for the fixed parts of a row (at most five cells), as JsonWriter asks.
     constexpr size_t RowRoom = 1536;
+    const RunFigures figures = countFigures(sim, steps);
     JsonWriter head(out.Room(RowRoom), JsonLayout::Compact);
-    putHead(head, CycleAfterSteps(sim.layout(), steps), sim.layout());
+    putHead(head, figures, sim.layout());
     out.Commit(head.end());
     JsonPlace place = head.place();
     bool written = out.FlushIfFull();
@@ -141,9 +185,8 @@ bool writeJson(Simulator& sim, uint64_t steps, Output& out) {
         place = row.place();
         return written = out.FlushIfFull();
     });
-    JsonWriter end(out.Room(8), JsonLayout::Compact, place);
-    end.EndArray();
-    end.EndObject();
+    JsonWriter end(out.Room(64), JsonLayout::Compact, place);
+    putTail(end, figures);
     out.Commit(end.end());
     return written && out.Write("\n");
 }
@@ -151,10 +194,11 @@ bool writeJson(Simulator& sim, uint64_t steps, Output& out) {
 bool writeText(Simulator& sim, uint64_t steps, Output& out) {
     const LayoutKind layout = sim.layout();
     size_t instructionWidth = 0;
-    forEachFinishedRow(sim, steps, [&](const PipelineDiagram& diagram, size_t r) {
+    const RunFigures figures = forEachFinishedRow(sim, steps, [&](const PipelineDiagram& diagram, size_t r) {
         instructionWidth = std::max(instructionWidth, RowText(diagram.rows()[r], sim).size());
         return true;
     });
+    std::vector<std::string> hazards;  // listed under the legend
     const DiagramTextColumns columns(instructionWidth, CycleAfterSteps(layout, steps));
     sim.ResetLayout();
 
@@ -183,6 +227,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
             const std::string shown = CellText(cell, layout);
             line += shown;
             pad(columns.cell - std::min(shown.size(), columns.cell));
+            if (cell.mark == CellMark::Hazard) hazards.push_back(HazardLine(row, sim));
         }
         return written = endLine();
     });
@@ -190,6 +235,16 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
         line += "n/7: passes of the instruction done (one step is one pass)";
     else
         line += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble";
+    written = endLine() && written;
+    if (!hazards.empty()) {
+        line += HazardLegend;
+        written = endLine() && written;
+    }
+    for (const std::string& hazard : hazards) {
+        line += hazard;
+        written = endLine() && written;
+    }
+    line += RunFiguresText(figures);
     return endLine() && written;
 }
 
@@ -213,10 +268,9 @@ std::string DiagramTextHeader(const DiagramTextColumns& columns) {
 
 std::string DiagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
     JsonText json(JsonLayout::Compact);
-    putHead(json, diagram.cycle(), diagram.layout());
+    putHead(json, diagram.figures(), diagram.layout());
     for (size_t r = 0; r < diagram.rows().size(); ++r) putRow(json, diagram, r, sim);
-    json.EndArray();
-    json.EndObject();
+    putTail(json, diagram.figures());
     return json.Take();
 }
 

@@ -27,11 +27,11 @@ void drawCaption(Painter& painter, const ColourTable& colours, const Caption& c,
 
 // A faint tint of the text colour over the background, whatever the colour scheme;
 // the wires it crosses still show through, and the two it runs between edge it.
-void drawHintBand(Painter& painter, const ColourTable& colours, const StageCaptions& captions, double scale) {
-    CaptionBand band = HintBand(captions.hint, scale);
-    // One band behind both lines when the hint takes two.
-    if (captions.hintMore.length > 0) {
-        const CaptionBand more = HintBand(captions.hintMore, scale);
+void drawBand(Painter& painter, const ColourTable& colours, const Caption& line, const Caption& next, double scale) {
+    CaptionBand band = HintBand(line, scale);
+    // One band behind both lines when the text takes two.
+    if (next.length > 0) {
+        const CaptionBand more = HintBand(next, scale);
         band = {std::min(band.left, more.left), more.bottom, std::max(band.right, more.right), band.top};
     }
     Colour fill = colourLerp(colours[ColourKey::Background], colours[ColourKey::Text], 0.1f);
@@ -54,8 +54,12 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     SavedPainterState saved(painter);
     for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)], scale);
     drawCaption(painter, colours, captions.cycle, scale);
+    // At the normal size the line stands between the two highest wires, as the hint does; it
+    // has no band, which is the hint's alone.
+    drawCaption(painter, colours, captions.wrong, scale);
+    drawCaption(painter, colours, captions.wrongMore, scale);
     if (captions.hint.length == 0) return;
-    drawHintBand(painter, colours, captions, scale);
+    drawBand(painter, colours, captions.hint, captions.hintMore, scale);
     drawCaption(painter, colours, captions.hint, scale);
     drawCaption(painter, colours, captions.hintMore, scale);
 }

@@ -65,10 +65,12 @@ void PipelineDiagram::Restart(const Simulator& sim) {
     rowList.clear();
     front = 0;
     dropped = 0;
+    completed = flushed = 0;
     std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
     if (layoutKind == LayoutKind::Simple) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
         AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+        NoteStages(sim);
         DropOldRows();
         return;
     }
@@ -81,7 +83,9 @@ void PipelineDiagram::Restart(const Simulator& sim) {
         const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
         if (flush == Simulator::Flush::ThisStep) rowList[slotRow[slot]].flushCycle = current;
         if (flush == Simulator::Flush::Earlier) rowList[slotRow[slot]].flushCycle = current - 1;
+        if (flush != Simulator::Flush::None) ++flushed;
     }
+    NoteStages(sim);
     DropOldRows();
 }
 
@@ -94,6 +98,7 @@ void PipelineDiagram::Advance(const Simulator& sim) {
             AddRow(sim, sim.pc()->port(1)->value(), current, -1);
             DropOldRows();
         }
+        NoteStages(sim);
         return;
     }
     ++current;
@@ -102,10 +107,33 @@ void PipelineDiagram::Advance(const Simulator& sim) {
     for (int slot = 0; slot < 5; ++slot) {
         if (sim.slotFlushes()[size_t(slot)] != Simulator::Flush::ThisStep || slotRow[slot] == NoRow) continue;
         DiagramRow& row = rowList[slotRow[slot]];
-        if (row.flushCycle == 0) row.flushCycle = current;
+        if (row.flushCycle == 0) {
+            row.flushCycle = current;
+            ++flushed;
+        }
     }
+    NoteStages(sim);
     DropOldRows();
 }
+
+void PipelineDiagram::NoteStages(const Simulator& sim) {
+    if (layoutKind == LayoutKind::Simple) {
+        // The instruction of this cycle completes with its last pass.
+        if (currentPass == PassesPerInstruction && !rowList.empty() && rowList.back().fetchCycle == current)
+            ++completed;
+        return;
+    }
+    auto rowIn = [&](int stage) -> DiagramRow* {
+        const size_t r = slotRow[((sim.ringIndex() - stage) % 5 + 5) % 5];
+        if (r == NoRow || rowList[r].fetchCycle + uint64_t(stage) != current || rowList[r].flushCycle != 0)
+            return nullptr;
+        return &rowList[r];
+    };
+    if (DiagramRow* row = rowIn(HazardStage)) row->hazards = HazardsInEx(sim);
+    if (rowIn(4)) ++completed;
+}
+
+RunFigures PipelineDiagram::figures() const { return {current, completed, 0, flushed}; }
 
 DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
     DiagramCell cell;
@@ -123,6 +151,8 @@ DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
     cell.stage = int(stage);
     if (row.flushCycle != 0 && cycle >= row.flushCycle)
         cell.mark = cycle == row.flushCycle ? CellMark::Flushed : CellMark::Bubble;
+    else if (cell.stage == HazardStage && row.hazards.any())
+        cell.mark = CellMark::Hazard;
     return cell;
 }
 
@@ -143,6 +173,7 @@ std::string CellText(const DiagramCell& cell, LayoutKind layout) {
     const std::string name = StageName(cell.stage);
     if (cell.mark == CellMark::Flushed) return name + "*";
     if (cell.mark == CellMark::Bubble) return "(" + name + ")";
+    if (cell.mark == CellMark::Hazard) return name + "!";
     return name;
 }
 
@@ -190,7 +221,37 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
         out += "n/7: passes of the instruction done (one step is one pass)\n";
     else
         out += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n";
+    bool legend = false;
+    for (const DiagramRow& row : rows) {
+        if (!row.hazards.any() || row.fetchCycle + HazardStage > diagram.cycle()) continue;
+        if (!legend) out += std::string(HazardLegend) + "\n";
+        legend = true;
+        out += HazardLine(row, sim) + "\n";
+    }
+    out += RunFiguresText(diagram.figures()) + "\n";
     return out;
+}
+
+std::string HazardLine(const DiagramRow& row, const Simulator& sim) {
+    return "  cycle " + std::to_string(row.fetchCycle + HazardStage) + ": " + RowText(row, sim) + " " +
+           HazardSentence(row.hazards);
+}
+
+size_t FormatRunFigures(const RunFigures& figures, char* buffer, size_t size) {
+    if (size == 0) return 0;
+    char cpi[32] = "\u2014";
+    if (figures.completed > 0)
+        std::snprintf(cpi, sizeof cpi, "%.2f", double(figures.cycles) / double(figures.completed));
+    const int n = std::snprintf(
+        buffer, size, "Cycles: %llu   Completed: %llu   CPI: %s   Stalls: %llu   Flushed: %llu",
+        static_cast<unsigned long long>(figures.cycles), static_cast<unsigned long long>(figures.completed), cpi,
+        static_cast<unsigned long long>(figures.stalls), static_cast<unsigned long long>(figures.flushed));
+    return n < 0 ? 0 : std::min(size_t(n), size - 1);
+}
+
+std::string RunFiguresText(const RunFigures& figures) {
+    char text[160];
+    return std::string(text, FormatRunFigures(figures, text, sizeof text));
 }
 
 namespace {

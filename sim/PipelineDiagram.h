@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Types.h"
+#include "sim/Hazards.h"
 #include "sim/Simulator.h"
 #include "view/Colour.h"
 
@@ -18,6 +19,7 @@ enum class CellMark : uint8_t {
     None,     // the instruction was in the stage
     Flushed,  // the IF/ID reset discarded it in this cycle
     Bubble,   // what is left of it after the flush
+    Hazard,   // the instruction used a wrong register value here (DiagramRow::hazards)
 };
 
 struct DiagramRow {
@@ -26,7 +28,21 @@ struct DiagramRow {
     uint64_t fetchCycle = 0;  // the cycle of its IF (single-cycle: its one cycle)
     ColourKey colour = ColourKey::Stage1;
     uint64_t flushCycle = 0;  // 0: never flushed
+    StageHazards hazards;     // the wrong values it used in EX
 };
+
+// The figures of a run since the last reset. A cycle is one column of the diagram.
+struct RunFigures {
+    uint64_t cycles = 0;
+    uint64_t completed = 0;  // instructions through WB (single-cycle: through their seventh pass)
+    uint64_t stalls = 0;     // cycles an instruction was held back; no layout of these holds one
+    uint64_t flushed = 0;    // instructions a taken branch discarded
+};
+
+// "Cycles: 13   Completed: 6   CPI: 2.17   Stalls: 0   Flushed: 2", CPI "—" before the first completion.
+std::string RunFiguresText(const RunFigures& figures);
+// The same into buffer (always terminated), for whoever must not allocate; returns the length.
+size_t FormatRunFigures(const RunFigures& figures, char* buffer, size_t size);
 
 struct DiagramCell {
     int stage = -1;  // 0..4 IF..WB on the pipelined layouts, 0 on the single-cycle one; -1 empty
@@ -64,6 +80,8 @@ public:
     DiagramCell CellAt(size_t row, uint64_t cycle) const;
     // Rows whose cells may be non-empty in the cycle: [first, last).
     std::pair<size_t, size_t> RowsIn(uint64_t cycle) const;
+    // Counted since the reset, dropped rows included.
+    RunFigures figures() const;
 
 private:
     void Restart(const Simulator& sim);
@@ -85,6 +103,9 @@ private:
     uint64_t dropped = 0;  // rows erased from rowList since the reset
     static constexpr size_t NoRow = ~size_t(0);
     size_t slotRow[5] = {NoRow, NoRow, NoRow, NoRow, NoRow};  // ring slot -> index in rowList
+    uint64_t completed = 0;
+    uint64_t flushed = 0;
+    void NoteStages(const Simulator& sim);
 };
 
 // A line for the window when cycles were dropped, e.g. "Cycles before 1,234 are
@@ -93,13 +114,20 @@ std::string DroppedCyclesNote(const PipelineDiagram& diagram);
 
 // Stage name of a cell, "IF".."WB".
 const char* StageName(int stage);
-// A cell as the text diagram shows it: "IF", "ID*" (flushed), "(EX)" (bubble), "3/7"
-// (single-cycle passes), or empty.
+// A cell as the text diagram shows it: "IF", "ID*" (flushed), "(EX)" (bubble), "EX!"
+// (a wrong register value used), "3/7" (single-cycle passes), or empty.
 std::string CellText(const DiagramCell& cell, LayoutKind layout);
 
 // The diagram as fixed-width plain text: a header of cycle numbers, then one
-// line per row (address, canonical text, cells), then a legend. The kept cycles only.
+// line per row (address, canonical text, cells), then a legend, the wrong values
+// used and the run's figures. The kept cycles only.
 std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim);
 
 // Canonical text of a row's instruction, without the line break.
 std::string RowText(const DiagramRow& row, const Simulator& sim);
+
+// The legend line for "X!" cells.
+inline constexpr const char* HazardLegend = "X!: used a register value the layout did not deliver correctly:";
+// A marked row as the text diagram lists it under the legend, e.g.
+// "  cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)".
+std::string HazardLine(const DiagramRow& row, const Simulator& sim);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "sim/Hazards.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -82,6 +83,37 @@ size_t lineBreak(std::string_view text, int left, double scale) {
     return word;
 }
 
+// Places a line of text at the baseline; when it is too long for the drawing, the rest goes
+// on a line below.
+void placeLine(Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
+    c.x = HintLeft;
+    c.y = baseline;
+    const size_t cut = lineBreak(c.text(), int(HintLeft * CaptionPixelsPerUnitX), scale);
+    if (cut > 0) {
+        const std::string_view rest = c.text().substr(cut);
+        format(more, "%.*s", int(rest.size()), rest.data());
+        c.length = cut - 1;  // without the space the line broke at
+        more.colour = c.colour;
+        more.x = HintLeft;
+        more.y = baseline - lineHeight;
+        measure(more, 0, scale);
+    }
+    measure(c, 0, scale);
+}
+
+// The wrong values used in EX, a line under `lowest` (no higher than the hint's place).
+void computeWrong(const Simulator& sim, StageCaptions& out, double scale, float lowest, float lineHeight) {
+    char sentence[256];
+    const Caption& ex = out.stages[HazardStage];
+    if (!ex.names || FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) == 0) return;
+    const std::string_view text = instructionText(sim, ex.address);
+    format(out.wrong, "%.*s %s", int(text.size()), text.data(), sentence);
+    out.wrong.colour = ex.colour;
+    out.wrong.names = true;
+    out.wrong.address = ex.address;
+    placeLine(out.wrong, out.wrongMore, scale, std::min(HintBaseline, lowest - lineHeight), lineHeight);
+}
+
 void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
     c = Caption{};
     more = Caption{};
@@ -102,20 +134,8 @@ void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, 
         format(c, "Nothing is coloured: %.*s (address %llu) is not in the pipeline in this cycle. %s", int(text.size()),
                text.data(), address, Action);
     c.colour = ColourKey::Text;
-    c.x = HintLeft;
-    c.y = baseline;
     // Too long for one line at a larger text size: the rest goes on a line below.
-    const size_t cut = lineBreak(c.text(), int(HintLeft * CaptionPixelsPerUnitX), scale);
-    if (cut > 0) {
-        const std::string_view rest = c.text().substr(cut);
-        format(more, "%.*s", int(rest.size()), rest.data());
-        c.length = cut - 1;  // without the space the line broke at
-        more.colour = ColourKey::Text;
-        more.x = HintLeft;
-        more.y = baseline - lineHeight;
-        measure(more, 0, scale);
-    }
-    measure(c, 0, scale);
+    placeLine(c, more, scale, baseline, lineHeight);
 }
 
 }  // namespace
@@ -179,6 +199,8 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
     out.cycle.y = BottomBaseline;
     measure(out.cycle, 0, scale);
     out.scale = scale;
+    out.wrong = Caption{};
+    out.wrongMore = Caption{};
     const float lineHeight = float(scale * (CaptionAscent + CaptionDescent + 2)) / CaptionPixelsPerUnitY;
     // The hint goes a line below the lowest line of captions, never higher than between the top wires.
     auto hintUnder = [&](float lowest) {
@@ -246,5 +268,9 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.x = float(starts[s]) / CaptionPixelsPerUnitX;
         c.y = s < onFirst ? topBaseline : topBaseline - lineHeight;
     }
-    hintUnder(onFirst < 5 ? topBaseline - lineHeight : topBaseline);
+    const float lowest = onFirst < 5 ? topBaseline - lineHeight : topBaseline;
+    hintUnder(lowest);
+    // Under the hint when there is one, else where the hint would stand.
+    const float hintLast = out.hintMore.length > 0 ? out.hintMore.y : out.hint.y;
+    computeWrong(sim, out, scale, out.hint.length > 0 ? hintLast : lowest, lineHeight);
 }

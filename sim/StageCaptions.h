@@ -20,7 +20,7 @@ inline constexpr float CaptionPixelsPerUnitX = 4.6f;
 inline constexpr float CaptionPixelsPerUnitY = 5.0f;
 
 struct Caption {
-    std::array<char, 200> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
+    std::array<char, 320> buffer{};  // the whole line, e.g. "EX: ADD $3, $1, $2"
     size_t length = 0;
     ColourKey colour = ColourKey::Text;
     bool bubble = false;  // "(bubble)": flushed earlier, or nothing in the stage
@@ -46,6 +46,11 @@ struct StageCaptions {
     Caption hint;
     // The hint's second line, when one line at the text size cannot hold it; empty otherwise.
     Caption hintMore;
+    // The wrong register values the instruction in EX uses, e.g. "ADD $2, $1, $1 uses $1 = 8,
+    // but the program meant 7 (load-use hazard)", in its colour on a line of its own under the
+    // stage captions (and under the hint); a second line when one cannot hold it. Empty when none.
+    Caption wrong;
+    Caption wrongMore;
     double scale = 1;  // the view's text size the extents are measured at
 };
 

@@ -22,6 +22,8 @@ const wxColour CurrentEdge(200, 150, 0);
 const wxColour HeaderBackground(240, 240, 240);
 const wxColour BubbleFill(236, 236, 236);
 const wxColour BubbleText(120, 120, 120);
+// Darker than the first stage colour's red, so it stands out on a red cell as well.
+const wxColour HazardEdge(140, 0, 0);
 
 wxColour RowColour(const DiagramRow& row, const ColourTable& colours) {
     const Rgba c = colours.asRgb(row.colour);
@@ -45,6 +47,30 @@ DiagramPanel::DiagramPanel(wxWindow* parent, const PipelineDiagram& diagram, con
     font = GetFont();
     SetScrollRate(CellWidth / 2, RowHeight);
     Bind(wxEVT_PAINT, &DiagramPanel::OnPaint, this);
+    Bind(wxEVT_MOTION, &DiagramPanel::OnMotion, this);
+}
+
+std::string DiagramPanel::HazardTextAt(wxPoint point) const {
+    int x, y;
+    CalcUnscrolledPosition(point.x, point.y, &x, &y);
+    if (point.x < labelWidth || point.y < headerHeight() || x < labelWidth) return {};
+    const size_t r = size_t((y - headerHeight()) / rowHeight());
+    const uint64_t c = uint64_t((x - labelWidth) / cellWidth()) + diagram.firstCycle();
+    if (r >= diagram.rows().size() || diagram.CellAt(r, c).mark != CellMark::Hazard) return {};
+    return HazardLine(diagram.rows()[r], simulator).substr(2);
+}
+
+void DiagramPanel::OnMotion(wxMouseEvent& event) {
+    // The values of a marked cell, where the pointer is.
+    const std::string text = HazardTextAt(event.GetPosition());
+    if (text != shownTip) {
+        shownTip = text;
+        if (text.empty())
+            UnsetToolTip();
+        else
+            SetToolTip(wxString::FromUTF8(text));
+    }
+    event.Skip();
 }
 
 int DiagramPanel::Scaled(int pixels) const { return int(std::lround(pixels * factor)); }
@@ -162,6 +188,7 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
             if (cell.stage < 0) continue;
             const wxRect box(cellX(c) + 1, rowY(r) + 1, cw - 2, rh - 2);
             wxString text = simple ? wxString::Format("%d/7", cell.passes) : wxString(StageName(cell.stage));
+            if (cell.mark == CellMark::Hazard) text += "!";
             wxColour ink = TextOn(fill);
             if (cell.mark == CellMark::Bubble) {
                 dc.SetBrush(wxBrush(BubbleFill));
@@ -177,6 +204,12 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
             const wxSize extent = dc.GetTextExtent(text);
             const int tx = box.x + (box.width - extent.x) / 2, ty = box.y + (box.height - lineHeight) / 2;
             dc.DrawText(text, tx, ty);
+            if (cell.mark == CellMark::Hazard) {
+                // A red frame and a "!": the instruction used a wrong register value here.
+                dc.SetPen(wxPen(HazardEdge, Scaled(2)));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(box.x, box.y, box.width, box.height);
+            }
             if (cell.mark == CellMark::Flushed) {
                 // Struck through, as the caption on the drawing is in this cycle.
                 dc.SetPen(wxPen(ink, Scaled(2)));
@@ -244,15 +277,17 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     droppedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "droppedCycles");
     droppedNote->Hide();
     noteFont = droppedNote->GetFont();
+    figuresLine = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "runFigures");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(droppedNote, 0, wxEXPAND | wxALL, 4);
     sizer->Add(panel, 1, wxEXPAND);
+    sizer->Add(figuresLine, 0, wxEXPAND | wxALL, 4);
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
     SetStatusText(
-        "Shaded column: the current cycle.  Struck through: discarded by a taken branch in that cycle.  "
-        "(EX): the bubble it leaves.");
+        "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): its bubble.  "
+        "Red frame: a wrong register value used.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
@@ -274,6 +309,8 @@ void DiagramWindow::Rescale() {
     droppedNote->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
     // GTK's own measure of the label lags behind a new font; its height comes from the font itself.
     droppedNote->SetMinSize(wxSize(-1, droppedNote->GetCharHeight() + 2));
+    figuresLine->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
+    figuresLine->SetMinSize(wxSize(-1, figuresLine->GetCharHeight() + 2));
     Layout();
 }
 
@@ -345,5 +382,8 @@ void DiagramWindow::Follow() {
         droppedNote->Show(!note.empty());
         Layout();
     }
+    char figures[160];
+    const size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
+    figuresLine->SetLabel(wxString::FromUTF8(figures, length));
     panel->Follow();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
@@ -25,6 +26,8 @@ public:
     // Client-area rectangle of a cell at the current scroll position.
     wxRect CellRect(size_t row, uint64_t cycle) const;
     bool IsCycleVisible(uint64_t cycle) const;
+    // What a marked cell under a client-area point says about the wrong values; empty elsewhere.
+    std::string HazardTextAt(wxPoint point) const;
 
     // Sizes at scale 1; text and cells grow with the text size times the diagram's zoom.
     static constexpr int CellWidth = 44;
@@ -38,6 +41,7 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnMotion(wxMouseEvent& event);
     int LabelWidth();
     int Scaled(int pixels) const;
 
@@ -49,6 +53,7 @@ private:
     uint64_t measuredResets = ~uint64_t(0);
     size_t measuredRows = 0;
     int widestText = 0;
+    std::string shownTip;
 };
 
 class DiagramWindow : public wxFrame {
@@ -59,6 +64,8 @@ public:
     void Follow();
     // The line above the grid when the oldest cycles are no longer kept; hidden otherwise.
     const wxStaticText& droppedCyclesNote() const { return *droppedNote; }
+    // The run's figures under the grid.
+    const wxStaticText& runFigures() const { return *figuresLine; }
 
     // The diagram's own zoom in percent (Ctrl + wheel, Ctrl + plus and minus, Ctrl + 0),
     // on top of the text size.
@@ -79,6 +86,7 @@ private:
     const PipelineDiagram& diagram;
     DiagramPanel* panel = nullptr;
     wxStaticText* droppedNote = nullptr;
+    wxStaticText* figuresLine = nullptr;
     wxFont noteFont;
     uint64_t notedCycle = 1;
     int zoom = 100;

@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 
 #include <filesystem>
 #include <fstream>
@@ -219,4 +220,49 @@ TEST(DiagramWindowOnScreen, FollowsStepResetLayoutAndLoad) {
     EXPECT_FALSE(window.IsShown());
     EXPECT_FALSE(Frame().GetMenuBar()->IsChecked(ids::ViewDiagram));
     EXPECT_NE(ViewFileText().find("showpipelinediagram: 0;"), std::string::npos);
+}
+
+// A load's word needed at once on the forwarding layout: the ADD's EX cell gets a red
+// frame, pointing at it tells the values, and the footer counts the run.
+TEST(DiagramWindowOnScreen, MarksAWrongValueAndShowsTheFigures) {
+    ResetState();
+    Menu(ids::LayoutForwarding);
+    LoadProgram("LW $1, 8($0)\nADD $2, $1, $1\nADD $3, $0, $0\n");
+    Button(ids::DiagramButton);
+    Pump(50);
+    DiagramWindow& window = *View().window();
+    ASSERT_TRUE(window.IsShown());
+    EXPECT_EQ(window.runFigures().GetLabel(),
+              wxString::FromUTF8("Cycles: 1   Completed: 0   CPI: \u2014   Stalls: 0   Flushed: 0"));
+    for (int i = 0; i < 5; ++i) Button(ids::Step);
+    Pump(50);
+    const PipelineDiagram& diagram = View().diagram();
+    ASSERT_EQ(diagram.CellAt(1, 4).mark, CellMark::Hazard);
+    EXPECT_EQ(window.runFigures().GetLabel(), "Cycles: 6   Completed: 2   CPI: 3.00   Stalls: 0   Flushed: 0");
+    EXPECT_TRUE(window.runFigures().IsShown());
+    EXPECT_GT(window.runFigures().GetSize().y, 0);
+
+    DiagramPanel& panel = window.diagramPanel();
+    const wxRect marked = panel.CellRect(1, 4), plain = panel.CellRect(2, 5);
+    EXPECT_EQ(panel.HazardTextAt({marked.x + marked.width / 2, marked.y + marked.height / 2}),
+              "cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 0 (load-use hazard)");
+    EXPECT_EQ(panel.HazardTextAt({plain.x + plain.width / 2, plain.y + plain.height / 2}), "");
+
+    const wxSize size = panel.GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        int x, y;
+        panel.CalcUnscrolledPosition(0, 0, &x, &y);
+        panel.PaintOn(dc, x, y, size);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto redAt = [&](const wxRect& r, int dx, int dy) {
+        const int x = r.x + dx, y = r.y + dy;
+        return image.GetRed(x, y) == 140 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+    };
+    // The frame's left edge halfway down, and the top edge; not the EX cell of the row after it.
+    EXPECT_TRUE(redAt(marked, 1, marked.height / 2));
+    EXPECT_TRUE(redAt(marked, marked.width / 2, 1));
+    EXPECT_FALSE(redAt(plain, 1, plain.height / 2));
 }

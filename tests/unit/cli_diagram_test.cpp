@@ -39,6 +39,9 @@ TEST(CliDiagram, JsonCarriesTheSameRowsAndMarks) {
     const auto j = nlohmann::json::parse(outcome.out);
     EXPECT_EQ(j["layout"], "pipelined");
     EXPECT_EQ(j["cycles"], 13);
+    EXPECT_EQ(j["completed"], 6);
+    EXPECT_EQ(j["stalls"], 0);
+    EXPECT_EQ(j["flushed"], 2);
     ASSERT_EQ(j["rows"].size(), 8u);
     const auto& discarded = j["rows"][5];
     EXPECT_EQ(discarded["address"], 20);
@@ -59,6 +62,37 @@ TEST(CliDiagram, JsonCarriesTheSameRowsAndMarks) {
     ASSERT_EQ(s["rows"].size(), 3u);
     EXPECT_EQ(s["rows"][1]["cells"], nlohmann::json::parse(R"([{"cycle": 2, "passes": 7}])"));
     EXPECT_EQ(s["rows"][2]["cells"], nlohmann::json::parse(R"([{"cycle": 3, "passes": 3}])"));
+}
+
+// The load-use example: the wrong value marked in its cell, listed with both values under
+// the legend, and in the JSON; the figures on the last line and as keys.
+TEST(CliDiagram, WrongRegisterValuesAreMarkedAndListed) {
+    const std::string file = unittest::ShellQuote(source("examples/load-use.def"));
+    const auto text = unittest::RunCorvane("--diagram --layout forwarding --steps 9 " + file);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\n     4  ADD $2, $1, $1        IF    ID    EX!   MEM   WB\n"), std::string::npos)
+        << text.out;
+    const std::string tail =
+        "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n"
+        "X!: used a register value the layout did not deliver correctly:\n"
+        "  cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)\n"
+        "Cycles: 10   Completed: 6   CPI: 1.67   Stalls: 0   Flushed: 0\n";
+    ASSERT_GE(text.out.size(), tail.size());
+    EXPECT_EQ(text.out.substr(text.out.size() - tail.size()), tail);
+
+    const auto json = unittest::RunCorvane("--diagram --json --layout pipelined --steps 9 " + file);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["rows"][1]["cells"][2], nlohmann::json::parse(R"({"cycle": 4, "stage": "EX", "hazards":
+        [{"register": 1, "used": 0, "meant": 7, "reason": "not-written-back"}]})"));
+    EXPECT_EQ(j["rows"][4]["cells"][2]["hazards"][0]["register"], 3);
+    for (size_t r : {0u, 2u, 3u, 5u})
+        for (const auto& cell : j["rows"][r]["cells"]) EXPECT_FALSE(cell.contains("hazards")) << r;
+    EXPECT_EQ(j["completed"], 6);
+
+    const auto simple = unittest::RunCorvane("--diagram --layout simple --steps 16 " + file);
+    EXPECT_EQ(simple.out.find('!'), std::string::npos) << simple.out;
+    EXPECT_NE(simple.out.find("\nCycles: 3   Completed: 2   CPI: 1.50   Stalls: 0   Flushed: 0\n"), std::string::npos);
 }
 
 TEST(CliDiagram, BadCommandLinesExitOneAndErrorsTwo) {

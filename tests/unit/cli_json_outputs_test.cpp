@@ -79,6 +79,17 @@ std::string ReferenceDiagram(const PipelineDiagram& diagram, const Simulator& si
                 j["stage"] = StageName(cell.stage);
                 if (cell.mark == CellMark::Flushed) j["flushed"] = true;
                 if (cell.mark == CellMark::Bubble) j["bubble"] = true;
+                if (cell.mark == CellMark::Hazard) {
+                    nlohmann::json hazards = nlohmann::json::array();
+                    for (uint8_t i = 0; i < row.hazards.count; ++i) {
+                        const RegisterHazard& h = row.hazards.uses[i];
+                        hazards.push_back({{"register", h.reg},
+                                           {"used", int32_t(h.used)},
+                                           {"meant", int32_t(h.meant)},
+                                           {"reason", HazardReasonKey(h.reason)}});
+                    }
+                    j["hazards"] = std::move(hazards);
+                }
             }
             cells.push_back(std::move(j));
         }
@@ -87,8 +98,10 @@ std::string ReferenceDiagram(const PipelineDiagram& diagram, const Simulator& si
                         {"colour", "stage" + std::to_string(int(row.colour) - int(ColourKey::Stage1) + 1)},
                         {"cells", std::move(cells)}});
     }
+    const RunFigures figures = diagram.figures();
     const nlohmann::json document = {
-        {"layout", LayoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)}};
+        {"layout", LayoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)},
+        {"completed", figures.completed},         {"stalls", figures.stalls},  {"flushed", figures.flushed}};
     return document.dump();
 }
 

@@ -105,7 +105,8 @@ TEST_F(CliOddFiles, TheDiagramReadsStandardInput) {
     }
     const RunOutcome json = run("--diagram --json -", {.input = Program});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(json.out.rfind("{\"cycles\":13,", 0), 0u) << json.out;
+    EXPECT_EQ(json.out.rfind("{\"completed\":", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find(",\"cycles\":13,"), std::string::npos) << json.out;
 }
 
 // Named as the terminal or a pipeline names it, standard output gets the picture and

@@ -326,7 +326,8 @@ TEST(StageCaptions, LongestTextsFitInsideTheDrawingWithoutOverlapping) {
     for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
         Simulator sim;
         std::string text;
-        for (int i = 0; i < 5; ++i) text += "addi $31, $31, -32768\n";
+        // Each reads a register none writes, so no caption goes on about a wrong value.
+        for (int i = 0; i < 5; ++i) text += "addi $31, $30, -32768\n";
         loadProgram(sim, kind, text);
         steps(sim, 4);
         StageCaptions captions;
@@ -334,7 +335,7 @@ TEST(StageCaptions, LongestTextsFitInsideTheDrawingWithoutOverlapping) {
         int previousEnd = -1;
         for (int s = 0; s < 5; ++s) {
             const Caption& c = captions.stages[size_t(s)];
-            ASSERT_EQ(c.text().substr(c.text().find(':') + 2), "ADDI $31, $31, -32768");
+            ASSERT_EQ(c.text().substr(c.text().find(':') + 2), "ADDI $31, $30, -32768");
             const int start = int(c.x * CaptionPixelsPerUnitX);
             EXPECT_GT(start, previousEnd) << s;
             EXPECT_LE(start + c.width, 1150) << s;
