@@ -15,12 +15,12 @@
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
 #include "asm/Sizes.h"
-#include "model/InstructionMemory.h"
-#include "model/PipelineRegister.h"
 #include "picture/SvgPainter.h"
+#include "settings/DisplayKeys.h"
 #include "settings/Settings.h"
 #include "sim/CaptionDrawing.h"
 #include "sim/PipelineDiagram.h"
+#include "sim/Popup.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "view/ViewState.h"
@@ -162,7 +162,7 @@ public:
         const NumberFormat format = view.options.numberFormat;
         const Memory* memory = sim.MemoryAt(key);
         if (key == 0) {
-            const bool fields = view.options.flags[setting::ShowInstructionsInFields];
+            const bool fields = view.options.showInstructionsInFields;
             for (uint64_t i = 0; i < InstructionRows; ++i)
                 out.set(int(i), fields ? sim.InstructionFieldsText(i * 4)
                                        : FormatValue(memory ? memory->Read(i * 4) : 0, true, false, format));
@@ -188,54 +188,15 @@ public:
     }
     double Pc() const { return sim.pc() && sim.pc()->port(1) ? double(uint32_t(sim.pc()->port(1)->value())) : 0; }
 
-    // The pop-up for a point of the drawing in world units, as the desktop's canvas builds it.
+    // The pop-up for a point of the drawing in world units: the core's text, as the desktop shows it.
     val PopupAt(int mx, int my) const {
         val out = val::object();
-        const auto& flags = view.options.flags;
-        if (!flags[setting::ShowPopups]) return out;
-        const Component* c = sim.ComponentAt(mx, my);
-        const Link* p = c ? nullptr : sim.PortAt(mx, my);
-        if (!flags[setting::ShowControlLines] && ((c && c->isControl()) || (p && p->isControl()))) return out;
-        if (!flags[setting::ShowPcLines] && ((c && c->isPcPath()) || (p && p->isPcPath()))) return out;
-        const NumberFormat format = view.options.numberFormat;
-        std::string text;
-        int left = 0, bottom = 0, right = 0, top = 0;
-        if (p) {
-            const Component* owner = p->owner();
-            if (!isPipelineRegister(owner->kind)) text = p->displayName() + ": ";
-            if (owner->kind == ComponentKind::InstructionMemory && p->index() == 1) {
-                const auto* memory = static_cast<const InstructionMemory*>(owner);
-                text += flags[setting::ShowInstructionsInFields]
-                            ? sim.InstructionFieldsText(memory->lastAddressSeen())
-                            : FormatValue(memory->port(1)->value(), true, false, format);
-            } else {
-                text += p->valueText(format);
-            }
-            left = p->hitBound(2), bottom = p->hitBound(1), right = p->hitBound(3), top = p->hitBound(0);
-        } else if (c) {
-            const int X = int(c->x), Y = int(c->y), W = c->boxWidth(), H = c->boxHeight();
-            left = X, right = X + W, bottom = Y, top = Y + H;
-            if (isPipelineRegister(c->kind)) {
-                text = static_cast<const PipelineRegister*>(c)->PipelinePopupText(mx, format);
-                if (mx < X + W / 2)
-                    right = X + W / 2;
-                else
-                    left = X + W / 2;
-            } else if (c->kind == ComponentKind::InstructionMemory) {
-                const auto* memory = static_cast<const InstructionMemory*>(c);
-                text =
-                    "Address: " + FormatValue(c->port(0)->value(), false, false, format) + "\nInstruction: " +
-                    (flags[setting::ShowInstructionsInFields] ? sim.InstructionFieldsText(memory->lastAddressSeen())
-                                                              : FormatValue(c->port(1)->value(), true, false, format));
-            } else {
-                text = c->describe(format);
-            }
-        } else {
-            return out;
-        }
-        out.set("text", text);
-        out.set("left", left), out.set("bottom", bottom), out.set("right", right), out.set("top", top);
-        out.set("component", c != nullptr);
+        const std::optional<Popup> popup = ::PopupAt(sim, mx, my, view.options);
+        if (!popup || popup->empty()) return out;
+        out.set("text", popup->text);
+        out.set("left", popup->area.left), out.set("bottom", popup->area.bottom);
+        out.set("right", popup->area.right), out.set("top", popup->area.top);
+        out.set("component", popup->component != nullptr);
         return out;
     }
 
@@ -268,7 +229,7 @@ private:
 
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
-        view.options.LoadFromSettings(store);
+        LoadDisplayOptions(store, view.options);
         // The components keep their colours from the table until told.
         sim.RefreshColours();
         for (int k = 0; k < 3; ++k)
