@@ -19,7 +19,7 @@
   let session = null;
   let core = null;  // the module: its class functions need no session
   let shownList = 0;
-  let selectedAddress = -1;
+  let selectedAddress = 0;  // the first row, as the window's list starts
   let playTimer = null;
   let playResets = 0;
   let parsedOnce = false;
