@@ -73,6 +73,19 @@ Pixel CaptionInk(ColourKey key) {
     return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
 }
 
+// What the panel paints of its visible part.
+wxImage Painted(DiagramPanel& panel) {
+    const wxSize size = panel.GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        int x, y;
+        panel.CalcUnscrolledPosition(0, 0, &x, &y);
+        panel.PaintOn(dc, x, y, size);
+    }
+    return bitmap.ConvertToImage();
+}
+
 }  // namespace
 
 // With captions on, each caption's box holds its colour; with them off the same
@@ -171,15 +184,7 @@ TEST(DiagramWindowOnScreen, FollowsStepResetLayoutAndLoad) {
     EXPECT_TRUE(panel.IsCycleVisible(7));
 
     // What the panel paints: the stage cell on the row's colour, the flushed cell struck.
-    const wxSize size = panel.GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC dc(bitmap);
-        int x, y;
-        panel.CalcUnscrolledPosition(0, 0, &x, &y);
-        panel.PaintOn(dc, x, y, size);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = Painted(panel);
     auto colourAt = [&](const wxRect& r, int dx, int dy) {
         return Pixel{image.GetRed(r.x + dx, r.y + dy), image.GetGreen(r.x + dx, r.y + dy),
                      image.GetBlue(r.x + dx, r.y + dy)};
@@ -248,15 +253,7 @@ TEST(DiagramWindowOnScreen, MarksAWrongValueAndShowsTheFigures) {
               "cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 0 (load-use hazard)");
     EXPECT_EQ(panel.HazardTextAt({plain.x + plain.width / 2, plain.y + plain.height / 2}), "");
 
-    const wxSize size = panel.GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC dc(bitmap);
-        int x, y;
-        panel.CalcUnscrolledPosition(0, 0, &x, &y);
-        panel.PaintOn(dc, x, y, size);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = Painted(panel);
     auto redAt = [&](const wxRect& r, int dx, int dy) {
         const int x = r.x + dx, y = r.y + dy;
         return image.GetRed(x, y) == 140 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
