@@ -33,7 +33,7 @@ void DataMemory::compute(const Ports& p) {
     const uint64_t mr = p.in(MemRead);
     const uint64_t a = p.in(Address);
     const uint64_t d = p.in(WriteData);
-    phase = (phase + 1) % period;
+    if (++phase == period) phase = 0;  // no division on every pass
     if (mw != 0 && phase >= writeFrom) Write(a, d);
     // Read after the write, so a same-pass read returns the new value;
     // with MemRead off the output holds what was read last.

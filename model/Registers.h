@@ -59,6 +59,6 @@ void Registers::compute(const Ports& p) {
         // Pipelined: the write-back inputs hold still for five passes; the
         // phase runs once around per writing instruction.
         if (phase >= 2) writeBack(p);
-        if (w != 0) phase = (phase + 1) % period;
+        if (w != 0 && ++phase == period) phase = 0;
     }
 }
