@@ -394,8 +394,8 @@ void ClockEngine::bindStoresAndCounters() {
 // returns false wrote none (a register that did not latch, a PC that did not drive).
 template <class T>
 inline uint64_t ClockEngine::evaluatePart(size_t i) {
-    const Part& part = parts[i];
     if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
+        const Part& part = parts[i];
         const FlatPorts p(part.refs, latched.get(), outputs.get());
         auto* c = static_cast<T*>(part.object);
         // The passes it sat out only counted: count them now, before it acts.
@@ -407,9 +407,8 @@ inline uint64_t ClockEngine::evaluatePart(size_t i) {
             return c->compute(p) ? 0 : uint64_t(1) << i;
         else
             c->compute(p);
-    } else {
-        part.object->evaluate();
     }
+    // A component of no listed class has no behaviour of its own.
     return 0;
 }
 
