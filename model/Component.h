@@ -129,8 +129,9 @@ public:
     int stage() const { return stageIndex; }
     void setStage(int stage) { stageIndex = stage; }
 
-    // The clock changes activity and fade: a simulator moves them into its
-    // flat arrays (sim/ClockEngine.h).
+    // The clock changes activity and fade: preparing a clock moves them, once,
+    // into its flat arrays (model/Bound.h, sim/ClockEngine.h).
+    bool clockOwned() const { return active.owned(); }
     void bindClockState(bool* activeSlot, bool* pendingSlot, float* fadeSlot) {
         active.bindTo(activeSlot);
         pendingActive.bindTo(pendingSlot);

@@ -138,7 +138,11 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
 // Junctions apart; activity entries for the components in clocked order, then
 // the junctions, then the two constants.
 void ClockEngine::sortParts(Plan& plan, const std::vector<Component*>& registry) {
-    for (Component* c : registry) (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    for (Component* c : registry) {
+        // The clock state has one owner: a component another clock took stays with it.
+        if (c->clockOwned()) throw std::logic_error("clock: a component belongs to another clock");
+        (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    }
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
     if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
