@@ -1,7 +1,13 @@
-// A field whose storage can move into a running simulator's flat arrays.
-// A component on its own keeps the value inline; once a simulator binds it,
-// reads and writes go to the simulator's slot, so the clock engine and every
-// reader of the component see one and the same value without copying.
+// A field of the clock state: a port's value, a component's activity or fade.
+// It has one owner at a time, and ownership passes once. A component needs its
+// values before its wiring is complete (constructors, port settings), and a
+// model test runs a part with no clock at all, so until a clock takes it the
+// value lives in the field itself. The engine's slots follow from the finished
+// wiring (inputs fed by one output share one latched slot), so preparing a
+// clock moves the value into the engine's flat arrays; from then on the
+// field's own slot is never read or written again and the clock, the window
+// and the runner see that one value without copying. Ownership never moves
+// back or on to a second clock, which could split what the first one joined.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +25,16 @@ public:
     }
     operator T() const { return *at; }
 
-    // The value moves to slot and stays there until the next bind. The slot must
-    // outlive the field or be replaced by another bind first. A simulator writes
-    // its slots directly, so writeCount, when given, counts the writes made
-    // through the field: those from outside the clock.
+    // The value moves to slot, for good (callers check owned() first). The slot
+    // must outlive the field. A clock writes its slots directly, so writeCount,
+    // when given, counts the writes made through the field: those from outside the clock.
     void bindTo(T* slot, uint64_t* writeCount = nullptr) {
-        *slot = *at;
+        *slot = own;
         at = slot;
         writes = writeCount;
     }
-    const T* slot() const { return at; }
+    // Whether a clock owns the value.
+    bool owned() const { return at != &own; }
 
 private:
     T* at;

@@ -27,41 +27,15 @@ void Component::reset() {}
 
 void Component::applyColour(const ColourTable& colours) { bodyColour = colours[ColourKey::ComponentBody]; }
 
-void Component::latchInputs() {
-    if (isActive()) fadeLevel = 0.7f;
-    if (kind == ComponentKind::Node) return;
-    pullInputs();
-}
-
 void Component::pullInputs() {
     for (auto& p : ports) {
         if (p && !p->isOutput()) static_cast<InputLink&>(*p).pullFromSource();
     }
 }
 
-void Component::evaluate() {}
-
-bool Component::inputsValid() const {
-    for (const auto& p : ports) {
-        if (p && !p->isOutput() && !p->isValid()) return false;
-    }
-    return true;
-}
-
-bool Component::portsValid(ReadyPorts wanted) const {
-    if (wanted == EveryInput) return inputsValid();
-    for (size_t i = 0; i < ports.size() && i < 32; ++i) {
-        const Link* p = ports[i].get();
-        if ((wanted & portBit(int(i))) && p && !p->isOutput() && !p->isValid()) return false;
-    }
-    return true;
-}
-
 int Component::boxWidth() const { return int(width); }
 int Component::boxHeight() const { return int(height); }
 bool Component::isActive() const { return active; }
-uint64_t Component::passThroughValue() const { return 0; }
-void Component::commitActivity() { active = pendingActive; }
 bool Component::isControl() const { return controlFlag; }
 bool Component::isPcPath() const { return pcPathFlag; }
 

@@ -55,24 +55,23 @@ public:
     // Which inputs must be valid before the part activates; a class that activates itself says which.
     static constexpr ReadyPorts Ready = NeverReady;
 
-    // The fourteen virtual operations, in slot order.
+    // The clock itself (evaluation, latching, commit) runs in the clock engine
+    // on its arrays; the virtual operations are those the program calls.
     virtual void reset();
     // Body colour from the drawer's colour table (the component body entry unless a class says otherwise).
     virtual void applyColour(const ColourTable& colours);
     virtual void draw(const DrawContext& dc) = 0;
     virtual void drawInputArrows(const DrawContext& dc);
-    virtual void latchInputs();
-    virtual void evaluate();
-    virtual bool inputsValid() const;
     virtual int boxWidth() const;
     virtual int boxHeight() const;
+    // Junctions show their driver's activity.
     virtual bool isActive() const;
-    virtual uint64_t passThroughValue() const;
-    virtual void commitActivity();
     virtual bool isControl() const;
     virtual bool isPcPath() const;
 
     void setPendingActive(bool flag);
+    void commitActivity() { active = pendingActive; }
+    void setFade(float level) { fadeLevel = level; }
     InputLink* createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
                                bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit = 0,
                                int bitCount = 32);
@@ -98,18 +97,6 @@ public:
     virtual WorldRect popupArea(int mouseX) const;
     // The pop-up over one of its ports: the port's name and value.
     virtual std::string portPopupText(const Link& port, const PopupQuery& query) const;
-    // The activity step that ends every evaluate: become active once the given
-    // inputs are valid. The test runs only while inactive.
-    void activateWhenReady(ReadyPorts ready) {
-        if (ready != NeverReady && !isActive() && portsValid(ready)) setPendingActive(true);
-    }
-    // The same with any readiness test.
-    template <class Ready>
-    void activateWhenReady(Ready&& ready) {
-        if (!isActive() && ready()) setPendingActive(true);
-    }
-    // Every input port named in ports is valid; EveryInput asks inputsValid().
-    bool portsValid(ReadyPorts ports) const;
     // Value of port index (0 when there is no such port).
     uint64_t portValue(int index) const {
         const Link* p = port(index);
@@ -142,8 +129,9 @@ public:
     int stage() const { return stageIndex; }
     void setStage(int stage) { stageIndex = stage; }
 
-    // The clock changes activity and fade: a simulator moves them into its
-    // flat arrays (sim/ClockEngine.h).
+    // The clock changes activity and fade: preparing a clock moves them, once,
+    // into its flat arrays (model/Bound.h, sim/ClockEngine.h).
+    bool clockOwned() const { return active.owned(); }
     void bindClockState(bool* activeSlot, bool* pendingSlot, float* fadeSlot) {
         active.bindTo(activeSlot);
         pendingActive.bindTo(pendingSlot);

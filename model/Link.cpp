@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/Component.h"
+#include "model/Node.h"
 
 Link::Link(int index, Component* owner, double fx, double fy, PortSide side, std::string name, bool isControl,
            bool isPcPath, bool showLabel, double labelDx, double labelDy, bool isOutput)
@@ -96,7 +97,7 @@ OutputLink::OutputLink(int index, Component* owner, double fx, double fy, PortSi
 bool OutputLink::isValid() const { return owner()->isActive(); }
 
 uint64_t OutputLink::value() const {
-    return owner()->kind == ComponentKind::Node ? owner()->passThroughValue() : storedValue();
+    return owner()->kind == ComponentKind::Node ? static_cast<const Node*>(owner())->passThroughValue() : storedValue();
 }
 
 void OutputLink::connectTo(InputLink& input) {

@@ -58,8 +58,8 @@ public:
     int index() const { return portIndex; }
     const Component* owner() const { return ownerComponent; }
 
-    // A simulator moves the stored value into its value arrays (sim/ClockEngine.h)
-    // and counts in writes every change made to it through the port.
+    // Preparing a clock moves the stored value, once, into its value arrays
+    // (model/Bound.h) and counts in writes every change made to it through the port.
     void bindValueTo(uint64_t* slot, uint64_t* writes) { stored.bindTo(slot, writes); }
 
 protected:

@@ -12,7 +12,8 @@ public:
     int boxWidth() const override { return 0; }
     int boxHeight() const override { return 0; }
     bool isActive() const override;
-    uint64_t passThroughValue() const override;
+    // The value of the output that drives it (0 without one): what its outputs hand on.
+    uint64_t passThroughValue() const;
     bool isControl() const override;
     bool isPcPath() const override;
 

@@ -1,6 +1,7 @@
-// The one evaluate of every class in the part list: its behaviour on its own
-// ports (model/PortAccess.h), then the activity step on its Ready inputs. A
-// class derives from Part<Itself, its drawing base> and writes compute(Ports&).
+// The base of every class in the part list. A class derives from
+// Part<Itself, its drawing base>, writes its behaviour once as compute(Ports&)
+// (model/PortAccess.h) and names its Ready inputs; the clock engine runs both
+// on its arrays, so no component evaluates itself.
 #pragma once
 
 #include "model/PortAccess.h"
@@ -9,9 +10,4 @@ template <class Self, class Base = Component>
 class Part : public Base {
 public:
     using Base::Base;
-
-    void evaluate() override {
-        static_cast<Self*>(this)->compute(OwnPorts(*this));
-        this->activateWhenReady(Self::Ready);
-    }
 };

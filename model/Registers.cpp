@@ -20,8 +20,3 @@ void Registers::reset() {
     passesSinceWrite = 0;
     Clear();
 }
-
-// "Write Data" is left out on purpose.
-bool Registers::inputsValid() const {
-    return portsValid(portBit(RegWrite) | portBit(ReadReg1) | portBit(ReadReg2) | portBit(WriteReg));
-}

@@ -18,7 +18,6 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
-    bool inputsValid() const override;
     // Pipelined layouts: where the write-back stands in its round of passes.
     int writePhase() const { return phase; }
 

@@ -138,7 +138,11 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
 // Junctions apart; activity entries for the components in clocked order, then
 // the junctions, then the two constants.
 void ClockEngine::sortParts(Plan& plan, const std::vector<Component*>& registry) {
-    for (Component* c : registry) (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    for (Component* c : registry) {
+        // The clock state has one owner: a component another clock took stays with it.
+        if (c->clockOwned()) throw std::logic_error("clock: a component belongs to another clock");
+        (isJunction(c->kind) ? plan.junctions : plan.clocked).push_back(c);
+    }
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     if (n > MaxParts) throw std::logic_error("clock: more than 64 components besides the junctions");
     if (j > MaxJunctions) throw std::logic_error("clock: more than 64 junctions");
@@ -394,8 +398,8 @@ void ClockEngine::bindStoresAndCounters() {
 // returns false wrote none (a register that did not latch, a PC that did not drive).
 template <class T>
 inline uint64_t ClockEngine::evaluatePart(size_t i) {
-    const Part& part = parts[i];
     if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
+        const Part& part = parts[i];
         const FlatPorts p(part.refs, latched.get(), outputs.get());
         auto* c = static_cast<T*>(part.object);
         // The passes it sat out only counted: count them now, before it acts.
@@ -407,9 +411,8 @@ inline uint64_t ClockEngine::evaluatePart(size_t i) {
             return c->compute(p) ? 0 : uint64_t(1) << i;
         else
             c->compute(p);
-    } else {
-        part.object->evaluate();
     }
+    // A component of no listed class has no behaviour of its own.
     return 0;
 }
 

@@ -41,8 +41,9 @@ public:
     // Binds the components of a built layout, in registry order. The connections,
     // bit fields and default validity are read here, once; the layout must not
     // change them afterwards. Throws std::logic_error when inputs fed by one
-    // output do not hold the same value (they share one latched slot) or when
-    // the layout has more than 64 components besides its junctions.
+    // output do not hold the same value (they share one latched slot), when
+    // the layout has more than 64 components besides its junctions, or when a
+    // component belongs to a clock already (model/Bound.h).
     void prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc, Component* branchGate,
                  Component* ifId);
     // The passes of one clock step (the instruction tracking is the simulator's).

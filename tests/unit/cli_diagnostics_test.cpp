@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Input.h"
+#include "clock_ops.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -16,7 +17,7 @@ TEST(RunnerDiagnostics, InvalidInputReportsGoToStandardError) {
     mux.setPortValue(3, 3);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    mux.evaluate();
+    clockops::evaluate(mux);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n");
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "clock_ops.h"
 #include "model/ALU.h"
 #include "model/MainControl.h"
 #include "model/Mux.h"
@@ -146,7 +147,7 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     view.colours.set(ColourKey::Stage1, Rgba{255, 100, 0, 255});
     source.setActiveFor(0, 1, true);
     source.makeActive();
-    source.latchInputs();  // latched while active: dimmed
+    clockops::latchInputs(source);  // latched while active: dimmed
     const WireColourChoice choice = wireColourKey(view, ring, source.port(0), source, kinds, true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
@@ -159,7 +160,7 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     // Dimmed while active, then switched off: the fade stays, as after a clock pass.
     idle.makeActive();
     idle.setPendingActive(false);
-    idle.latchInputs();
+    clockops::latchInputs(idle);
     idle.commitActivity();
     ASSERT_FLOAT_EQ(idle.fade(), 0.7f);
     EXPECT_EQ(wireColourKey(view, ring, idle.port(0), idle, kinds, true),

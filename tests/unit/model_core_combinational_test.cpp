@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Reports.h"
+#include "clock_ops.h"
 #include "model/ALU.h"
 #include "model/AndGate.h"
 #include "model/Mux.h"
@@ -25,7 +26,7 @@ TEST_P(AluOperation, ResultAndZero) {
     alu.setPortValue(ALU::Input1, c.a);
     alu.setPortValue(ALU::Input2, c.b);
     alu.setPortValue(ALU::Control, c.control);
-    alu.evaluate();
+    clockops::evaluate(alu);
     EXPECT_EQ(alu.port(ALU::Result)->value(), c.result) << c.why;
     EXPECT_EQ(alu.port(ALU::Zero)->value(), c.zero) << c.why;
 }
@@ -49,7 +50,7 @@ TEST(AluOperationKeep, ZeroIsRecomputedFromTheKeptResult) {
     ALU alu(0, 0, 10, 20, "ALU", false);
     alu.setPortValue(ALU::Zero, 0);  // stale flag with a zero result
     alu.setPortValue(ALU::Control, 5);
-    alu.evaluate();
+    clockops::evaluate(alu);
     EXPECT_EQ(alu.port(ALU::Result)->value(), 0u);
     EXPECT_EQ(alu.port(ALU::Zero)->value(), 1u);
 }
@@ -66,7 +67,7 @@ TEST_P(MuxSelect, AnyNonzeroControlSelectsInput2) {
     mux.setPortValue(Mux::Input1, 11);
     mux.setPortValue(Mux::Input2, 22);
     mux.setPortValue(Mux::Control, GetParam().control);
-    mux.evaluate();
+    clockops::evaluate(mux);
     EXPECT_EQ(mux.port(Mux::Output)->value(), GetParam().expected);
 }
 
@@ -93,7 +94,7 @@ TEST_P(Mux3Select, SelectsOrReportsAndKeepsTheOutput) {
     unittest::Reports reports;
     mux.setDiagnostics(&reports.sink);
     testing::internal::CaptureStdout();
-    mux.evaluate();
+    clockops::evaluate(mux);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reports go to the sink only";
     EXPECT_EQ(mux.port(Mux3::Output)->value(), c.expected);
     EXPECT_EQ(reports.text, c.report ? "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n" : "");
@@ -110,9 +111,9 @@ TEST(Mux3Activity, NeedsOnlyInput1AndControl) {
     Mux3 mux(0, 0, 4, 10, "mux3");
     source.connect(0, mux, Mux3::Input1);
     source.connect(0, mux, Mux3::Control);
-    EXPECT_FALSE(mux.inputsValid());
+    EXPECT_FALSE(clockops::inputsValid(mux));
     testing::internal::CaptureStdout();
-    mux.evaluate();
+    clockops::evaluate(mux);
     testing::internal::GetCapturedStdout();
     mux.commitActivity();
     EXPECT_TRUE(mux.isActive());
@@ -124,7 +125,7 @@ TEST(Mux3Activity, ReportDoesNotStopActivation) {
     mux.setDefaultValid(Mux3::Control, true);
     mux.setPortValue(Mux3::Control, 7);
     testing::internal::CaptureStdout();
-    mux.evaluate();
+    clockops::evaluate(mux);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(mux.isPendingActive());
 }
@@ -135,7 +136,7 @@ TEST(AndGateOutput, BitwiseAndOfBothInputs) {
     for (const auto& c : cases) {
         gate.setPortValue(AndGate::Input1, c[0]);
         gate.setPortValue(AndGate::Input2, c[1]);
-        gate.evaluate();
+        clockops::evaluate(gate);
         EXPECT_EQ(gate.port(AndGate::Output)->value(), c[2]);
     }
     EXPECT_TRUE(gate.isControl());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Reports.h"
+#include "clock_ops.h"
 #include "model/ALU.h"
 #include "model/Mux.h"
 #include "model/Node.h"
@@ -47,11 +48,11 @@ TEST(ComponentPorts, WaypointsGoOnTheNamedPort) {
 
 TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
     Probe outputsOnly;
-    EXPECT_TRUE(outputsOnly.inputsValid());
+    EXPECT_TRUE(clockops::inputsValid(outputsOnly));
     Probe withInput(true);
-    EXPECT_FALSE(withInput.inputsValid());
+    EXPECT_FALSE(clockops::inputsValid(withInput));
     withInput.setDefaultValid(2, true);
-    EXPECT_TRUE(withInput.inputsValid());
+    EXPECT_TRUE(clockops::inputsValid(withInput));
 }
 
 TEST(ComponentIds, ConsecutiveAndNeverReset) {
@@ -70,7 +71,7 @@ TEST(ComponentActivity, PendingCommitAndFade) {
     EXPECT_FALSE(p.isActive()) << "not visible before the commit";
     p.commitActivity();
     EXPECT_TRUE(p.isActive());
-    p.latchInputs();  // dims what is active
+    clockops::latchInputs(p);  // dims what is active
     p.setPendingActive(true);
     EXPECT_FLOAT_EQ(p.fade(), 0.7f) << "activating keeps the fade";
     p.setPendingActive(false);
@@ -88,7 +89,7 @@ TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
     EXPECT_EQ(sink.port(2)->value(), 77u);
     EXPECT_FLOAT_EQ(sink.fade(), 1.0f) << "inactive components keep full brightness";
     sink.makeActive();
-    sink.latchInputs();
+    clockops::latchInputs(sink);
     EXPECT_FLOAT_EQ(sink.fade(), 0.7f);
 }
 
@@ -99,14 +100,14 @@ TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
     source.connect(0, mux, Mux::Control);
     mux.setDefaultValid(Mux::Input2, true);
     source.makeActive();
-    mux.evaluate();
+    clockops::evaluate(mux);
     mux.commitActivity();
     EXPECT_TRUE(mux.isActive());
 
     Mux missing(0, 0, 4, 10, "mux", false);
     source.connect(0, missing, Mux::Input1);
     source.connect(0, missing, Mux::Control);  // Input2 unconnected and not valid by default
-    missing.evaluate();
+    clockops::evaluate(missing);
     missing.commitActivity();
     EXPECT_FALSE(missing.isActive());
 }
@@ -116,7 +117,7 @@ TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
     alu.setPortValue(ALU::Input1, 5);
     alu.setPortValue(ALU::Input2, 0xFFFFFFFFull);
     alu.setPortValue(ALU::Control, 2);
-    alu.evaluate();
+    clockops::evaluate(alu);
     EXPECT_EQ(alu.describe(NumberFormat::Decimal), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
 
     Probe probe(true);  // output 0 "Out", unnamed output 1, input 2 "In"
@@ -129,10 +130,10 @@ TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
 TEST(ComponentDescribe, SignedSixteenBitPortsAndNumberFormat) {
     SignExtend ext(0, 0, 6, 10, "ext");
     ext.setPortValue(SignExtend::Input, 0xFFFC);
-    ext.evaluate();
+    clockops::evaluate(ext);
     EXPECT_EQ(ext.describe(NumberFormat::Decimal), "16: -4\n32: -4");
     ext.setPortValue(SignExtend::Input, 5);
-    ext.evaluate();
+    clockops::evaluate(ext);
     EXPECT_EQ(ext.describe(NumberFormat::Binary), "16: 101\n32: 101");
 }
 
@@ -168,8 +169,8 @@ namespace {
 
 // One pass as the simulator runs it: evaluate all, latch all, commit all.
 void pass(std::initializer_list<Component*> parts) {
-    for (Component* c : parts) c->evaluate();
-    for (Component* c : parts) c->latchInputs();
+    for (Component* c : parts) clockops::evaluate(*c);
+    for (Component* c : parts) clockops::latchInputs(*c);
     for (Component* c : parts) c->commitActivity();
 }
 

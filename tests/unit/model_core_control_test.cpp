@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Reports.h"
+#include "clock_ops.h"
 #include "model/ALUControl.h"
 #include "model/MainControl.h"
 #include "model/MainControlPipelined.h"
@@ -38,7 +39,7 @@ TEST_P(MainControlDecode, SingleCycleSignals) {
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
     for (int i = 1; i <= 8; ++i) control.setPortValue(i, 77);  // stale values must all be overwritten
     control.setPortValue(MainControl::Input, c.word);
-    control.evaluate();
+    clockops::evaluate(control);
     const int order[8] = {MainControl::RegDst, MainControl::Branch,   MainControl::MemToReg, MainControl::MemRead,
                           MainControl::ALUOp,  MainControl::MemWrite, MainControl::ALUSrc,   MainControl::RegWrite};
     for (int i = 0; i < 8; ++i) {
@@ -52,7 +53,7 @@ TEST_P(MainControlDecode, PipelinedGroups) {
     MainControlPipelined control(LayoutKind::Pipelined, 0, 0, 16, 34, "Control");
     control.setBitRange(MainControlPipelined::Input, 26, 6);  // as the pipelined layouts narrow it
     control.setPortValue(MainControlPipelined::Input, c.word);
-    control.evaluate();
+    clockops::evaluate(control);
     EXPECT_EQ(control.port(MainControlPipelined::WB)->value(), c.wb) << c.instruction;
     EXPECT_EQ(control.port(MainControlPipelined::MEM)->value(), c.mem) << c.instruction;
     EXPECT_EQ(control.port(MainControlPipelined::EX)->value(), c.ex) << c.instruction;
@@ -98,7 +99,7 @@ TEST_P(AluControlDecode, OperationCode) {
     unittest::Reports reports;
     control.setDiagnostics(&reports.sink);
     testing::internal::CaptureStdout();
-    control.evaluate();
+    clockops::evaluate(control);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reports go to the sink only";
     EXPECT_EQ(control.port(ALUControl::Output)->value(), c.expected) << c.why;
     EXPECT_EQ(reports.text, c.report ? "Invalid Input: ComponentID: " + std::to_string(control.id) + "\n" : "")
@@ -122,8 +123,8 @@ TEST(AluControlReport, OneLinePerEvaluation) {
     control.setPortValue(ALUControl::ALUOp, 3);
     unittest::Reports reports;
     control.setDiagnostics(&reports.sink);
-    control.evaluate();
-    control.evaluate();
+    clockops::evaluate(control);
+    clockops::evaluate(control);
     const std::string line = "Invalid Input: ComponentID: " + std::to_string(control.id) + "\n";
     EXPECT_EQ(reports.text, line + line);
 }
@@ -138,12 +139,12 @@ TEST_P(Immediate, SignExtendAndShiftLeft2) {
     const ImmediateCase& c = GetParam();
     SignExtend ext(0, 0, 6, 10, "  Sign\nExtend");
     ext.setPortValue(SignExtend::Input, c.in);
-    ext.evaluate();
+    clockops::evaluate(ext);
     EXPECT_EQ(ext.port(SignExtend::Output)->value(), c.extended) << std::hex << c.in;
 
     ShiftLeft2 shift(0, 0, 9, 15, "Shift\n Left\n  2", false);
     shift.setPortValue(ShiftLeft2::Input, c.extended);
-    shift.evaluate();
+    clockops::evaluate(shift);
     EXPECT_EQ(shift.port(ShiftLeft2::Output)->value(), c.shifted) << std::hex << c.extended;
 }
 

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "clock_ops.h"
 #include "model/Component.h"
 
-// A source: outputs 0 and 1, optional input 2; never draws.
+// A source: outputs 0 and 1, optional input 2; never draws. Evaluated
+// (clock_ops.h), it activates once every input is valid.
 class Probe : public Component {
 public:
     explicit Probe(bool withInput = false, bool isControl = false, bool isPcPath = false, double x = 0, double y = 0,
@@ -16,9 +18,6 @@ public:
         if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
     }
     void draw(const DrawContext&) override {}
-    void evaluate() override {
-        activateWhenReady([&] { return inputsValid(); });
-    }
 
     void markSigned16(int index) { setPortSigned16(index, true); }
 
@@ -30,6 +29,6 @@ public:
 
 // Latches every input and commits activity, as one pass of the clock would after evaluation.
 inline void latchAndCommit(Component& c) {
-    c.latchInputs();
+    clockops::latchInputs(c);
     c.commitActivity();
 }

@@ -1,6 +1,7 @@
 // Ports and wires: validity, bit fields, activity keys, anchors, hit boxes and junctions.
 #include <gtest/gtest.h>
 
+#include "clock_ops.h"
 #include "model/Mux.h"
 #include "model/Node.h"
 #include "model_core_fixtures.h"
@@ -16,7 +17,7 @@ TEST(LinkValidity, UnconnectedInputFollowsDefaultValidAndKeepsItsConstant) {
     mux.setDefaultValid(Mux::Input2, true);
     mux.setPortValue(Mux::Input2, 4);
     EXPECT_TRUE(mux.port(Mux::Input2)->isValid());
-    mux.latchInputs();  // nothing to pull: the constant stays
+    clockops::latchInputs(mux);  // nothing to pull: the constant stays
     EXPECT_EQ(mux.port(Mux::Input2)->value(), 4u);
 }
 
@@ -35,9 +36,9 @@ TEST(LinkValidity, FollowsTheDriverThroughAChainOfJunctions) {
 
     source.setPortValue(0, 0x1234);
     EXPECT_EQ(second.port(7)->value(), 0x1234u) << "junctions pass the value through without delay";
-    second.latchInputs();
+    clockops::latchInputs(second);
     EXPECT_EQ(second.port(0)->storedValue(), 0u) << "junctions never latch";
-    mux.latchInputs();
+    clockops::latchInputs(mux);
     EXPECT_EQ(mux.port(Mux::Input1)->value(), 0x1234u);
 }
 

@@ -1,6 +1,7 @@
 // Forwarding unit: operand selectors from register numbers.
 #include <gtest/gtest.h>
 
+#include "clock_ops.h"
 #include "model/EXMEMReg.h"
 #include "model/Forwarding.h"
 #include "model/MEMWBReg.h"
@@ -22,7 +23,7 @@ TEST_P(ForwardingPriority, SelectsTheNearestResult) {
     unit.setPortValue(0, c.readReg2);
     unit.setPortValue(3, c.exMemWriteReg);
     unit.setPortValue(2, c.memWbWriteReg);
-    unit.evaluate();
+    clockops::evaluate(unit);
     EXPECT_EQ(unit.port(5)->value(), c.forwardA) << c.why << " (Forward A)";
     EXPECT_EQ(unit.port(4)->value(), c.forwardB) << c.why << " (Forward B)";
 }
@@ -57,10 +58,10 @@ TEST(ForwardingTest, PortsByIndex) {
 TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
     Forwarding unit(0, 0, 15, 10, "F");
     unit.setDefaultValid(1, true);
-    unit.evaluate();
+    clockops::evaluate(unit);
     EXPECT_FALSE(unit.isPendingActive());
     unit.setDefaultValid(0, true);
-    unit.evaluate();
+    clockops::evaluate(unit);
     EXPECT_TRUE(unit.isPendingActive()) << "write-register inputs are not needed";
 }
 
@@ -75,12 +76,12 @@ TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
     exMem.setPortValue(0, 12);  // sw $12, ...
     exMem.setPortValue(5, 2);   // MEM group of a store
     exMem.setPortValue(6, 0);   // WB group: RegWrite 0
-    for (int pass = 0; pass < 4; ++pass) exMem.evaluate();
+    for (int pass = 0; pass < 4; ++pass) clockops::evaluate(exMem);
     ASSERT_EQ(exMem.port(15)->value(), 0u);
-    unit.latchInputs();
+    clockops::latchInputs(unit);
     unit.setPortValue(1, 12);
     unit.setPortValue(0, 12);
-    unit.evaluate();
+    clockops::evaluate(unit);
     EXPECT_EQ(unit.port(5)->value(), 2u);
     EXPECT_EQ(unit.port(4)->value(), 2u);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "clock_ops.h"
 #include "model/PC.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_P(PcSchedule, OutputMovesOnlyOnItsPass) {
     EXPECT_EQ(last, 0u);
     for (int pass = 1; pass <= c.passes; ++pass) {
         pc.setPortValue(0, 1000 + uint64_t(pass));  // a fresh input on every pass
-        pc.evaluate();
+        clockops::evaluate(pc);
         const uint64_t now = pc.port(1)->value();
         if (now != last) {
             changes.push_back(pass);
@@ -46,21 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PcTest, NeverActivatesItself) {
     PC pc(LayoutKind::Simple, 0, 0, 5, 8, "PC");
     pc.setDefaultValid(0, true);
-    ASSERT_TRUE(pc.inputsValid());
-    for (int pass = 0; pass < 8; ++pass) pc.evaluate();
+    ASSERT_TRUE(clockops::inputsValid(pc));
+    for (int pass = 0; pass < 8; ++pass) clockops::evaluate(pc);
     EXPECT_FALSE(pc.isPendingActive());
 }
 
 TEST(PcTest, ResetRestartsTheCycle) {
     PC pc(LayoutKind::Pipelined, 0, 0, 5, 8, "PC");
     pc.setPortValue(0, 8);
-    pc.evaluate();
-    pc.evaluate();
+    clockops::evaluate(pc);
+    clockops::evaluate(pc);
     pc.reset();
     // Counting restarts: the output moves on the fourth evaluation after the reset.
-    for (int pass = 1; pass <= 3; ++pass) pc.evaluate();
+    for (int pass = 1; pass <= 3; ++pass) clockops::evaluate(pc);
     EXPECT_EQ(pc.port(1)->value(), 0u);
-    pc.evaluate();
+    clockops::evaluate(pc);
     EXPECT_EQ(pc.port(1)->value(), 8u);
 }
 

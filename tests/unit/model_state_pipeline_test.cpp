@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clock_ops.h"
 #include "model/EXMEMReg.h"
 #include "model/IDEXReg.h"
 #include "model/IFIDReg.h"
@@ -22,7 +23,7 @@ const Factory makeExMem = [](LayoutKind k) { return std::make_unique<EXMEMReg>(k
 const Factory makeMemWb = [](LayoutKind k) { return std::make_unique<MEMWBReg>(k, 221, 10, 5, 120, "MEM/WB"); };
 
 void runPasses(Component& c, int n) {
-    for (int i = 0; i < n; ++i) c.evaluate();
+    for (int i = 0; i < n; ++i) clockops::evaluate(c);
 }
 
 struct LatchCase {
@@ -47,7 +48,7 @@ TEST_P(PipelineLatch, CopiesOnTheFourthPassOfEveryStep) {
     uint64_t before = 0;
     for (int pass = 1; pass <= 15; ++pass) {
         reg->setPortValue(c.in, 0x100000000ull + uint64_t(pass));  // the input presents its low 32 bits
-        reg->evaluate();
+        clockops::evaluate(*reg);
         const uint64_t now = reg->port(c.out)->value();
         if (now != before) {
             changes.push_back(pass);
@@ -169,7 +170,7 @@ TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
     ifId->setPortValue(1, 12);
     runPasses(*ifId, 4);
     ASSERT_EQ(ifId->port(2)->value(), 0x8C220004u);
-    ifId->evaluate();  // pass 5
+    clockops::evaluate(*ifId);  // pass 5
     ifId->reset();
     EXPECT_EQ(ifId->port(2)->value(), 0u) << "flushed instruction is a NOP";
     EXPECT_EQ(ifId->port(3)->value(), 0u);
@@ -178,7 +179,7 @@ TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
     EXPECT_EQ(ifId->counter(), 5) << "counter untouched";
     runPasses(*ifId, 3);
     EXPECT_EQ(ifId->port(2)->value(), 0u);
-    ifId->evaluate();  // pass 4 of the next step latches as usual
+    clockops::evaluate(*ifId);  // pass 4 of the next step latches as usual
     EXPECT_EQ(ifId->port(2)->value(), 0x8C220004u);
     EXPECT_EQ(ifId->port(3)->value(), 12u);
 }

@@ -1,6 +1,6 @@
 // The simulator's clock against a reference that runs the pass as the datapath
 // defines it, on a separate copy of the layout that no simulator has bound:
-// every component's own virtual operations in registry order, every input
+// every part computing on its own ports in registry order (clock_ops.h), every input
 // latching its own copy, activity asked of the ports through the junctions.
 // After every step every observable value must agree.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Reports.h"
+#include "clock_ops.h"
 #include "memory_contents.h"
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
@@ -52,12 +53,12 @@ public:
         auto junction = [](const auto& c) { return c->kind == ComponentKind::Node; };
         for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
             for (auto& c : all)
-                if (!junction(c)) c->evaluate();
-            for (auto& c : all) c->latchInputs();
+                if (!junction(c)) clockops::evaluate(*c);
+            for (auto& c : all) clockops::latchInputs(*c);
             bool pcReady = false;
             for (auto& c : all) {
                 if (junction(c)) continue;
-                if (c.get() == built.pc) pcReady = c->inputsValid();
+                if (c.get() == built.pc) pcReady = clockops::inputsValid(*c);
                 c->commitActivity();
             }
             if (pipelined()) {
@@ -93,7 +94,7 @@ public:
             for (auto& c : built.components) {
                 if (!combinational(*c)) continue;
                 const std::vector<uint64_t> before = OutputValues(*c);
-                c->evaluate();
+                clockops::evaluate(*c);
                 if (OutputValues(*c) != before) changed = true;
             }
             for (auto& c : built.components)

@@ -286,3 +286,24 @@ TEST_F(SimCore, RefreshColoursCopiesTheTableIntoEveryBody) {
     sim.SetLayout(LayoutKind::Simple);
     EXPECT_EQ(named(sim, "alu").colour().r, 1.0f) << "a rebuilt layout takes the owner's colours too";
 }
+
+// The clock state has one owner: a second clock cannot take a running layout's
+// components, and trying leaves the first one running as if nothing happened.
+TEST_F(SimCore, ASecondClockCannotTakeOverARunningLayout) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined}) {
+        Simulator sim(view), untouched(view);
+        loadProgram(sim, kind, fourAdds);
+        loadProgram(untouched, kind, fourAdds);
+        sim.Step();
+        untouched.Step();
+        std::vector<Component*> parts(sim.components().begin(), sim.components().end());
+        ClockEngine second;
+        EXPECT_THROW(second.prepare(parts, kind, sim.pc(), sim.branchGate(), sim.ifId()), std::logic_error);
+        EXPECT_FALSE(second.prepared());
+        for (int step = 0; step < 8; ++step) {
+            sim.Step();
+            untouched.Step();
+            ASSERT_EQ(snapshot(sim), snapshot(untouched)) << "step " << step;
+        }
+    }
+}

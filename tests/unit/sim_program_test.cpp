@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "clock_ops.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -146,7 +147,7 @@ void settleByHand(Simulator& sim) {
                 t == ComponentKind::Registers || t == ComponentKind::DataMemory || isPipelineRegister(t))
                 continue;
             const std::vector<uint64_t> before = OutputValues(*c);
-            c->evaluate();
+            clockops::evaluate(*c);
             if (OutputValues(*c) != before) changed = true;
         }
         for (const auto& c : sim.components())
@@ -169,12 +170,12 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
             fast.Step();
             for (int pass = 0; pass < (pipelined ? 5 : 1); ++pass) {
                 for (const auto& c : registry)
-                    if (c->kind != ComponentKind::Node) c->evaluate();
-                for (const auto& c : registry) c->latchInputs();
+                    if (c->kind != ComponentKind::Node) clockops::evaluate(*c);
+                for (const auto& c : registry) clockops::latchInputs(*c);
                 bool pcReady = false;
                 for (const auto& c : registry) {
                     if (c->kind == ComponentKind::Node) continue;
-                    if (c == plain.pc()) pcReady = c->inputsValid();
+                    if (c == plain.pc()) pcReady = clockops::inputsValid(*c);
                     c->commitActivity();
                 }
                 if (pipelined) {

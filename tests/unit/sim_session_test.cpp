@@ -7,6 +7,7 @@
 
 #include "Reports.h"
 #include "TempFolder.h"
+#include "clock_ops.h"
 #include "sim/StepControl.h"
 #include "sim_support.h"
 #include "tests/LoopProgram.h"
@@ -136,7 +137,7 @@ TEST(Session, DiagnosticsReachTheOwnersSinkOnly) {
     steps(sim, 6);
     Component& mux = named(sim, "forwardAMux");
     mux.setPortValue(3, 7);
-    mux.evaluate();
+    clockops::evaluate(mux);
     const std::string report = "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -145,11 +146,11 @@ TEST(Session, DiagnosticsReachTheOwnersSinkOnly) {
     // Set again, the sink reaches the components already built; an empty one drops the lines.
     unittest::Reports later;
     sim.SetDiagnostics(later.sink);
-    mux.evaluate();
+    clockops::evaluate(mux);
     EXPECT_EQ(later.text, report);
     sim.SetDiagnostics({});
     testing::internal::CaptureStdout();
-    mux.evaluate();
+    clockops::evaluate(mux);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(later.text, report);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "clock_ops.h"
 #include "model/Node.h"
 #include "sim_support.h"
 
@@ -33,7 +34,7 @@ std::vector<std::string> disagreements(Simulator& sim) {
         }
         if (!isCombinational(c.kind)) continue;
         const std::vector<uint64_t> before = OutputValues(c);
-        c.evaluate();
+        clockops::evaluate(c);
         const std::vector<uint64_t> after = OutputValues(c);
         for (int k = 0; k < c.portCount(); ++k)
             if (after[size_t(k)] != before[size_t(k)])
