@@ -6,6 +6,7 @@ std::optional<LayoutKind> ParseLayout(const std::string& text) {
     if (text == "simple") return LayoutKind::Simple;
     if (text == "pipelined") return LayoutKind::Pipelined;
     if (text == "forwarding") return LayoutKind::Forwarding;
+    if (text == "hazard") return LayoutKind::Hazard;
     return std::nullopt;
 }
 
@@ -68,6 +69,7 @@ const char* LayoutName(LayoutKind kind) {
     switch (kind) {
     case LayoutKind::Pipelined: return "pipelined";
     case LayoutKind::Forwarding: return "forwarding";
+    case LayoutKind::Hazard: return "hazard";
     case LayoutKind::Simple: break;
     }
     return "simple";

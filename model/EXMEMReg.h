@@ -16,6 +16,12 @@ public:
     // Returns whether it latched.
     template <class Ports>
     bool compute(const Ports& p);
+
+    // The hazard layout's EX/MEM: a taken branch flushes it, every control output 0.
+    enum Port { Flush = 16 };
+
+private:
+    const bool gated;
 };
 
 template <class Ports>
@@ -28,5 +34,7 @@ bool EXMEMReg::compute(const Ports& p) {
     p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
     p.set(14, uint64_t(memRead));
     p.set(15, p.in(6));
+    if (gated && p.in(Flush) != 0)
+        for (int i = 12; i <= 15; ++i) p.set(i, 0);
     return true;
 }

@@ -13,10 +13,15 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005) {
+    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005),
+      gated(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
-    if (layout == LayoutKind::Forwarding) {
+    if (hasForwarding(layout)) {
         renamePort(0, "Instruction");
         renamePort(1, "PC");
+    }
+    if (gated) {
+        createInputPort(Write, 0.5, 0, PortSide::Bottom, "IF/ID Write", true, false, false, 0, 0, 0, 32);
+        createInputPort(Flush, 0.5, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
     }
 }

@@ -15,11 +15,24 @@ public:
     // Returns whether it latched.
     template <class Ports>
     bool compute(const Ports& p);
+
+    // The hazard layout's IF/ID keeps what it holds while Write is 0 and takes a
+    // NOP when a taken branch flushes it.
+    enum Port { Write = 4, Flush = 5 };
+
+private:
+    const bool gated;
 };
 
 template <class Ports>
 bool IFIDReg::compute(const Ports& p) {
     if (!latchesNow() || portCount() == 0) return false;
+    if (gated && p.in(Flush) != 0) {
+        p.set(2, 0);
+        p.set(3, 0);
+        return true;
+    }
+    if (gated && p.in(Write) == 0) return false;
     p.set(2, p.in(0));
     p.set(3, p.in(1));
     return true;

@@ -18,8 +18,9 @@ Point upperArc(int k) {
 }
 }  // namespace
 
-MuxBase::MuxBase(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isPcPath)
-    : Component(x, y, width, height, std::move(name), kind, false, isPcPath, 0.3, 0.75) {}
+MuxBase::MuxBase(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isPcPath,
+                 bool isControl)
+    : Component(x, y, width, height, std::move(name), kind, isControl, isPcPath, 0.3, 0.75) {}
 
 void MuxBase::draw(const DrawContext& dc) {
     Painter& painter = dc.painter;

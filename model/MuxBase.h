@@ -5,7 +5,8 @@
 
 class MuxBase : public Component {
 public:
-    MuxBase(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isPcPath);
+    MuxBase(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isPcPath,
+            bool isControl = false);
 
     void draw(const DrawContext& dc) override;
 };

@@ -7,9 +7,14 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
       Countdown(scheduleFor(layout).pcPeriod,
                 (1u << scheduleFor(layout).pcSamplePhase) | (1u << scheduleFor(layout).pcDrivePhase)),
       samplePhase(scheduleFor(layout).pcSamplePhase),
-      drivePhase(scheduleFor(layout).pcDrivePhase) {
+      drivePhase(scheduleFor(layout).pcDrivePhase),
+      gated(layout == LayoutKind::Hazard) {
     createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
     createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
+    if (gated) {
+        createInputPort(Write, 0.7, 0, PortSide::Bottom, "PCWrite", true, false, false, 0, 0, 0, 32);
+        createInputPort(Branch, 0.3, 1, PortSide::Top, "Branch", true, true, false, 0, 0, 0, 32);
+    }
     setPortValue(1, 0);
 }
 

@@ -26,9 +26,14 @@ public:
     // The value sampled at the input.
     uint64_t held() const { return heldValue; }
 
+    // The hazard layout's PC samples only when told to: by the hazard detection
+    // unit's write enable, or by a taken branch, which overrides a stall.
+    enum Port { Input = 0, Output = 1, Write = 2, Branch = 3 };
+
 private:
     const int samplePhase;
     const int drivePhase;
+    const bool gated;
     uint64_t heldValue = 0;
 };
 
@@ -36,8 +41,8 @@ private:
 template <class Ports>
 bool PC::compute(const Ports& p) {
     const int v = tick();
-    if (v == samplePhase) heldValue = p.in(0);
+    if (v == samplePhase && (!gated || p.in(Write) != 0 || p.in(Branch) != 0)) heldValue = p.in(Input);
     const bool drives = v == drivePhase;
-    if (drives) p.set(1, heldValue);
+    if (drives) p.set(Output, heldValue);
     return drives;
 }

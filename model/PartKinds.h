@@ -37,5 +37,7 @@ inline constexpr unsigned Junction = 32;      // never evaluated: hands on its d
     X(EXMEMReg,             15, State | Latches)                 \
     X(MEMWBReg,             16, State | Latches)                 \
     X(Forwarding,           17, Combinational | Pure)            \
+    X(HazardDetection,      18, Combinational | Pure)            \
+    X(ControlMux,           19, Combinational | Pure)            \
     X(Node,                 12, Junction)
 // clang-format on

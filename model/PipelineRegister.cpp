@@ -12,8 +12,8 @@ PipelineRegister::PipelineRegister(double x, double y, double width, double heig
       Countdown(PipelinedSchedule.pipelineRegisterPeriod, 1u << PipelinedSchedule.pipelineRegisterLatchAt) {}
 
 void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
-    if (layout != LayoutKind::Pipelined && layout != LayoutKind::Forwarding) return;
-    const bool forwarding = layout == LayoutKind::Forwarding;
+    if (layout == LayoutKind::Simple) return;
+    const bool forwarding = hasForwarding(layout);
     for (const PortRow& row : rows) {
         const double fy = forwarding ? row.yForwarding : row.yPipelined;
         if (fy < 0) continue;

@@ -41,8 +41,8 @@ public:
     static constexpr ReadyPorts Ready = NeverReady;
 
 protected:
-    // Creates the ports for the layout kind; any kind but the two pipelined
-    // ones gets none. Rows must be in index order.
+    // Creates the ports for the layout kind; the single-cycle layout's
+    // registers get none. Rows must be in index order.
     void createPorts(LayoutKind layout, std::span<const PortRow> rows);
     // Counts one evaluation; true on the pass that latches.
     bool latchesNow() { return tick() == PipelinedSchedule.pipelineRegisterLatchAt; }

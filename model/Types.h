@@ -8,7 +8,11 @@
 #include "asm/Isa.h"
 #include "model/PartKinds.h"
 
-enum class LayoutKind : int { Simple = 0, Pipelined = 1, Forwarding = 2 };
+enum class LayoutKind : int { Simple = 0, Pipelined = 1, Forwarding = 2, Hazard = 3 };
+inline constexpr int LayoutCount = 4;
+
+// The layouts with a forwarding unit: the forwarding layout, and the hazard layout built on it.
+constexpr bool hasForwarding(LayoutKind kind) { return kind == LayoutKind::Forwarding || kind == LayoutKind::Hazard; }
 
 enum class PortSide : int { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 

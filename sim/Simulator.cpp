@@ -56,7 +56,9 @@ void Simulator::PrepareClock() {
         everyComponent.push_back(c.get());
         if (!isJunction(*c)) clocked.push_back(c.get());
     }
-    engine.prepare(everyComponent, layoutKind, pcRef, branchGateRef, ifIdRef);
+    // The hazard layout flushes through wires of its own; the clock's IF/ID reset is the other layouts'.
+    engine.prepare(everyComponent, layoutKind, pcRef, branchGateRef,
+                   layoutKind == LayoutKind::Hazard ? nullptr : ifIdRef);
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
 }
 

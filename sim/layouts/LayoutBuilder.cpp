@@ -125,6 +125,7 @@ const Netlist& netlistFor(LayoutKind kind) {
     switch (kind) {
     case LayoutKind::Pipelined: return pipelinedNetlist();
     case LayoutKind::Forwarding: return forwardingNetlist();
+    case LayoutKind::Hazard: return hazardNetlist();
     case LayoutKind::Simple: break;
     }
     return simpleNetlist();

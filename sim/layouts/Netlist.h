@@ -89,6 +89,7 @@ struct Netlist {
 const Netlist& simpleNetlist();
 const Netlist& pipelinedNetlist();
 const Netlist& forwardingNetlist();
+const Netlist& hazardNetlist();
 const Netlist& netlistFor(LayoutKind kind);
 
 // What the builder hands to the simulator.

@@ -20,6 +20,7 @@ inline const char* layoutName(LayoutKind kind) {
     switch (kind) {
     case LayoutKind::Pipelined: return "pipelined";
     case LayoutKind::Forwarding: return "forwarding";
+    case LayoutKind::Hazard: return "hazard";
     case LayoutKind::Simple: break;
     }
     return "simple";
