@@ -113,7 +113,7 @@ void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simula
     json.Number(row.address);
     json.Key("cells");
     json.BeginArray();
-    for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
+    for (uint64_t c = row.firstCycle(); c <= diagram.cycle(); ++c) {
         const DiagramCell cell = diagram.CellAt(r, c);
         if (cell.stage < 0) break;
         json.BeginObject();
@@ -223,7 +223,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
         // Up to the row's last cell, so a line ends where its stages do.
         for (uint64_t c = 1; c <= diagram.cycle(); ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
-            if (c >= row.fetchCycle && cell.stage < 0) break;
+            if (c >= row.firstCycle() && cell.stage < 0) break;
             const std::string shown = CellText(cell, layout);
             line += shown;
             pad(columns.cell - std::min(shown.size(), columns.cell));
@@ -231,10 +231,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
         }
         return written = endLine();
     });
-    if (layout == LayoutKind::Simple)
-        line += "n/7: passes of the instruction done (one step is one pass)";
-    else
-        line += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble";
+    line += DiagramLegend(layout);
     written = endLine() && written;
     if (!hazards.empty()) {
         line += HazardLegend;

@@ -10,10 +10,19 @@
 
 class Forwarding : public Part<Forwarding> {
 public:
-    Forwarding(double x, double y, double width, double height, std::string name);
+    Forwarding(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
     void draw(const DrawContext& dc) override;
-    enum Port { ReadReg2 = 0, ReadReg1 = 1, MemWbWriteReg = 2, ExMemWriteReg = 3, ForwardB = 4, ForwardA = 5 };
+    enum Port {
+        ReadReg2 = 0,
+        ReadReg1 = 1,
+        MemWbWriteReg = 2,
+        ExMemWriteReg = 3,
+        ForwardB = 4,
+        ForwardA = 5,
+        ExMemRegWrite = 6,  // the hazard layout's: forwarding only from an instruction that writes a register
+        MemWbRegWrite = 7,
+    };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -21,12 +30,15 @@ public:
     void compute(const Ports& p);
 
 private:
+    const bool checksRegWrite;
+
     // 2: the EX/MEM result, 1: the MEM/WB value, 0: the register file. The nearer
-    // instruction wins; register 0 is never forwarded. RegWrite is not consulted.
-    static uint64_t select(uint64_t reg, uint64_t exMem, uint64_t memWb) {
+    // instruction wins; register 0 is never forwarded. Without checksRegWrite,
+    // both writes count as taking place.
+    static uint64_t select(uint64_t reg, uint64_t exMem, uint64_t memWb, bool exMemWrites, bool memWbWrites) {
         if (reg == 0) return 0;
-        if (reg == exMem) return 2;
-        if (reg == memWb) return 1;
+        if (exMemWrites && reg == exMem) return 2;
+        if (memWbWrites && reg == memWb) return 1;
         return 0;
     }
 };
@@ -35,6 +47,8 @@ template <class Ports>
 void Forwarding::compute(const Ports& p) {
     const uint64_t e = p.in(ExMemWriteReg);
     const uint64_t m = p.in(MemWbWriteReg);
-    p.set(ForwardA, select(p.in(ReadReg1), e, m));
-    p.set(ForwardB, select(p.in(ReadReg2), e, m));
+    const bool ew = !checksRegWrite || p.in(ExMemRegWrite) != 0;
+    const bool mw = !checksRegWrite || p.in(MemWbRegWrite) != 0;
+    p.set(ForwardA, select(p.in(ReadReg1), e, m, ew, mw));
+    p.set(ForwardB, select(p.in(ReadReg2), e, m, ew, mw));
 }

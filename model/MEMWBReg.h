@@ -16,6 +16,12 @@ public:
     // Returns whether it latched.
     template <class Ports>
     bool compute(const Ports& p);
+
+    // The hazard layout's MEM/WB also hands RegWrite to the forwarding unit.
+    enum Port { RegWriteBelow = 9 };
+
+private:
+    const bool forwardsRegWrite;
 };
 
 template <class Ports>
@@ -25,5 +31,6 @@ bool MEMWBReg::compute(const Ports& p) {
     const uint32_t w = uint32_t(p.in(3));
     p.set(7, (w & 1) != 0 ? 1 : 0);
     p.set(8, (w >> 1) != 0 ? 1 : 0);
+    if (forwardsRegWrite) p.set(RegWriteBelow, (w >> 1) != 0 ? 1 : 0);
     return true;
 }

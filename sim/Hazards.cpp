@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint64_t EmptySlot = ~uint64_t(0);
 
-int slotOfStage(const Simulator& sim, int stage) { return ((sim.ringIndex() - stage) % 5 + 5) % 5; }
+int slotOfStage(const Simulator& sim, int stage) { return sim.slotOfStage(stage); }
 
 // A register write still on its way to the register file, as the datapath carries it.
 struct PendingWrite {
@@ -37,7 +37,7 @@ public:
     }
     // Does the instruction in a stage, unless it was discarded.
     void perform(int stage) {
-        const int slot = ((sim.ringIndex() - stage) % 5 + 5) % 5;
+        const int slot = sim.slotOfStage(stage);
         const uint64_t address = sim.slotAddresses()[size_t(slot)];
         if (address == EmptySlot || sim.slotFlushes()[size_t(slot)] != Simulator::Flush::None) return;
         const Mnemonic kind = sim.program().KindAt(address);

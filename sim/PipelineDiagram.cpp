@@ -13,6 +13,28 @@ constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
 
 const char* StageName(int stage) { return stage >= 0 && stage < 5 ? StageNames[stage] : ""; }
 
+int DiagramRow::stageAt(uint64_t cycle) const {
+    if (cycle < firstCycle() || cycle > lastCycle()) return -1;
+    uint64_t t = cycle - fetchCycle;
+    if (t <= heldInIf) return 0;
+    t -= heldInIf;
+    if (t <= 1u + heldInId) return 1;
+    return int(t - heldInId);
+}
+
+bool DiagramRow::heldAt(uint64_t cycle) const {
+    const int stage = stageAt(cycle);
+    return stage >= 0 && stage <= 1 && cycle > fetchCycle && stageAt(cycle - 1) == stage;
+}
+
+namespace {
+// How many cycles after its fetch a row can still have a cell.
+uint64_t rowSpan(LayoutKind layout) {
+    if (layout == LayoutKind::Simple) return 0;
+    return layout == LayoutKind::Hazard ? 6 : 4;  // held at most once in IF and once in ID
+}
+}  // namespace
+
 PipelineDiagram::PipelineDiagram(uint64_t keptCycles) : kept(keptCycles) {
     // Bounded: at most a row per kept cycle, the in-flight ones and as many dropped
     // rows again before they are erased, so the vector never grows after this.
@@ -47,7 +69,7 @@ void PipelineDiagram::AddRow(const Simulator& sim, uint64_t address, uint64_t fe
 void PipelineDiagram::DropOldRows() {
     if (kept == EveryCycle || current <= kept) return;
     firstKept = current - kept + 1;
-    const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
+    const uint64_t span = rowSpan(layoutKind);
     while (front < rowList.size() && rowList[front].fetchCycle + span < firstKept) ++front;
     if (front < kept) return;
     rowList.erase(rowList.begin(), rowList.begin() + std::ptrdiff_t(front));
@@ -65,7 +87,7 @@ void PipelineDiagram::Restart(const Simulator& sim) {
     rowList.clear();
     front = 0;
     dropped = 0;
-    completed = flushed = 0;
+    completed = flushed = stalls = 0;
     std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
     if (layoutKind == LayoutKind::Simple) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
@@ -77,7 +99,7 @@ void PipelineDiagram::Restart(const Simulator& sim) {
     // What is in flight now, oldest first; earlier history is not known.
     for (int s = 4; s >= 0; --s) {
         if (current <= uint64_t(s)) continue;
-        const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
+        const int slot = sim.slotOfStage(s);
         AddRow(sim, sim.slotAddresses()[size_t(slot)], current - uint64_t(s), slot);
         if (slotRow[slot] == NoRow) continue;
         const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
@@ -102,11 +124,16 @@ void PipelineDiagram::Advance(const Simulator& sim) {
         return;
     }
     ++current;
-    const int fetched = sim.ringIndex();
-    AddRow(sim, sim.slotAddresses()[size_t(fetched)], current, fetched);
+    if (sim.stalledInLastStep()) {
+        NoteStall(sim);
+    } else {
+        const int fetched = sim.ringIndex();
+        AddRow(sim, sim.slotAddresses()[size_t(fetched)], current, fetched);
+    }
     for (int slot = 0; slot < 5; ++slot) {
         if (sim.slotFlushes()[size_t(slot)] != Simulator::Flush::ThisStep || slotRow[slot] == NoRow) continue;
         DiagramRow& row = rowList[slotRow[slot]];
+        if (row.bubble) continue;
         if (row.flushCycle == 0) {
             row.flushCycle = current;
             ++flushed;
@@ -114,6 +141,31 @@ void PipelineDiagram::Advance(const Simulator& sim) {
     }
     NoteStages(sim);
     DropOldRows();
+}
+
+void PipelineDiagram::NoteStall(const Simulator& sim) {
+    ++stalls;
+    const size_t inIf = slotRow[sim.slotOfStage(0)];
+    const size_t inId = slotRow[sim.slotOfStage(1)];
+    if (inIf != NoRow && rowList[inIf].stageAt(current - 1) == 0) rowList[inIf].heldInIf = 1;
+    if (inId != NoRow && rowList[inId].stageAt(current - 1) == 1) rowList[inId].heldInId = 1;
+    // The bubble takes the place the held instruction would have had in EX, so it goes before
+    // that instruction's row; fetch order is kept.
+    const int slot = sim.slotOfStage(2);
+    DiagramRow bubble;
+    bubble.bubble = true;
+    bubble.kind = Mnemonic::NOP;
+    bubble.fetchCycle = current - 2;
+    bubble.colour = ColourKey(int(ColourKey::Stage1) + slot);
+    size_t at = rowList.size();
+    if (inId != NoRow) {
+        at = inId;
+        bubble.address = rowList[inId].address;
+    }
+    rowList.insert(rowList.begin() + std::ptrdiff_t(at), bubble);
+    for (size_t& r : slotRow)
+        if (r != NoRow && r >= at) ++r;
+    slotRow[slot] = at;
 }
 
 void PipelineDiagram::NoteStages(const Simulator& sim) {
@@ -124,8 +176,8 @@ void PipelineDiagram::NoteStages(const Simulator& sim) {
         return;
     }
     auto rowIn = [&](int stage) -> DiagramRow* {
-        const size_t r = slotRow[((sim.ringIndex() - stage) % 5 + 5) % 5];
-        if (r == NoRow || rowList[r].fetchCycle + uint64_t(stage) != current || rowList[r].flushCycle != 0)
+        const size_t r = slotRow[sim.slotOfStage(stage)];
+        if (r == NoRow || rowList[r].stageAt(current) != stage || rowList[r].flushCycle != 0 || rowList[r].bubble)
             return nullptr;
         return &rowList[r];
     };
@@ -133,7 +185,7 @@ void PipelineDiagram::NoteStages(const Simulator& sim) {
     if (rowIn(4)) ++completed;
 }
 
-RunFigures PipelineDiagram::figures() const { return {current, completed, 0, flushed}; }
+RunFigures PipelineDiagram::figures() const { return {current, completed, stalls, flushed}; }
 
 DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
     DiagramCell cell;
@@ -146,11 +198,15 @@ DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
         cell.passes = cycle == current ? currentPass : PassesPerInstruction;
         return cell;
     }
-    const uint64_t stage = cycle - row.fetchCycle;
-    if (stage > 4) return cell;
-    cell.stage = int(stage);
-    if (row.flushCycle != 0 && cycle >= row.flushCycle)
+    const int stage = row.stageAt(cycle);
+    if (stage < 0) return cell;
+    cell.stage = stage;
+    if (row.bubble)
+        cell.mark = CellMark::Bubble;
+    else if (row.flushCycle != 0 && cycle >= row.flushCycle)
         cell.mark = cycle == row.flushCycle ? CellMark::Flushed : CellMark::Bubble;
+    else if (row.heldAt(cycle))
+        cell.mark = CellMark::Stall;
     else if (cell.stage == HazardStage && row.hazards.any())
         cell.mark = CellMark::Hazard;
     return cell;
@@ -158,7 +214,7 @@ DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
 
 std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
     // Rows are in fetch order, so those alive in a cycle are one run.
-    const uint64_t span = layoutKind == LayoutKind::Simple ? 0 : 4;
+    const uint64_t span = rowSpan(layoutKind);
     const auto kept = rows();
     auto first = std::lower_bound(kept.begin(), kept.end(), cycle,
                                   [span](const DiagramRow& r, uint64_t c) { return r.fetchCycle + span < c; });
@@ -178,6 +234,7 @@ std::string CellText(const DiagramCell& cell, LayoutKind layout) {
 }
 
 std::string RowText(const DiagramRow& row, const Simulator& sim) {
+    if (row.bubble) return "(bubble)";
     std::string text = sim.LineAt(row.address).text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
@@ -208,7 +265,7 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
         out += text;
         pad(textWidth - text.size() + 2);
         // Only the cells up to the row's last one, so a line ends where its stages do.
-        const uint64_t last = std::min(diagram.cycle(), rows[r].fetchCycle + 4);
+        const uint64_t last = std::min(diagram.cycle(), rows[r].lastCycle());
         for (uint64_t c = diagram.firstCycle(); c <= last; ++c) {
             const std::string cell = CellText(diagram.CellAt(r, c), diagram.layout());
             out += cell;
@@ -217,10 +274,8 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += "\n";
     }
-    if (diagram.layout() == LayoutKind::Simple)
-        out += "n/7: passes of the instruction done (one step is one pass)\n";
-    else
-        out += "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n";
+    out += DiagramLegend(diagram.layout());
+    out += "\n";
     bool legend = false;
     for (const DiagramRow& row : rows) {
         if (!row.hazards.any() || row.fetchCycle + HazardStage > diagram.cycle()) continue;
@@ -230,6 +285,17 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     }
     out += RunFiguresText(diagram.figures()) + "\n";
     return out;
+}
+
+const char* DiagramLegend(LayoutKind layout) {
+    switch (layout) {
+    case LayoutKind::Simple: return "n/7: passes of the instruction done (one step is one pass)";
+    case LayoutKind::Hazard:
+        return "X*: discarded in this cycle by a taken branch (flush); (X): bubble; X X: held for a cycle (stall)";
+    case LayoutKind::Pipelined:
+    case LayoutKind::Forwarding: break;
+    }
+    return "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble";
 }
 
 std::string HazardLine(const DiagramRow& row, const Simulator& sim) {

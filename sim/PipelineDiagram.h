@@ -17,9 +17,10 @@ class Simulator;
 
 enum class CellMark : uint8_t {
     None,     // the instruction was in the stage
-    Flushed,  // the IF/ID reset discarded it in this cycle
-    Bubble,   // what is left of it after the flush
+    Flushed,  // a taken branch discarded it in this cycle
+    Bubble,   // what is left of it after the flush, or a bubble a stall inserted
     Hazard,   // the instruction used a wrong register value here (DiagramRow::hazards)
+    Stall,    // held in the stage it was in the cycle before (the stage repeated)
 };
 
 struct DiagramRow {
@@ -29,13 +30,26 @@ struct DiagramRow {
     ColourKey colour = ColourKey::Stage1;
     uint64_t flushCycle = 0;  // 0: never flushed
     StageHazards hazards;     // the wrong values it used in EX
+    // The hazard layout: cycles a stall held it in IF and in ID (0 or 1 each), and the
+    // bubbles a stall inserts, which stand where their instruction would have been in EX
+    // (fetchCycle is counted as if they had been fetched two cycles before).
+    uint8_t heldInIf = 0;
+    uint8_t heldInId = 0;
+    bool bubble = false;
+
+    uint64_t firstCycle() const { return bubble ? fetchCycle + 2 : fetchCycle; }
+    uint64_t lastCycle() const { return fetchCycle + 4 + heldInIf + heldInId; }
+    // Its stage in a cycle, -1 outside its cycles.
+    int stageAt(uint64_t cycle) const;
+    // Whether it was held in its stage during the cycle before (its cell repeats the stage).
+    bool heldAt(uint64_t cycle) const;
 };
 
 // The figures of a run since the last reset. A cycle is one column of the diagram.
 struct RunFigures {
     uint64_t cycles = 0;
     uint64_t completed = 0;  // instructions through WB (single-cycle: through their seventh pass)
-    uint64_t stalls = 0;     // cycles an instruction was held back; no layout of these holds one
+    uint64_t stalls = 0;     // cycles a stall held IF and ID (the hazard layout)
     uint64_t flushed = 0;    // instructions a taken branch discarded
 };
 
@@ -87,6 +101,8 @@ private:
     void Restart(const Simulator& sim);
     void Advance(const Simulator& sim);
     void AddRow(const Simulator& sim, uint64_t address, uint64_t fetchCycle, int slot);
+    // The hazard layout's stall of the last step: IF and ID held, a bubble into EX.
+    void NoteStall(const Simulator& sim);
     void DropOldRows();
 
     uint64_t kept;
@@ -105,6 +121,7 @@ private:
     size_t slotRow[5] = {NoRow, NoRow, NoRow, NoRow, NoRow};  // ring slot -> index in rowList
     uint64_t completed = 0;
     uint64_t flushed = 0;
+    uint64_t stalls = 0;
     void NoteStages(const Simulator& sim);
 };
 
@@ -115,7 +132,8 @@ std::string DroppedCyclesNote(const PipelineDiagram& diagram);
 // Stage name of a cell, "IF".."WB".
 const char* StageName(int stage);
 // A cell as the text diagram shows it: "IF", "ID*" (flushed), "(EX)" (bubble), "EX!"
-// (a wrong register value used), "3/7" (single-cycle passes), or empty.
+// (a wrong register value used), "3/7" (single-cycle passes), or empty. A stall's cell
+// repeats the stage's name.
 std::string CellText(const DiagramCell& cell, LayoutKind layout);
 
 // The diagram as fixed-width plain text: a header of cycle numbers, then one
@@ -125,6 +143,9 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim);
 
 // Canonical text of a row's instruction, without the line break.
 std::string RowText(const DiagramRow& row, const Simulator& sim);
+
+// The line under the cells that explains their marks.
+const char* DiagramLegend(LayoutKind layout);
 
 // The legend line for "X!" cells.
 inline constexpr const char* HazardLegend = "X!: used a register value the layout did not deliver correctly:";

@@ -5,11 +5,12 @@
 
 #include "asm/Sizes.h"
 #include "model/DrawContext.h"
+#include "model/HazardDetection.h"
 #include "model/Node.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
-constexpr uint64_t EmptySlot = ~uint64_t(0);
+constexpr uint64_t EmptySlot = Simulator::NoAddress;
 constexpr Rgba White{255, 255, 255, 255};
 
 bool isJunction(const Component& c) { return c.kind == ComponentKind::Node; }
@@ -43,6 +44,9 @@ void Simulator::BuildLayout() {
     exMemRef = built.exMem;
     memWbRef = built.memWb;
     memories = {built.instructionMemory, built.registers, built.dataMemory};
+    hazardRef = nullptr;
+    for (auto& c : registry)
+        if (c->kind == ComponentKind::HazardDetection) hazardRef = c.get();
     PrepareClock();
     RefreshColours();
     pcRef->setPendingActive(true);
@@ -66,9 +70,10 @@ void Simulator::SetLayout(LayoutKind kind) {
     registry.clear();
     everyComponent.clear();
     clocked.clear();
-    pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
+    pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = hazardRef = nullptr;
     memories = {};
-    stages.rotation = 0;
+    stages.setRotation(0);
+    stageSlot = stages.slotOfStage;
     layoutKind = kind;
     BuildLayout();
     LoadProgram();
@@ -77,9 +82,10 @@ void Simulator::SetLayout(LayoutKind kind) {
     slotAddress.fill(EmptySlot);
     const uint64_t a = pcOutput->value();
     kinds[0] = programStore->KindAt(a);
-    slotAddress[0] = a;
-    ring = 0;
+    slotAddress[size_t(slotOfStage(0))] = a;
     slotFlush.fill(Flush::None);
+    slotBubble.fill(false);
+    stalled = false;
     stepCount = 0;
     writesBefore = writesAfter = {};
     ++resets;
@@ -103,6 +109,10 @@ void Simulator::LoadProgram() {
 void Simulator::Step() {
     if (!pcRef) return;
     const bool pipelined = layoutKind != LayoutKind::Simple;
+    // The hazard layout's control for this cycle, settled before the clock edge: a taken
+    // branch flushes the three instructions behind it, which outranks a stall.
+    const bool flushThree = hazardRef && branchGateRef->port(2)->value() == 1;
+    const bool stall = hazardRef && !flushThree && hazardRef->port(HazardDetection::Stall)->value() != 0;
     for (size_t k = 0; k < memories.size(); ++k) writesBefore[k] = memories[k]->changeCount();
     engine.step();
     // The registers act on the fourth of five passes, so at the end of a step the
@@ -111,23 +121,52 @@ void Simulator::Step() {
     if (pipelined) changingRounds = engine.settle();
     const bool flushed = pipelined && engine.resetIfIdInLastStep();
 
-    const uint64_t a = pcOutput->value();
-    for (int s = 4; s > 0; --s) kinds[s] = kinds[s - 1];
-    kinds[0] = programStore->KindAt(a);
-    // The reset discards the instruction IF/ID took in during this cycle.
-    for (Flush& f : slotFlush)
-        if (f == Flush::ThisStep) f = Flush::Earlier;
-    if (flushed) slotFlush[size_t(ring)] = Flush::ThisStep;
-    ring = (ring + 1) % 5;
-    slotAddress[ring] = a;
-    slotFlush[size_t(ring)] = Flush::None;
+    AdvanceStages(pcOutput->value(), stall, flushed, flushThree);
     ++stepCount;
     for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();
-    if (pipelined) {
-        stages.rotation = (stages.rotation + 4) % 5;
-        if (stages.highlightStage != -1 && ++stages.highlightStage > 4) stages.highlightStage = -1;
-    }
     if (clockObserver) clockObserver->ClockMoved(*this);
+}
+
+void Simulator::AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool flushThree) {
+    for (Flush& f : slotFlush)
+        if (f == Flush::ThisStep) f = Flush::Earlier;
+    std::array<uint8_t, 5>& slot = stageSlot;
+    const int highlighted = stages.highlightStage;
+    const uint8_t highlightedSlot = stages.hasHighlight() ? slot[size_t(highlighted)] : 0;
+    const uint8_t freed = slot[4];
+    const int moving = stall ? 2 : 0;
+    for (int s = 4; s > moving; --s) {
+        slot[size_t(s)] = slot[size_t(s - 1)];
+        kinds[size_t(s)] = kinds[size_t(s - 1)];
+    }
+    slot[size_t(moving)] = freed;
+    slotFlush[freed] = Flush::None;
+    slotBubble[freed] = stall;
+    stalled = stall;
+    if (stall) {
+        kinds[2] = Mnemonic::NOP;
+        slotAddress[freed] = NoAddress;
+    } else {
+        kinds[0] = programStore->KindAt(fetched);
+        slotAddress[freed] = fetched;
+    }
+    // The IF/ID reset discards the instruction IF/ID took in during this cycle; the hazard
+    // layout's flush the three behind the branch, which go on as bubbles.
+    if (ifIdReset) slotFlush[slot[1]] = Flush::ThisStep;
+    if (flushThree) {
+        for (int s = 1; s <= 3; ++s) {
+            slotFlush[slot[size_t(s)]] = Flush::ThisStep;
+            kinds[size_t(s)] = Mnemonic::NOP;
+        }
+    }
+    // The single-cycle drawing colours by no stage: its ring turns for the lists alone.
+    if (layoutKind == LayoutKind::Simple) return;
+    stages.slotOfStage = stageSlot;
+    if (highlighted == -1) return;
+    stages.highlightStage = -1;
+    if (highlighted == 4) return;
+    for (int s = 0; s < 5; ++s)
+        if (slot[size_t(s)] == highlightedSlot) stages.highlightStage = s;
 }
 
 void Simulator::Draw(Painter& painter) const {
@@ -184,7 +223,9 @@ void Simulator::SelectInstruction(uint64_t address, bool enabled) {
     if (!enabled) return;
     selectedAddress = address;
     for (int i = 0; i < 5; ++i)
-        if (slotAddress[i] == address) stages.highlightStage = (10 - int(stages.rotation) - i) % 5;
+        if (slotAddress[i] == address)
+            for (int s = 0; s < 5; ++s)
+                if (slotOfStage(s) == i) stages.highlightStage = s;
 }
 
 Rgba Simulator::InstructionColour(uint64_t address) const {

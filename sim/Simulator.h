@@ -115,14 +115,23 @@ public:
     std::span<const Component* const> components() const { return everyComponent; }
     std::span<Component* const> components() { return everyComponent; }
     const StageKinds& stageKinds() const { return kinds; }
+    // By ring slot; a bubble's slot holds NoAddress.
     const std::array<uint64_t, 5>& slotAddresses() const { return slotAddress; }
-    int ringIndex() const { return ring; }
+    static constexpr uint64_t NoAddress = ~uint64_t(0);
+    // The slot of the instruction in a stage (0 IF .. 4 WB); the fetched one's is the ring index.
+    int slotOfStage(int stage) const { return stageSlot[size_t(stage)]; }
+    int ringIndex() const { return slotOfStage(0); }
+    // The hazard layout: whether the last Step held IF and ID (a load-use stall), and which
+    // slots hold a bubble the stall inserted.
+    bool stalledInLastStep() const { return stalled; }
+    const std::array<bool, 5>& slotBubbles() const { return slotBubble; }
     // The colour ring and the highlighted stage, as the clock and SelectInstruction leave them.
     const StageRing& stageRing() const { return stages; }
     // Rounds of the last step's settling that changed a value (pipelined layouts).
     int settleRounds() const { return changingRounds; }
-    // Kept beside the ring without touching it: what the IF/ID reset of a taken
-    // branch discarded, per ring slot (ThisStep only for the last Step's victim).
+    // Kept beside the ring without touching it: what a taken branch discarded, per ring
+    // slot (ThisStep only for the last Step's victims): the IF/ID reset's one instruction,
+    // or the hazard layout's flush of IF/ID, ID/EX and EX/MEM.
     enum class Flush : uint8_t { None, ThisStep, Earlier };
     const std::array<Flush, 5>& slotFlushes() const { return slotFlush; }
     // Steps since the last SetLayout, and how many SetLayouts there have been, so
@@ -166,9 +175,14 @@ private:
     bool parsed = false;
     StageKinds kinds{};
     std::array<uint64_t, 5> slotAddress{};
-    int ring = 0;
+    std::array<uint8_t, 5> stageSlot{0, 4, 3, 2, 1};  // the ring, on every layout; `stages` shows it when pipelined
     StageRing stages;
     std::array<Flush, 5> slotFlush{};
+    std::array<bool, 5> slotBubble{};
+    bool stalled = false;
+    Component* hazardRef = nullptr;  // the hazard layout's detection unit
+    // Moves the ring one step on: every stage, or with a stall only EX, MEM and WB.
+    void AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool flushThree);
     uint64_t stepCount = 0;
     uint64_t resets = 0;
     // Each memory's change count before and after the last Step.

@@ -231,7 +231,7 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
     std::array<int, 5> anchors{}, widths{}, starts{};
     for (int s = 0; s < 5; ++s) {
         Caption& c = out.stages[size_t(s)];
-        const int slot = ((sim.ringIndex() - s) % 5 + 5) % 5;
+        const int slot = sim.slotOfStage(s);
         const Simulator::Flush flush = sim.slotFlushes()[size_t(slot)];
         const std::string_view text = instructionText(sim, sim.slotAddresses()[size_t(slot)]);
         c.address = sim.slotAddresses()[size_t(slot)];
@@ -239,10 +239,12 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
         c.names = !c.bubble;
         c.struck = !c.bubble && flush == Simulator::Flush::ThisStep;
         const size_t labelLength = std::char_traits<char>::length(StageNames[s]) + 2;
+        // A stall holds the instructions in IF and ID where they were.
+        const bool held = sim.stalledInLastStep() && s <= 1;
         if (c.bubble)
             format(c, "%s: (bubble)", StageNames[s]);
         else
-            format(c, "%s: %.*s", StageNames[s], int(text.size()), text.data());
+            format(c, "%s: %.*s%s", StageNames[s], int(text.size()), text.data(), held ? " (stall)" : "");
         // As on the wires: with a single instruction highlighted only its stage keeps its colour.
         const bool shown = !sim.view().options.highlightSingleInstruction || sim.stageRing().highlightStage == s;
         c.colour = c.bubble || !shown ? ColourKey::Text : ColourKey(int(ColourKey::Stage1) + slot);

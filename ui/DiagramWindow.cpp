@@ -181,8 +181,8 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
     for (size_t r = firstRow; r < lastRow; ++r) {
         const DiagramRow& row = diagram.rows()[r];
         const wxColour fill = RowColour(row, simulator.view().colours);
-        const uint64_t from = std::max(firstCycle, row.fetchCycle);
-        const uint64_t to = std::min(lastCycle, row.fetchCycle + (simple ? 0 : 4));
+        const uint64_t from = std::max(firstCycle, row.firstCycle());
+        const uint64_t to = std::min(lastCycle, simple ? row.fetchCycle : row.lastCycle());
         for (uint64_t c = from; c <= to; ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
             if (cell.stage < 0) continue;
@@ -195,6 +195,11 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
                 dc.SetPen(wxPen(fill, Scaled(1), wxPENSTYLE_SHORT_DASH));
                 text = "(" + text + ")";
                 ink = BubbleText;
+            } else if (cell.mark == CellMark::Stall) {
+                // The stage again, paler and dashed: held there by a stall.
+                dc.SetBrush(wxBrush(fill.ChangeLightness(140)));
+                dc.SetPen(wxPen(fill.ChangeLightness(60), Scaled(1), wxPENSTYLE_SHORT_DASH));
+                ink = TextOn(fill.ChangeLightness(140));
             } else {
                 dc.SetBrush(wxBrush(fill));
                 dc.SetPen(wxPen(fill.ChangeLightness(70)));
@@ -286,8 +291,8 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
     SetStatusText(
-        "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): its bubble.  "
-        "Red frame: a wrong register value used.");
+        "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): a bubble.  "
+        "Pale and dashed: held by a stall.  Red frame: a wrong register value used.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);

@@ -51,7 +51,7 @@ constexpr ComponentRow hazardComponents[] = {
     /*39*/ {"node16", ComponentKind::Node, "", 59, 29, 2, 2, 1, PcLine::Fixed},
     /*40*/ {"node17", ComponentKind::Node, "", 111, 71, 2, 2, 2, PcLine::Fixed},
     /*41*/
-    {"hazardDetection", ComponentKind::HazardDetection, "Hazard Detection\n         Unit", 66, 5, 34, 12, 1,
+    {"hazardDetection", ComponentKind::HazardDetection, "Hazard Detection\n         Unit", 66, 6, 34, 12, 1,
      PcLine::Fixed},
     /*42*/ {"controlMux", ComponentKind::ControlMux, "M\nU\nX", 95.5, 134, 5, 26, 1, PcLine::Fixed},
     /*43*/ {"node18", ComponentKind::Node, "", 179.5, 168, 2, 2, 3, PcLine::Fixed},
@@ -72,7 +72,7 @@ const PortSettingRow hazardSettings[] = {
     {"idEx", 20, PortSetting::BitField, 21, 5},   {"node15", 7, PortSetting::ControlLine},
 };
 
-// 107 wires: from instance, output port, to instance, input port, active for, route points.
+// 109 wires: from instance, output port, to instance, input port, active for, route points.
 const WireRow hazardWires[] = {
     /* 1*/ {"pc", 1, "node10", 2, Active::All, {}},
     /* 2*/ {"instructionMemory", 1, "ifId", 0, Active::All, {}},
@@ -174,8 +174,8 @@ const WireRow hazardWires[] = {
     /*91*/ {"controlMux", 6, "idEx", 6, Active::AllButNop, {}},
     /*92*/ {"hazardDetection", 5, "controlMux", 3, Active::All, {}},
     // The stall: PC and IF/ID hold.
-    /*93*/ {"hazardDetection", 3, "pc", 2, Active::All, {{10.5, 8}}},
-    /*94*/ {"hazardDetection", 4, "ifId", 4, Active::All, {{52.5, 11}}},
+    /*93*/ {"hazardDetection", 3, "pc", 2, Active::All, {{10.5, 9}}},
+    /*94*/ {"hazardDetection", 4, "ifId", 4, Active::All, {{52.5, 12}}},
     // What the unit compares: the fields of the instruction in ID, the load in EX.
     /*95*/ {"node22", 6, "node15", 1, Active::AllButNop, {}},
     /*96*/ {"node22", 7, "hazardDetection", 0, Active::AllButNop, {{70, 40}}},
@@ -191,6 +191,9 @@ const WireRow hazardWires[] = {
     /*105*/ {"node20", 4, "node21", 1, Active::All, {{8.5, 168}}},
     /*106*/ {"node21", 6, "pc", 3, Active::All, {}},
     /*107*/ {"node21", 7, "ifId", 5, Active::All, {{52.5, 141}}},
+    // Forwarding only from an instruction that writes a register.
+    /*108*/ {"exMem", 17, "forwarding", 6, Active::All, {{184.5, 19.4}, {184.5, 14}}},
+    /*109*/ {"memWb", 9, "forwarding", 7, Active::All, {{231, 19.4}, {231, 9.5}}},
 };
 
 }  // namespace

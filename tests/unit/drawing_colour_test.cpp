@@ -23,7 +23,7 @@ protected:
     }
 
     ViewState view;
-    StageRing ring{0, -1};
+    StageRing ring{{0, 4, 3, 2, 1}, -1};
     // lw in IF, add in ID, sw in EX, beq in MEM, nop in WB.
     const StageKinds kinds{Mnemonic::LW, Mnemonic::ADD, Mnemonic::SW, Mnemonic::BEQ, Mnemonic::NOP};
 };
@@ -115,7 +115,7 @@ class StageColour : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageColour, RotationTurnsStagesIntoRingSlots) {
     StageRing ring;
-    ring.rotation = GetParam().rotation;
+    ring.setRotation(GetParam().rotation);
     EXPECT_EQ(ring.stageColourKey(GetParam().stage), GetParam().key);
 }
 

@@ -86,16 +86,22 @@ TEST_F(SimCore, PipelinedProgramCounterMovesOnceEveryStep) {
 
 TEST_F(SimCore, RotationTurnsOnlyInThePipelinedLayouts) {
     Simulator sim(view);
+    auto turned = [](unsigned rotation) {
+        StageRing ring;
+        ring.setRotation(rotation);
+        return ring.slotOfStage;
+    };
     loadProgram(sim, LayoutKind::Simple, fourAdds);
     for (int i = 0; i < 9; ++i) {
         sim.Step();
-        EXPECT_EQ(sim.stageRing().rotation, 0u);
+        EXPECT_EQ(sim.stageRing().slotOfStage, turned(0));
     }
     loadProgram(sim, LayoutKind::Pipelined, fourAdds);
-    EXPECT_EQ(sim.stageRing().rotation, 0u);
+    EXPECT_EQ(sim.stageRing().slotOfStage, turned(0));
     for (unsigned expected : {4u, 3u, 2u, 1u, 0u, 4u}) {
         sim.Step();
-        EXPECT_EQ(sim.stageRing().rotation, expected);
+        EXPECT_EQ(sim.stageRing().slotOfStage, turned(expected));
+        EXPECT_EQ(sim.slotOfStage(2), int((10 - expected - 2) % 5));
     }
 }
 
@@ -136,7 +142,7 @@ TEST_F(SimCore, SelectInstructionPrefersTheHigherRingSlot) {
     ASSERT_EQ(matches, 2) << "the loop address should come to sit in two ring slots";
     ASSERT_NE(highest, sim.ringIndex());
     sim.SelectInstruction(0, true);
-    EXPECT_EQ(sim.stageRing().highlightStage, (10 - int(sim.stageRing().rotation) - highest) % 5);
+    EXPECT_EQ(sim.slotOfStage(sim.stageRing().highlightStage), highest);
     sim.SelectInstruction(0, false);
     EXPECT_EQ(sim.stageRing().highlightStage, -1);
     sim.SelectInstruction(400, true);

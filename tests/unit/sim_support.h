@@ -85,7 +85,7 @@ struct Snapshot {
     std::vector<uint64_t> slots;
     std::vector<int> kinds;
     int ring = 0;
-    unsigned ringRotation = 0;
+    std::array<uint8_t, 5> ringSlots{};
     std::vector<uint64_t> memory;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -101,7 +101,7 @@ inline Snapshot snapshot(const Simulator& sim) {
     s.slots.assign(sim.slotAddresses().begin(), sim.slotAddresses().end());
     for (Mnemonic k : sim.stageKinds()) s.kinds.push_back(int(k));
     s.ring = sim.ringIndex();
-    s.ringRotation = sim.stageRing().rotation;
+    s.ringSlots = sim.stageRing().slotOfStage;
     for (uint64_t r = 0; r < 32; ++r) s.memory.push_back(sim.MemoryAt(1)->Read(r));
     for (uint64_t a = 0; a < 512; ++a) s.memory.push_back(sim.MemoryAt(2)->Read(a));
     return s;
