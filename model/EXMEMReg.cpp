@@ -22,10 +22,7 @@ constexpr PipelineRegister::PortRow Rows[] = {
 
 EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::EXMEMReg, -0.35, 1.005),
-      gated(layout == LayoutKind::Hazard) {
+      forwardsRegWrite(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
-    if (gated) {
-        createInputPort(Flush, 0.5, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
-        createOutputPort(RegWrite, 1, 0.01, PortSide::Right, "RegWrite", true, false, false, 0, 0);
-    }
+    if (forwardsRegWrite) createOutputPort(RegWrite, 1, 0.01, PortSide::Right, "RegWrite", true, false, false, 0, 0);
 }

@@ -17,12 +17,11 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's EX/MEM: a taken branch flushes it, every control output 0;
-    // RegWrite also goes to the forwarding unit.
-    enum Port { Flush = 16, RegWrite = 17 };
+    // The hazard layout's EX/MEM also hands RegWrite to the forwarding unit.
+    enum Port { RegWrite = 16 };
 
 private:
-    const bool gated;
+    const bool forwardsRegWrite;
 };
 
 template <class Ports>
@@ -35,9 +34,6 @@ bool EXMEMReg::compute(const Ports& p) {
     p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
     p.set(14, uint64_t(memRead));
     p.set(15, p.in(6));
-    if (!gated) return true;
-    if (p.in(Flush) != 0)
-        for (int i = 12; i <= 15; ++i) p.set(i, 0);
-    p.set(RegWrite, p.in(Flush) == 0 && (uint32_t(p.in(6)) >> 1) != 0 ? 1 : 0);
+    if (forwardsRegWrite) p.set(RegWrite, (uint32_t(p.in(6)) >> 1) != 0 ? 1 : 0);
     return true;
 }

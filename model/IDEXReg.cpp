@@ -28,8 +28,6 @@ constexpr PipelineRegister::PortRow Rows[] = {
 IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
     createPorts(layout, Rows);
-    if (layout == LayoutKind::Hazard) {
+    if (layout == LayoutKind::Hazard)
         createOutputPort(MemRead, 1, 0.01, PortSide::Right, "MemRead", true, false, false, 0, 0);
-        createInputPort(Flush, 0.5, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
-    }
 }

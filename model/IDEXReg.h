@@ -17,9 +17,8 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's ID/EX also hands MemRead to the hazard detection unit,
-    // and a taken branch flushes it: every control output 0.
-    enum Port { MemRead = 22, Flush = 23 };
+    // The hazard layout's ID/EX also hands MemRead to the hazard detection unit.
+    enum Port { MemRead = 22 };
 
 private:
     const LayoutKind layout;
@@ -37,10 +36,6 @@ bool IDEXReg::compute(const Ports& p) {
     p.set(18, p.in(7));
     p.set(19, p.in(8));
     if (hasForwarding(layout)) p.set(21, p.in(20));
-    if (layout != LayoutKind::Hazard) return true;
-    const bool flush = p.in(Flush) != 0;
-    p.set(MemRead, !flush && (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
-    if (flush)
-        for (int i = 15; i <= 19; ++i) p.set(i, 0);
+    if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
     return true;
 }

@@ -22,6 +22,7 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
     }
     if (gated) {
         createInputPort(Write, 0.5, 0, PortSide::Bottom, "IF/ID Write", true, false, false, 0, 0, 0, 32);
-        createInputPort(Flush, 0.5, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
+        createInputPort(Flush, 0.6, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
+        labelX = -0.6;  // the flush comes in from above where the name stood
     }
 }

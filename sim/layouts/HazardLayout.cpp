@@ -1,12 +1,13 @@
 // The forwarding layout with a hazard detection unit: a load-use stall holds the PC and IF/ID and sends a
-// bubble through the control multiplexer; a taken branch flushes IF/ID, ID/EX and EX/MEM.
+// bubble through the control multiplexer; a taken branch flushes IF/ID and, through the two control
+// multiplexers, what enters ID/EX and EX/MEM.
 // Components, port settings and wires in build order.
 // Junction ports: inputs 0 left, 1 top, 2 bottom, 3 right; outputs 4 left, 5 top, 6 bottom, 7 right.
 #include "sim/layouts/Netlist.h"
 
 namespace {
 
-// 48 components, in registry order.
+// 49 components, in registry order.
 constexpr ComponentRow hazardComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
     /* 1*/ {"pc", ComponentKind::PC, "PC", 7, 74, 5, 8, 0, PcLine::Fixed},
@@ -53,26 +54,35 @@ constexpr ComponentRow hazardComponents[] = {
     /*41*/
     {"hazardDetection", ComponentKind::HazardDetection, "Hazard Detection\n         Unit", 66, 6, 34, 12, 1,
      PcLine::Fixed},
-    /*42*/ {"controlMux", ComponentKind::ControlMux, "M\nU\nX", 95.5, 134, 5, 26, 1, PcLine::Fixed},
-    /*43*/ {"node18", ComponentKind::Node, "", 179.5, 168, 2, 2, 3, PcLine::Fixed},
-    /*44*/ {"node19", ComponentKind::Node, "", 105.5, 168, 2, 2, 3, PcLine::Fixed},
+    /*42*/ {"controlMux", ComponentKind::ControlMux, "M\nU\nX", 95, 134, 5, 26, 1, PcLine::Fixed},
+    /*43*/ {"node18", ComponentKind::Node, "", 172, 168, 2, 2, 3, PcLine::Fixed},
+    /*44*/ {"node19", ComponentKind::Node, "", 97, 168, 2, 2, 3, PcLine::Fixed},
     /*45*/ {"node20", ComponentKind::Node, "", 53, 168, 2, 2, 3, PcLine::Fixed},
-    /*46*/ {"node21", ComponentKind::Node, "", 8.5, 141, 2, 2, 3, PcLine::Fixed},
+    /*46*/ {"node21", ComponentKind::Node, "", 8, 143, 2, 2, 3, PcLine::Fixed},
     /*47*/ {"node22", ComponentKind::Node, "", 59, 40, 2, 2, 1, PcLine::Fixed},
     /*48*/ {"node23", ComponentKind::Node, "", 111, 11, 2, 2, 2, PcLine::Fixed},
+    /*49*/ {"exControlMux", ComponentKind::ControlMux, "M\nU\nX", 170, 134, 5, 26, 2, PcLine::Fixed},
 };
 
 CORVANE_CHECK_PART_COUNTS(hazardComponents);
 
 const PortSettingRow hazardSettings[] = {
-    {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},     {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2}, {"aluControl", 1, PortSetting::BitField, 0, 6},
-    {"idEx", 0, PortSetting::BitField, 11, 5},    {"idEx", 1, PortSetting::BitField, 16, 5},
-    {"idEx", 20, PortSetting::BitField, 21, 5},   {"node15", 7, PortSetting::ControlLine},
+    {"control", 0, PortSetting::BitField, 26, 6},
+    {"pcAdder", 1, PortSetting::Constant, 4},
+    {"pcAdder", 2, PortSetting::Constant, 2},
+    {"signExtend", 0, PortSetting::BitField, 0, 16},
+    {"branchAdder", 2, PortSetting::Constant, 2},
+    {"aluControl", 1, PortSetting::BitField, 0, 6},
+    {"idEx", 0, PortSetting::BitField, 11, 5},
+    {"idEx", 1, PortSetting::BitField, 16, 5},
+    {"idEx", 20, PortSetting::BitField, 21, 5},
+    {"node15", 7, PortSetting::ControlLine},
+    // EX/MEM's multiplexer carries the WB and MEM groups only, and only a flush switches it.
+    {"exControlMux", 2, PortSetting::Constant, 0},
+    {"exControlMux", 3, PortSetting::Constant, 0},
 };
 
-// 109 wires: from instance, output port, to instance, input port, active for, route points.
+// 111 wires: from instance, output port, to instance, input port, active for, route points.
 const WireRow hazardWires[] = {
     /* 1*/ {"pc", 1, "node10", 2, Active::All, {}},
     /* 2*/ {"instructionMemory", 1, "ifId", 0, Active::All, {}},
@@ -107,8 +117,8 @@ const WireRow hazardWires[] = {
     /*31*/ {"idEx", 15, "aluSrcMux", 2, Active::AllButNop, {{123, 137}, {123, 100}, {149, 100}}},
     /*32*/ {"idEx", 16, "aluControl", 0, Active::AllButNop, {{125, 138}, {125, 46}, {149, 46}}},
     /*33*/ {"idEx", 17, "regDstMux", 2, Active::RType | Active::LW | Active::ADDI, {{127, 139}}},
-    /*34*/ {"idEx", 18, "exMem", 5, Active::All, {}},
-    /*35*/ {"idEx", 19, "exMem", 6, Active::RType | Active::LW | Active::ADDI, {}},
+    /*34*/ {"idEx", 18, "exControlMux", 1, Active::All, {}},
+    /*35*/ {"idEx", 19, "exControlMux", 0, Active::RType | Active::LW | Active::ADDI, {}},
     /*36*/ {"idEx", 21, "forwarding", 1, Active::AllButNop, {{115, 33}, {115, 16}}},
     /*37*/ {"exMem", 7, "node2", 0, Active::RType | Active::LW | Active::ADDI, {}},
     /*38*/ {"exMem", 8, "dataMemory", 3, Active::SW, {}},
@@ -174,26 +184,28 @@ const WireRow hazardWires[] = {
     /*91*/ {"controlMux", 6, "idEx", 6, Active::AllButNop, {}},
     /*92*/ {"hazardDetection", 5, "controlMux", 3, Active::All, {}},
     // The stall: PC and IF/ID hold.
-    /*93*/ {"hazardDetection", 3, "pc", 2, Active::All, {{10.5, 9}}},
-    /*94*/ {"hazardDetection", 4, "ifId", 4, Active::All, {{52.5, 12}}},
+    /*93*/ {"hazardDetection", 3, "pc", 2, Active::All, {{10, 9}}},
+    /*94*/ {"hazardDetection", 4, "ifId", 4, Active::All, {{52, 12}}},
     // What the unit compares: the fields of the instruction in ID, the load in EX.
     /*95*/ {"node22", 6, "node15", 1, Active::AllButNop, {}},
     /*96*/ {"node22", 7, "hazardDetection", 0, Active::AllButNop, {{70, 40}}},
-    /*97*/ {"idEx", 22, "hazardDetection", 1, Active::All, {{109.5, 19.4}, {109.5, 14}}},
+    /*97*/ {"idEx", 22, "hazardDetection", 1, Active::All, {{109, 19}, {109, 14}}},
     /*98*/ {"node23", 7, "forwarding", 0, Active::LW | Active::ADDI, {}},
     /*99*/ {"node23", 4, "hazardDetection", 2, Active::LW, {}},
     // The taken branch: the PC takes the target and the three instructions behind it are flushed.
-    /*100*/ {"node18", 6, "exMem", 16, Active::All, {}},
+    /*100*/ {"node18", 6, "exControlMux", 7, Active::All, {}},
     /*101*/ {"node18", 4, "node19", 3, Active::All, {}},
-    /*102*/ {"node19", 6, "idEx", 23, Active::All, {}},
+    /*102*/ {"node19", 6, "controlMux", 7, Active::All, {}},
     /*103*/ {"node19", 4, "node20", 3, Active::All, {}},
     /*104*/ {"node20", 6, "pcSrcMux", 2, Active::All, {}},
-    /*105*/ {"node20", 4, "node21", 1, Active::All, {{8.5, 168}}},
+    /*105*/ {"node20", 4, "node21", 1, Active::All, {{8, 168}}},
     /*106*/ {"node21", 6, "pc", 3, Active::All, {}},
-    /*107*/ {"node21", 7, "ifId", 5, Active::All, {{52.5, 141}}},
+    /*107*/ {"node21", 7, "ifId", 5, Active::All, {{53, 143}}},
     // Forwarding only from an instruction that writes a register.
-    /*108*/ {"exMem", 17, "forwarding", 6, Active::All, {{184.5, 19.4}, {184.5, 14}}},
-    /*109*/ {"memWb", 9, "forwarding", 7, Active::All, {{231, 19.4}, {231, 9.5}}},
+    /*108*/ {"exMem", 16, "forwarding", 6, Active::All, {{184, 19}, {184, 14}}},
+    /*109*/ {"memWb", 9, "forwarding", 7, Active::All, {{231, 19}, {231, 9}}},
+    /*110*/ {"exControlMux", 4, "exMem", 6, Active::RType | Active::LW | Active::ADDI, {}},
+    /*111*/ {"exControlMux", 5, "exMem", 5, Active::All, {}},
 };
 
 }  // namespace
