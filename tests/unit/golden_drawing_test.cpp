@@ -42,6 +42,10 @@ const DrawingCase cases[] = {
     {"every-instruction", LayoutKind::Forwarding, 12, {}},  // NOP BEQ ADDI SLT SLT
     {"data-hazard", LayoutKind::Forwarding, 5, {}},         // both operands forwarded
     {"load-use", LayoutKind::Forwarding, 4, {}},
+    {"load-use", LayoutKind::Hazard, 3, {}},      // the stall: PC and IF/ID held, a bubble into EX
+    {"load-use", LayoutKind::Hazard, 4, 4},       // following the held ADD into EX
+    {"branch-flush", LayoutKind::Hazard, 5, {}},  // the branch in MEM, three behind it flushed
+    {"every-instruction", LayoutKind::Hazard, 12, {}},
 };
 
 std::string caseName(const DrawingCase& c) {

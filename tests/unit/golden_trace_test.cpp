@@ -18,7 +18,7 @@ struct LayoutSteps {
     const char* layout;
     int steps;  // four instructions on the single-cycle layout, a dozen through the pipelines
 };
-const LayoutSteps layouts[] = {{"simple", 28}, {"pipelined", 14}, {"forwarding", 14}};
+const LayoutSteps layouts[] = {{"simple", 28}, {"pipelined", 14}, {"forwarding", 14}, {"hazard", 14}};
 
 void PrintTo(const LayoutSteps& l, std::ostream* out) { *out << l.layout << ", " << l.steps << " steps"; }
 

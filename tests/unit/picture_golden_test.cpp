@@ -31,6 +31,7 @@ const Golden pictures[] = {
     {"pipelined-7", "--layout pipelined --steps 7 --all"},
     {"forwarding-4", "--layout forwarding --steps 4 --select 8"},
     {"forwarding-9", "--layout forwarding --steps 9 --all"},
+    {"hazard-3", "--layout hazard --steps 3 --all"},
 };
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;

@@ -13,6 +13,7 @@
 #include "clock_ops.h"
 #include "memory_contents.h"
 #include "model/DataMemory.h"
+#include "model/HazardDetection.h"
 #include "model/InstructionMemory.h"
 #include "model/Node.h"
 #include "model/PC.h"
@@ -36,9 +37,13 @@ public:
         for (const auto& [address, value] : NonZero(*sim.MemoryAt(2))) built.dataMemory->Write(address, value);
         stageKinds.fill(Mnemonic::None);
         slots.fill(~uint64_t(0));
+        stageAddress.fill(~uint64_t(0));
         const uint64_t a = built.pc->port(1)->value();
         stageKinds[0] = program.KindAt(a);
         slots[0] = a;
+        stageAddress[0] = a;
+        for (auto& c : built.components)
+            if (c->kind == ComponentKind::HazardDetection) hazardUnit = c.get();
         if (pipelined())
             for (auto& c : built.components) {
                 c->setPendingActive(true);
@@ -50,6 +55,10 @@ public:
 
     void step() {
         const auto& all = built.components;
+        // The hazard layout's own wires decide, before the edge: a taken branch flushes
+        // three instructions, else a load-use stall holds two.
+        const bool flushThree = hazardUnit && built.branchGate->port(2)->value() == 1;
+        const bool stall = hazardUnit && !flushThree && hazardUnit->port(HazardDetection::Stall)->value() == 1;
         auto junction = [](const auto& c) { return c->kind == ComponentKind::Node; };
         for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
             for (auto& c : all)
@@ -62,7 +71,7 @@ public:
                 c->commitActivity();
             }
             if (pipelined()) {
-                if (built.branchGate->port(2)->value() == 1) built.ifId->reset();
+                if (!hazardUnit && built.branchGate->port(2)->value() == 1) built.ifId->reset();
                 for (auto& c : all)
                     if (!junction(c)) c->setPendingActive(true);
                 for (auto& c : all) undim(*c);
@@ -79,8 +88,24 @@ public:
         }
         if (pipelined()) settle();
         const uint64_t a = built.pc->port(1)->value();
-        for (int s = 4; s > 0; --s) stageKinds[s] = stageKinds[s - 1];
+        if (stall) {
+            // IF and ID stay; a bubble (a NOP without an address) goes into EX.
+            for (int s = 4; s > 2; --s) {
+                stageKinds[s] = stageKinds[s - 1];
+                stageAddress[s] = stageAddress[s - 1];
+            }
+            stageKinds[2] = Mnemonic::NOP;
+            stageAddress[2] = ~uint64_t(0);
+            return;
+        }
+        for (int s = 4; s > 0; --s) {
+            stageKinds[s] = stageKinds[s - 1];
+            stageAddress[s] = stageAddress[s - 1];
+        }
         stageKinds[0] = program.KindAt(a);
+        stageAddress[0] = a;
+        if (flushThree)
+            for (int s = 1; s <= 3; ++s) stageKinds[s] = Mnemonic::NOP;
         ring = (ring + 1) % 5;
         slots[size_t(ring)] = a;
     }
@@ -108,6 +133,8 @@ public:
     StageKinds stageKinds{};
     std::array<uint64_t, 5> slots{};
     int ring = 0;
+    std::array<uint64_t, 5> stageAddress{};  // by stage; the ring is the simulator's bookkeeping
+    Component* hazardUnit = nullptr;
 };
 
 // The state a component counts with, where its class keeps any.
@@ -164,7 +191,11 @@ std::string difference(const Simulator& sim, const Reference& ref) {
         if (NonZero(*mine) != NonZero(*theirs)) return "memory " + std::to_string(m);
     }
     if (sim.stageKinds() != ref.stageKinds) return "stage kinds";
-    if (sim.slotAddresses() != ref.slots || sim.ringIndex() != ref.ring) return "ring";
+    for (int s = 0; s < 5; ++s)
+        if (sim.slotAddresses()[size_t(sim.slotOfStage(s))] != ref.stageAddress[size_t(s)])
+            return "address in stage " + std::to_string(s);
+    // Without stalls the ring turns one slot a step.
+    if (!ref.hazardUnit && (sim.slotAddresses() != ref.slots || sim.ringIndex() != ref.ring)) return "ring";
     return "";
 }
 
@@ -218,7 +249,8 @@ std::string randomProgram(std::mt19937& rng, int n) {
     return text;
 }
 
-constexpr LayoutKind everyLayout[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
+constexpr LayoutKind everyLayout[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding,
+                                      LayoutKind::Hazard};
 
 class ClockReference : public ::testing::Test {};
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock_ops.h"
 #include "model/Forwarding.h"
 #include "model/HazardDetection.h"
 #include "sim/Hazards.h"
@@ -73,7 +74,7 @@ struct ProgramCase {
     uint64_t flushed;
 };
 
-// Data word 0 holds 5, word 1 holds 9 (byte addresses 0 and 4).
+// Data word 0 holds 5, word 1 holds 8 (byte addresses 0 and 4).
 const ProgramCase programs[] = {
     {"load-use on rs", "lw $1, 0($0)\nadd $2, $1, $1\n", 1, 0},
     {"load-use on rt", "lw $1, 0($0)\nsub $2, $3, $1\n", 1, 0},
@@ -83,25 +84,28 @@ const ProgramCase programs[] = {
     {"back-to-back loads into one register", "lw $1, 0($0)\nlw $1, 4($0)\nadd $2, $1, $1\n", 1, 0},
     {"ADDI names its target in rt and waits for nothing there", "lw $1, 0($0)\naddi $1, $2, 3\n", 0, 0},
     {"one instruction between: forwarded, no stall", "lw $1, 0($0)\nnop\nadd $2, $1, $1\n", 0, 0},
-    {"a taken branch after a load",
-     "lw $1, 0($0)\nbeq $1, $1, 2\naddi $3, $0, 1\naddi $4, $0, 1\naddi $5, $0, 7\n", 1, 3},
-    {"a branch not taken after a load",
-     "lw $1, 0($0)\nbeq $1, $0, 2\naddi $3, $0, 1\naddi $4, $0, 1\naddi $5, $0, 7\n", 1, 0},
-    {"a store and a branch behind it do not forward",
-     "addi $2, $0, 4\nsw $2, 8($0)\nbeq $2, $2, 0\nadd $3, $2, $2\n", 0, 3},
+    {"a taken branch after a load", "lw $1, 0($0)\nbeq $1, $1, 2\naddi $3, $0, 1\naddi $4, $0, 1\naddi $5, $0, 7\n", 1,
+     3},
+    {"a branch not taken after a load", "lw $1, 0($0)\nbeq $1, $0, 2\naddi $3, $0, 1\naddi $4, $0, 1\naddi $5, $0, 7\n",
+     1, 0},
+    // A store and a branch name rt where a write register stands; neither writes it.
+    {"a store does not forward", "addi $2, $0, 4\nsw $2, 8($0)\nadd $3, $2, $2\n", 0, 0},
+    {"a branch not taken does not forward", "addi $2, $0, 4\nbeq $0, $2, 0\nadd $3, $2, $2\n", 0, 0},
     // Three rounds, a load-use stall in each; the branch back is taken twice and the one out
     // once, and each taken branch discards the three instructions fetched behind it.
     {"a loop",
      "addi $1, $0, 3\nlw $2, 0($0)\nadd $3, $3, $2\naddi $1, $1, -1\nbeq $1, $0, 1\nbeq $0, $0, -5\n"
-     "sw $3, 4($0)\n",
+     "sw $3, 4($0)\nnop\nnop\nnop\n",
      3, 9},
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 
 class HazardLayoutPrograms : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(HazardLayoutPrograms, EndAsOnTheSingleCycleLayoutWithTheExpectedStallsAndFlushes) {
     const ProgramCase& c = GetParam();
-    const std::map<uint64_t, int64_t> data{{0, 5}, {1, 9}};
+    const std::map<uint64_t, int64_t> data{{0, 5}, {1, 8}};
     const HazardRun run = runHazard(c.text, data);
     EXPECT_EQ(run.state, runSingleCycle(c.text, data));
     EXPECT_EQ(run.figures.stalls, c.stalls);
@@ -121,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Table, HazardLayoutPrograms, testing::ValuesIn(programs
 TEST(HazardLayout, RandomProgramsEndAsOnTheSingleCycleLayout) {
     std::mt19937 rng(7071);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto reg = [&] { return "$" + std::to_string(pick(0, 5)); };
+    auto reg = [&] {
+        std::string name(1, '$');
+        name += std::to_string(pick(0, 5));
+        return name;
+    };
     for (int round = 0; round < 60; ++round) {
         const int n = pick(3, 14);
         std::string text;
@@ -153,10 +161,10 @@ TEST(HazardDetectionUnit, WaitsOnlyForARegisterTheInstructionReads) {
         uint32_t loaded;
         bool waits;
     } cases[] = {
-        {"add $2, $1, $3", 1, true},   {"add $2, $3, $1", 1, true},  {"add $1, $2, $3", 1, false},
-        {"addi $2, $1, 4", 1, true},   {"addi $1, $2, 4", 1, false}, {"lw $2, 0($1)", 1, true},
-        {"lw $1, 0($2)", 1, false},    {"sw $1, 0($2)", 1, true},    {"sw $2, 0($1)", 1, true},
-        {"beq $2, $1, 1", 1, true},    {"add $2, $0, $0", 0, false}, {"nop", 0, false},
+        {"add $2, $1, $3", 1, true},  {"add $2, $3, $1", 1, true},  {"add $1, $2, $3", 1, false},
+        {"addi $2, $1, 4", 1, true},  {"addi $1, $2, 4", 1, false}, {"lw $2, 0($1)", 1, true},
+        {"lw $1, 0($2)", 1, false},   {"sw $1, 0($2)", 1, true},    {"sw $2, 0($1)", 1, true},
+        {"beq $2, $1, 1", 1, true},   {"add $2, $0, $0", 0, false}, {"nop", 0, false},
         {"slt $3, $4, $5", 6, false},
     };
     for (const Case& c : cases) {
@@ -193,7 +201,7 @@ std::string captionText(const StageCaptions& captions, int stage) {
 TEST(HazardLayout, CaptionsAndDiagramShowTheStallTheBubbleAndTheFlush) {
     Simulator sim;
     PipelineDiagram diagram;
-    loadProgram(sim, LayoutKind::Hazard, "lw $1, 0($0)\nadd $2, $1, $1\nbeq $0, $0, 1\nnop\nnop\n", {{0, 7}});
+    loadProgram(sim, LayoutKind::Hazard, "lw $1, 0($0)\nadd $2, $1, $1\nbeq $0, $0, 1\nnop\nnop\nnop\n", {{0, 7}});
     sim.SetClockObserver(&diagram);
     diagram.Sync(sim);
     StageCaptions captions;
@@ -224,13 +232,15 @@ TEST(HazardLayout, CaptionsAndDiagramShowTheStallTheBubbleAndTheFlush) {
     for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(text.substr(at, end - at));
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[1], "     0  LW $1, 0($0)       IF    ID    EX    MEM   WB");
-    EXPECT_EQ(lines[2], "     4  (bubble)                             (EX)  (MEM) (WB)");
-    EXPECT_EQ(lines[3], "     4  ADD $2, $1, $1           IF    ID    ID    EX    MEM   WB");
-    EXPECT_EQ(lines[4], "     8  BEQ $0, $0, 1                  IF    IF    ID    EX    MEM   WB");
-    const size_t held = 3;
-    EXPECT_EQ(diagram.CellAt(held, 4).mark, CellMark::Stall);
-    EXPECT_EQ(diagram.CellAt(held, 3).mark, CellMark::None);
+    EXPECT_EQ(lines[1], "     0  LW $1, 0($0)    IF    ID    EX    MEM   WB");
+    EXPECT_EQ(lines[2], "     4  (bubble)                          (EX)  (MEM) (WB)");
+    EXPECT_EQ(lines[3], "     4  ADD $2, $1, $1        IF    ID    ID    EX    MEM   WB");
+    EXPECT_EQ(lines[4], "     8  BEQ $0, $0, 1               IF    IF    ID    EX    MEM   WB");
+    // Rows: the load, the bubble, the ADD held in ID, the BEQ held in IF.
+    EXPECT_EQ(diagram.CellAt(2, 3).mark, CellMark::None);
+    EXPECT_EQ(diagram.CellAt(2, 4).mark, CellMark::Stall);
+    EXPECT_EQ(diagram.CellAt(3, 4).mark, CellMark::Stall);
+    EXPECT_EQ(diagram.CellAt(3, 4).stage, 0);
     const RunFigures figures = diagram.figures();
     EXPECT_EQ(figures.stalls, 1u);
     EXPECT_EQ(figures.flushed, 3u);
