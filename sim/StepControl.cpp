@@ -32,7 +32,9 @@ bool AtBreakpoint(const Simulator& simulator) {
     if (simulator.breakpoints().Count() == 0 || !simulator.pc()) return false;
     if (simulator.layout() == LayoutKind::Simple)
         return AtInstructionStart(simulator) && simulator.breakpoints().Has(simulator.pc()->port(1)->value());
-    // The newest slot of the ring holds the address the PC gave IF this cycle.
+    // The newest slot of the ring holds the address the PC gave IF this cycle; after a stall
+    // IF holds what it fetched the cycle before, where the run stopped already.
+    if (simulator.stalledInLastStep()) return false;
     return simulator.breakpoints().Has(simulator.slotAddresses()[size_t(simulator.ringIndex())]);
 }
 

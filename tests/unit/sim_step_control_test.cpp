@@ -17,7 +17,7 @@ using namespace simtest;
 
 namespace {
 
-const LayoutKind Layouts[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding};
+const LayoutKind Layouts[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard};
 
 }  // namespace
 
@@ -229,6 +229,20 @@ TEST(RunToEnd, StopsEachTimeAMarkedInstructionIsFetchedAndEndsAsWithoutMarks) {
         EXPECT_EQ(sim.stepsSinceReset(), whole.steps);
         EXPECT_TRUE(snapshot(sim) == snapshot(plain)) << "the marks changed the run";
     }
+}
+
+// A stall holds the fetched instruction in IF for a second cycle: that is not a second fetch.
+TEST(RunToEnd, StopsOnceAtAMarkedInstructionAStallHoldsInIf) {
+    Simulator sim;
+    loadProgram(sim, LayoutKind::Hazard, "lw $1, 0($0)\nadd $2, $1, $1\naddi $3, $0, 1\nnop\n");
+    sim.breakpoints().Set(8, true);
+    const RunResult first = RunToEnd(sim);
+    ASSERT_TRUE(first.atBreakpoint);
+    EXPECT_EQ(sim.slotAddresses()[size_t(sim.ringIndex())], 8u);
+    sim.Step();
+    ASSERT_TRUE(sim.stalledInLastStep()) << "the ADD waits for the load, the ADDI waits in IF";
+    EXPECT_FALSE(AtBreakpoint(sim));
+    EXPECT_FALSE(RunToEnd(sim).atBreakpoint);
 }
 
 TEST(WrittenInLastStep, MarksWhatTheStepWroteAndNothingElse) {
