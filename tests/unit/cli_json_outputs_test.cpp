@@ -69,7 +69,8 @@ std::string ReferenceDiagram(const PipelineDiagram& diagram, const Simulator& si
     for (size_t r = 0; r < diagram.rows().size(); ++r) {
         const DiagramRow& row = diagram.rows()[r];
         nlohmann::json cells = nlohmann::json::array();
-        for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
+        // A bubble a stall inserted has no IF or ID: its cells start in EX.
+        for (uint64_t c = row.fetchCycle + (row.bubble ? 2 : 0); c <= diagram.cycle(); ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
             if (cell.stage < 0) break;
             nlohmann::json j = {{"cycle", c}};
@@ -234,7 +235,8 @@ TEST(JsonOutputs, DiagramAndRunLinesEqualTheReferences) {
     const std::string stateFile = (fs::temp_directory_path() / ("corvane-json-" + std::to_string(::getpid()))).string();
     int checkedLines = 0;
     for (const std::string& name : Examples()) {
-        for (const LayoutKind layout : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        for (const LayoutKind layout :
+             {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
             Simulator sim;
             if (LoadProgramToRun(sim, ExamplePath(name), layout) != 0) continue;
             PipelineDiagram diagram;

@@ -356,7 +356,7 @@ TEST_P(NamedWires, ColourAndWidth) {
 
 // A larger text size leaves the datapath's labels as they are: they fill their boxes already.
 TEST(Labels, KeepTheirSizeAndPlaceWhateverTheTextSize) {
-    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         ViewState view = defaultView();
         Simulator sim(view);
         loadProgram(sim, kind, program);

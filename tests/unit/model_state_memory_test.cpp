@@ -118,7 +118,7 @@ TEST(RegistersTest, ReadBeforeWriteWithinOneEvaluation) {
 }
 
 TEST(RegistersTest, RegisterZeroIsNeverWritten) {
-    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         RegisterBench b(kind);
         b.set(1, 99, 0, 0, 0);  // what a NOP asks for
         for (int pass = 1; pass <= 21; ++pass) clockops::evaluate(b.regs);

@@ -71,7 +71,7 @@ TEST_F(SimCore, SingleCycleProgramCounterMovesEverySeventhStepAndActivityRestart
 }
 
 TEST_F(SimCore, PipelinedProgramCounterMovesOnceEveryStep) {
-    for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         Simulator sim(view);
         loadProgram(sim, kind, fourAdds);
         for (uint64_t n = 1; n <= 6; ++n) {

@@ -60,7 +60,8 @@ std::set<uint64_t> flushedAddresses(const PipelineDiagram& diagram) {
 // the drawing gives its instruction.
 TEST(PipelineDiagram, CurrentColumnIsTheStageRingOnEveryLayout) {
     for (const char* name : DiagramExamples) {
-        for (LayoutKind kind : AllLayouts) {
+        for (LayoutKind kind :
+             {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;
             loadExample(sim, name, kind);
@@ -92,7 +93,11 @@ TEST(PipelineDiagram, CurrentColumnIsTheStageRingOnEveryLayout) {
                     }
                     ASSERT_GE(r, 0) << "stage " << s << " at step " << step;
                     const DiagramRow& row = diagram.rows()[size_t(r)];
-                    EXPECT_EQ(row.kind, kind);
+                    // What the hazard layout flushes goes on as a bubble, a NOP on the wires.
+                    const bool flushedToBubble = kind == Mnemonic::NOP && row.flushCycle != 0;
+                    if (!flushedToBubble) {
+                        EXPECT_EQ(row.kind, kind);
+                    }
                     EXPECT_EQ(row.colour, sim.stageRing().stageColourKey(s)) << "stage " << s << " at step " << step;
                 }
             }

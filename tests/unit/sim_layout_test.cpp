@@ -10,7 +10,7 @@
 using namespace simtest;
 
 TEST(SimLayout, TheSimulatorFindsItsPartsByRole) {
-    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         sim.SetLayout(kind);
@@ -25,7 +25,7 @@ TEST(SimLayout, TheSimulatorFindsItsPartsByRole) {
 
 // Both ends of every wire know each other, so a wire is drawn, clocked and reported alike.
 TEST(SimLayout, EveryWireIsKnownAtBothEnds) {
-    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         sim.SetLayout(kind);
@@ -49,7 +49,7 @@ TEST(SimLayout, EveryWireIsKnownAtBothEnds) {
 }
 
 TEST(SimLayout, PortSettingsMakeConstantsAndBitFields) {
-    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         sim.SetLayout(kind);

@@ -203,8 +203,9 @@ static std::string CaseName(const ::testing::TestParamInfo<std::tuple<LayoutKind
     return std::string(layoutName(std::get<0>(info.param))) + "_" + formats[int(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLayoutAndFormat, Popups,
-    ::testing::Combine(::testing::Values(LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding),
-                       ::testing::Values(NumberFormat::Decimal, NumberFormat::Binary, NumberFormat::Hexadecimal)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryLayoutAndFormat, Popups,
+                         ::testing::Combine(::testing::Values(LayoutKind::Simple, LayoutKind::Pipelined,
+                                                              LayoutKind::Forwarding, LayoutKind::Hazard),
+                                            ::testing::Values(NumberFormat::Decimal, NumberFormat::Binary,
+                                                              NumberFormat::Hexadecimal)),
+                         CaseName);
