@@ -1,56 +1,20 @@
-// The forwarding layout with a hazard detection unit: a load-use stall holds the PC and IF/ID and sends a
-// bubble through the control multiplexer; a taken branch flushes IF/ID and, through the two control
-// multiplexers, what enters ID/EX and EX/MEM.
-// Components, port settings and wires in build order.
-// Junction ports: inputs 0 left, 1 top, 2 bottom, 3 right; outputs 4 left, 5 top, 6 bottom, 7 right.
-#include "sim/layouts/Netlist.h"
+// The forwarding layout with a hazard detection unit: a load-use stall holds the PC and IF/ID
+// and sends a bubble through the control multiplexer; a taken branch flushes IF/ID and,
+// through the two control multiplexers, what enters ID/EX and EX/MEM. Written as what it
+// changes in the forwarding layout's tables and what it adds after them, in build order.
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "sim/layouts/ForwardingTables.h"
 
 namespace {
 
-// 49 components, in registry order.
-constexpr ComponentRow hazardComponents[] = {
+using namespace forwarding_tables;
+
+// After the forwarding layout's 40 components.
+constexpr ComponentRow addedComponents[] = {
     // instance, class, label, x, y, width, height, stage, program-counter line
-    /* 1*/ {"pc", ComponentKind::PC, "PC", 7, 74, 5, 8, 0, PcLine::Fixed},
-    /* 2*/
-    {"instructionMemory", ComponentKind::InstructionMemory, "Instruction\n Memory", 19, 66, 25, 25, 0, PcLine::Fixed},
-    /* 3*/ {"regDstMux", ComponentKind::Mux, "M\nU\nX\n4", 125, 19, 5, 15, 2, PcLine::No},
-    /* 4*/ {"control", ComponentKind::MainControlPipelined, "Control", 77, 130, 16, 34, 1, PcLine::Fixed},
-    /* 5*/ {"pcAdder", ComponentKind::ALU, "Add", 26, 115, 10, 25, 0, PcLine::Yes},
-    /* 6*/ {"registers", ComponentKind::Registers, "Registers", 67, 68, 25, 25, 1, PcLine::Fixed},
-    /* 7*/ {"signExtend", ComponentKind::SignExtend, "  Sign\nExtend", 84, 39, 9, 15, 1, PcLine::Fixed},
-    /* 8*/ {"aluSrcMux", ComponentKind::Mux, "M\nU\nX\n1", 147, 63, 5, 15, 2, PcLine::No},
-    /* 9*/ {"forwardBMux", ComponentKind::Mux3, "M\nU\nX\nB", 132, 49, 5, 15, 2, PcLine::Fixed},
-    /*10*/ {"forwardAMux", ComponentKind::Mux3, "M\nU\nX\nA", 132, 78, 5, 15, 2, PcLine::Fixed},
-    /*11*/ {"shiftLeft2", ComponentKind::ShiftLeft2, "Shift\n Left\n  2", 133, 105, 9, 15, 2, PcLine::Yes},
-    /*12*/ {"branchAdder", ComponentKind::ALU, "Add", 147, 107, 10, 25, 2, PcLine::Yes},
-    /*13*/ {"alu", ComponentKind::ALU, "ALU", 157, 65, 10, 25, 2, PcLine::No},
-    /*14*/ {"aluControl", ComponentKind::ALUControl, "   ALU\nControl", 158, 36, 9, 15, 2, PcLine::Fixed},
-    /*15*/ {"dataMemory", ComponentKind::DataMemory, "  Data\nMemory", 192, 57, 25, 25, 3, PcLine::Fixed},
-    /*16*/ {"branchGate", ComponentKind::AndGate, "", 194, 107, 8, 5, 3, PcLine::Yes},
-    /*17*/ {"pcSrcMux", ComponentKind::Mux, "M\nU\nX\n2", 51, 145, 5, 15, 0, PcLine::Yes},
-    /*18*/ {"memToRegMux", ComponentKind::Mux, "M\nU\nX\n3", 238, 73, 5, 15, 4, PcLine::No},
-    /*19*/ {"ifId", ComponentKind::IFIDReg, "IF/ID", 50, 18, 5, 120, 1, PcLine::Fixed},
-    /*20*/ {"idEx", ComponentKind::IDEXReg, "ID/EX", 103, 18, 5, 140, 2, PcLine::Fixed},
-    /*21*/ {"exMem", ComponentKind::EXMEMReg, "EX/MEM", 177, 18, 5, 140, 3, PcLine::Fixed},
-    /*22*/ {"memWb", ComponentKind::MEMWBReg, "MEM/WB", 224, 18, 5, 120, 4, PcLine::Fixed},
-    /*23*/ {"forwarding", ComponentKind::Forwarding, "Forwarding\n     Unit", 132, 9, 30, 10, 2, PcLine::Fixed},
-    /*24*/ {"node1", ComponentKind::Node, "", 111, 29, 2, 2, 2, PcLine::Fixed},
-    /*25*/ {"node2", ComponentKind::Node, "", 188, 26, 2, 2, 3, PcLine::Fixed},
-    /*26*/ {"node3", ComponentKind::Node, "", 235, 11, 2, 2, 4, PcLine::Fixed},
-    /*27*/ {"node4", ComponentKind::Node, "", 184, 77, 2, 2, 3, PcLine::Fixed},
-    /*28*/ {"node5", ComponentKind::Node, "", 120, 53, 2, 2, 3, PcLine::Fixed},
-    /*29*/ {"node6", ComponentKind::Node, "", 117, 2, 2, 2, 4, PcLine::Fixed},
-    /*30*/ {"node7", ComponentKind::Node, "", 117, 56, 2, 2, 4, PcLine::Fixed},
-    /*31*/ {"node8", ComponentKind::Node, "", 143, 62, 2, 2, 2, PcLine::Fixed},
-    /*32*/ {"node9", ComponentKind::Node, "", 111, 46, 2, 2, 2, PcLine::Fixed},
-    /*33*/ {"node10", ComponentKind::Node, "", 14, 78, 2, 2, 0, PcLine::Fixed},
-    /*34*/ {"node11", ComponentKind::Node, "", 40, 127, 2, 2, 0, PcLine::Fixed},
-    /*35*/ {"node12", ComponentKind::Node, "", 59, 78, 2, 2, 1, PcLine::Fixed},
-    /*36*/ {"node13", ComponentKind::Node, "", 59, 83, 2, 2, 1, PcLine::Fixed},
-    /*37*/ {"node14", ComponentKind::Node, "", 59, 46, 2, 2, 1, PcLine::Fixed},
-    /*38*/ {"node15", ComponentKind::Node, "", 59, 33, 2, 2, 1, PcLine::Fixed},
-    /*39*/ {"node16", ComponentKind::Node, "", 59, 29, 2, 2, 1, PcLine::Fixed},
-    /*40*/ {"node17", ComponentKind::Node, "", 111, 71, 2, 2, 2, PcLine::Fixed},
     /*41*/
     {"hazardDetection", ComponentKind::HazardDetection, "Hazard Detection\n         Unit", 66, 6, 34, 12, 1,
      PcLine::Fixed},
@@ -64,120 +28,43 @@ constexpr ComponentRow hazardComponents[] = {
     /*49*/ {"exControlMux", ComponentKind::ControlMux, "M\nU\nX", 170, 134, 5, 26, 2, PcLine::Fixed},
 };
 
-CORVANE_CHECK_PART_COUNTS(hazardComponents);
+static_assert(countRows(forwardingComponents, false) + countRows(addedComponents, false) <= ClockEngine::MaxParts,
+              "the hazard layout has more parts besides junctions than the clock's masks hold");
+static_assert(countRows(forwardingComponents, true) + countRows(addedComponents, true) <= ClockEngine::MaxJunctions,
+              "the hazard layout has more junctions than the clock's masks hold");
 
-const PortSettingRow hazardSettings[] = {
-    {"control", 0, PortSetting::BitField, 26, 6},
-    {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},
-    {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2},
-    {"aluControl", 1, PortSetting::BitField, 0, 6},
-    {"idEx", 0, PortSetting::BitField, 11, 5},
-    {"idEx", 1, PortSetting::BitField, 16, 5},
-    {"idEx", 20, PortSetting::BitField, 21, 5},
-    {"node15", 7, PortSetting::ControlLine},
+constexpr PortSettingRow addedSettings[] = {
     // EX/MEM's multiplexer carries the WB and MEM groups only, and only a flush switches it.
     {"exControlMux", 2, PortSetting::Constant, 0},
     {"exControlMux", 3, PortSetting::Constant, 0},
 };
 
-// 111 wires: from instance, output port, to instance, input port, active for, route points.
-const WireRow hazardWires[] = {
-    /* 1*/ {"pc", 1, "node10", 2, Active::All, {}},
-    /* 2*/ {"instructionMemory", 1, "ifId", 0, Active::All, {}},
-    /* 3*/ {"regDstMux", 3, "exMem", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /* 4*/ {"control", 1, "controlMux", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /* 5*/ {"control", 2, "controlMux", 1, Active::All, {}},
-    /* 6*/ {"control", 3, "controlMux", 2, Active::AllButNop, {}},
-    /* 7*/ {"pcAdder", 3, "node11", 0, Active::All, {}},
-    /* 8*/ {"registers", 5, "idEx", 4, Active::AllButNop, {}},
-    /* 9*/ {"registers", 6, "idEx", 3, Active::RType | Active::SW | Active::BEQ, {}},
-    /*10*/ {"signExtend", 1, "idEx", 2, Active::AllButNop, {}},
-    /*11*/ {"aluSrcMux", 3, "alu", 1, Active::AllButNop, {}},
-    /*12*/ {"forwardBMux", 4, "node8", 0, Active::RType | Active::SW | Active::BEQ, {{143, 56}}},
-    /*13*/ {"forwardAMux", 4, "alu", 0, Active::AllButNop, {}},
-    /*14*/ {"shiftLeft2", 1, "branchAdder", 1, Active::BEQ, {}},
-    /*15*/ {"branchAdder", 3, "exMem", 4, Active::BEQ, {}},
-    /*16*/ {"alu", 3, "exMem", 3, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*17*/ {"alu", 4, "exMem", 2, Active::BEQ, {}},
-    /*18*/ {"aluControl", 2, "alu", 2, Active::AllButNop, {}},
-    /*19*/ {"dataMemory", 4, "memWb", 1, Active::LW, {}},
-    /*20*/ {"branchGate", 2, "node18", 3, Active::All, {{205, 109}, {205, 168}}},
-    /*21*/ {"pcSrcMux", 3, "pc", 0, Active::All, {{63, 152}, {63, 171}, {2, 171}, {2, 78}}},
-    /*22*/ {"memToRegMux", 3, "node6", 3, Active::RType | Active::LW | Active::ADDI, {{246, 80}, {246, 2}}},
-    /*23*/ {"ifId", 2, "node12", 0, Active::All, {}},
-    /*24*/ {"ifId", 3, "idEx", 5, Active::BEQ, {}},
-    /*25*/ {"idEx", 9, "regDstMux", 1, Active::RType, {}},
-    /*26*/ {"idEx", 10, "node1", 0, Active::LW | Active::ADDI, {}},
-    /*27*/ {"idEx", 11, "node9", 0, Active::AllButNop, {}},
-    /*28*/ {"idEx", 12, "forwardBMux", 0, Active::RType | Active::SW | Active::BEQ, {{123, 73}, {123, 59}}},
-    /*29*/ {"idEx", 13, "forwardAMux", 0, Active::AllButNop, {}},
-    /*30*/ {"idEx", 14, "branchAdder", 0, Active::BEQ, {}},
-    /*31*/ {"idEx", 15, "aluSrcMux", 2, Active::AllButNop, {{123, 137}, {123, 100}, {149, 100}}},
-    /*32*/ {"idEx", 16, "aluControl", 0, Active::AllButNop, {{125, 138}, {125, 46}, {149, 46}}},
-    /*33*/ {"idEx", 17, "regDstMux", 2, Active::RType | Active::LW | Active::ADDI, {{127, 139}}},
-    /*34*/ {"idEx", 18, "exControlMux", 1, Active::All, {}},
-    /*35*/ {"idEx", 19, "exControlMux", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /*36*/ {"idEx", 21, "forwarding", 1, Active::AllButNop, {{115, 33}, {115, 16}}},
-    /*37*/ {"exMem", 7, "node2", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /*38*/ {"exMem", 8, "dataMemory", 3, Active::SW, {}},
-    /*39*/ {"exMem", 9, "branchGate", 1, Active::BEQ, {{188, 75}, {188, 108}}},
-    /*40*/ {"exMem", 10, "node4", 0, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*41*/ {"exMem", 11, "pcSrcMux", 1, Active::BEQ, {{195, 119}, {195, 166}, {46, 166}, {46, 149}}},
-    /*42*/ {"exMem", 12, "branchGate", 0, Active::All, {{188, 146}, {188, 111}}},
-    /*43*/ {"exMem", 13, "dataMemory", 0, Active::SW, {{208, 147}, {208, 87}, {197, 87}}},
-    /*44*/ {"exMem", 14, "dataMemory", 1, Active::LW, {{212, 148}}},
-    /*45*/ {"exMem", 15, "memWb", 3, Active::RType | Active::LW | Active::ADDI, {{217, 155}, {217, 133}}},
-    /*46*/ {"memWb", 4, "node3", 1, Active::RType | Active::LW | Active::ADDI, {{235, 26}}},
-    /*47*/ {"memWb", 5, "memToRegMux", 1, Active::LW, {}},
-    /*48*/ {"memWb", 6, "memToRegMux", 0, Active::RType | Active::ADDI, {{232, 90}, {232, 83}}},
-    /*49*/ {"memWb", 7, "memToRegMux", 2, Active::RType | Active::LW | Active::ADDI, {{240, 132}}},
-    /*50*/
-    {"memWb",
-     8,
-     "registers",
-     0,
-     Active::RType | Active::LW | Active::ADDI,
-     {{240, 133}, {240, 171}, {68, 171}, {68, 98}, {79, 98}}},
-    /*51*/ {"forwarding", 4, "forwardBMux", 3, Active::RType | Active::SW | Active::BEQ, {{139, 69}, {134, 69}}},
-    /*52*/ {"forwarding", 5, "forwardAMux", 3, Active::AllButNop, {{154, 32}, {172, 32}, {172, 98}, {134, 98}}},
-    /*53*/ {"node1", 4, "node23", 1, Active::LW | Active::ADDI, {}},
-    /*54*/ {"node1", 5, "regDstMux", 0, Active::LW | Active::ADDI, {}},
-    /*55*/ {"node2", 4, "forwarding", 3, Active::RType | Active::LW | Active::ADDI, {{188, 16}}},
-    /*56*/ {"node2", 7, "memWb", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /*57*/ {"node3", 4, "forwarding", 2, Active::RType | Active::LW | Active::ADDI, {}},
-    /*58*/ {"node3", 5, "registers", 4, Active::RType | Active::LW | Active::ADDI, {{235, 4}, {61, 4}, {61, 73}}},
-    /*59*/ {"node4", 4, "node5", 2, Active::RType | Active::LW | Active::SW | Active::ADDI, {{184, 7}, {120, 7}}},
-    /*60*/ {"node4", 5, "memWb", 2, Active::RType | Active::ADDI, {{184, 90}}},
-    /*61*/ {"node4", 7, "dataMemory", 2, Active::LW | Active::SW, {}},
-    /*62*/ {"node5", 5, "forwardAMux", 2, Active::RType | Active::LW | Active::SW | Active::ADDI, {{120, 82}}},
-    /*63*/ {"node5", 7, "forwardBMux", 2, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*64*/ {"node6", 4, "node7", 2, Active::RType | Active::LW | Active::ADDI, {}},
-    /*65*/ {"node6", 5, "registers", 1, Active::RType | Active::LW | Active::ADDI, {{57, 2}, {57, 88}}},
-    /*66*/ {"node7", 4, "forwardAMux", 1, Active::RType | Active::LW | Active::ADDI, {{117, 85}}},
-    /*67*/ {"node7", 5, "forwardBMux", 1, Active::RType | Active::LW | Active::ADDI, {}},
-    /*68*/ {"node8", 5, "aluSrcMux", 0, Active::RType | Active::BEQ, {{143, 73}}},
-    /*69*/ {"node8", 7, "exMem", 1, Active::SW, {}},
-    /*70*/ {"node9", 4, "node17", 2, Active::LW | Active::SW | Active::ADDI | Active::BEQ, {}},
-    /*71*/ {"node9", 5, "aluControl", 1, Active::RType, {{111, 40}}},
-    /*72*/ {"node10", 4, "instructionMemory", 0, Active::All, {}},
-    /*73*/ {"node10", 5, "pcAdder", 0, Active::All, {{14, 135}}},
-    /*74*/ {"node11", 5, "pcSrcMux", 0, Active::All, {{40, 155}}},
-    /*75*/ {"node11", 7, "ifId", 1, Active::BEQ, {}},
-    /*76*/ {"node12", 4, "node14", 0, Active::AllButNop, {}},
-    /*77*/ {"node12", 5, "node13", 2, Active::All, {}},
-    /*78*/ {"node12", 7, "registers", 3, Active::RType | Active::SW | Active::BEQ, {}},
-    /*79*/ {"node13", 4, "registers", 2, Active::AllButNop, {}},
-    /*80*/ {"node13", 5, "control", 0, Active::All, {{59, 147}}},
-    /*81*/ {"node14", 4, "node22", 1, Active::AllButNop, {}},
-    /*82*/ {"node14", 7, "signExtend", 0, Active::AllButNop, {}},
-    /*83*/ {"node15", 4, "node16", 1, Active::RType | Active::LW | Active::ADDI, {}},
-    /*84*/ {"node15", 7, "idEx", 20, Active::AllButNop, {}},
-    /*85*/ {"node16", 4, "idEx", 0, Active::RType, {{59, 23}}},
-    /*86*/ {"node16", 7, "idEx", 1, Active::LW | Active::ADDI, {}},
-    /*87*/ {"node17", 5, "shiftLeft2", 0, Active::BEQ, {{111, 112}}},
-    /*88*/ {"node17", 7, "aluSrcMux", 1, Active::LW | Active::SW | Active::ADDI, {{141, 71}, {141, 67}}},
+// Forwarding-layout wires that end somewhere else here, by the wire they replace.
+struct Rewire {
+    const char* from;
+    int fromPort;
+    const char* to;
+    int toPort;
+    WireRow now;
+};
+
+const Rewire rewired[] = {
+    // The control groups go through the multiplexer before ID/EX.
+    {"control", 1, "idEx", 8, {"control", 1, "controlMux", 0, Active::RType | Active::LW | Active::ADDI, {}}},
+    {"control", 2, "idEx", 7, {"control", 2, "controlMux", 1, Active::All, {}}},
+    {"control", 3, "idEx", 6, {"control", 3, "controlMux", 2, Active::AllButNop, {}}},
+    // The taken branch also flushes: it goes by the junctions above the pipeline.
+    {"branchGate", 2, "pcSrcMux", 2, {"branchGate", 2, "node18", 3, Active::All, {{205, 109}, {205, 168}}}},
+    // The WB and MEM groups go through the multiplexer before EX/MEM.
+    {"idEx", 18, "exMem", 5, {"idEx", 18, "exControlMux", 1, Active::All, {}}},
+    {"idEx", 19, "exMem", 6, {"idEx", 19, "exControlMux", 0, Active::RType | Active::LW | Active::ADDI, {}}},
+    // Junctions where the hazard detection unit taps the load's rt and the instruction in ID.
+    {"node1", 4, "forwarding", 0, {"node1", 4, "node23", 1, Active::LW | Active::ADDI, {}}},
+    {"node14", 4, "node15", 1, {"node14", 4, "node22", 1, Active::AllButNop, {}}},
+};
+
+// After the forwarding layout's 88 wires, whose numbers the comments continue.
+const WireRow addedWires[] = {
     // The bubble: the control groups through the multiplexer the hazard detection unit switches.
     /*89*/ {"controlMux", 4, "idEx", 8, Active::RType | Active::LW | Active::ADDI, {}},
     /*90*/ {"controlMux", 5, "idEx", 7, Active::All, {}},
@@ -208,9 +95,38 @@ const WireRow hazardWires[] = {
     /*111*/ {"exControlMux", 5, "exMem", 5, Active::All, {}},
 };
 
+struct Tables {
+    std::vector<ComponentRow> components;
+    std::vector<PortSettingRow> settings;
+    std::vector<WireRow> wires;
+};
+
+Tables build() {
+    Tables t;
+    t.components.assign(std::begin(forwardingComponents), std::end(forwardingComponents));
+    t.components.insert(t.components.end(), std::begin(addedComponents), std::end(addedComponents));
+    t.settings.assign(std::begin(forwardingSettings), std::end(forwardingSettings));
+    t.settings.insert(t.settings.end(), std::begin(addedSettings), std::end(addedSettings));
+    size_t replaced = 0;
+    for (const WireRow& w : forwardingWires) {
+        const Rewire* change = nullptr;
+        for (const Rewire& r : rewired)
+            if (std::string_view(r.from) == w.from && r.fromPort == w.fromPort && std::string_view(r.to) == w.to &&
+                r.toPort == w.toPort)
+                change = &r;
+        t.wires.push_back(change ? change->now : w);
+        replaced += change ? 1 : 0;
+    }
+    if (replaced != std::size(rewired))
+        throw std::logic_error("hazard layout: a rewired wire is not in the forwarding layout");
+    t.wires.insert(t.wires.end(), std::begin(addedWires), std::end(addedWires));
+    return t;
+}
+
 }  // namespace
 
 const Netlist& hazardNetlist() {
-    static const Netlist netlist{hazardComponents, hazardSettings, hazardWires};
+    static const Tables tables = build();
+    static const Netlist netlist{tables.components, tables.settings, tables.wires};
     return netlist;
 }
