@@ -25,6 +25,10 @@ const std::map<uint64_t, int32_t> arrayData{{0, 6}, {4, 3}, {8, 1}, {12, 4}, {16
 const std::map<int, int32_t> everyInstruction{{1, 12}, {2, 5}, {3, 17}, {4, 7}, {5, 4}, {6, 13}, {7, 1}, {9, -3}};
 const std::map<uint64_t, int32_t> everyInstructionData{{0, 12}, {4, 5}, {8, 17}, {12, 7}, {16, -3}};
 
+// Hazard detection stalls for the load, forwards the rest and flushes all three instructions behind the
+// branch; the two layouts without it each go wrong in their own way.
+const std::map<int, int32_t> hazardsRight{{1, 5}, {2, 10}, {3, 5}, {7, 15}};
+
 // clang-format off
 const Expectation expectations[] = {
     {"every-instruction", LayoutKind::Simple, 103, everyInstruction, everyInstructionData},
@@ -48,6 +52,10 @@ const Expectation expectations[] = {
     {"maximum", LayoutKind::Simple, 89, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
     {"maximum", LayoutKind::Pipelined, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
     {"maximum", LayoutKind::Forwarding, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
+    {"hazards", LayoutKind::Simple, 35, hazardsRight, {{8, 5}}},
+    {"hazards", LayoutKind::Pipelined, 9, {{1, 5}, {4, 1}}, {{8, 5}}},
+    {"hazards", LayoutKind::Forwarding, 12, {{1, 5}, {2, 16}, {3, 11}, {4, 1}, {7, 27}}, {{8, 5}}},
+    {"hazards", LayoutKind::Hazard, 13, hazardsRight, {{8, 5}}},
 };
 // clang-format on
 
@@ -89,8 +97,8 @@ TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
 }
 
 TEST(Examples, FilesAreInTheFormSaveWrites) {
-    for (const char* name :
-         {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush", "maximum"}) {
+    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush",
+                             "maximum", "hazards"}) {
         SCOPED_TRACE(name);
         Simulator sim;
         loadExample(sim, name, LayoutKind::Simple);

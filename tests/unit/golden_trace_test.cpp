@@ -12,7 +12,7 @@
 namespace {
 
 const char* const examples[] = {"array-sum",         "branch-flush", "count-loop", "data-hazard",
-                                "every-instruction", "load-use",     "maximum"};
+                                "every-instruction", "load-use",     "maximum",    "hazards"};
 
 struct LayoutSteps {
     const char* layout;
