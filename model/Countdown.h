@@ -24,11 +24,14 @@ public:
         }
         return acting;
     }
-    // Evaluations that only count, done without evaluating.
-    void countOnly(int evaluations) {
-        count -= evaluations < period ? evaluations : evaluations % period;
-        if (count <= 0) count += period;
+    // The counter after the given evaluations from now, each only counting.
+    int counterAfter(int evaluations) const {
+        const int after = count - evaluations % period;
+        return after > 0 ? after : after + period;
     }
+    // The clock counts the passes an element sits out itself and puts the
+    // counter where those evaluations would have left it.
+    void resumeAt(int counter) { count = counter; }
 
 protected:
     // Counts one evaluation; returns the count it acts on (0 to period - 1).

@@ -389,7 +389,7 @@ void ClockEngine::bindStoresAndCounters() {
             }
         });
     }
-    countedTo.assign(clockedCount, 0);
+    countBefore.assign(clockedCount * MaxPasses, 0);
     quiet.fill(0);
     planned = false;
 }
@@ -404,8 +404,7 @@ inline uint64_t ClockEngine::evaluatePart(size_t i) {
         auto* c = static_cast<T*>(part.object);
         // The passes it sat out only counted: count them now, before it acts.
         if constexpr (std::is_base_of_v<Countdown, T>) {
-            if (countingParts >> i & 1) c->countOnly(passIndex - countedTo[i]);
-            countedTo[i] = uint8_t(passIndex + 1);
+            if (countingParts >> i & 1) c->resumeAt(countBefore[i * MaxPasses + size_t(passIndex)]);
         }
         if constexpr (std::is_same_v<decltype(c->compute(p)), bool>)
             return c->compute(p) ? 0 : uint64_t(1) << i;
@@ -580,18 +579,17 @@ void ClockEngine::planCounting() {
     for (Counted& k : counted) {
         k.plannedAt = k.clock->counter();
         const uint32_t acting = k.clock->actingEvaluations(passes);
-        for (int pass = 0; pass < passes; ++pass)
+        for (int pass = 0; pass < passes; ++pass) {
             if (!(acting >> pass & 1)) quiet[size_t(pass)] |= k.bit;
+            countBefore[k.part * MaxPasses + size_t(pass)] = uint8_t(k.clock->counterAfter(pass));
+        }
     }
     planned = true;
 }
 
-// The passes after each element's last evaluation only counted.
+// A step is whole cycles of every counter it plans, so each ends where it started.
 void ClockEngine::finishCounting() {
-    for (const Counted& k : counted) {
-        k.clock->countOnly(passes - countedTo[k.part]);
-        countedTo[k.part] = 0;
-    }
+    for (const Counted& k : counted) k.clock->resumeAt(k.plannedAt);
 }
 
 void ClockEngine::step() {

@@ -159,7 +159,9 @@ private:
     uint64_t flushed = 0;  // the register the last pass flushed
 
     // State elements that count passes (model/Countdown.h): on the passes where
-    // they only count, quiet[pass] leaves them out and the count catches up later.
+    // they only count, quiet[pass] leaves them out, and the counter is set where those passes would
+    // have left it before each pass it acts on (a counted cycle divides the step,
+    // so a counter is at most MaxPasses).
     struct Counted {
         Countdown* clock;
         uint32_t part;
@@ -168,7 +170,7 @@ private:
     };
     std::vector<Counted> counted;
     uint64_t countingParts = 0;
-    std::vector<uint8_t> countedTo;  // by component: passes of this step already counted
+    std::vector<uint8_t> countBefore;  // by component and pass: its counter before that pass
     static constexpr size_t MaxPasses = 8;
     std::array<uint64_t, MaxPasses> quiet{};
     bool planned = false;
