@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* name(LayoutKind kind) {
+std::string name(LayoutKind kind) {
     switch (kind) {
     case LayoutKind::Simple: return "simple";
     case LayoutKind::Pipelined: return "pipelined";
@@ -85,7 +85,7 @@ TEST(LayoutChoice, ARecordedChoiceIsChosenAgainFromTheSavedFiles) {
     // From every layout to every other, the record set or cleared as the new choice asks.
     for (LayoutKind from : Every) {
         for (const Case& c : cases) {
-            const std::string why = std::string(name(from)) + " to " + name(c.kind);
+            const std::string why = name(from) + " to " + name(c.kind);
             Settings settings(settingsPath);
             ViewSettings view(viewPath);
             RecordLayout(from, settings, view);
