@@ -18,7 +18,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: corvane-run --diagram [--layout simple|pipelined|forwarding] [--steps N] [--json] FILE\n";
+    "usage: corvane-run --diagram [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
+    "                             [--json] FILE\n";
 
 // A text diagram grows with rows times cycles; beyond this it is no longer a handout.
 constexpr uint64_t MaxTextSteps = 1000;

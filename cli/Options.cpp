@@ -48,7 +48,7 @@ OptionRule LayoutRule(LayoutKind& layout) {
     return {"--layout", true, [&layout](const std::string* v) -> std::string {
                 if (!v) return "--layout needs a value";
                 const auto kind = ParseLayout(*v);
-                if (!kind) return "unknown layout '" + *v + "' (simple, pipelined or forwarding)";
+                if (!kind) return "unknown layout '" + *v + "' (simple, pipelined, forwarding or hazard)";
                 layout = *kind;
                 return "";
             }};

@@ -24,10 +24,10 @@ struct OptionRule {
 std::string ReadCommandLine(int argc, char** argv, const std::vector<OptionRule>& rules, bool dashIsFile,
                             std::string& file);
 
-// --layout simple|pipelined|forwarding, as every mode takes it.
+// --layout simple|pipelined|forwarding|hazard, as every mode takes it.
 OptionRule LayoutRule(LayoutKind& layout);
 
-// "simple", "pipelined" or "forwarding", as the command line and the JSON name it.
+// "simple", "pipelined", "forwarding" or "hazard", as the command line and the JSON name it.
 const char* LayoutName(LayoutKind kind);
 
 // A whole number of at most 12 digits.

@@ -16,8 +16,9 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: corvane-run [--layout simple|pipelined|forwarding] [--steps N] [--trace] [--wires]\n"
-    "                   [--png|--svg|--pdf PICTURE [--scale S] [--select ADDRESS | --all]] FILE\n";
+    "usage: corvane-run [--layout simple|pipelined|forwarding|hazard] [--steps N] [--trace]\n"
+    "                   [--wires] [--png|--svg|--pdf PICTURE [--scale S] [--select ADDRESS | --all]]\n"
+    "                   FILE\n";
 
 struct RunOptions {
     LayoutKind layout = LayoutKind::Simple;

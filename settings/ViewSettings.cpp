@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // In the order the file is written.
-const std::array<Entry, 12> Entries{{
+const std::array<Entry, 13> Entries{{
     {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
     {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
     {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
@@ -35,6 +35,7 @@ const std::array<Entry, 12> Entries{{
     {"diagramheight", nullptr, &ViewSettings::diagramHeight, 0, 100000},
     {"diagramzoompercent", nullptr, &ViewSettings::diagramZoomPercent, ViewSettings::SmallestDiagramZoom,
      ViewSettings::LargestDiagramZoom},
+    {"hazardlayout", &ViewSettings::hazardLayout, nullptr, 0, 0},
 }};
 
 constexpr size_t LongestKey = 19;

@@ -1,7 +1,7 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
-// drawing, the pipeline diagram window, the drawing's zoom, the text size and
-// the pace of Play. Same entry form ("key: 1;"), read over the defaults, written
-// whole and atomically after every change.
+// drawing, the pipeline diagram window, the drawing's zoom, the text size, the
+// pace of Play and the record of the hazard detection layout. Same entry form
+// ("key: 1;"), read over the defaults, written whole and atomically after every change.
 #pragma once
 
 #include <istream>
@@ -44,6 +44,9 @@ public:
     static constexpr int SmallestDiagramZoom = 50;
     static constexpr int LargestDiagramZoom = 400;
     int diagramZoomPercent = 100;
+
+    // corvane.conf's Data Forwarding stands for the hazard detection layout (settings/LayoutChoice.h).
+    bool hazardLayout = false;
 
     // Entries over the current values; unknown keys and malformed entries are skipped,
     // numbers out of range are brought into it.

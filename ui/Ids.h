@@ -10,6 +10,7 @@ inline constexpr int Reset = wxID_STOP;    // 5124
 inline constexpr int LayoutSimple = 6002;
 inline constexpr int LayoutPipelined = 6003;
 inline constexpr int LayoutForwarding = 6004;
+inline constexpr int LayoutHazard = 6005;
 inline constexpr int FormatBinary = 6011;
 inline constexpr int FormatDecimal = 6012;
 inline constexpr int FormatHexadecimal = 6013;

@@ -1,6 +1,7 @@
 #include "ui/MyFrame.h"
 #include "ui/TabStyle.h"
 
+#include <iterator>
 #include <utility>
 
 #include <wx/aboutdlg.h>
@@ -19,6 +20,8 @@
 #include <wx/splitter.h>
 #include <wx/tokenzr.h>
 
+#include "settings/LayoutChoice.h"
+#include "settings/ViewSettings.h"
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
 #include "ui/Ids.h"
@@ -81,6 +84,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ids::LayoutSimple, MyFrame::OnLayoutSimple)
     EVT_MENU(ids::LayoutPipelined, MyFrame::OnLayoutPipelined)
     EVT_MENU(ids::LayoutForwarding, MyFrame::OnLayoutForwarding)
+    EVT_MENU(ids::LayoutHazard, MyFrame::OnLayoutHazard)
     EVT_MENU(ids::FormatBinary, MyFrame::OnFormatBinary)
     EVT_MENU(ids::FormatDecimal, MyFrame::OnFormatDecimal)
     EVT_MENU(ids::FormatHexadecimal, MyFrame::OnFormatHexadecimal)
@@ -99,7 +103,10 @@ wxEND_EVENT_TABLE()
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
     Settings& settings = settingsStore;
-    BuildMenus();
+    // Read here, kept by the view controls: the layout to start in is chosen by both files.
+    ViewSettings viewPreferences;
+    const LayoutKind layout = ChosenLayout(settings, viewPreferences);
+    BuildMenus(layout);
     if (!settings.loadReason().empty())
         TellSettingsProblem("The settings file " + SettingsFilePath() + " could not be read (" +
                             wxString::FromUTF8(settings.loadReason()) + "); Corvane starts with the default settings.");
@@ -116,14 +123,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     sizer->SetMinSize(400, 200);
     SetSizer(sizer);
 
-    if (settings.GetBool(setting::ShowSimpleLayout))
-        simulator->SetLayout(LayoutKind::Simple);
-    else if (settings.GetBool(setting::ShowPipelineLayout))
-        simulator->SetLayout(LayoutKind::Pipelined);
-    else if (settings.GetBool(setting::ShowForwardingLayout))
-        simulator->SetLayout(LayoutKind::Forwarding);
+    simulator->SetLayout(layout);
 
-    viewControls = std::make_unique<ViewControls>(*this);
+    viewControls = std::make_unique<ViewControls>(*this, std::move(viewPreferences));
     ShowPlayPace();
 
     // The splitters report a drag while it happens, and only a drag; a position
@@ -184,7 +186,7 @@ MyFrame::~MyFrame() {
     DestroyChildren();
 }
 
-void MyFrame::BuildMenus() {
+void MyFrame::BuildMenus(LayoutKind chosenLayout) {
     Settings& settings = settingsStore;
     auto* bar = new wxMenuBar;
     SetMenuBar(bar);
@@ -195,16 +197,16 @@ void MyFrame::BuildMenus() {
 
     auto* layout = new wxMenu;
     bar->Append(layout, "&Layout");
-    for (auto [id, label] : {std::pair{ids::LayoutSimple, "&Simple"}, std::pair{ids::LayoutPipelined, "&Pipelined"},
-                             std::pair{ids::LayoutForwarding, "&Data Forwarding"}})
+    // In the order of LayoutKind.
+    const std::pair<int, const char*> layouts[] = {{ids::LayoutSimple, "&Simple"},
+                                                   {ids::LayoutPipelined, "&Pipelined"},
+                                                   {ids::LayoutForwarding, "&Data Forwarding"},
+                                                   {ids::LayoutHazard, "Pipelined with &Hazard Detection"}};
+    static_assert(std::size(layouts) == LayoutCount);
+    for (auto [id, label] : layouts)
         // Choosing the checked layout again rebuilds and restarts too.
         SendEventWhenRechosen(layout->Append(id, label, "", wxITEM_RADIO));
-    if (settings.GetBool(setting::ShowSimpleLayout))
-        layout->Check(ids::LayoutSimple, true);
-    else if (settings.GetBool(setting::ShowPipelineLayout))
-        layout->Check(ids::LayoutPipelined, true);
-    else if (settings.GetBool(setting::ShowForwardingLayout))
-        layout->Check(ids::LayoutForwarding, true);
+    layout->Check(layouts[int(chosenLayout)].first, true);
 
     auto* format = new wxMenu;
     bar->Append(format, "&Format");
@@ -277,10 +279,7 @@ void MyFrame::AfterShow() {
 void MyFrame::ChangeLayout(LayoutKind kind) {
     Play(false);
     simulator->SetLayout(kind);
-    Settings& settings = settingsStore;
-    settings.SetBool(setting::ShowSimpleLayout, kind == LayoutKind::Simple);
-    settings.SetBool(setting::ShowPipelineLayout, kind == LayoutKind::Pipelined);
-    settings.SetBool(setting::ShowForwardingLayout, kind == LayoutKind::Forwarding);
+    viewControls->KeepLayout(kind, settingsStore);
     SaveSettings();
     SyncInitialData(false);
     canvas->Render();
@@ -290,6 +289,7 @@ void MyFrame::ChangeLayout(LayoutKind kind) {
 void MyFrame::OnLayoutSimple(wxCommandEvent&) { ChangeLayout(LayoutKind::Simple); }
 void MyFrame::OnLayoutPipelined(wxCommandEvent&) { ChangeLayout(LayoutKind::Pipelined); }
 void MyFrame::OnLayoutForwarding(wxCommandEvent&) { ChangeLayout(LayoutKind::Forwarding); }
+void MyFrame::OnLayoutHazard(wxCommandEvent&) { ChangeLayout(LayoutKind::Hazard); }
 
 void MyFrame::ChangeFormat(NumberFormat format) {
     view.options.numberFormat = format;

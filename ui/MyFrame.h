@@ -45,7 +45,7 @@ public:
     MyFrame(const wxString& title, const wxPoint& position, const wxSize& size);
     ~MyFrame() override;
 
-    void BuildMenus();
+    void BuildMenus(LayoutKind chosenLayout);
     void AfterShow();
 
     // Simulator page.
@@ -111,6 +111,7 @@ public:
     void OnLayoutSimple(wxCommandEvent& event);
     void OnLayoutPipelined(wxCommandEvent& event);
     void OnLayoutForwarding(wxCommandEvent& event);
+    void OnLayoutHazard(wxCommandEvent& event);
     void OnFormatBinary(wxCommandEvent& event);
     void OnFormatDecimal(wxCommandEvent& event);
     void OnFormatHexadecimal(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -10,12 +11,13 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
+#include "settings/LayoutChoice.h"
 #include "sim/Simulator.h"
 #include "ui/DiagramWindow.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 
-ViewControls::ViewControls(MyFrame& frame) : frame(frame) {
+ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(frame), view(std::move(preferences)) {
     if (!view.loadProblem().empty()) frame.TellSettingsProblem(wxString::FromUTF8(view.loadProblem()));
     // At the end of the Layout menu, which is about how the datapath is shown; the
     // menu bar keeps its five menus.
@@ -124,6 +126,10 @@ void ViewControls::ShowDiagram(bool show) {
         diagramWindow->Hide();
         if (placeUnsaved) Save();
     }
+}
+
+void ViewControls::KeepLayout(LayoutKind kind, Settings& settings) {
+    if (RecordLayout(kind, settings, view)) Save();
 }
 
 void ViewControls::SetTextPercent(int percent) {

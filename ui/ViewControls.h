@@ -11,6 +11,7 @@
 #include "sim/PipelineDiagram.h"
 
 class MyFrame;
+class Settings;
 class DiagramWindow;
 class wxButton;
 
@@ -24,8 +25,9 @@ inline constexpr int TextSizes[] = {6060, 6061, 6062};
 
 class ViewControls : public wxEvtHandler {
 public:
-    // Adds the Layout menu's items and the button under Reset, and applies the preferences.
-    explicit ViewControls(MyFrame& frame);
+    // Adds the Layout menu's items and the button under Reset, and applies the preferences
+    // (the file as the frame read it).
+    ViewControls(MyFrame& frame, ViewSettings preferences);
     ~ViewControls() override;
 
     // Repaints the diagram when shown, with the current cycle in view.
@@ -38,6 +40,8 @@ public:
     // Play's pace in tenths of a step per second, kept in the same file.
     void KeepPlayPace(int tenths);
     void ShowDiagram(bool show);
+    // The chosen layout into settings (the caller saves it) and into this file, saved when its record changed.
+    void KeepLayout(LayoutKind kind, Settings& settings);
     // Labels, captions, the cycle counter, pop-ups and the diagram at this size (one of
     // ViewSettings::TextPercents; others are taken to the nearest below).
     void SetTextPercent(int percent);

@@ -17,7 +17,9 @@
 #include "asm/Sizes.h"
 #include "picture/SvgPainter.h"
 #include "settings/DisplayKeys.h"
+#include "settings/LayoutChoice.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
@@ -52,7 +54,7 @@ val Strings(const std::vector<std::string>& items) {
 
 class WebSession {
 public:
-    WebSession() : store("/corvane.conf"), sim(view), diagram(PipelineDiagram::WindowCycles) {
+    WebSession() : store("/corvane.conf"), preferences(ViewPath), sim(view), diagram(PipelineDiagram::WindowCycles) {
         words.assign(DataWords, 0);
         // The browser's console, as the window's standard output.
         sim.SetDiagnostics([](std::string_view line) { std::cout << line << '\n' << std::flush; });
@@ -73,6 +75,15 @@ public:
         ApplyStore();
     }
     std::string SettingsText() const { return store.Text(); }
+    // The view preferences' text, kept beside it: its record tells the hazard detection layout
+    // from Data Forwarding, which corvane.conf has for both.
+    void ReadViewSettings(const std::string& text) {
+        preferences = ViewSettings(ViewPath);
+        std::istringstream in(text);
+        preferences.Read(in);
+        ApplyStore();
+    }
+    std::string ViewSettingsText() const { return preferences.Text(); }
     std::string ColourOf(int id) const { return Hex(store.GetColour(id)); }
     void SetColour(int id, int r, int g, int b) {
         store.SetColour(id, Rgba{uint8_t(r), uint8_t(g), uint8_t(b), 255});
@@ -81,7 +92,7 @@ public:
     bool Flag(int id) const { return store.GetBool(id); }
     void SetFlag(int id, bool on) {
         store.SetBool(id, on);
-        // The three formats and the three layouts are radio groups in the settings file.
+        // The three formats and the three layout entries are radio groups in the settings file.
         auto radio = [&](int first) {
             if (id < first || id > first + 2 || !on) return;
             for (int k = first; k <= first + 2; ++k) store.SetBool(k, k == id);
@@ -92,6 +103,7 @@ public:
     }
     void ResetSettings() {
         store.ResetToDefaults();
+        RecordLayout(ChosenLayout(store, ViewSettings(ViewPath)), store, preferences);
         ApplyStore();
     }
     int Layout() const { return int(sim.layout()); }
@@ -126,8 +138,9 @@ public:
     static bool IsDataWord(const std::string& text) { return ParseDataWord(text).has_value(); }
 
     void SetLayout(int kind) {
-        sim.SetLayout(LayoutKind(std::clamp(kind, 0, 2)));
-        for (int k = 0; k < 3; ++k) store.SetBool(setting::ShowSimpleLayout + k, k == kind);
+        const auto layout = LayoutKind(std::clamp(kind, 0, LayoutCount - 1));
+        sim.SetLayout(layout);
+        RecordLayout(layout, store, preferences);
     }
     void Step() { sim.Step(); }
     void StepInstructionNow() { StepInstruction(sim); }
@@ -226,14 +239,15 @@ public:
 
 private:
     static constexpr uint64_t InstructionRows = 512;
+    static constexpr const char* ViewPath = "/corvane-view.conf";
 
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
         LoadDisplayOptions(store, view.options);
         // The components keep their colours from the table until told.
         sim.RefreshColours();
-        for (int k = 0; k < 3; ++k)
-            if (store.GetBool(setting::ShowSimpleLayout + k) && int(sim.layout()) != k) sim.SetLayout(LayoutKind(k));
+        const LayoutKind layout = ChosenLayout(store, preferences);
+        if (sim.layout() != layout) sim.SetLayout(layout);
     }
 
     void TakeWords(const std::string& data) {
@@ -284,6 +298,7 @@ private:
     }
 
     Settings store;
+    ViewSettings preferences;
     ViewState view;
     Simulator sim;
     PipelineDiagram diagram;
@@ -296,6 +311,8 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .constructor<>()
         .function("readSettings", &WebSession::ReadSettings)
         .function("settingsText", &WebSession::SettingsText)
+        .function("readViewSettings", &WebSession::ReadViewSettings)
+        .function("viewSettingsText", &WebSession::ViewSettingsText)
         .function("colour", &WebSession::ColourOf)
         .function("setColour", &WebSession::SetColour)
         .function("flag", &WebSession::Flag)

@@ -4,6 +4,7 @@
 
 (function () {
   const SettingsKey = 'corvane.conf';
+  const ViewSettingsKey = 'corvane-view.conf';
   const PaceKey = 'corvane.playTenths';
   const PictureWidth = 1150, PictureHeight = 870;
   const ColourNames = [
@@ -32,7 +33,10 @@
   }
   function keepSettings() {
     const store = storage();
-    if (store) try { store.setItem(SettingsKey, session.settingsText()); } catch (e) { /* full or blocked */ }
+    if (store) try {
+      store.setItem(SettingsKey, session.settingsText());
+      store.setItem(ViewSettingsKey, session.viewSettingsText());
+    } catch (e) { /* full or blocked */ }
   }
 
   // ---- Drawing, lists and status --------------------------------------------------------
@@ -420,6 +424,8 @@
     core = Module;
     session = new Module.Session();
     const store = storage();
+    const keptView = store && store.getItem(ViewSettingsKey);
+    if (keptView) session.readViewSettings(keptView);
     const kept = store && store.getItem(SettingsKey);
     if (kept) session.readSettings(kept);
     const pace = store && store.getItem(PaceKey);

@@ -95,7 +95,7 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
     // Every caption in its own colour, not only a selected instruction's.
     DrawingView().options.highlightSingleInstruction = false;
     const Pixel background = AsPixel(DrawingView().colours.asRgb(ColourKey::Background));
-    for (int layout : {ids::LayoutSimple, ids::LayoutPipelined, ids::LayoutForwarding}) {
+    for (int layout : {ids::LayoutSimple, ids::LayoutPipelined, ids::LayoutForwarding, ids::LayoutHazard}) {
         Menu(layout);
         LoadProgram(BranchFlush);
         for (int step = 0; step <= 8; ++step) {

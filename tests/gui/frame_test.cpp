@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include "settings/AtomicFile.h"
+#include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/Icons.h"
 #include "ui/ViewControls.h"
@@ -67,6 +68,7 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         {1, 6002, "&Simple", wxITEM_RADIO, true},
         {1, 6003, "&Pipelined", wxITEM_RADIO, false},
         {1, 6004, "&Data Forwarding", wxITEM_RADIO, false},
+        {1, 6005, "Pipelined with &Hazard Detection", wxITEM_RADIO, false},
         {2, 6011, "&Binary", wxITEM_RADIO, false},
         {2, 6012, "&Decimal", wxITEM_RADIO, true},
         {2, 6013, "&Hexadecimal", wxITEM_RADIO, false},
@@ -92,6 +94,9 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
             EXPECT_EQ(found->IsChecked(), item.checked) << item.label;
         }
     }
+    // The layouts first, in the order they build on each other.
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(bar->GetMenu(1)->FindItemByPosition(i)->GetId(), ids::LayoutSimple + int(i)) << i;
     wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
@@ -310,6 +315,83 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     f.Unbind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
 }
 
+namespace {
+size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+}  // namespace
+
+// The hazard detection layout picked as a user picks it, by keyboard and by mouse: it is
+// built and restarted, and kept as Data Forwarding in corvane.conf plus the record in
+// corvane-view.conf; any other layout clears the record.
+TEST(MainWindow, HazardDetectionFromTheMenuIsKeptInBothFiles) {
+    ResetState();
+    LoadProgram("lw $1, 0($0)\nadd $2, $1, $1\nadd $3, $2, $2\n");
+    MyFrame& f = Frame();
+    wxMenuBar* bar = f.GetMenuBar();
+    wxUIActionSimulator input;
+    input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(300, 10));
+    Pump(50);
+    f.SetFocus();
+    Pump(50);
+    auto byKeyboard = [&input](char mnemonic) {
+        input.Char('l', wxMOD_ALT);
+        Pump(150);
+        input.Char(mnemonic);
+        Pump(150);
+    };
+    auto byMouse = [&input, bar](int id) {
+        wxMenu* layout = bar->GetMenu(1);
+        const wxPoint title = ScreenCentre(layout->m_owner);
+        ASSERT_NE(title, wxDefaultPosition);
+        input.MouseMove(title);
+        Pump(50);
+        input.MouseClick();
+        Pump(200);
+        const wxPoint item = ScreenCentre(layout->FindItem(id)->GetMenuItem());
+        ASSERT_NE(item, wxDefaultPosition) << "the Layout menu did not open";
+        input.MouseMove(item);
+        Pump(80);
+        input.MouseClick();
+        Pump(150);
+    };
+
+    struct Case {
+        char mnemonic;  // by keyboard, or 0: by mouse
+        int item;
+        LayoutKind kind;
+        const char* conf;  // the one layout entry set in corvane.conf
+        const char* record;
+    };
+    const Case cases[] = {
+        {'h', ids::LayoutHazard, LayoutKind::Hazard, "showforwardinglayout: 1;", "hazardlayout: 1;"},
+        {'d', ids::LayoutForwarding, LayoutKind::Forwarding, "showforwardinglayout: 1;", "hazardlayout: 0;"},
+        {0, ids::LayoutHazard, LayoutKind::Hazard, "showforwardinglayout: 1;", "hazardlayout: 1;"},
+        {0, ids::LayoutHazard, LayoutKind::Hazard, "showforwardinglayout: 1;", "hazardlayout: 1;"},  // checked
+        {'p', ids::LayoutPipelined, LayoutKind::Pipelined, "showpipelinelayout: 1;", "hazardlayout: 0;"},
+        {'h', ids::LayoutHazard, LayoutKind::Hazard, "showforwardinglayout: 1;", "hazardlayout: 1;"},
+        {'s', ids::LayoutSimple, LayoutKind::Simple, "showsimplelayout: 1;", "hazardlayout: 0;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxStripMenuCodes(bar->GetLabel(c.item)).ToStdString() +
+                     (c.mnemonic ? " by keyboard" : " by mouse"));
+        for (int i = 0; i < 20 && Sim().pc()->port(1)->value() == 0; ++i) Button(ids::Step);
+        ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+        if (c.mnemonic)
+            byKeyboard(c.mnemonic);
+        else
+            byMouse(c.item);
+        EXPECT_EQ(int(Sim().layout()), int(c.kind));
+        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "restarted from the first instruction";
+        EXPECT_TRUE(bar->IsChecked(c.item));
+        const std::string conf = SettingsText();
+        EXPECT_EQ(Lines(conf), 27u);
+        int set = 0;
+        for (const char* entry : {"showsimplelayout: 1;", "showpipelinelayout: 1;", "showforwardinglayout: 1;"})
+            set += conf.find(entry) != std::string::npos;
+        EXPECT_TRUE(set == 1 && SettingsHas(c.conf)) << conf;
+        EXPECT_NE(ViewFileText().find(c.record), std::string::npos) << ViewFileText();
+    }
+}
+
 TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
     std::string printed;
     {
@@ -490,4 +572,77 @@ TEST(MainWindow, StoredSashPositionsBeyondTheWindowAreKeptWithinIt) {
         EXPECT_EQ(errors.Text(), "");
         fs::remove_all(folder);
     }
+}
+
+// A new window takes its layout from both files; corvane.conf naming another layout
+// (an older Corvane wrote it, or a hand) wins over the record.
+TEST(MainWindow, ANewWindowStartsInTheLayoutOfBothFiles) {
+    namespace fs = std::filesystem;
+    struct Case {
+        LayoutKind conf;     // the layout corvane.conf names
+        const char* view;    // corvane-view.conf, or none
+        LayoutKind started;  // the layout the window starts in
+        int item;
+    };
+    const Case cases[] = {
+        {LayoutKind::Forwarding, "hazardlayout: 1;\n", LayoutKind::Hazard, ids::LayoutHazard},
+        {LayoutKind::Pipelined, "hazardlayout: 1;\n", LayoutKind::Pipelined, ids::LayoutPipelined},
+        {LayoutKind::Simple, "hazardlayout: 1;\n", LayoutKind::Simple, ids::LayoutSimple},
+        {LayoutKind::Forwarding, "hazardlayout: 0;\n", LayoutKind::Forwarding, ids::LayoutForwarding},
+        {LayoutKind::Forwarding, nullptr, LayoutKind::Forwarding, ids::LayoutForwarding},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view ? c.view : "no view file") + " beside layout " + std::to_string(int(c.conf)));
+        const fs::path folder = fs::current_path() / "layout-files";
+        fs::create_directories(folder);
+        {
+            Settings settings((folder / Settings::FileName).string());
+            settings.SetBool(setting::ShowSimpleLayout, c.conf == LayoutKind::Simple);
+            settings.SetBool(setting::ShowPipelineLayout, c.conf == LayoutKind::Pipelined);
+            settings.SetBool(setting::ShowForwardingLayout, c.conf == LayoutKind::Forwarding);
+            ASSERT_TRUE(settings.Save());
+        }
+        if (c.view) {
+            ASSERT_TRUE(WriteFileAtomically((folder / ViewSettings::FileName).string(), c.view));
+        }
+        {
+            FrameIn second(folder);
+            EXPECT_EQ(int(second.frame->simulation().layout()), int(c.started));
+            EXPECT_TRUE(second.frame->GetMenuBar()->IsChecked(c.item));
+            EXPECT_TRUE(second.messages.empty());
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// The record that cannot be saved is told once, like every preference save, and the layout is still shown.
+TEST(MainWindow, AHazardRecordThatCannotBeSavedIsToldOnce) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "view-folder";
+    fs::create_directories(folder / ViewSettings::FileName);
+    std::string saveReason;
+    ASSERT_FALSE(WriteFileAtomically((folder / ViewSettings::FileName).string(), "", &saveReason));
+    {
+        FrameIn second(folder);
+        Pump(50);
+        const size_t atStart = second.messages.size();
+        for (const int id : {ids::LayoutHazard, ids::LayoutForwarding, ids::LayoutHazard}) {
+            wxCommandEvent event(wxEVT_MENU, id);
+            second.frame->ProcessWindowEvent(event);
+            Pump(20);
+        }
+        Pump(50);
+        EXPECT_EQ(second.frame->simulation().layout(), LayoutKind::Hazard);
+        wxString told;
+        for (size_t i = atStart; i < second.messages.size(); ++i) told += second.messages[i];
+        const wxString unsaved =
+            wxString("The view preferences could not be saved to ") + ViewSettings::FileName + ": " + saveReason + ".";
+        EXPECT_EQ(Occurrences(told, unsaved), 1u) << told;
+        std::ifstream in(folder / Settings::FileName);
+        std::stringstream conf;
+        conf << in.rdbuf();
+        EXPECT_NE(conf.str().find("showforwardinglayout: 1;"), std::string::npos)
+            << "corvane.conf is saved all the same";
+    }
+    fs::remove_all(folder);
 }

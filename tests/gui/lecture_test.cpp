@@ -111,6 +111,7 @@ TEST_F(Lecture, BackRestoresExactlyWhatOneStepFewerShowed) {
     };
     const Case cases[] = {{LayoutKind::Pipelined, ids::LayoutPipelined, 7, 2},
                           {LayoutKind::Forwarding, ids::LayoutForwarding, 12, 1},
+                          {LayoutKind::Hazard, ids::LayoutHazard, 11, 1},
                           {LayoutKind::Simple, ids::LayoutSimple, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);

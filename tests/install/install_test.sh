@@ -104,7 +104,7 @@ check_runner_manual() {
       "$run" --layout pipelined --steps 3 --wires "$example"
       if "$run" --help | grep -q -- --diagram; then
         for f in "$root$prefix"/share/corvane/examples/*.def; do
-          for layout in simple pipelined forwarding; do "$run" --diagram --json --layout "$layout" --steps 30 "$f"; done
+          for layout in simple pipelined forwarding hazard; do "$run" --diagram --json --layout "$layout" --steps 30 "$f"; done
         done
       fi
     } | grep -o '"[a-z_]*":' | tr -d '":' | sort -u)"

@@ -19,12 +19,13 @@ struct Line {
 constexpr Line RunLines[] = {
     {"--steps=2 --layout=forwarding --trace --wires p.def", 0, ""},
     {"--layout pipelined --steps 3 p.def", 0, ""},
+    {"--layout hazard p.def", 0, ""},
     {"p.def --steps 1", 0, ""},  // options after FILE too
     {"--svg a.svg --scale 1.5 --select 4 p.def", 0, ""},
     {"--pdf=a.pdf --all p.def", 0, ""},
     {"", 1, "no FILE given"},
     {"--layout", 1, "--layout needs a value"},
-    {"--layout=diagonal p.def", 1, "unknown layout 'diagonal' (simple, pipelined or forwarding)"},
+    {"--layout=diagonal p.def", 1, "unknown layout 'diagonal' (simple, pipelined, forwarding or hazard)"},
     {"--steps", 1, "--steps needs a value"},
     {"--steps=x p.def", 1, "--steps needs a whole number from 0 to 100000000, not 'x'"},
     {"--steps= p.def", 1, "--steps needs a whole number from 0 to 100000000, not ''"},
@@ -52,10 +53,11 @@ constexpr Line RunLines[] = {
 // Diagram mode: --diagram anywhere, --layout, --steps and --json.
 constexpr Line DiagramLines[] = {
     {"--diagram --steps=2 --layout=simple p.def", 0, ""},
+    {"--diagram --layout=hazard p.def", 0, ""},
     {"p.def --json --diagram --diagram", 0, ""},
     {"--diagram", 1, "no FILE given"},
     {"--diagram --layout", 1, "--layout needs a value"},
-    {"--diagram --layout=round p.def", 1, "unknown layout 'round' (simple, pipelined or forwarding)"},
+    {"--diagram --layout=round p.def", 1, "unknown layout 'round' (simple, pipelined, forwarding or hazard)"},
     {"--diagram --steps", 1, "--steps needs a value"},
     {"--diagram --steps=-3 p.def", 1, "--steps needs a whole number from 0 to 100000000, not '-3'"},
     {"--diagram --json --steps 100000001 p.def", 1,

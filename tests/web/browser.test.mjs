@@ -98,7 +98,7 @@ test('stepping on each layout shows the runner\'s PC, registers and data memory'
   const messages = await typeProgram(Program, Data);
   assert.match(messages, /successfully parsed/);
   await tab('simulator');
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     await chooseLayout(layout);
     let taken = 0;
     for (const target of [1, 5, 17, 40]) {
@@ -151,7 +151,7 @@ test('an assembler error is listed and its line marked', async () => {
 test('Back shows what a fresh run of one step fewer shows, drawing included', async () => {
   await typeProgram(Program, Data);
   await tab('simulator');
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     await chooseLayout(layout);
     for (let i = 0; i < 9; ++i) await page.click('#step');
     await page.keyboard.press('PageUp');
@@ -173,7 +173,7 @@ test('a selected instruction row is highlighted in the drawing wherever it goes,
   const file = definitionFile(Program, Data);
   await typeProgram(Program, Data);
   await tab('simulator');
-  for (const layout of [1, 2]) {
+  for (const layout of [1, 2, 3]) {
     await chooseLayout(layout);
     await showList(0);
     await page.click('#list tbody tr:nth-child(3)');
@@ -213,7 +213,7 @@ test('hovering over an ALU shows the desktop\'s pop-up text', async () => {
   const file = definitionFile(Program, Data);
   await typeProgram(Program, Data);
   await tab('simulator');
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     await chooseLayout(layout);
     for (let i = 0; i < 12; ++i) await page.click('#step');
     const alus = JSON.parse(execFileSync(popupReference, [file, String(layout), '12'], { encoding: 'utf8' }));
@@ -259,13 +259,43 @@ test('the options are kept in the browser and change the drawing', async () => {
   await page.evaluate(() => localStorage.clear());
 });
 
+test('the layout chosen is kept in the browser, the hazard detection layout through the view record', async () => {
+  await openPage(1920, 1080);
+  const kept = () => page.evaluate(() => [localStorage.getItem('corvane.conf'), localStorage.getItem('corvane-view.conf')]);
+  const shown = () => page.evaluate(() => [document.getElementById('layout').value, window.corvane.session.layout()]);
+  const reload = async () => {
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForSelector('body[data-ready="true"]');
+  };
+  const stored = {};
+  for (const [layout, entry, record] of [[3, /showforwardinglayout: 1;/, /hazardlayout: 1;/],
+    [2, /showforwardinglayout: 1;/, /hazardlayout: 0;/], [1, /showpipelinelayout: 1;/, /hazardlayout: 0;/],
+    [3, /showforwardinglayout: 1;/, /hazardlayout: 1;/]]) {
+    await chooseLayout(layout);
+    const [settings, view] = await kept();
+    assert.match(settings, entry, LayoutNames[layout]);
+    assert.match(view, record, LayoutNames[layout]);
+    stored[layout] = [settings, view];
+    await reload();
+    assert.deepEqual(await shown(), [String(layout), layout], `${LayoutNames[layout]} after a reload`);
+  }
+  // corvane.conf of the pipelined layout beside a hazard record: corvane.conf wins.
+  await page.evaluate(([settings, view]) => {
+    localStorage.setItem('corvane.conf', settings);
+    localStorage.setItem('corvane-view.conf', view);
+  }, [stored[1][0], stored[3][1]]);
+  await reload();
+  assert.deepEqual(await shown(), ['1', 1]);
+  await page.evaluate(() => localStorage.clear());
+});
+
 test('screenshots of each layout at 1920 x 1080 and on a 1366 x 768 screen', async () => {
   mkdirSync(shots, { recursive: true });
   for (const [width, height] of [[1920, 1080], [1366, 768]]) {
     await openPage(width, height);
     await typeProgram(Program, Data);
     await tab('simulator');
-    for (const layout of [0, 1, 2]) {
+    for (const layout of [0, 1, 2, 3]) {
       await chooseLayout(layout);
       for (let i = 0; i < 6; ++i) await page.click('#step');
       // The whole drawing and the left panel fit the window without scrolling the page.

@@ -10,7 +10,7 @@ export const sourceDir = process.env.CORVANE_SOURCE_DIR;
 export const popupReference = process.env.CORVANE_POPUP_REFERENCE;
 export const shots = process.env.CORVANE_SHOTS;
 
-export const LayoutNames = ['simple', 'pipelined', 'forwarding'];
+export const LayoutNames = ['simple', 'pipelined', 'forwarding', 'hazard'];
 
 // Loads, arithmetic, a store, a taken and a not-taken branch and a hazard or two.
 export const Program = [

@@ -13,7 +13,7 @@ const Module = await CorvaneModule();
 
 test('stepping the WebAssembly core gives the native runner\'s state on every layout', () => {
   const file = definitionFile(Program, Data);
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     const session = new Module.Session();
     session.setLayout(layout);
     const parsed = session.parse(Program, Data.join('\n'));
@@ -44,7 +44,7 @@ test('the pipeline diagram is the runner\'s after steps, a Back and a reset', ()
   const runnerDiagram = (layout, steps) =>
     execFileSync(runner, ['--diagram', '--layout', LayoutNames[layout], '--steps', String(steps), file],
       { encoding: 'utf8' });
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     const session = new Module.Session();
     session.setLayout(layout);
     session.parse(Program, Data.join('\n'));
@@ -63,7 +63,7 @@ test('the drawing is the runner\'s picture, with the colours and options of the 
   const picture = (layout, steps) =>
     execFileSync(runner, ['--layout', LayoutNames[layout], '--steps', String(steps), '--svg', '-', '--all', file],
       { encoding: 'utf8', cwd: scratch });
-  for (const layout of [0, 1, 2]) {
+  for (const layout of [0, 1, 2, 3]) {
     const session = new Module.Session();
     session.setLayout(layout);
     session.parse(Program, Data.join('\n'));
@@ -78,4 +78,45 @@ test('the drawing is the runner\'s picture, with the colours and options of the 
     assert.equal(session.svg(false), picture(layout, 7), LayoutNames[layout]);
     session.delete();
   }
+});
+
+test('the session keeps its layout in both settings texts, as the window keeps it in both files', () => {
+  // setLayout's number, the layout taken, and the entries the two texts then hold.
+  const cases = [
+    [3, 3, 'showforwardinglayout: 1;', 'hazardlayout: 1;'],
+    [2, 2, 'showforwardinglayout: 1;', 'hazardlayout: 0;'],
+    [1, 1, 'showpipelinelayout: 1;', 'hazardlayout: 0;'],
+    [9, 3, 'showforwardinglayout: 1;', 'hazardlayout: 1;'],
+    [-4, 0, 'showsimplelayout: 1;', 'hazardlayout: 0;'],
+  ];
+  for (const [asked, taken, entry, record] of cases) {
+    const session = new Module.Session();
+    session.setLayout(3);
+    session.setLayout(asked);
+    assert.equal(session.layout(), taken, `setLayout(${asked})`);
+    const settings = session.settingsText(), view = session.viewSettingsText();
+    assert.equal(settings.split('\n').length - 1, 27);
+    assert.ok(settings.includes(entry) && view.includes(record), `setLayout(${asked}):\n${settings}\n${view}`);
+    // Read back in either order by a fresh session, as the page does after a reload.
+    for (const viewFirst of [true, false]) {
+      const again = new Module.Session();
+      if (viewFirst) again.readViewSettings(view);
+      again.readSettings(settings);
+      if (!viewFirst) again.readViewSettings(view);
+      assert.equal(again.layout(), taken, `setLayout(${asked}) read back, view first: ${viewFirst}`);
+      again.delete();
+    }
+    session.delete();
+  }
+  // A record left beside another layout in corvane.conf is ignored.
+  const session = new Module.Session();
+  session.readViewSettings('hazardlayout: 1;');
+  session.readSettings('showsimplelayout: 0; showpipelinelayout: 1; showforwardinglayout: 0;');
+  assert.equal(session.layout(), 1);
+  session.readSettings('showsimplelayout: 0; showpipelinelayout: 0; showforwardinglayout: 1;');
+  assert.equal(session.layout(), 3);
+  session.resetSettings();
+  assert.equal(session.layout(), 0);
+  assert.ok(session.viewSettingsText().includes('hazardlayout: 0;'), 'the defaults hold no record');
+  session.delete();
 });
