@@ -142,7 +142,7 @@ public:
     const std::string name;
     const ComponentKind kind;
     const double x, y;
-    double labelX, labelY;
+    const double labelX, labelY;
     const double width, height;
     const int id;
     const bool controlFlag;

@@ -13,7 +13,9 @@ constexpr PipelineRegister::PortRow Rows[] = {
 }  // namespace
 
 IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, 0.04, 1.005),
+    // The hazard layout's flush comes in from above where the name would stand.
+    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, layout == LayoutKind::Hazard ? -0.6 : 0.04,
+           1.005),
       gated(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
     if (hasForwarding(layout)) {
@@ -23,6 +25,5 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
     if (gated) {
         createInputPort(Write, 0.5, 0, PortSide::Bottom, "IF/ID Write", true, false, false, 0, 0, 0, 32);
         createInputPort(Flush, 0.6, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
-        labelX = -0.6;  // the flush comes in from above where the name stood
     }
 }

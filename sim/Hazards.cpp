@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint64_t EmptySlot = ~uint64_t(0);
 
-int slotOfStage(const Simulator& sim, int stage) { return sim.slotOfStage(stage); }
-
 // A register write still on its way to the register file, as the datapath carries it.
 struct PendingWrite {
     bool writes = false;
@@ -106,7 +104,7 @@ StageHazards HazardsInEx(const Simulator& sim) {
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
     if (!sim.assembled() || !exMem || !memWb || !sim.MemoryAt(1)) return out;
-    const int slot = slotOfStage(sim, HazardStage);
+    const int slot = sim.slotOfStage(HazardStage);
     const uint64_t address = sim.slotAddresses()[size_t(slot)];
     if (address == EmptySlot || sim.slotFlushes()[size_t(slot)] != Simulator::Flush::None) return out;
     const Mnemonic kind = sim.program().KindAt(address);

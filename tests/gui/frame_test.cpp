@@ -250,6 +250,23 @@ wxPoint ScreenCentre(GtkWidget* widget) {
     return {x + box.x + box.width / 2, y + box.y + box.height / 2};
 }
 
+// Opens the Layout menu from the menu bar and clicks an item, with real mouse events.
+void ClickLayoutItem(wxUIActionSimulator& input, wxMenuBar& bar, int id) {
+    wxMenu* layout = bar.GetMenu(1);
+    const wxPoint title = ScreenCentre(layout->m_owner);
+    ASSERT_NE(title, wxDefaultPosition);
+    input.MouseMove(title);
+    Pump(50);
+    input.MouseClick();
+    Pump(200);
+    const wxPoint item = ScreenCentre(layout->FindItem(id)->GetMenuItem());
+    ASSERT_NE(item, wxDefaultPosition) << "the Layout menu did not open";
+    input.MouseMove(item);
+    Pump(80);
+    input.MouseClick();
+    Pump(150);
+}
+
 }  // namespace
 
 TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
@@ -294,19 +311,7 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     // Mouse: open the menu from the menu bar and click the checked "Pipelined".
     stepAway();
     wxMenuBar* bar = f.GetMenuBar();
-    wxMenu* layout = bar->GetMenu(1);
-    const wxPoint title = ScreenCentre(layout->m_owner);
-    ASSERT_NE(title, wxDefaultPosition);
-    input.MouseMove(title);
-    Pump(50);
-    input.MouseClick();
-    Pump(200);
-    const wxPoint item = ScreenCentre(layout->FindItem(ids::LayoutPipelined)->GetMenuItem());
-    ASSERT_NE(item, wxDefaultPosition) << "the Layout menu did not open";
-    input.MouseMove(item);
-    Pump(80);
-    input.MouseClick();
-    Pump(150);
+    ASSERT_NO_FATAL_FAILURE(ClickLayoutItem(input, *bar, ids::LayoutPipelined));
     EXPECT_EQ(events, 3);
     EXPECT_EQ(Sim().layout(), LayoutKind::Pipelined);
     EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
@@ -338,21 +343,7 @@ TEST(MainWindow, HazardDetectionFromTheMenuIsKeptInBothFiles) {
         input.Char(mnemonic);
         Pump(150);
     };
-    auto byMouse = [&input, bar](int id) {
-        wxMenu* layout = bar->GetMenu(1);
-        const wxPoint title = ScreenCentre(layout->m_owner);
-        ASSERT_NE(title, wxDefaultPosition);
-        input.MouseMove(title);
-        Pump(50);
-        input.MouseClick();
-        Pump(200);
-        const wxPoint item = ScreenCentre(layout->FindItem(id)->GetMenuItem());
-        ASSERT_NE(item, wxDefaultPosition) << "the Layout menu did not open";
-        input.MouseMove(item);
-        Pump(80);
-        input.MouseClick();
-        Pump(150);
-    };
+    auto byMouse = [&input, bar](int id) { ClickLayoutItem(input, *bar, id); };
 
     struct Case {
         char mnemonic;  // by keyboard, or 0: by mouse
