@@ -1,5 +1,6 @@
 // The pass counter of a state element that acts only on some passes of its
-// cycle (the PC, the pipeline registers; model/Schedule.h has the numbers). On
+// cycle (the PC, the pipeline registers, the register file's and the data
+// memory's writes; model/Schedule.h has the numbers). On
 // every other pass an evaluation does nothing but count, so the clock counts
 // those passes itself instead of evaluating (sim/ClockEngine.cpp).
 #pragma once
@@ -41,6 +42,8 @@ protected:
         return v;
     }
     void restartCount() { count = period; }
+    // Whether the count tick() returned is one it acts on.
+    bool actsOn(int v) const { return actsAt >> v & 1; }
 
 private:
     const int period;

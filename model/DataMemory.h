@@ -1,13 +1,14 @@
-// Data store: written on the late passes of a step, read on every evaluation.
+// Data store: written on the passes its schedule names, read on every evaluation.
 #pragma once
 
 #include <string>
 
+#include "model/Countdown.h"
 #include "model/Memory.h"
 #include "model/Part.h"
 #include "model/Schedule.h"
 
-class DataMemory : public Part<DataMemory, Memory> {
+class DataMemory : public Part<DataMemory, Memory>, public Countdown {
 public:
     DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name);
 
@@ -18,13 +19,6 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
-    // Where the store stands in its round of passes.
-    int writePhase() const { return phase; }
-
-private:
-    int phase = 0;
-    int period;
-    int writeFrom;
 };
 
 template <class Ports>
@@ -33,8 +27,7 @@ void DataMemory::compute(const Ports& p) {
     const uint64_t mr = p.in(MemRead);
     const uint64_t a = p.in(Address);
     const uint64_t d = p.in(WriteData);
-    if (++phase == period) phase = 0;  // no division on every pass
-    if (mw != 0 && phase >= writeFrom) Write(a, d);
+    if (actsOn(tick()) && mw != 0) Write(a, d);
     // Read after the write, so a same-pass read returns the new value;
     // with MemRead off the output holds what was read last.
     if (mr != 0) p.set(ReadData, Read(a));

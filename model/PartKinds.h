@@ -15,6 +15,10 @@ inline constexpr unsigned Reports = 4;        // can report invalid input, again
 inline constexpr unsigned ReadsStore = 8;     // pure while a memory only the outside writes holds still
 inline constexpr unsigned Latches = 16;       // a pipeline register
 inline constexpr unsigned Junction = 32;      // never evaluated: hands on its driver's value
+// Acts on the passes its count names (model/Countdown.h) and between them is
+// pure, reading its own store: when the clock counts it, evaluated on those
+// passes and when an input or the store changed.
+inline constexpr unsigned Timed = 64;
 }  // namespace PartTrait
 
 // clang-format off
@@ -30,8 +34,8 @@ inline constexpr unsigned Junction = 32;      // never evaluated: hands on its d
     X(ShiftLeft2,           5,  Combinational | Pure)            \
     X(PC,                   11, State)                           \
     X(InstructionMemory,    6,  Pure | ReadsStore)               \
-    X(Registers,            7,  State)                           \
-    X(DataMemory,           8,  State)                           \
+    X(Registers,            7,  State | Timed)                   \
+    X(DataMemory,           8,  State | Timed)                   \
     X(IFIDReg,              13, State | Latches)                 \
     X(IDEXReg,              14, State | Latches)                 \
     X(EXMEMReg,             15, State | Latches)                 \

@@ -2,6 +2,8 @@
 // state element counts its own evaluations; these numbers are the whole timing.
 #pragma once
 
+#include <cstdint>
+
 #include "model/Types.h"
 
 struct Schedule {
@@ -11,16 +13,20 @@ struct Schedule {
     int pcPeriod;
     int pcSamplePhase;
     int pcDrivePhase;
+    // The register file and the data memory count down from their period too
+    // and write on the passes that count down to these values (bit v for v).
+    // In the pipelined layouts their inputs hold still from pass to pass, so one write is enough.
     int registersPeriod;
+    uint32_t registersWriteAt;
     int dataMemoryPeriod;
-    int dataMemoryWriteFrom;  // first phase in which a store is written
+    uint32_t dataMemoryWriteAt;
     // Pipeline registers count down from their period and latch at this count.
     int pipelineRegisterPeriod;
     int pipelineRegisterLatchAt;
 };
 
-inline constexpr Schedule SingleCycleSchedule{1, 7, 0, 0, 7, 7, 5, 5, 1};
-inline constexpr Schedule PipelinedSchedule{5, 5, 2, 1, 5, 5, 2, 5, 1};
+inline constexpr Schedule SingleCycleSchedule{1, 7, 0, 0, 7, 1u << 0, 7, 1u << 2 | 1u << 1, 5, 1};
+inline constexpr Schedule PipelinedSchedule{5, 5, 2, 1, 5, 1u << 3, 5, 1u << 3, 5, 1};
 
 constexpr const Schedule& scheduleFor(LayoutKind kind) {
     return kind == LayoutKind::Simple ? SingleCycleSchedule : PipelinedSchedule;

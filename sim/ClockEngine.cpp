@@ -35,6 +35,17 @@ ReadyPorts readyPortsOf(ComponentKind kind) {
     return visitKind(kind, []<class T>(std::type_identity<T>) { return T::Ready; });
 }
 
+// Whether a part counts its passes (model/Countdown.h) in whole cycles per
+// step: then every step starts alike and one plan of its passes serves them all.
+bool countedWhole(ComponentKind kind, const Component& c, int passes) {
+    return visitKind(kind, [&]<class T>(std::type_identity<T>) {
+        if constexpr (std::is_base_of_v<Countdown, T>)
+            return passes % static_cast<const T&>(c).cycle() == 0;
+        else
+            return false;
+    });
+}
+
 // Activity flags come in arrays padded to whole words.
 constexpr size_t paddedEntries(size_t n) { return (n + 7) / 8 * 8; }
 
@@ -93,7 +104,7 @@ struct ClockEngine::Plan {
     Needs pcNeeds;
     uint32_t pcEntry = 0;
 
-    uint64_t pure = 0, combinational = 0, reporting = 0;
+    uint64_t pure = 0, combinational = 0, reporting = 0, timed = 0;
     std::vector<uint64_t> readersOf, combinationalSlot;
     std::vector<uint32_t> firstOutput, endOutput;
 
@@ -129,7 +140,7 @@ void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind ki
     assignSlots(plan);
     bindPorts(plan);
     computeReadiness(plan, pc);
-    computePurity(plan, ifId);
+    computePurity(plan, ifId, scheduleFor(kind).passesPerStep);
     // Nothing above changed a component and nothing below can fail.
     takeStorage(plan, registry);
     adopt(plan, kind, branchGate, ifId);
@@ -231,12 +242,16 @@ void ClockEngine::computeReadiness(Plan& plan, const Component* pc) {
 
 // Which parts may be skipped while their inputs hold still (the part list's
 // traits), who reads each output slot, and each component's run of output slots.
-void ClockEngine::computePurity(Plan& plan, const Component* ifId) {
+void ClockEngine::computePurity(Plan& plan, const Component* ifId, int passes) {
     const size_t n = plan.clocked.size();
     for (size_t i = 0; i < n; ++i) {
         const uint64_t bit = uint64_t(1) << i;
         if (isCombinational(plan.clocked[i]->kind)) plan.combinational |= bit;
         if (hasTrait(plan.kinds[i], PartTrait::Pure)) plan.pure |= bit;
+        if (hasTrait(plan.kinds[i], PartTrait::Timed) && countedWhole(plan.kinds[i], *plan.clocked[i], passes)) {
+            plan.pure |= bit;
+            plan.timed |= bit;
+        }
         if (hasTrait(plan.kinds[i], PartTrait::Reports)) plan.reporting |= bit;
     }
     // A flush between a pass and the settling must not look like a combinational change.
@@ -344,6 +359,7 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
         branchSlot = plan.slotOf.at(branchGate->port(2));
     ifIdRegister = ifId;
     pureParts = plan.pure;
+    timedParts = plan.timed;
     reportingParts = plan.reporting;
     reportsSeen.assign(n, 0);
     for (size_t i = 0; i < n; ++i) reportsSeen[i] = objects[i]->invalidReportCount();
@@ -364,25 +380,25 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     bindStoresAndCounters();
 }
 
-// Parts that read a store only the outside writes, and the state elements that count passes.
+// Pure parts that read a store, and the state elements that count passes.
 void ClockEngine::bindStoresAndCounters() {
     stores.clear();
+    storeParts = 0;
     counted.clear();
     countingParts = 0;
     for (size_t i = 0; i < clockedCount; ++i) {
         const uint64_t bit = uint64_t(1) << i;
         visitKind(kinds[i], [&]<class T>(std::type_identity<T>) {
             if constexpr (std::is_base_of_v<Memory, T>) {
-                if (hasTrait(kinds[i], PartTrait::ReadsStore)) {
+                if (hasTrait(kinds[i], PartTrait::ReadsStore) || (timedParts & bit)) {
                     const auto* m = static_cast<const T*>(objects[i]);
                     stores.push_back({m, bit, m->changeCount()});
+                    storeParts |= bit;
                 }
             }
-            // Only a counter that a step takes whole cycles at a time starts every
-            // step alike, so that one plan serves every step.
             if constexpr (std::is_base_of_v<Countdown, T>) {
                 auto* clock = static_cast<T*>(objects[i]);
-                if (passes % clock->cycle() == 0) {
+                if (countedWhole(kinds[i], *clock, passes)) {
                     counted.push_back({clock, uint32_t(i), bit, 0});
                     countingParts |= bit;
                 }
@@ -391,6 +407,7 @@ void ClockEngine::bindStoresAndCounters() {
     }
     countBefore.assign(clockedCount * MaxPasses, 0);
     quiet.fill(0);
+    scheduled.fill(0);
     planned = false;
 }
 
@@ -431,9 +448,8 @@ void ClockEngine::activateReady() {
 // pass latches what it evaluated, leaving out a PC that did not drive.
 void ClockEngine::singleCyclePass(bool latchEverything) {
     const size_t n = clockedCount;
-    const uint64_t acting = lowBits(n) & ~quiet[size_t(passIndex)];
-    const uint64_t evaluated = acting & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(acting);
+    const uint64_t evaluated = scheduled[size_t(passIndex)] | (dirty & pureParts);
+    const uint64_t idle = evaluate(evaluated);
     // The activity step of every part, on committed activity.
     const uint64_t now = activeBits();
     uint64_t next = packFlags(pending.get(), n);
@@ -468,11 +484,9 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     pending[pcIndex] = active[pcIndex] = pcActivity;
 }
 
-// Evaluates, in registry order, the given parts that are impure or dirty. Returns
-// those of them that left their outputs as they were (a register that did not
-// latch, a PC that did not drive).
-[[gnu::flatten]] inline uint64_t ClockEngine::evaluateWhere(uint64_t among) {
-    const uint64_t due = among & (~pureParts | dirty);
+// Evaluates the given parts in registry order. Returns those of them that left
+// their outputs as they were (a register that did not latch, a PC that did not drive).
+[[gnu::flatten]] inline uint64_t ClockEngine::evaluate(uint64_t due) {
     dirty &= ~due;
     uint64_t idle = 0;
     for (uint64_t left = due; left != 0; left &= left - 1) {
@@ -487,6 +501,8 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
             dirty |= uint64_t(1) << i;
         }
     }
+    // A part that wrote its own store reads it again on the next pass.
+    if (due & storeParts) noticeStores(due);
     return idle;
 }
 
@@ -523,9 +539,8 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
 // pass latches what it evaluated, leaving out the registers that did not latch,
 // and what the last flush cleared.
 void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
-    const uint64_t acting = lowBits(clockedCount) & ~quiet[size_t(passIndex)];
-    const uint64_t due = acting & (~pureParts | dirty);
-    const uint64_t idle = evaluateWhere(acting);
+    const uint64_t due = scheduled[size_t(passIndex)] | (dirty & pureParts);
+    const uint64_t idle = evaluate(due);
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
     latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idle) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
@@ -552,7 +567,7 @@ int ClockEngine::settle() {
     bool converged = false;
     for (size_t round = 0; round < settleLimit; ++round) {
         const uint64_t due = combinationalParts & (~pureParts | dirty);
-        evaluateWhere(combinationalParts);
+        evaluate(due);
         // Before a round latched and unlatched values agree on every output but
         // those of a flush, which the first round latches too; a difference on a
         // combinational output is a change.
@@ -567,6 +582,18 @@ int ClockEngine::settle() {
     settled = converged;
     writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
     return rounds;
+}
+
+// The given parts whose store changed since they last read it are due again.
+void ClockEngine::noticeStores(uint64_t among) {
+    for (Store& s : stores) {
+        if (!(among & s.part)) continue;
+        const uint64_t now = s.memory->changeCount();
+        if (now != s.seen) {
+            s.seen = now;
+            dirty |= s.part;
+        }
+    }
 }
 
 // Which passes of this step each counting state element sits out. The plan
@@ -584,6 +611,10 @@ void ClockEngine::planCounting() {
             countBefore[k.part * MaxPasses + size_t(pass)] = uint8_t(k.clock->counterAfter(pass));
         }
     }
+    // What evaluates on each pass whatever changed: the impure parts not sitting
+    // the pass out, and the timed ones on their passes.
+    for (int pass = 0; pass < passes; ++pass)
+        scheduled[size_t(pass)] = lowBits(clockedCount) & ~quiet[size_t(pass)] & (~pureParts | timedParts);
     planned = true;
 }
 
@@ -598,13 +629,7 @@ void ClockEngine::step() {
     // Values may have been changed from outside since the last step: then every
     // part evaluates and every slot latches.
     const bool fresh = outsideWrites == writesSeen;
-    for (Store& s : stores) {
-        const uint64_t now = s.memory->changeCount();
-        if (now != s.seen) {
-            s.seen = now;
-            dirty |= s.part;
-        }
-    }
+    noticeStores(storeParts);
     planCounting();
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);

@@ -70,7 +70,7 @@ private:
     void assignSlots(Plan& plan);
     void bindPorts(Plan& plan);
     void computeReadiness(Plan& plan, const Component* pc);
-    void computePurity(Plan& plan, const Component* ifId);
+    void computePurity(Plan& plan, const Component* ifId, int passes);
     void takeStorage(Plan& plan, const std::vector<Component*>& registry);
     void adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId);
     void bindStoresAndCounters();
@@ -84,7 +84,8 @@ private:
     void activateReady();
     void singleCyclePass(bool latchEverything);
     void pipelinedPass(bool steady, bool latchEverything);
-    uint64_t evaluateWhere(uint64_t among);
+    uint64_t evaluate(uint64_t due);
+    void noticeStores(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
 
@@ -141,13 +142,15 @@ private:
     uint64_t pureParts = 0;
     uint64_t reportingParts = 0;        // pure parts that can report invalid input
     std::vector<uint32_t> reportsSeen;  // by component: its report count after its last evaluation
-    // Pure parts that read a memory only the outside writes: due again when it changed.
+    uint64_t timedParts = 0;            // pure between the passes they act on (PartTrait::Timed)
+    // Pure parts that read a memory: due again when it changed, from outside or by their own write.
     struct Store {
         const Memory* memory;
         uint64_t part;
         uint64_t seen;
     };
     std::vector<Store> stores;
+    uint64_t storeParts = 0;
     uint64_t combinationalParts = 0;  // what settling evaluates
     size_t settleLimit = 1;
     uint64_t dirty = 0;                       // pure parts whose inputs changed
@@ -173,6 +176,7 @@ private:
     std::vector<uint8_t> countBefore;  // by component and pass: its counter before that pass
     static constexpr size_t MaxPasses = 8;
     std::array<uint64_t, MaxPasses> quiet{};
+    std::array<uint64_t, MaxPasses> scheduled{};  // by pass: what evaluates whatever changed
     bool planned = false;
     int passIndex = 0;
 

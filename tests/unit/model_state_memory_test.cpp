@@ -128,7 +128,7 @@ TEST(RegistersTest, RegisterZeroIsNeverWritten) {
     }
 }
 
-TEST(RegistersTest, PipelinedWritesOnPassesTwoToFourOfTheNextStep) {
+TEST(RegistersTest, PipelinedWritesOnceOnPassTwoOfTheNextStep) {
     // As in the pipelined layouts: MEM/WB changes on pass 4, so the
     // write-back inputs arrive on pass 5 and hold for five passes.
     RegisterBench b(LayoutKind::Pipelined);
@@ -141,17 +141,16 @@ TEST(RegistersTest, PipelinedWritesOnPassesTwoToFourOfTheNextStep) {
         if (b.regs.Read(6) != before) writes.push_back(pass);
         before = b.regs.Read(6);
     }
-    // Step 2 runs passes 6..10: its passes 2, 3 and 4 are 7, 8 and 9.
-    EXPECT_EQ(writes, (std::vector<int>{7, 8, 9}));
-    EXPECT_EQ(b.regs.Read(6), 109u);
-    EXPECT_EQ(b.regs.writePhase(), 0) << "a writing instruction takes the phase once around";
+    // Step 2 runs passes 6..10: its second pass is 7.
+    EXPECT_EQ(writes, (std::vector<int>{7}));
+    EXPECT_EQ(b.regs.Read(6), 107u);
+    EXPECT_EQ(b.regs.counter(), b.regs.cycle()) << "three whole steps bring the count round";
 }
 
-TEST(RegistersTest, PipelinedPhaseAdvancesOnlyWithRegWrite) {
+TEST(RegistersTest, PipelinedNeedsRegWrite) {
     RegisterBench b(LayoutKind::Pipelined);
     b.set(0, 5, 0, 0, 7);
     for (int pass = 1; pass <= 10; ++pass) clockops::evaluate(b.regs);
-    EXPECT_EQ(b.regs.writePhase(), 0);
     EXPECT_EQ(b.regs.Read(7), 0u);
 }
 
@@ -206,14 +205,18 @@ TEST(RegistersTest, ActivityNeedsOnlyTheTwoReadPorts) {
     EXPECT_TRUE(b.regs.isPendingActive()) << "RegWrite, Write Reg and Write Data still invalid";
 }
 
-TEST(RegistersTest, ResetClearsContentsAndPhase) {
+TEST(RegistersTest, ResetClearsContentsAndRestartsTheCount) {
     RegisterBench b(LayoutKind::Pipelined);
     b.set(1, 8, 0, 0, 2);
-    for (int pass = 1; pass <= 4; ++pass) clockops::evaluate(b.regs);
+    for (int pass = 1; pass <= 3; ++pass) clockops::evaluate(b.regs);
     ASSERT_EQ(b.regs.Read(2), 8u);
     b.regs.reset();
-    EXPECT_EQ(b.regs.writePhase(), 0);
     EXPECT_EQ(b.regs.Read(2), 0u);
+    b.set(1, 9, 0, 0, 2);
+    clockops::evaluate(b.regs);
+    EXPECT_EQ(b.regs.Read(2), 0u) << "the first pass after a reset does not write";
+    clockops::evaluate(b.regs);
+    EXPECT_EQ(b.regs.Read(2), 9u);
 }
 
 // ---- Data memory ----
@@ -238,7 +241,7 @@ struct DataWriteCase {
 
 class DataMemoryWrites : public ::testing::TestWithParam<DataWriteCase> {};
 
-TEST_P(DataMemoryWrites, WritesOnTheLatePassesOfEachStep) {
+TEST_P(DataMemoryWrites, WritesOnTheScheduledPassesOfEachStep) {
     const DataWriteCase& c = GetParam();
     DataBench b(c.kind);
     std::vector<int> writes;
@@ -254,15 +257,16 @@ TEST_P(DataMemoryWrites, WritesOnTheLatePassesOfEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DataMemoryWrites,
                          ::testing::Values(DataWriteCase{LayoutKind::Simple, 14, {5, 6, 12, 13}},
-                                           DataWriteCase{LayoutKind::Pipelined, 10, {2, 3, 4, 7, 8, 9}},
-                                           DataWriteCase{LayoutKind::Forwarding, 10, {2, 3, 4, 7, 8, 9}}));
+                                           DataWriteCase{LayoutKind::Pipelined, 10, {2, 7}},
+                                           DataWriteCase{LayoutKind::Forwarding, 10, {2, 7}},
+                                           DataWriteCase{LayoutKind::Hazard, 10, {2, 7}}));
 
-TEST(DataMemoryTest, PhaseRunsWhateverTheInputs) {
+TEST(DataMemoryTest, CountRunsWhateverTheInputs) {
     DataBench b(LayoutKind::Pipelined);
     b.set(0, 0, 0, 0);
-    clockops::evaluate(b.mem);  // phase 1
+    clockops::evaluate(b.mem);  // pass 1
     b.set(1, 0, 8, 77);
-    clockops::evaluate(b.mem);  // phase 2: writes
+    clockops::evaluate(b.mem);  // pass 2: writes
     EXPECT_EQ(b.mem.Read(8), 77u);
 }
 
@@ -270,9 +274,9 @@ TEST(DataMemoryTest, ReadAfterWriteInOneEvaluationSeesNewValue) {
     DataBench b(LayoutKind::Pipelined);
     b.mem.Write(12, 1);
     b.set(0, 0, 12, 0);
-    clockops::evaluate(b.mem);  // phase 1
+    clockops::evaluate(b.mem);  // pass 1
     b.set(1, 1, 12, 2);
-    clockops::evaluate(b.mem);  // phase 2
+    clockops::evaluate(b.mem);  // pass 2
     EXPECT_EQ(b.readData(), 2u);
 }
 
@@ -296,12 +300,11 @@ TEST(DataMemoryTest, AddressesAboveTheListAreStoredUnscaled) {
     const uint64_t addresses[] = {512, 4096, 0xFFFFFFFC};
     for (uint64_t a : addresses) {
         b.set(0, 0, a, 0);
-        clockops::evaluate(b.mem);  // phase 1, then three writing phases
-        for (int i = 0; i < 3; ++i) {
+        clockops::evaluate(b.mem);  // pass 1, then the writing pass and three more
+        for (int i = 0; i < 4; ++i) {
             b.set(1, 1, a, a + 1);
             clockops::evaluate(b.mem);
         }
-        clockops::evaluate(b.mem);  // phase 0
         EXPECT_EQ(b.mem.Read(a), a + 1) << a;
         EXPECT_EQ(b.readData(), a + 1) << a;
         EXPECT_EQ(b.mem.Read(a / 4), 0u) << "no scaling: " << a;
@@ -313,7 +316,7 @@ TEST(DataMemoryTest, ResetClearsContents) {
     b.mem.Write(3, 3);
     b.mem.reset();
     EXPECT_EQ(b.mem.Read(3), 0u);
-    EXPECT_EQ(b.mem.writePhase(), 0);
+    EXPECT_EQ(b.mem.counter(), b.mem.cycle());
 }
 
 }  // namespace

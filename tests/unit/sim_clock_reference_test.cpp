@@ -141,8 +141,8 @@ public:
 std::vector<int64_t> counters(const Component& c) {
     if (auto* pc = dynamic_cast<const PC*>(&c)) return {pc->counter(), int64_t(pc->held())};
     if (auto* r = dynamic_cast<const PipelineRegister*>(&c)) return {r->counter()};
-    if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->writePhase()};
-    if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->writePhase()};
+    if (auto* r = dynamic_cast<const Registers*>(&c)) return {r->counter()};
+    if (auto* m = dynamic_cast<const DataMemory*>(&c)) return {m->counter()};
     if (auto* m = dynamic_cast<const InstructionMemory*>(&c)) return {int64_t(m->lastAddressSeen())};
     return {};
 }
@@ -292,7 +292,7 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
     for (LayoutKind kind : everyLayout) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
-        loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
+        loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nlw $3, 4($0)\nbeq $0, $0, -5\n");
         Reference ref(kind, sim);
         // The same change on the simulator's layout and on the reference's.
         auto both = [&](const char* instance, auto change) {
@@ -300,6 +300,13 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
             change(*ref.built.components[size_t(instanceIndex(kind, instance))], ref.built.components);
         };
         for (int step = 1; step <= 40; ++step) {
+            if (step % 7 == 2) {
+                // A register and a data word edited, as the lists and the data grid do.
+                for (const auto& [m, address] : {std::pair{1, 1}, std::pair{2, 4}}) {
+                    sim.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
+                    (m == 1 ? ref.built.registers : ref.built.dataMemory)->Write(uint64_t(address), uint64_t(40 + step));
+                }
+            }
             if (step % 7 == 3) {
                 // Switch the ALU off and put a stray value on the sign extender's output.
                 both("alu", [](Component& c, const auto&) {
