@@ -341,6 +341,7 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     // Which junctions dim with each component, and those that always do.
     junctionsOf.assign(n, 0);
     litJunctions = 0;
+    dimmedParts = dimmedJunctions = 0;
     for (size_t k = 0; k < j; ++k) {
         const uint32_t driver = plan.junctionDriver[k];
         if (driver < n)
@@ -383,6 +384,7 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
 // Pure parts that read a store, and the state elements that count passes.
 void ClockEngine::bindStoresAndCounters() {
     stores.clear();
+    storeOf.assign(clockedCount, 0);
     storeParts = 0;
     counted.clear();
     countingParts = 0;
@@ -392,6 +394,7 @@ void ClockEngine::bindStoresAndCounters() {
             if constexpr (std::is_base_of_v<Memory, T>) {
                 if (hasTrait(kinds[i], PartTrait::ReadsStore) || (timedParts & bit)) {
                     const auto* m = static_cast<const T*>(objects[i]);
+                    storeOf[i] = uint32_t(stores.size());
                     stores.push_back({m, bit, m->changeCount()});
                     storeParts |= bit;
                 }
@@ -407,7 +410,8 @@ void ClockEngine::bindStoresAndCounters() {
     }
     countBefore.assign(clockedCount * MaxPasses, 0);
     quiet.fill(0);
-    scheduled.fill(0);
+    // Without counted parts no pass is sat out and no plan is made.
+    scheduled.fill(lowBits(clockedCount) & (~pureParts | timedParts));
     planned = false;
 }
 
@@ -460,16 +464,21 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
             next |= uint64_t(1) << i;
         }
     }
-    // Latch: what is active dims, then every value moves one wire on.
+    // Latch: what is active dims, then every value moves one wire on. What
+    // dimmed since the instruction started stays dim, so only the newly lit dim now.
     float* const dim = fade.get();
     uint64_t dimJunctions = litJunctions;
-    for (uint64_t lit = now; lit != 0; lit &= lit - 1) {
+    for (uint64_t lit = now & ~dimmedParts; lit != 0; lit &= lit - 1) {
         const size_t i = size_t(std::countr_zero(lit));
         dim[i] = Dimmed;
         dimJunctions |= junctionsOf[i];
     }
-    for (; dimJunctions != 0; dimJunctions &= dimJunctions - 1)
-        dim[n + size_t(std::countr_zero(dimJunctions))] = Dimmed;
+    dimmedParts |= now;
+    for (dimJunctions &= ~dimmedJunctions; dimJunctions != 0; dimJunctions &= dimJunctions - 1) {
+        const size_t k = size_t(std::countr_zero(dimJunctions));
+        dim[n + k] = Dimmed;
+        dimmedJunctions |= uint64_t(1) << k;
+    }
     latchOutputsOf<false>(latchEverything ? lowBits(n) : evaluated & ~idle);
     // The PC's readiness is read during the commit, at the PC's turn: components
     // before it in the registry have committed already.
@@ -481,6 +490,7 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     std::fill_n(pending.get(), clockedCount + junctionCount, false);
     std::fill_n(active.get(), clockedCount, false);
     std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
+    dimmedParts = dimmedJunctions = 0;
     pending[pcIndex] = active[pcIndex] = pcActivity;
 }
 
@@ -586,8 +596,8 @@ int ClockEngine::settle() {
 
 // The given parts whose store changed since they last read it are due again.
 void ClockEngine::noticeStores(uint64_t among) {
-    for (Store& s : stores) {
-        if (!(among & s.part)) continue;
+    for (uint64_t left = among & storeParts; left != 0; left &= left - 1) {
+        Store& s = stores[storeOf[size_t(std::countr_zero(left))]];
         const uint64_t now = s.memory->changeCount();
         if (now != s.seen) {
             s.seen = now;
@@ -630,7 +640,7 @@ void ClockEngine::step() {
     // part evaluates and every slot latches.
     const bool fresh = outsideWrites == writesSeen;
     noticeStores(storeParts);
-    planCounting();
+    if (!counted.empty()) planCounting();
     if (!pipelined) {
         if (!fresh) dirty = lowBits(clockedCount);
         for (passIndex = 0; passIndex < passes; ++passIndex) singleCyclePass(passIndex == 0 && !fresh);

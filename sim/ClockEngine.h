@@ -126,6 +126,8 @@ private:
     std::unique_ptr<float[]> fade;
     std::vector<uint64_t> junctionsOf;  // by component: the junctions it drives (at most 64)
     uint64_t litJunctions = 0;          // junctions whose validity is constant true
+    // Single-cycle: what the current instruction dimmed already (fades are the clock's alone).
+    uint64_t dimmedParts = 0, dimmedJunctions = 0;
 
     // Readiness as driver masks over the components (at most 64): bit k of
     // needs[i] says component i waits for component k to be active.
@@ -150,6 +152,7 @@ private:
         uint64_t seen;
     };
     std::vector<Store> stores;
+    std::vector<uint32_t> storeOf;  // by component: its entry in stores
     uint64_t storeParts = 0;
     uint64_t combinationalParts = 0;  // what settling evaluates
     size_t settleLimit = 1;

@@ -135,9 +135,17 @@ void Simulator::AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool
     const uint8_t highlightedSlot = stages.hasHighlight() ? slot[size_t(highlighted)] : 0;
     const uint8_t freed = slot[4];
     const int moving = stall ? 2 : 0;
-    for (int s = 4; s > moving; --s) {
-        slot[size_t(s)] = slot[size_t(s - 1)];
-        kinds[size_t(s)] = kinds[size_t(s - 1)];
+    // Constant bounds in the common case let the shift unroll.
+    if (moving == 0) {
+        for (int s = 4; s > 0; --s) {
+            slot[size_t(s)] = slot[size_t(s - 1)];
+            kinds[size_t(s)] = kinds[size_t(s - 1)];
+        }
+    } else {
+        for (int s = 4; s > moving; --s) {
+            slot[size_t(s)] = slot[size_t(s - 1)];
+            kinds[size_t(s)] = kinds[size_t(s - 1)];
+        }
     }
     slot[size_t(moving)] = freed;
     slotFlush[freed] = Flush::None;
