@@ -130,12 +130,13 @@ public:
     void setStage(int stage) { stageIndex = stage; }
 
     // The clock changes activity and fade: preparing a clock moves them, once,
-    // into its flat arrays (model/Bound.h, sim/ClockEngine.h).
+    // into its flat arrays (model/Bound.h, sim/ClockEngine.h); writes counts
+    // the changes made through the component, from outside the clock.
     bool clockOwned() const { return active.owned(); }
-    void bindClockState(bool* activeSlot, bool* pendingSlot, float* fadeSlot) {
-        active.bindTo(activeSlot);
-        pendingActive.bindTo(pendingSlot);
-        fadeLevel.bindTo(fadeSlot);
+    void bindClockState(bool* activeSlot, bool* pendingSlot, float* fadeSlot, uint64_t* writes) {
+        active.bindTo(activeSlot, writes);
+        pendingActive.bindTo(pendingSlot, writes);
+        fadeLevel.bindTo(fadeSlot, writes);
     }
 
     // What a component is and where it sits never changes after construction.

@@ -307,7 +307,7 @@ void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registr
     plan.latched[plan.zeroSlot] = plan.outputs[plan.zeroSlot] = 0;
     for (Component* c : registry) {
         const uint32_t e = plan.entryOf.at(c);
-        c->bindClockState(&newActive[e], &newPending[e], &newFade[e]);
+        c->bindClockState(&newActive[e], &newPending[e], &newFade[e], &outsideWrites);
     }
     newActive[plan.always] = newPending[plan.always] = true;
     newActive[plan.never] = newPending[plan.never] = false;
@@ -320,6 +320,7 @@ void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registr
 void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId) {
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     pipelined = kind != LayoutKind::Simple;
+    steady = false;
     static_assert(
         SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
         "a step's passes must fit the counting plan");
@@ -568,10 +569,12 @@ void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
 // Parts whose inputs did not change compute what they hold already and are skipped.
 int ClockEngine::settle() {
     // Activity does not change while settling, so one activity step is all the rounds' steps.
-    const uint64_t now = activeBits();
-    for (uint64_t waiting = combinationalParts & activating & ~now; waiting != 0; waiting &= waiting - 1) {
-        const size_t i = size_t(std::countr_zero(waiting));
-        if (ready(i, now)) pending[i] = true;
+    if (!steady) {
+        const uint64_t now = activeBits();
+        for (uint64_t waiting = combinationalParts & activating & ~now; waiting != 0; waiting &= waiting - 1) {
+            const size_t i = size_t(std::countr_zero(waiting));
+            if (ready(i, now)) pending[i] = true;
+        }
     }
     int rounds = 0;
     bool converged = false;
@@ -609,9 +612,9 @@ void ClockEngine::noticeStores(uint64_t among) {
 // Which passes of this step each counting state element sits out. The plan
 // is kept while the counters start a step where they started the last one.
 void ClockEngine::planCounting() {
-    bool same = planned;
-    for (const Counted& k : counted) same = same && k.clock->counter() == k.plannedAt;
-    if (same) return;
+    int moved = planned ? 0 : 1;
+    for (const Counted& k : counted) moved |= k.clock->counter() ^ k.plannedAt;
+    if (moved == 0) return;
     std::fill_n(quiet.begin(), passes, 0);
     for (Counted& k : counted) {
         k.plannedAt = k.clock->counter();
@@ -650,12 +653,16 @@ void ClockEngine::step() {
     }
     const bool resume = fresh && settled;
     settled = false;
-    if (!resume) dirty = lowBits(clockedCount);
-    const bool steady =
-        activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
+    if (!resume) {
+        dirty = lowBits(clockedCount);
+        // The pipelined passes dim nothing: full brightness, unless set otherwise from outside.
+        std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
+    }
+    // Activity changes only from outside or while it is not yet steady.
+    if (!resume || !steady)
+        steady = activeBits() == lowBits(clockedCount) &&
+                 packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
     for (passIndex = 0; passIndex < passes; ++passIndex) pipelinedPass(steady, passIndex == 0 && !resume);
     finishCounting();
-    // Each pass dims what is active and then restores full brightness.
-    std::fill_n(fade.get(), clockedCount + junctionCount, 1.0f);
     writesSeen = outsideWrites;  // the passes' own writes (a flushed register) are latched by them
 }

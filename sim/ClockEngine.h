@@ -119,6 +119,8 @@ private:
     // its inputs, so a step that finds nothing changed from outside need not
     // start over from everything.
     bool settled = false;
+    // Pipelined: every component active and pending when the last step began.
+    bool steady = false;
 
     // Activity entries are padded to whole words so they can be read eight at a time.
     std::unique_ptr<bool[]> active;
