@@ -45,7 +45,7 @@ public:
     static constexpr int LargestDiagramZoom = 400;
     int diagramZoomPercent = 100;
 
-    // corvane.conf's Data Forwarding stands for the hazard detection layout (settings/LayoutChoice.h).
+    // corvane.conf's Data Forwarding stands for the hazard detection layout (sim/LayoutChoice.h).
     bool hazardLayout = false;
 
     // Entries over the current values; unknown keys and malformed entries are skipped,

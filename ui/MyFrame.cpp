@@ -20,8 +20,8 @@
 #include <wx/splitter.h>
 #include <wx/tokenzr.h>
 
-#include "settings/LayoutChoice.h"
 #include "settings/ViewSettings.h"
+#include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
 #include "ui/Icons.h"
 #include "ui/Ids.h"

@@ -11,7 +11,7 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
-#include "settings/LayoutChoice.h"
+#include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
 #include "ui/DiagramWindow.h"
 #include "ui/MyFrame.h"

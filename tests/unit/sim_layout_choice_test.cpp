@@ -6,9 +6,9 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "settings/LayoutChoice.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+#include "sim/LayoutChoice.h"
 
 namespace {
 

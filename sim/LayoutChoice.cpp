@@ -1,4 +1,4 @@
-#include "settings/LayoutChoice.h"
+#include "sim/LayoutChoice.h"
 
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
