@@ -3,10 +3,10 @@
 
 #include <wx/checkbox.h>
 
-#include "settings/DisplayKeys.h"
 #include "sim/Simulator.h"
 #include "ui/MyDialog.h"
 #include "ui/MyGLCanvas.h"
+#include "view/DisplayKeys.h"
 
 namespace {
 bool Ticked(const MyDialog& dialog, SettingId id) {

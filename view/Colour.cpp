@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "settings/DisplayKeys.h"
+#include "view/DisplayKeys.h"
 
 ColourTable ColourTable::FromSettings(const Settings& settings) { return LoadColourTable(settings); }
 

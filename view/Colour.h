@@ -30,7 +30,7 @@ enum class ColourKey : int {
 class ColourTable {
 public:
     // Every colour from the settings store (its defaults when it read no file);
-    // settings/DisplayKeys.h pairs keys with settings.
+    // view/DisplayKeys.h pairs keys with settings.
     static ColourTable FromSettings(const Settings& settings);
 
     // Stores an 8-bit colour as floats with alpha 1; keys outside 1..12 are ignored.

@@ -1,5 +1,5 @@
 // What the drawing, the lists and the pop-ups show, as the Options dialog sets it.
-// settings/DisplayKeys.h says which line of the settings file holds each option.
+// view/DisplayKeys.h says which line of the settings file holds each option.
 #pragma once
 
 #include "asm/Isa.h"

@@ -1,6 +1,6 @@
 #include "view/ViewState.h"
 
-#include "settings/DisplayKeys.h"
+#include "view/DisplayKeys.h"
 
 ViewState ViewState::FromSettings(const Settings& settings) {
     ViewState view;

@@ -16,7 +16,6 @@
 #include "asm/ShownText.h"
 #include "asm/Sizes.h"
 #include "picture/SvgPainter.h"
-#include "settings/DisplayKeys.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
@@ -25,6 +24,7 @@
 #include "sim/Popup.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
+#include "view/DisplayKeys.h"
 #include "view/ViewState.h"
 
 using emscripten::val;

@@ -1,11 +1,14 @@
 // The core library stays free of the screen: nothing of OpenGL, GLU, GLX, GLUT or X11 in
 // what it links or in the symbols its code calls, so the runner and the tests need no display.
 // Nor does it print: its diagnostics go to the sink its owner chooses.
+// Its folders are layers, each including only its own and those below it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,35 @@ TEST(CoreLibrary, PrintsNothingOnTheStandardStreams) {
         R"((^|\n)(_ZSt4(cout|cerr|clog)|_ZSt5(wcout|wcerr|wclog)|stdout|stderr|printf|puts|putchar|perror) )");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(symbols, found, printing)) << "uses " << found.str();
+}
+
+// The core's folders from the bottom up.
+TEST(CoreLibrary, EachFolderIncludesOnlyItselfAndTheFoldersBelow) {
+    const std::vector<std::string> layers = {"asm", "settings", "view", "model", "sim"};
+    auto rank = [&](const std::string& folder) {
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i] == folder) return int(i);
+        return -1;
+    };
+    const std::regex include(R"re(#include\s+"([a-z]+)/)re");
+    int files = 0;
+    for (const std::string& folder : layers) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(CORVANE_SOURCE_DIR) / folder)) {
+            if (!entry.is_regular_file()) continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::smatch m;
+                if (!std::regex_search(line, m, include)) continue;
+                const int target = rank(m[1].str());
+                EXPECT_TRUE(target >= 0 && target <= rank(folder))
+                    << entry.path().string() << " includes " << m[1].str() << "/, above or beside the core";
+            }
+        }
+    }
+    EXPECT_GT(files, 50) << "the walk found the core's sources";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "settings/DisplayKeys.h"
+#include "view/DisplayKeys.h"
 
 void LoadDisplayOptions(const Settings& settings, DisplayOptions& options) {
     if (settings.GetBool(setting::BinaryFormat))
