@@ -544,12 +544,10 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     return changedCombinational;
 }
 
-// steady: every component is active and pending, as the pipelined layouts keep
-// them unless someone switched one off; a pass then leaves both as they are.
-// latchEverything: something may have been changed from outside. Otherwise a
-// pass latches what it evaluated, leaving out the registers that did not latch,
-// and what the last flush cleared.
-void ClockEngine::pipelinedPass(bool steady, bool latchEverything) {
+// When steady, a pass leaves activity as it is. latchEverything: something may
+// have been changed from outside. Otherwise a pass latches what it evaluated,
+// leaving out the registers that did not latch, and what the last flush cleared.
+void ClockEngine::pipelinedPass(bool latchEverything) {
     const uint64_t due = scheduled[size_t(passIndex)] | (dirty & pureParts);
     const uint64_t idle = evaluate(due);
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();
@@ -660,9 +658,9 @@ void ClockEngine::step() {
     }
     // Activity changes only from outside or while it is not yet steady.
     if (!resume || !steady)
-        steady = activeBits() == lowBits(clockedCount) &&
-                 packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
-    for (passIndex = 0; passIndex < passes; ++passIndex) pipelinedPass(steady, passIndex == 0 && !resume);
+        steady =
+            activeBits() == lowBits(clockedCount) && packFlags(pending.get(), clockedCount) == lowBits(clockedCount);
+    for (passIndex = 0; passIndex < passes; ++passIndex) pipelinedPass(passIndex == 0 && !resume);
     finishCounting();
     writesSeen = outsideWrites;  // the passes' own writes (a flushed register) are latched by them
 }

@@ -83,7 +83,7 @@ private:
     bool ready(size_t i, uint64_t activeNow) const { return (needs[i] & ~activeNow) == 0; }
     void activateReady();
     void singleCyclePass(bool latchEverything);
-    void pipelinedPass(bool steady, bool latchEverything);
+    void pipelinedPass(bool latchEverything);
     uint64_t evaluate(uint64_t due);
     void noticeStores(uint64_t among);
     template <bool Settling>
@@ -119,7 +119,8 @@ private:
     // its inputs, so a step that finds nothing changed from outside need not
     // start over from everything.
     bool settled = false;
-    // Pipelined: every component active and pending when the last step began.
+    // Pipelined: every component active and pending when the last step began, as
+    // the pipelined layouts keep them unless someone switched one off.
     bool steady = false;
 
     // Activity entries are padded to whole words so they can be read eight at a time.

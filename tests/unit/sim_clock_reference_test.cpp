@@ -304,7 +304,8 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
                 // A register and a data word edited, as the lists and the data grid do.
                 for (const auto& [m, address] : {std::pair{1, 1}, std::pair{2, 4}}) {
                     sim.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
-                    (m == 1 ? ref.built.registers : ref.built.dataMemory)->Write(uint64_t(address), uint64_t(40 + step));
+                    (m == 1 ? ref.built.registers : ref.built.dataMemory)
+                        ->Write(uint64_t(address), uint64_t(40 + step));
                 }
             }
             if (step % 7 == 3) {
