@@ -25,8 +25,13 @@ void BM_SetLayout(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Step)->Arg(int(LayoutKind::Simple))->Arg(int(LayoutKind::Pipelined))->Arg(int(LayoutKind::Forwarding));
+BENCHMARK(BM_Step)
+    ->Arg(int(LayoutKind::Simple))
+    ->Arg(int(LayoutKind::Pipelined))
+    ->Arg(int(LayoutKind::Forwarding))
+    ->Arg(int(LayoutKind::Hazard));
 BENCHMARK(BM_SetLayout)
     ->Arg(int(LayoutKind::Simple))
     ->Arg(int(LayoutKind::Pipelined))
-    ->Arg(int(LayoutKind::Forwarding));
+    ->Arg(int(LayoutKind::Forwarding))
+    ->Arg(int(LayoutKind::Hazard));
