@@ -144,8 +144,10 @@ TEST_P(Popups, TheInstructionMemoryShowsItsWordWholeOrInFields) {
     }
 }
 
-TEST_P(Popups, APipelineRegisterShowsTheHalfUnderTheMouse) {
-    if (layout() == LayoutKind::Simple) GTEST_SKIP() << "no pipeline registers";
+// The pipelined layouts only: the single-cycle layout has no pipeline registers.
+class RegisterPopups : public Popups {};
+
+TEST_P(RegisterPopups, APipelineRegisterShowsTheHalfUnderTheMouse) {
     Component& idEx = named(sim, "idEx");
     for (int i = 0; i < idEx.portCount(); ++i) idEx.setPortValue(i, uint32_t(i * 37 - 400));
     const int X = int(idEx.x), Y = int(idEx.y), W = idEx.boxWidth(), H = idEx.boxHeight(), middle = X + W / 2;
@@ -209,3 +211,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLayoutAndFormat, Popups,
                                             ::testing::Values(NumberFormat::Decimal, NumberFormat::Binary,
                                                               NumberFormat::Hexadecimal)),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    PipelinedLayoutsAndFormats, RegisterPopups,
+    ::testing::Combine(::testing::Values(LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard),
+                       ::testing::Values(NumberFormat::Decimal, NumberFormat::Binary, NumberFormat::Hexadecimal)),
+    CaseName);
