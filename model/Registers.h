@@ -19,21 +19,31 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
+
+private:
+    template <class Ports>
+    void read(const Ports& p) {
+        p.set(ReadData1, Read(p.in(ReadReg1)));
+        p.set(ReadData2, Read(p.in(ReadReg2)));
+    }
+    const bool writeFirst;
 };
 
 // Writes once per instruction, on the pass its schedule names. Single-cycle:
 // the pass in which the PC takes its next value, when every value of the
 // instruction has settled; writing on earlier passes would store
 // half-computed results that feed back through the read ports, so
-// "addi $1, $1, 1" would add more than once. Pipelined: the second pass of a
-// step, while MEM/WB's outputs hold still, early enough for ID/EX to latch the value.
+// "addi $1, $1, 1" would add more than once. That write is the clock edge, so
+// the reads of that pass still show the old value. Pipelined: the second pass
+// of a step, while MEM/WB's outputs hold still; the write comes first, as in
+// the first half of a cycle, so the reads of the same pass (the second half)
+// show the new value in time for ID/EX.
 template <class Ports>
 void Registers::compute(const Ports& p) {
-    // Reads come first: a value written now is seen by the next evaluation.
-    p.set(ReadData1, Read(p.in(ReadReg1)));
-    p.set(ReadData2, Read(p.in(ReadReg2)));
+    if (!writeFirst) read(p);
     if (actsOn(tick()) && p.in(RegWrite) != 0) {
         const uint64_t n = p.in(WriteReg);
         if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
     }
+    if (writeFirst) read(p);
 }

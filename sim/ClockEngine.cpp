@@ -512,8 +512,8 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
             dirty |= uint64_t(1) << i;
         }
     }
-    // A part that wrote its own store reads it again on the next pass.
-    if (due & storeParts) noticeStores(due);
+    // What the parts read of their stores is now up to date: each reads after its own write.
+    if (due & storeParts) takeStores(due);
     return idle;
 }
 
@@ -593,6 +593,14 @@ int ClockEngine::settle() {
     settled = converged;
     writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
     return rounds;
+}
+
+// The given parts read their stores as they are now.
+void ClockEngine::takeStores(uint64_t among) {
+    for (uint64_t left = among & storeParts; left != 0; left &= left - 1) {
+        Store& s = stores[storeOf[size_t(std::countr_zero(left))]];
+        s.seen = s.memory->changeCount();
+    }
 }
 
 // The given parts whose store changed since they last read it are due again.

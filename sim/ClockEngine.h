@@ -86,6 +86,7 @@ private:
     void pipelinedPass(bool latchEverything);
     uint64_t evaluate(uint64_t due);
     void noticeStores(uint64_t among);
+    void takeStores(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
 

@@ -117,6 +117,19 @@ TEST(RegistersTest, ReadBeforeWriteWithinOneEvaluation) {
     EXPECT_EQ(b.readData2(), 41u);
 }
 
+TEST(RegistersTest, PipelinedReadsOfTheWritingPassShowTheNewValue) {
+    // Written in the first half of the cycle, read in the second.
+    RegisterBench b(LayoutKind::Pipelined);
+    b.regs.Write(4, 40);
+    b.set(1, 41, 4, 4, 4);
+    clockops::evaluate(b.regs);
+    EXPECT_EQ(b.readData1(), 40u);
+    clockops::evaluate(b.regs);  // the writing pass
+    EXPECT_EQ(b.regs.Read(4), 41u);
+    EXPECT_EQ(b.readData1(), 41u);
+    EXPECT_EQ(b.readData2(), 41u);
+}
+
 TEST(RegistersTest, RegisterZeroIsNeverWritten) {
     for (LayoutKind kind : {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         RegisterBench b(kind);
