@@ -70,16 +70,6 @@ OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSid
                                                   showLabel, labelDx, labelDy));
 }
 
-const Link* Component::port(int index) const {
-    if (index < 0 || size_t(index) >= ports.size()) return nullptr;
-    return ports[size_t(index)].get();
-}
-
-Link* Component::port(int index) {
-    if (index < 0 || size_t(index) >= ports.size()) return nullptr;
-    return ports[size_t(index)].get();
-}
-
 void Component::connect(int outIndex, Component& other, int inIndex) {
     Link* from = port(outIndex);
     Link* to = other.port(inIndex);

@@ -77,8 +77,13 @@ public:
                                int bitCount = 32);
     OutputLink* createOutputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
                                  bool isPcPath, bool showLabel, double labelDx, double labelDy);
-    const Link* port(int index) const;
-    Link* port(int index);
+    // The port with that index, or nullptr. Inline: a flush looks up every port of a register.
+    const Link* port(int index) const {
+        return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
+    }
+    Link* port(int index) {
+        return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
+    }
     int portCount() const { return int(ports.size()); }
     // Every connected input takes the value of the output it is wired to.
     void pullInputs();
