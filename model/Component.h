@@ -81,9 +81,7 @@ public:
     const Link* port(int index) const {
         return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
     }
-    Link* port(int index) {
-        return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
-    }
+    Link* port(int index) { return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr; }
     int portCount() const { return int(ports.size()); }
     // Every connected input takes the value of the output it is wired to.
     void pullInputs();
