@@ -578,6 +578,11 @@ int ClockEngine::settle() {
     bool converged = false;
     for (size_t round = 0; round < settleLimit; ++round) {
         const uint64_t due = combinationalParts & (~pureParts | dirty);
+        // Nothing to evaluate and nothing flushed: a round would change nothing.
+        if (due == 0 && flushed == 0) {
+            converged = true;
+            break;
+        }
         evaluate(due);
         // Before a round latched and unlatched values agree on every output but
         // those of a flush, which the first round latches too; a difference on a
