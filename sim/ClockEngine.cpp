@@ -410,9 +410,8 @@ void ClockEngine::bindStoresAndCounters() {
         });
     }
     countBefore.assign(clockedCount * MaxPasses, 0);
-    quiet.fill(0);
     // Without counted parts no pass is sat out and no plan is made.
-    scheduled.fill(lowBits(clockedCount) & (~pureParts | timedParts));
+    scheduled.fill(everyPass());
     planned = false;
 }
 
@@ -620,25 +619,24 @@ void ClockEngine::noticeStores(uint64_t among) {
     }
 }
 
+// What evaluates on a pass no counted part sits out.
+uint64_t ClockEngine::everyPass() const { return lowBits(clockedCount) & (~pureParts | timedParts); }
+
 // Which passes of this step each counting state element sits out. The plan
 // is kept while the counters start a step where they started the last one.
 void ClockEngine::planCounting() {
     int moved = planned ? 0 : 1;
     for (const Counted& k : counted) moved |= k.clock->counter() ^ k.plannedAt;
     if (moved == 0) return;
-    std::fill_n(quiet.begin(), passes, 0);
+    std::fill_n(scheduled.begin(), passes, everyPass());
     for (Counted& k : counted) {
         k.plannedAt = k.clock->counter();
         const uint32_t acting = k.clock->actingEvaluations(passes);
         for (int pass = 0; pass < passes; ++pass) {
-            if (!(acting >> pass & 1)) quiet[size_t(pass)] |= k.bit;
+            if (!(acting >> pass & 1)) scheduled[size_t(pass)] &= ~k.bit;
             countBefore[k.part * MaxPasses + size_t(pass)] = uint8_t(k.clock->counterAfter(pass));
         }
     }
-    // What evaluates on each pass whatever changed: the impure parts not sitting
-    // the pass out, and the timed ones on their passes.
-    for (int pass = 0; pass < passes; ++pass)
-        scheduled[size_t(pass)] = lowBits(clockedCount) & ~quiet[size_t(pass)] & (~pureParts | timedParts);
     planned = true;
 }
 

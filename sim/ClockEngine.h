@@ -169,7 +169,7 @@ private:
     uint64_t flushed = 0;  // the register the last pass flushed
 
     // State elements that count passes (model/Countdown.h): on the passes where
-    // they only count, quiet[pass] leaves them out, and the counter is set where those passes would
+    // they only count, scheduled[pass] leaves them out, and the counter is set where those passes would
     // have left it before each pass it acts on (a counted cycle divides the step,
     // so a counter is at most MaxPasses).
     struct Counted {
@@ -182,8 +182,10 @@ private:
     uint64_t countingParts = 0;
     std::vector<uint8_t> countBefore;  // by component and pass: its counter before that pass
     static constexpr size_t MaxPasses = 8;
-    std::array<uint64_t, MaxPasses> quiet{};
-    std::array<uint64_t, MaxPasses> scheduled{};  // by pass: what evaluates whatever changed
+    // By pass: what evaluates whatever changed, the impure parts and the timed
+    // ones on the passes they do not sit out.
+    std::array<uint64_t, MaxPasses> scheduled{};
+    uint64_t everyPass() const;
     bool planned = false;
     int passIndex = 0;
 
