@@ -137,14 +137,29 @@ public:
         nesting = place | 1;
     }
 
+    // Fixed notation with two decimals ("1.80"), as cycles per instruction are shown.
+    void Fixed2(double x) {
+        const JsonPlace place = nesting;
+        char* at = separate(room.Need(p, Fixed2Room + 2), place);
+        p = std::to_chars(at, at + Fixed2Room, x, std::chars_format::fixed, 2).ptr;
+        nesting = place | 1;
+    }
+    void Null() {
+        const JsonPlace place = nesting;
+        char* at = separate(room.Need(p, 6), place);
+        p = put(at, "null");
+        nesting = place | 1;
+    }
+
     // Writes a piece again. It must have been written from the place this writer stands at (by
     // a writer of the same layout), which carries on from the place after it.
     void Splice(const JsonPieces& store, const JsonPiece& piece);
     void Splice(const JsonScratch& scratch);
 
 protected:
-    static constexpr size_t NumberRoom = 20;  // -9223372036854775808, 18446744073709551615
-    static constexpr size_t FixedRoom = 48;   // the largest float's 39 digits, sign, point and one more
+    static constexpr size_t NumberRoom = 20;   // -9223372036854775808, 18446744073709551615
+    static constexpr size_t FixedRoom = 48;    // the largest float's 39 digits, sign, point and one more
+    static constexpr size_t Fixed2Room = 328;  // the largest double's 309 digits, sign, point and two more
 
     BasicJsonWriter(char* at, JsonLayout layout, JsonPlace place, Room room)
         : p(at), nesting(place), shape(layout), room(room) {}

@@ -8,6 +8,7 @@
 
 #include "asm/Scanner.h"
 #include "cli/Diagram.h"
+#include "cli/Expect.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -41,7 +42,8 @@ std::string UsageText() {
            "      Load FILE as a definition file, run N clock steps (12 unless given) on the\n"
            "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
            "      as fixed-width text, or as one JSON object with --json.\n"
-           "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n"
+           "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n" +
+           std::string(GradingUsage()) +
            "  corvane-run --help\n"
            "      Show this text.\n"
            "\n"
@@ -65,6 +67,7 @@ int run(int argc, char** argv) {
     if (mode == "--listing") {
         return RunListing(argc, argv, out);
     }
+    if (IsGradingCommandLine(argc, argv)) return RunGrading(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     // Every other command line belongs to the datapath runner (cli/Run.h).
