@@ -33,7 +33,12 @@ bool isSubmission(const fs::path& name) { return name.extension() == ".def"; }
 GradedFile gradeFile(const std::string& folder, const GradedFile& row, const Expectation& expected) {
     GradedFile graded{row.name, Verdict::Pass, {}, {}};
     std::string text, problem;
-    if (!ReadSourceInput(folder + "/" + row.name, text, problem)) {
+    const std::string path = folder + "/" + row.name;
+    if (!ReadSourceInput(path, text, problem)) {
+        // Named as the table names it, below the folder.
+        const std::string full = InputName(path);
+        if (const size_t at = problem.find(full); at != std::string::npos)
+            problem.replace(at, full.size(), InputName(row.name));
         graded.verdict = Verdict::Unreadable;
         graded.problem = problem;
         return graded;
