@@ -29,7 +29,8 @@ namespace {
 const std::string Data = "Data:\n5, 0, 0, 0, 7, 0, 0, 0, 9\n";
 // Six instructions with every load two or more before its use, so the forwarding layout
 // delivers each value: 6 + 4 = 10 cycles there, 6 on the single-cycle one.
-const std::string Right = "lw $1, 0($0)\nlw $2, 4($0)\nlw $3, 8($0)\nadd $4, $1, $2\nadd $4, $4, $3\nsw $4, 12($0)\n" + Data;
+const std::string Right =
+    "lw $1, 0($0)\nlw $2, 4($0)\nlw $3, 8($0)\nadd $4, $1, $2\nadd $4, $4, $3\nsw $4, 12($0)\n" + Data;
 // The same with SUB for the second addition: 5 + 7 - 9 = 3, in $4 and at data 12.
 const std::string WrongRegister =
     "lw $1, 0($0)\nlw $2, 4($0)\nlw $3, 8($0)\nadd $4, $1, $2\nsub $4, $4, $3\nsw $4, 12($0)\n" + Data;
@@ -75,21 +76,38 @@ TEST_F(CliGrade, OneSubmissionAgainstExpectations) {
     };
     const Case cases[] = {
         {"right", Right, Expect, 0, {}},
-        {"wrong register (and so the word stored)", WrongRegister, Expect, 3,
+        {"wrong register (and so the word stored)",
+         WrongRegister,
+         Expect,
+         3,
          {"$4 is 3, expected 21", "data[12] is 3, expected 21"}},
         {"wrong data word", WrongData, Expect, 3, {"data[12] is 0, expected 21"}},
-        {"endless loop stopped by the limit", Endless, R"({"max_steps": 500, "registers": {"4": 21}})", 3,
+        {"endless loop stopped by the limit",
+         Endless,
+         R"({"max_steps": 500, "registers": {"4": 21}})",
+         3,
          {"did not finish within 500 steps"}},
-        {"too many cycles", Right, R"({"layout": "forwarding", "max_cycles": 9})", 3,
+        {"too many cycles",
+         Right,
+         R"({"layout": "forwarding", "max_cycles": 9})",
+         3,
          {"took 10 cycles, at most 9 expected"}},
-        {"cycles on the single-cycle layout are instructions", Right, R"({"max_cycles": 5, "registers": {"4": 21}})", 3,
+        {"cycles on the single-cycle layout are instructions",
+         Right,
+         R"({"max_cycles": 5, "registers": {"4": 21}})",
+         3,
          {"took 6 cycles, at most 5 expected"}},
         {"just in time", Slow, R"({"layout": "forwarding", "max_cycles": 12, "data": {"12": 21}})", 0, {}},
         // -3 and 4294967293 are the same 32-bit word; $0 stays 0.
-        {"negative words either way", "addi $5, $0, -3\naddi $6, $0, -3\n" + Data,
-         R"({"registers": {"5": -3, "$6": 4294967293, "0": 0}})", 0, {}},
-        {"every difference, registers before data", WrongRegister,
-         R"({"registers": {"3": 8, "1": 6}, "data": {"8": 9, "4": 6, "0": 4}})", 3,
+        {"negative words either way",
+         "addi $5, $0, -3\naddi $6, $0, -3\n" + Data,
+         R"({"registers": {"5": -3, "$6": 4294967293, "0": 0}})",
+         0,
+         {}},
+        {"every difference, registers before data",
+         WrongRegister,
+         R"({"registers": {"3": 8, "1": 6}, "data": {"8": 9, "4": 6, "0": 4}})",
+         3,
          {"$1 is 5, expected 6", "$3 is 9, expected 8", "data[0] is 5, expected 4", "data[4] is 7, expected 6"}},
     };
     for (const Case& c : cases) {
@@ -125,20 +143,24 @@ TEST_F(CliGrade, BadExpectationsAndCommandLinesSayOneLine) {
         std::string err;
     };
     const Case cases[] = {
-        {"{\"registers\": {\"4\": 21}\n", "--expect E.json p.def", "corvane-run: 'E.json' line 2: ',' or '}' expected\n"},
-        {"[1]", "--expect E.json p.def", "corvane-run: 'E.json' line 1: the expectation needs to be an object, not an array\n"},
+        {"{\"registers\": {\"4\": 21}\n", "--expect E.json p.def",
+         "corvane-run: 'E.json' line 2: ',' or '}' expected\n"},
+        {"[1]", "--expect E.json p.def",
+         "corvane-run: 'E.json' line 1: the expectation needs to be an object, not an array\n"},
         {R"({"registers": {"32": 1}})", "--expect E.json p.def",
          "corvane-run: 'E.json' line 1: \"registers\" names registers 0 to 31, not '32'\n"},
         {R"({"data": {"512": 1}})", "--expect E.json p.def",
          "corvane-run: 'E.json' line 1: \"data\" names data words 0 to 511, not '512'\n"},
         {R"({"registers": {"4": 2.5}})", "--expect E.json p.def",
          "corvane-run: 'E.json' line 1: $4 needs a whole number from -2147483648 to 4294967295\n"},
-        {R"({"registers": {"4": 1, "$4": 2}})", "--expect E.json p.def", "corvane-run: 'E.json' line 1: $4 is given twice\n"},
+        {R"({"registers": {"4": 1, "$4": 2}})", "--expect E.json p.def",
+         "corvane-run: 'E.json' line 1: $4 is given twice\n"},
         {R"({"layout": "fast"})", "--expect E.json p.def",
          "corvane-run: 'E.json' line 1: unknown layout 'fast' (simple, pipelined, forwarding or hazard)\n"},
         {R"({"register": {}})", "--expect E.json p.def",
          "corvane-run: 'E.json' line 1: unknown key 'register' (registers, data, max_cycles, layout or max_steps)\n"},
-        {"{}", "--expect E.json --expect-from p.def p.def", "corvane-run: --expect and --expect-from exclude each other\n"},
+        {"{}", "--expect E.json --expect-from p.def p.def",
+         "corvane-run: --expect and --expect-from exclude each other\n"},
         {"{}", "--grade . --expect E.json p.def", "corvane-run: --grade DIR grades a folder and takes no FILE\n"},
         {"{}", "--grade . --expect E.json --compare 4", "corvane-run: --compare goes with --expect-from\n"},
         {"{}", "--expect E.json --csv p.def", "corvane-run: --csv and --json go with --grade\n"},
@@ -176,7 +198,8 @@ TEST_F(CliGrade, ExpectFromASolution) {
     const RunOutcome wrong = run("--layout forwarding --expect-from solution.def --compare 4,data sub.def");
     EXPECT_EQ(wrong.status, 3);
     EXPECT_EQ(linesOf(wrong.out), (std::vector<std::string>{"$4 is 3, expected 21", "data[12] is 3, expected 21"}));
-    const RunOutcome cycles = run("--layout forwarding --max-cycles 9 --expect-from solution.def --compare data student.def");
+    const RunOutcome cycles =
+        run("--layout forwarding --max-cycles 9 --expect-from solution.def --compare data student.def");
     EXPECT_EQ(linesOf(cycles.out), (std::vector<std::string>{"took 10 cycles, at most 9 expected"}));
 
     write("endless.def", Endless);
@@ -247,8 +270,10 @@ TEST_F(CliGrade, AFolderOfOneOfEachGivesTheSameTableInEveryOrder) {
         "file                 verdict          cycles  completed   CPI  first difference",
         "broken.def           assembly errors       -          -     -  Instruction is required.",
         "endless.def          step limit          100         49  2.04  did not finish within 100 steps",
-        "gone.def             unreadable            -          -     -  cannot read 'gone.def': No such file or directory",
-        "huge.def             unreadable            -          -     -  'huge.def' is larger than 1048576 bytes, the most "
+        "gone.def             unreadable            -          -     -  cannot read 'gone.def': No such file or "
+        "directory",
+        "huge.def             unreadable            -          -     -  'huge.def' is larger than 1048576 bytes, the "
+        "most "
         "a program source may hold",
         "late/wrong-data.def  wrong                10          6  1.67  data[12] is 0, expected 21",
         "right.def            pass                 10          6  1.67",
@@ -344,8 +369,115 @@ TEST_F(CliGrade, AFolderWhereEveryFilePasses) {
     write("class/deeper/still/b.def", Right);
     const RunOutcome r = run("--grade class --expect EXPECT.json");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"file                verdict  cycles  completed   CPI  first difference",
-                                                        "a.def               pass         10          6  1.67",
-                                                        "deeper/still/b.def  pass         10          6  1.67",
-                                                        "2 of 2 files pass"}));
+    EXPECT_EQ(linesOf(r.out),
+              (std::vector<std::string>{"file                verdict  cycles  completed   CPI  first difference",
+                                        "a.def               pass         10          6  1.67",
+                                        "deeper/still/b.def  pass         10          6  1.67", "2 of 2 files pass"}));
+}
+
+namespace {
+
+// The processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ...", where the name may hold anything.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == pid && state != 'Z')
+            children.push_back(pid_t(std::stol(entry.path().filename().string())));
+    }
+    return children;
+}
+
+}  // namespace
+
+TEST_F(CliGrade, ACrashStaysWithItsFile) {
+    // An endless loop with room for 100 million steps keeps its process busy for seconds,
+    // long after the two right files are done; then it is killed the way a crash would end it.
+    write("EXPECT.json", R"({"max_steps": 100000000, "registers": {"4": 21}})");
+    write("class/a.def", Right);
+    write("class/endless.def", Endless);
+    write("class/z.def", Right);
+    const std::string out = (dir.path() / "table").string();
+    const pid_t runner = ::fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        if (::chdir(dir.path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
+        ::execl(CORVANE_RUN_PATH, "corvane-run", "--grade", "class", "--expect", "EXPECT.json",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    pid_t last = 0;
+    int steady = 0;
+    for (int round = 0; round < 200 && steady < 4; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::vector<pid_t> children = childrenOf(runner);
+        steady = children.size() == 1 && children[0] == last ? steady + 1 : 0;
+        last = children.size() == 1 ? children[0] : 0;
+    }
+    ASSERT_EQ(steady, 4) << "the endless file's process never stood alone";
+    ASSERT_EQ(::kill(last, SIGSEGV), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream table(out);
+    std::stringstream text;
+    text << table.rdbuf();
+    EXPECT_EQ(linesOf(text.str()),
+              (std::vector<std::string>{
+                  "file         verdict  cycles  completed   CPI  first difference",
+                  "a.def        pass          6          6  1.00",
+                  "endless.def  crashed       -          -     -  stopped by signal 11 (Segmentation fault)",
+                  "z.def        pass          6          6  1.00",
+                  "2 of 3 files pass",
+              }));
+}
+
+TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
+    // Sixteen endless loops of ten million steps each take a good part of a second apiece, so the
+    // batch runs long enough for the line however many cores share it.
+    write("EXPECT.json", R"({"max_steps": 10000000})");
+    for (int i = 0; i < 16; ++i) write("class/loop" + std::to_string(i) + ".def", Endless);
+    const std::string out = (dir.path() / "table").string();
+    int terminal = -1;
+    const pid_t runner = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        if (::chdir(dir.path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
+        ::execl(CORVANE_RUN_PATH, "corvane-run", "--grade", "class", "--expect", "EXPECT.json",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
+    ::close(terminal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    EXPECT_NE(shown.find("\rgraded "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" of 16 files"), std::string::npos) << shown;
+    // The line is wiped at the end, and the table went to standard output alone.
+    const size_t lastLine = shown.rfind("\rgraded ");
+    ASSERT_NE(lastLine, std::string::npos);
+    const std::string wiped = shown.substr(shown.find('\r', lastLine + 1));
+    EXPECT_EQ(wiped.find_first_not_of("\r "), std::string::npos) << wiped;
+    std::ifstream table(out);
+    std::stringstream text;
+    text << table.rdbuf();
+    EXPECT_EQ(linesOf(text.str()).back(), "0 of 16 files pass");
+
+    // Without a terminal nothing goes to standard error.
+    const RunOutcome plain = run("--grade class --expect EXPECT.json");
+    EXPECT_EQ(plain.status, 3);
+    EXPECT_EQ(plain.err, "");
 }
