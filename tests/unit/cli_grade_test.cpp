@@ -98,6 +98,13 @@ TEST_F(CliGrade, OneSubmissionAgainstExpectations) {
          3,
          {"took 6 cycles, at most 5 expected"}},
         {"just in time", Slow, R"({"layout": "forwarding", "max_cycles": 12, "data": {"12": 21}})", 0, {}},
+        // The hazard layout holds the ADD one cycle behind its load: 3 instructions, 3 + 4 + 1
+        // cycles, and $4 = 5 + 5.
+        {"a load-use stall costs a cycle",
+         "lw $1, 0($0)\nadd $4, $1, $1\nsw $4, 12($0)\n" + Data,
+         R"({"layout": "hazard", "max_cycles": 7, "registers": {"4": 10}, "data": {"12": 10}})",
+         3,
+         {"took 8 cycles, at most 7 expected"}},
         // -3 and 4294967293 are the same 32-bit word; $0 stays 0.
         {"negative words either way",
          "addi $5, $0, -3\naddi $6, $0, -3\n" + Data,
