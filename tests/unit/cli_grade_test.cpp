@@ -488,3 +488,20 @@ TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
     EXPECT_EQ(plain.status, 3);
     EXPECT_EQ(plain.err, "");
 }
+
+TEST_F(CliGrade, TheExampleClassGradesAsTheReadmeShows) {
+    const std::string source = CORVANE_SOURCE_DIR;
+    const RunOutcome r = run("--grade " + ShellQuote(source + "/examples/grading/submissions") + " --expect " +
+                             ShellQuote(source + "/examples/grading/EXPECT.json"));
+    EXPECT_EQ(r.status, 3);
+    std::ifstream readme(source + "/README.md");
+    std::stringstream text;
+    text << readme.rdbuf();
+    const std::string shown = text.str();
+    const size_t command = shown.find("    $ corvane-run --grade examples/grading/submissions");
+    ASSERT_NE(command, std::string::npos);
+    std::vector<std::string> table;
+    std::istringstream lines(shown.substr(shown.find('\n', command) + 1));
+    for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) table.push_back(line.substr(4));
+    EXPECT_EQ(linesOf(r.out), table);
+}
