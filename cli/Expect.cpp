@@ -237,11 +237,11 @@ bool BuildExpectation(const GradeOptions& options, Expectation& expected, std::s
     if (!options.expectPath.empty()) {
         std::string text, reason;
         if (ReadRegularFile(options.expectPath, ExpectationFileLimit, text, reason) != FileRead::Done) {
-            problem = "cannot read " + InputName(options.expectPath) + ": " + reason;
+            problem = "cannot read '" + options.expectPath + "': " + reason;
             return false;
         }
         if (!ParseExpectation(text, expected, problem)) {
-            problem = InputName(options.expectPath) + " " + problem;
+            problem = "'" + options.expectPath + "' " + problem;
             return false;
         }
     }

@@ -398,7 +398,7 @@ int RunGradeFolder(const std::string& folder, const Expectation& expected, Grade
     std::vector<GradedFile> rows;
     std::string reason;
     if (!ListSubmissions(folder, rows, reason)) {
-        std::cerr << "corvane-run: cannot read the folder " << InputName(folder) << ": " << reason << "\n";
+        std::cerr << "corvane-run: cannot read the folder '" << folder << "': " << reason << "\n";
         return 1;
     }
     {

@@ -91,7 +91,7 @@ check_runner_manual() {
   check "the manual names this prefix's examples" grep -q "$prefix/share/corvane/examples/" <<< "$page"
 
   # Every option the runner's own usage text names.
-  local options; options="$("$run" --help | grep -o -- '--[a-z]*' | sort -u)"
+  local options; options="$("$run" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)"
   [ -n "$options" ] || fail "corvane-run --help names no options"
   for option in $options -h; do
     check "man corvane-run explains $option" grep -Eq -- "(^ *|, )$option( |,|$)" <<< "$page"
