@@ -12,8 +12,9 @@ FinishedRun RunUntilFinished(Simulator& sim, uint64_t limit) {
     PipelineDiagram diagram(8);
     diagram.Sync(sim);
     const uint64_t before = sim.stepsSinceReset();
+    const std::optional<uint64_t> last = ProgramEndAddress(sim);
     FinishedRun run;
-    while (!(run.finished = ProgramFinished(sim)) && run.steps < limit) {
+    while (!(run.finished = ProgramFinishedAt(sim, last)) && run.steps < limit) {
         sim.Step();
         diagram.Sync(sim);
         ++run.steps;

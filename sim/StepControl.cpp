@@ -18,8 +18,9 @@ bool AtInstructionStart(const Simulator& simulator) {
     return true;
 }
 
-bool ProgramFinished(const Simulator& simulator) {
-    const std::optional<uint64_t> last = ProgramEndAddress(simulator);
+bool ProgramFinished(const Simulator& simulator) { return ProgramFinishedAt(simulator, ProgramEndAddress(simulator)); }
+
+bool ProgramFinishedAt(const Simulator& simulator, std::optional<uint64_t> last) {
     if (!last || !simulator.pc()) return true;
     if (simulator.layout() == LayoutKind::Simple) return simulator.pc()->port(1)->value() > *last;
     // Empty slots hold all ones, which is past any program.

@@ -21,6 +21,8 @@ bool AtInstructionStart(const Simulator& simulator);
 // without a program): single-cycle, the PC is past it; pipelined, none of the
 // five instructions in flight is at or before it.
 bool ProgramFinished(const Simulator& simulator);
+// The same with the program's end (ProgramEndAddress) worked out once, for a loop of steps.
+bool ProgramFinishedAt(const Simulator& simulator, std::optional<uint64_t> last);
 
 // True while a marked instruction is being fetched: single-cycle, the PC holds its
 // address at the start of an instruction; pipelined, it is the one in IF.
