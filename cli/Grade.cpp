@@ -18,6 +18,7 @@
 #include "cli/JsonWriter.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "settings/ReadFile.h"
 #include "sim/Simulator.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,17 @@ bool isSubmission(const fs::path& name) { return name.extension() == ".def"; }
 GradedFile gradeFile(const std::string& folder, const GradedFile& row, const Expectation& expected) {
     GradedFile graded{row.name, Verdict::Pass, {}, {}};
     std::string text, problem;
-    const std::string path = folder + "/" + row.name;
-    if (!ReadSourceInput(path, text, problem)) {
-        // Named as the table names it, below the folder.
-        const std::string full = InputName(path);
-        if (const size_t at = problem.find(full); at != std::string::npos)
-            problem.replace(at, full.size(), InputName(row.name));
+    std::string reason;
+    // Named as the table names them, below the folder; never waited for (a FIFO, a device).
+    switch (ReadRegularFile(folder + "/" + row.name, ProgramFileLimit, text, reason)) {
+    case FileRead::Done: break;
+    case FileRead::TooLarge:
+        problem = "'" + row.name + "' is larger than " + std::to_string(MaxSourceBytes) +
+                  " bytes, the most a program source may hold";
+        break;
+    default: problem = "cannot read '" + row.name + "': " + reason;
+    }
+    if (!problem.empty()) {
         graded.verdict = Verdict::Unreadable;
         graded.problem = problem;
         return graded;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,8 +237,9 @@ const std::vector<Submission> OneOfEach = {
     {"notes.txt", "not a program"},
 };
 
-// Writes OneOfEach, then "gone.def", a link to nothing, and "huge.def", one byte more than a
-// program may hold, into folder in the order given (indices into that list of nine).
+// Writes OneOfEach, then "gone.def", a link to nothing, "huge.def", one byte more than a
+// program may hold, and "pipe.def", a FIFO, with a link from "late/again" back to the folder,
+// into folder in the order given (indices into that list of ten).
 void writeOneOfEach(const fs::path& folder, const std::vector<size_t>& order) {
     fs::create_directories(folder / "late");
     for (size_t i : order) {
@@ -249,6 +251,13 @@ void writeOneOfEach(const fs::path& folder, const std::vector<size_t>& order) {
             std::ofstream(folder / "huge.def") << std::string((size_t(1) << 20) + 1, '\n');
             continue;
         }
+        if (i == OneOfEach.size() + 2) {
+            // A pipe nobody writes to would keep a reader waiting for ever; a link back up
+            // would walk in circles.
+            ASSERT_EQ(::mkfifo((folder / "pipe.def").c_str(), 0600), 0);
+            fs::create_directory_symlink(folder, folder / "late" / "again");
+            continue;
+        }
         std::ofstream(folder / OneOfEach[i].name) << OneOfEach[i].text;
     }
 }
@@ -258,7 +267,7 @@ void writeOneOfEach(const fs::path& folder, const std::vector<size_t>& order) {
 TEST_F(CliGrade, AFolderOfOneOfEachGivesTheSameTableInEveryOrder) {
     write("EXPECT.json", Expect.substr(0, Expect.size() - 1) + R"(, "max_steps": 100})");
     const std::vector<std::vector<size_t>> orders = {
-        {0, 1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1, 0}, {3, 7, 0, 5, 8, 2, 6, 1, 4}};
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {3, 7, 9, 0, 5, 8, 2, 6, 1, 4}};
     std::string first;
     for (size_t n = 0; n < orders.size(); ++n) {
         const fs::path folder = dir.path() / ("class" + std::to_string(n));
@@ -283,10 +292,12 @@ TEST_F(CliGrade, AFolderOfOneOfEachGivesTheSameTableInEveryOrder) {
         "most "
         "a program source may hold",
         "late/wrong-data.def  wrong                10          6  1.67  data[12] is 0, expected 21",
+        "pipe.def             unreadable            -          -     -  cannot read 'pipe.def': it is not a regular "
+        "file",
         "right.def            pass                 10          6  1.67",
         "slow.def             wrong                12          8  1.50  took 12 cycles, at most 10 expected",
         "wrong-register.def   wrong                10          6  1.67  $4 is 3, expected 21",
-        "1 of 8 files pass",
+        "1 of 9 files pass",
     };
     EXPECT_EQ(linesOf(first), expected);
 }
