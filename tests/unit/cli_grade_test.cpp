@@ -461,10 +461,12 @@ TEST_F(CliGrade, ACrashStaysWithItsFile) {
 }
 
 TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
-    // Sixteen endless loops of ten million steps each take a good part of a second apiece, so the
-    // batch runs long enough for the line however many cores share it.
-    write("EXPECT.json", R"({"max_steps": 10000000})");
-    for (int i = 0; i < 16; ++i) write("class/loop" + std::to_string(i) + ".def", Endless);
+    // One endless loop of thirty million steps takes over a second here, however many cores
+    // there are, long enough for the line (shown after half a second).
+    write("EXPECT.json", R"({"max_steps": 30000000, "registers": {"4": 21}})");
+    write("class/a.def", Right);
+    write("class/endless.def", Endless);
+    write("class/z.def", Right);
     const std::string out = (dir.path() / "table").string();
     int terminal = -1;
     const pid_t runner = ::forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -483,7 +485,7 @@ TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
     ASSERT_EQ(::waitpid(runner, &status, 0), runner);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
     EXPECT_NE(shown.find("\rgraded "), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" of 16 files"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("graded 2 of 3 files"), std::string::npos) << shown;
     // The line is wiped at the end, and the table went to standard output alone.
     const size_t lastLine = shown.rfind("\rgraded ");
     ASSERT_NE(lastLine, std::string::npos);
@@ -492,7 +494,7 @@ TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
     std::ifstream table(out);
     std::stringstream text;
     text << table.rdbuf();
-    EXPECT_EQ(linesOf(text.str()).back(), "0 of 16 files pass");
+    EXPECT_EQ(linesOf(text.str()).back(), "2 of 3 files pass");
 
     // Without a terminal nothing goes to standard error.
     const RunOutcome plain = run("--grade class --expect EXPECT.json");
