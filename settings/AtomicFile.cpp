@@ -185,9 +185,10 @@ bool writeInPlace(const std::string& path, bool regular, std::string_view bytes,
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error == ECANCELED) return failSaying(reason, "the writing was cancelled");
     if (error == ETIMEDOUT) {
+        const int seconds = (limits.stallMilliseconds + 999) / 1000;
         if (reason)
-            *reason = "it is a pipe or device that took nothing for " +
-                      std::to_string((limits.stallMilliseconds + 999) / 1000) + " seconds";
+            *reason = "it is a pipe or device that took nothing for " + std::to_string(seconds) +
+                      (seconds == 1 ? " second" : " seconds");
         return false;
     }
     return error == 0 || fail(reason, error);
