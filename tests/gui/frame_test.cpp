@@ -393,9 +393,9 @@ TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
         Pump(200);
         if (wxWindow* help = Frame().helpController().GetFrame()) help->Close(true);
         Pump(100);
-        // Under a window manager GTK may complain about the toolkit's own help frame being
-        // allocated before it is laid out; a program of a frame and the help controller
-        // alone does the same, so those lines are not ours. Anything else is.
+        // Under a window manager GTK complains about the toolkit's own help frame opened over
+        // a maximised window; a program of a frame and the help controller alone does the
+        // same (docs/gtk-help-messages.md), so those lines are not ours. Anything else is.
         std::istringstream lines(captured.Text());
         std::string line;
         while (std::getline(lines, line))
