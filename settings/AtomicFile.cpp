@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +83,38 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr int CancelCheckMilliseconds = 100;
+
+// To a pipe or device opened without blocking: waits for room in steps short enough to
+// notice a cancel, and gives up on a reader that takes nothing for too long.
+// 0, or the error (ECANCELED, ETIMEDOUT for those two).
+int writeWaiting(int fd, std::string_view bytes, const WriteLimits& limits) {
+    using Clock = std::chrono::steady_clock;
+    auto lastProgress = Clock::now();
+    while (!bytes.empty()) {
+        if (limits.cancel && limits.cancel->load()) return ECANCELED;
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(size_t(n));
+            lastProgress = Clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        int wait = limits.cancel ? CancelCheckMilliseconds : -1;
+        if (limits.stallMilliseconds > 0) {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastProgress).count();
+            if (waited >= limits.stallMilliseconds) return ETIMEDOUT;
+            const int left = int(limits.stallMilliseconds - waited);
+            wait = wait < 0 ? left : std::min(wait, left);
+        }
+        pollfd room{fd, POLLOUT, 0};
+        if (::poll(&room, 1, wait) < 0 && errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 bool fail(std::string* reason, int error) {
     if (reason) *reason = std::strerror(error);
     return false;
@@ -124,7 +159,8 @@ int writePermission(const std::string& path) {
 }
 
 // A device or a pipe takes the bytes as they come: nothing to replace, no temporary.
-bool writeInPlace(const std::string& path, bool regular, std::string_view bytes, std::string* reason) {
+bool writeInPlace(const std::string& path, bool regular, std::string_view bytes, std::string* reason,
+                  const WriteLimits& limits) {
     if (const int error = regular ? writePermission(path) : 0; error != 0) return fail(reason, error);
     // Never wait for a reader that may not come.
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (regular ? O_TRUNC : 0));
@@ -132,9 +168,6 @@ bool writeInPlace(const std::string& path, bool regular, std::string_view bytes,
         if (errno == ENXIO) return failSaying(reason, "it is a pipe that nothing is reading from");
         return fail(reason, errno);
     }
-    // Once open, a full pipe or terminal is waited on like any write.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     // A reader that goes away must be a failed write, not the end of the program.
     sigset_t pipeSignal, previous, pending;
@@ -143,13 +176,21 @@ bool writeInPlace(const std::string& path, bool regular, std::string_view bytes,
     ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     sigpending(&pending);
     const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-    int error = writeAll(fd, bytes) ? 0 : errno;
+    int error = writeWaiting(fd, bytes, limits);
     if (error == EPIPE && !alreadyPending) {
         const timespec now{};
         sigtimedwait(&pipeSignal, nullptr, &now);
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == ECANCELED) return failSaying(reason, "the writing was cancelled");
+    if (error == ETIMEDOUT) {
+        const int seconds = (limits.stallMilliseconds + 999) / 1000;
+        if (reason)
+            *reason = "it is a pipe or device that took nothing for " + std::to_string(seconds) +
+                      (seconds == 1 ? " second" : " seconds");
+        return false;
+    }
     return error == 0 || fail(reason, error);
 }
 
@@ -189,14 +230,15 @@ bool replace(const std::string& target, const struct stat* old, std::string_view
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason,
+                         const WriteLimits& limits) {
     if (path.empty()) return fail(reason, ENOENT);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return fail(reason, errno);
     if (exists) {
         if (S_ISDIR(st.st_mode)) return fail(reason, EISDIR);
-        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return writeInPlace(path, false, bytes, reason);
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return writeInPlace(path, false, bytes, reason, limits);
         if (!S_ISREG(st.st_mode))
             return failSaying(reason, "it is neither a regular file nor a device or pipe that can be written to");
     }
@@ -207,7 +249,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         // file since deleted) gives no folder to replace it in.
         struct stat found {};
         if (::stat(target.c_str(), &found) != 0 || found.st_dev != st.st_dev || found.st_ino != st.st_ino)
-            return writeInPlace(path, true, bytes, reason);
+            return writeInPlace(path, true, bytes, reason, limits);
     }
     return replace(target, exists ? &st : nullptr, bytes, reason);
 }

@@ -1,6 +1,7 @@
 // The one way Corvane replaces a file on disk.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@
 // Temporaries a killed earlier save left behind are removed: at once for the same file, and
 // those of any file in the folder once they are a minute old.
 //
+// A pipe or device that takes nothing for a while is waited on as limits say: by default
+// for as long as it takes, as a plain write would.
+struct WriteLimits {
+    // Looked at every tenth of a second while waiting; once true the write stops.
+    const std::atomic<bool>* cancel = nullptr;
+    // A reader that takes nothing for this long fails the write; 0 waits for ever.
+    int stallMilliseconds = 0;
+};
+
 // On failure returns false and, when reason is given, the reason ("No space left on device",
 // "File name too long", "Is a directory", "Permission denied", ...).
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
+                         const WriteLimits& limits = {});

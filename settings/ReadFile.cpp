@@ -105,15 +105,19 @@ FileRead ReadOpenFile(int fd, FileLimit limit, std::string& text, std::string& r
     return FileRead::Done;
 }
 
-bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason) {
+bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason, bool* unread) {
     text.clear();
     reason.clear();
+    if (unread) *unread = false;
     switch (ReadRegularFile(path, SettingsFileLimit, text, reason)) {
     case FileRead::Done: return true;
     case FileRead::Missing: reason.clear(); return false;
     case FileRead::NotRegular:
     case FileRead::TooLarge:
-    case FileRead::Failed: text.clear(); return false;
+    case FileRead::Failed: break;
     }
+    text.clear();
+    struct stat st {};
+    if (unread) *unread = !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     return false;
 }

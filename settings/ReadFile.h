@@ -40,5 +40,6 @@ FileRead ReadOpenFile(int fd, FileLimit limit, std::string& text, std::string& r
 
 // A settings file's text for a store that reads it over its defaults: true with text
 // when it was read, false and text empty when there is none (a first start) or it could
-// not be read, reason then saying why (empty for none).
-bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason);
+// not be read, reason then saying why (empty for none). unread is then set when there is
+// something at path a save would write over (anything but a folder, which no save replaces).
+bool ReadSettingsText(const std::string& path, std::string& text, std::string& reason, bool* unread = nullptr);

@@ -176,7 +176,7 @@ void Skip(Tokenizer& tokens) {
 Settings::Settings(std::string path) : path(std::move(path)) {
     ResetToDefaults();
     std::string text, reason;
-    if (ReadSettingsText(this->path, text, reason)) {
+    if (ReadSettingsText(this->path, text, reason, &keep)) {
         std::istringstream in(std::move(text));
         Read(in);
     } else if (!reason.empty()) {
@@ -184,6 +184,7 @@ Settings::Settings(std::string path) : path(std::move(path)) {
         problem = "The settings file " + this->path + " could not be read (" + reason +
                   "), so the default settings are used.";
     }
+    textAtStart = Text();
 }
 
 void Settings::ResetToDefaults() {
@@ -269,6 +270,10 @@ std::string Settings::Text() const {
 }
 
 bool Settings::Save(std::string* reason) const {
+    if (keep) {
+        if (reason) *reason = "it could not be read and is kept as it is";
+        return false;
+    }
     // Replaced whole, so a crash or a full disk never leaves a truncated settings file.
     return WriteFileAtomically(path, Text(), reason);
 }

@@ -59,6 +59,14 @@ public:
     // did not exist.
     const std::string& loadProblem() const { return problem; }
 
+    // A file that is there but could not be read whole (too large, unreadable, not a regular
+    // file) may hold what the user wants to keep: Save leaves it as it is until
+    // AllowReplacing gives the user's word.
+    bool keepsFile() const { return keep; }
+    void AllowReplacing() { keep = false; }
+    // Whether any setting differs from what the file gave at start (the defaults when it gave nothing).
+    bool changedSinceRead() const { return Text() != textAtStart; }
+
     Rgba GetColour(SettingId id) const;
     void SetColour(SettingId id, Rgba colour);
     bool GetBool(SettingId id) const;
@@ -67,7 +75,7 @@ public:
     void SetInt(SettingId id, int value);
 
     // Writes the whole file atomically; false when it could not be written, with
-    // the system's reason when reason is given.
+    // the system's reason when reason is given, or when the file is kept (keepsFile).
     bool Save(std::string* reason = nullptr) const;
     // The reason alone (the system's, or why the file was not taken), for a front end
     // that names the file its own way.
@@ -88,6 +96,8 @@ public:
 private:
     std::string path;
     std::string problem, readReason;
+    bool keep = false;
+    std::string textAtStart;
     std::array<Rgba, setting::Last + 1> colours{};
     std::array<bool, setting::Last + 1> bools{};
     std::array<int, setting::Last + 1> ints{};

@@ -56,13 +56,14 @@ int nearestTextPercent(int percent) {
 
 ViewSettings::ViewSettings(std::string path) : path(std::move(path)) {
     std::string text, reason;
-    if (ReadSettingsText(this->path, text, reason)) {
+    if (ReadSettingsText(this->path, text, reason, &keep)) {
         std::istringstream in(std::move(text));
         Read(in);
     } else if (!reason.empty()) {
         problem = "The view settings file " + this->path + " could not be read (" + reason +
                   "), so the default view settings are used.";
     }
+    textAtStart = Text();
 }
 
 // One linear pass over "key: value;" entries, keys case-insensitive; an entry that
@@ -147,4 +148,10 @@ std::string ViewSettings::Text() const {
     return text;
 }
 
-bool ViewSettings::Save(std::string* reason) const { return WriteFileAtomically(path, Text(), reason); }
+bool ViewSettings::Save(std::string* reason) const {
+    if (keep) {
+        if (reason) *reason = "it could not be read and is kept as it is";
+        return false;
+    }
+    return WriteFileAtomically(path, Text(), reason);
+}

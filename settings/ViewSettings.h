@@ -16,6 +16,12 @@ public:
     explicit ViewSettings(std::string path = FileName);
     // Why the file could not be read, as a sentence to show; empty when it was read or did not exist.
     const std::string& loadProblem() const { return problem; }
+    // A file that is there but could not be read whole is left as it is until the user's
+    // word (AllowReplacing); Save writes nothing until then.
+    bool keepsFile() const { return keep; }
+    void AllowReplacing() { keep = false; }
+    // Whether any preference differs from what the file gave at start (the defaults when it gave nothing).
+    bool changedSinceRead() const { return Text() != textAtStart; }
 
     bool showCaptions = true;
     bool showDiagram = false;
@@ -52,10 +58,13 @@ public:
     // numbers out of range are brought into it.
     void Read(std::istream& in);
     std::string Text() const;
-    // False when the file could not be written; reason then says why.
+    // False when the file could not be written or is kept (keepsFile); reason then says why.
     bool Save(std::string* reason = nullptr) const;
+    const std::string& filePath() const { return path; }
 
 private:
     std::string path;
     std::string problem;
+    bool keep = false;
+    std::string textAtStart;
 };

@@ -21,6 +21,7 @@
 #include "asm/DataWord.h"
 #include "asm/Sizes.h"
 #include "sim/Simulator.h"
+#include "ui/FileWrites.h"
 #include "ui/Ids.h"
 #include "ui/InstalledFiles.h"
 #include "ui/MyFrame.h"
@@ -318,9 +319,12 @@ void MyFrame::SaveFile(const wxString& chosenPath) {
         AddNotice("Only the first 128 lines are written to " + path + ": " + excess +
                   " in the 128-word instruction memory.");
     // A failed save must not pass for a saved program: say so, and why, under the parse report.
-    std::string reason;
-    if (!simulator->SaveDefinition(std::string(path.fn_str()), &reason))
-        AddNotice("The file " + path + " could not be written: " + wxString::FromUTF8(reason) + ".");
+    // A pipe or device may take its time; the window goes on meanwhile.
+    writes->Write(std::string(path.fn_str()), path, simulator->DefinitionText(), "the program",
+                  [this, path](bool written, const std::string& reason) {
+                      if (!written)
+                          AddNotice("The file " + path + " could not be written: " + wxString::FromUTF8(reason) + ".");
+                  });
 }
 
 void MyFrame::OnDataCellChanged(wxGridEvent&) {

@@ -16,10 +16,10 @@
 #include <wx/sizer.h>
 
 #include "picture/Picture.h"
-#include "settings/AtomicFile.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "ui/DiagramWindow.h"
+#include "ui/FileWrites.h"
 #include "ui/Ids.h"
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
@@ -321,9 +321,7 @@ void MyFrame::AddLectureMenus() {
                                                        "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg|"
                                                        "PDF documents (*.pdf)|*.pdf",
                                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-            if (path.empty()) return;
-            wxString reason;
-            if (!SavePicture(path, &reason)) showMessage("The picture was not saved: " + reason);
+            if (!path.empty()) SavePicture(path);
         },
         ids::SavePicture);
 }
@@ -343,32 +341,48 @@ void MyFrame::KeepViewOptions() {
     viewControls->KeepZoom(canvas->viewZoom().fit, int(std::lround(canvas->viewZoom().zoom * 100)));
 }
 
-bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
+void MyFrame::SavePicture(const wxString& path) {
+    std::string bytes;
+    wxString reason;
+    if (!PictureBytes(path, bytes, reason)) {
+        showMessage("The picture was not saved: " + reason);
+        return;
+    }
+    writes->Write(path.utf8_string(), path, std::move(bytes), "the picture",
+                  [this](bool written, const std::string& why) {
+                      if (!written) showMessage("The picture was not saved: " + wxString::FromUTF8(why));
+                  });
+}
+
+bool MyFrame::PictureBytes(const wxString& path, std::string& bytes, wxString& reason) {
     // What follows the name's last dot: to wxFileName ".png" is a hidden file without an extension.
     const wxString name = wxFileName(path).GetFullName();
     const wxString extension = name.Contains(".") ? name.AfterLast('.').Lower() : wxString();
+    std::string why;
     if (extension == "svg" || extension == "pdf") {
         // Drawings for slides: the whole datapath at its own size, whatever the zoom.
-        std::string bytes, why;
-        if (!RenderPicture(*simulator, extension == "svg" ? PictureFormat::Svg : PictureFormat::Pdf, 1.0, bytes, why,
-                           canvas->captionsShown()) ||
-            !WriteFileAtomically(path.utf8_string(), bytes, &why)) {
-            *reason = wxString::FromUTF8(why);
-            return false;
-        }
-        return true;
-    }
-    if (extension != "png") {
-        *reason = "pictures are written as PNG, SVG or PDF; choose a name ending in .png, .svg or .pdf";
+        if (RenderPicture(*simulator, extension == "svg" ? PictureFormat::Svg : PictureFormat::Pdf, 1.0, bytes, why,
+                          canvas->captionsShown()))
+            return true;
+        reason = wxString::FromUTF8(why);
         return false;
     }
-    std::vector<unsigned char> rgb;
-    if (!canvas->Capture(rgb)) {
-        *reason = "the drawing cannot be drawn while the window is hidden";
+    if (extension != "png") {
+        reason = "pictures are written as PNG, SVG or PDF; choose a name ending in .png, .svg or .pdf";
         return false;
     }
     // The drawing is anchored at the canvas's lower left; the rest is empty canvas.
     const double scale = canvas->viewZoom().zoom * canvas->DeviceScale();
+    std::vector<unsigned char> rgb;
+    if (!canvas->Capture(rgb)) {
+        // Out of sight (the Editor tab, a minimised window) the canvas cannot draw; the picture
+        // renderer draws the same datapath at the same zoom.
+        if (RenderPicture(*simulator, PictureFormat::Png, std::clamp(scale, SmallestPictureScale, LargestPictureScale),
+                          bytes, why, canvas->captionsShown()))
+            return true;
+        reason = wxString::FromUTF8(why);
+        return false;
+    }
     const int fullWidth = canvas->DeviceWidth(), fullHeight = canvas->DeviceHeight();
     const int w = std::min(fullWidth, int(std::ceil(ViewZoom::PixelsWide * scale)));
     const int h = std::min(fullHeight, int(std::ceil(ViewZoom::PixelsHigh * scale)));
@@ -380,15 +394,10 @@ bool MyFrame::SavePicture(const wxString& path, wxString* reason) {
     }
     wxMemoryOutputStream stream;
     if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) {
-        *reason = "the picture could not be encoded as PNG";
+        reason = "the picture could not be encoded as PNG";
         return false;
     }
-    std::string bytes(stream.GetLength(), '\0');
+    bytes.assign(stream.GetLength(), '\0');
     stream.CopyTo(bytes.data(), bytes.size());
-    std::string why;
-    if (!WriteFileAtomically(path.utf8_string(), bytes, &why)) {
-        *reason = wxString::FromUTF8(why);
-        return false;
-    }
     return true;
 }

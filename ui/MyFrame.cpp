@@ -15,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -23,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
+#include "ui/FileWrites.h"
 #include "ui/Icons.h"
 #include "ui/Ids.h"
 #include "ui/InstalledFiles.h"
@@ -101,15 +103,19 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      writes(std::make_unique<FileWrites>(*this)) {
     Settings& settings = settingsStore;
     // Read here, kept by the view controls: the layout to start in is chosen by both files.
     ViewSettings viewPreferences;
     const LayoutKind layout = ChosenLayout(settings, viewPreferences);
     BuildMenus(layout);
     if (!settings.loadReason().empty())
-        TellSettingsProblem("The settings file " + SettingsFilePath() + " could not be read (" +
-                            wxString::FromUTF8(settings.loadReason()) + "); Corvane starts with the default settings.");
+        TellSettingsProblem(
+            "The settings file " + SettingsFilePath() + " could not be read (" +
+            wxString::FromUTF8(settings.loadReason()) + "); Corvane starts with the default settings" +
+            (settings.keepsFile() ? " and leaves the file as it is until you agree to replace it." : "."));
+    // Also where the file could not be read: then it is left alone until a setting changes.
     SaveSettings();
     view = ViewState::FromSettings(settings);
     AddLectureMenus();
@@ -182,7 +188,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 
 MyFrame::~MyFrame() {
     // The canvas draws the simulator's components: the windows (the help viewer's
-    // too) go before the members.
+    // too) go before the members. Writes still going are stopped first: they show windows.
+    writes.reset();
     DestroyChildren();
 }
 
@@ -232,6 +239,12 @@ void MyFrame::BuildMenus(LayoutKind chosenLayout) {
 }
 
 void MyFrame::SaveSettings() {
+    if (settingsStore.keepsFile()) {
+        if (!settingsStore.changedSinceRead() ||
+            !MayReplaceUnreadFile(settingsStore.filePath(), "settings", settingsReplaceDeclined))
+            return;
+        settingsStore.AllowReplacing();
+    }
     std::string reason;
     const bool saved = settingsStore.Save(&reason);
     TellSaveResult(saved, settingsSaveFailing, "The settings could not be saved to " + SettingsFilePath(), reason);
@@ -244,6 +257,24 @@ void MyFrame::TellSaveResult(bool saved, bool& failing, const wxString& what, co
     if (first)
         TellSettingsProblem(what + ": " + wxString::FromUTF8(reason) +
                             ". Changes to them last only until Corvane is closed.");
+}
+
+bool MyFrame::MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined) {
+    // A save asked for while the question is open (a sash settling, a second file) waits for its answer.
+    if (declined || askingToReplace) return false;
+    wxFileName name(wxString::FromUTF8(path));
+    name.MakeAbsolute();
+    const wxString text = "Corvane could not read " + name.GetFullPath() +
+                          " when it started and has left it as it is. Replace it with the current " + what +
+                          "?\n\nIf not, changes to the " + what + " last only until Corvane is closed.";
+    askingToReplace = true;
+    const int answer =
+        askReplaceUnreadFile
+            ? askReplaceUnreadFile(text)
+            : wxMessageDialog(this, text, "Corvane", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION).ShowModal();
+    askingToReplace = false;
+    declined = answer != wxID_YES;
+    return !declined;
 }
 
 wxString MyFrame::SettingsFilePath() const {

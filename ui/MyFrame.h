@@ -23,6 +23,7 @@
 #include "ui/InstalledFiles.h"
 #include "view/ViewState.h"
 
+class FileWrites;
 class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
@@ -68,7 +69,16 @@ public:
     void LoadFile(const wxString& path);
     void SaveFile(const wxString& chosenPath);
 
+    // Writes of the files the user names (pictures, programs), none of them holding up the window.
+    FileWrites& fileWrites() { return *writes; }
+    // Asked before a save would write over a preferences file that was there at start but
+    // could not be read (Settings::keepsFile): the user's answer, asked once; false also when
+    // declined before or while the question is open.
+    bool MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined);
+
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
+    // The question of MayReplaceUnreadFile: wxID_YES or wxID_NO.
+    std::function<int(const wxString& text)> askReplaceUnreadFile;
     // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
     std::function<wxString(bool save)> chooseDefinitionFile;
     // The question before Save replaces a file: wxID_YES or wxID_NO.
@@ -86,8 +96,8 @@ public:
     void ApplyViewOptions();
     void KeepViewOptions();
     // Writes the drawing as a PNG file (as on screen) or an SVG or PDF drawing (by the name's
-    // extension); false with the reason when it could not.
-    bool SavePicture(const wxString& path, wxString* reason);
+    // extension), without holding up the window (FileWrites); a failure is told with its reason.
+    void SavePicture(const wxString& path);
     // The file dialog of Save Picture: the chosen path, empty when cancelled.
     std::function<wxString()> choosePictureFile;
     // Tells the user something in a message box.
@@ -225,6 +235,11 @@ private:
     // Writes the settings file; the first of a run of failed writes is told with the system's reason.
     void SaveSettings();
     bool settingsSaveFailing = false;
+    bool settingsReplaceDeclined = false;
+    bool askingToReplace = false;
+    // The drawing in the bytes of a picture file of the path's kind; false with the reason.
+    bool PictureBytes(const wxString& path, std::string& bytes, wxString& reason);
+    std::unique_ptr<FileWrites> writes;
     wxString SettingsFilePath() const;
     wxString untoldProblems;
 

@@ -18,7 +18,10 @@
 #include "ui/MyGLCanvas.h"
 
 ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(frame), view(std::move(preferences)) {
-    if (!view.loadProblem().empty()) frame.TellSettingsProblem(wxString::FromUTF8(view.loadProblem()));
+    if (!view.loadProblem().empty())
+        frame.TellSettingsProblem(
+            wxString::FromUTF8(view.loadProblem()) +
+            (view.keepsFile() ? " Corvane leaves the file as it is until you agree to replace it." : ""));
     // At the end of the Layout menu, which is about how the datapath is shown; the
     // menu bar keeps its five menus.
     if (wxMenuBar* bar = frame.GetMenuBar()) {
@@ -75,7 +78,8 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
 
 // The window is the frame's child and goes with it; only its last place is kept.
 ViewControls::~ViewControls() {
-    if (placeUnsaved) Save();
+    // No question while the window closes: a file not read stays as it is.
+    if (placeUnsaved && !view.keepsFile()) Save();
 }
 
 void ViewControls::Follow() {
@@ -174,6 +178,12 @@ void ViewControls::RememberDiagramPlace() {
 }
 
 void ViewControls::Save() {
+    if (view.keepsFile()) {
+        if (!view.changedSinceRead() ||
+            !frame.MayReplaceUnreadFile(view.filePath(), "view preferences", replaceDeclined))
+            return;
+        view.AllowReplacing();
+    }
     placeUnsaved = false;
     std::string reason;
     const bool saved = view.Save(&reason);

@@ -63,6 +63,7 @@ private:
 
     MyFrame& frame;
     bool saveFailing = false;
+    bool replaceDeclined = false;
     ViewSettings view;
     PipelineDiagram model{PipelineDiagram::WindowCycles};
     DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child

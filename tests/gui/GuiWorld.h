@@ -2,6 +2,7 @@
 // to drive it and to read back what a user would see.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,30 @@ private:
 // The first component of the current layout with this type code (and label, when given).
 // By type code, so a main control is found in every layout.
 Component* Find(ComponentKind kind, const std::string& label = "");
+
+// Builds, shows and paints a second main window in `folder` (its working folder
+// while this lives, as the settings file is named relative to it).
+class FrameIn {
+public:
+    explicit FrameIn(const std::filesystem::path& folder) : home(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+        frame = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
+        frame->showMessage = [this](const wxString& text) { messages.push_back(text); };
+        frame->Show(true);
+        frame->SetSize(0, 0, 1600, 1000);
+        frame->AfterShow();
+        for (int i = 0; i < 200 && !frame->drawingCanvas()->drawn(); ++i) Pump(10);
+    }
+    ~FrameIn() {
+        frame->Destroy();
+        Pump(50);
+        std::filesystem::current_path(home);
+    }
+    MyFrame* frame;
+    std::vector<wxString> messages;
+
+private:
+    std::filesystem::path home;
+};
 
 }  // namespace gui

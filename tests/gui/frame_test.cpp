@@ -393,9 +393,9 @@ TEST(MainWindow, HelpContentsAndAboutPrintNothingAndNameNoPerson) {
         Pump(200);
         if (wxWindow* help = Frame().helpController().GetFrame()) help->Close(true);
         Pump(100);
-        // Under a window manager GTK may complain about the toolkit's own help frame being
-        // allocated before it is laid out; a program of a frame and the help controller
-        // alone does the same, so those lines are not ours. Anything else is.
+        // Under a window manager GTK complains about the toolkit's own help frame opened over
+        // a maximised window; a program of a frame and the help controller alone does the
+        // same (docs/gtk-help-messages.md), so those lines are not ours. Anything else is.
         std::istringstream lines(captured.Text());
         std::string line;
         while (std::getline(lines, line))
@@ -452,31 +452,6 @@ TEST(MainWindow, ACleanStartPrintsNothing) {
     EXPECT_EQ(outText.str(), "");
     EXPECT_TRUE(fs::exists(folder / "corvane.conf")) << "the program did not get as far as its settings";
 }
-
-// Builds, shows and paints a second main window in `folder` (its working folder
-// while this lives, as the settings file is named relative to it).
-class FrameIn {
-public:
-    explicit FrameIn(const std::filesystem::path& folder) : home(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-        frame = new MyFrame("Corvane", wxPoint(50, 50), wxSize(450, 340));
-        frame->showMessage = [this](const wxString& text) { messages.push_back(text); };
-        frame->Show(true);
-        frame->SetSize(0, 0, 1600, 1000);
-        frame->AfterShow();
-        for (int i = 0; i < 200 && !frame->drawingCanvas()->drawn(); ++i) Pump(10);
-    }
-    ~FrameIn() {
-        frame->Destroy();
-        Pump(50);
-        std::filesystem::current_path(home);
-    }
-    MyFrame* frame;
-    std::vector<wxString> messages;
-
-private:
-    std::filesystem::path home;
-};
 
 size_t Occurrences(const wxString& text, const wxString& part) {
     size_t n = 0;

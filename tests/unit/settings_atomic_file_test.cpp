@@ -8,9 +8,12 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "TempFolder.h"
 #include "settings/AtomicFile.h"
@@ -270,6 +273,59 @@ TEST(AtomicFile, OldTemporariesOfOtherFilesAreRemovedAtAnySaveInTheFolder) {
     for (const char* kept : {".cv89ef4567-q1W2e3", ".cv0123abcd-Ab3xY", ".cvXYZ23abcd-Ab3xYz", "notes.txt"})
         EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
     EXPECT_EQ(dir.Read("lecture.def"), "whole");
+}
+
+// A pipe whose reader has stopped reading: a write with limits ends after the stall or at a
+// cancel, with its reason, instead of waiting for ever.
+TEST(AtomicFileOddFiles, APipeThatTakesNothingEndsTheWriteAtTheStallOrACancel) {
+    using Clock = std::chrono::steady_clock;
+    TempFolder dir;
+    const fs::path fifo = dir.path() / "picture.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // A reader that never reads; the bytes are more than the pipe holds.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const std::string bytes(1 << 20, 'p');
+
+    std::string reason;
+    auto start = Clock::now();
+    EXPECT_FALSE(WriteFileAtomically(fifo.string(), bytes, &reason, WriteLimits{nullptr, 300}));
+    auto took = Clock::now() - start;
+    EXPECT_EQ(reason, "it is a pipe or device that took nothing for 1 second");
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::seconds(2));
+
+    std::atomic<bool> cancel{false};
+    std::thread user([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    start = Clock::now();
+    EXPECT_FALSE(WriteFileAtomically(fifo.string(), bytes, &reason, WriteLimits{&cancel, 0}));
+    took = Clock::now() - start;
+    user.join();
+    EXPECT_EQ(reason, "the writing was cancelled");
+    EXPECT_LT(took, std::chrono::seconds(1));
+
+    ::close(reader);
+
+    // A reader that reads, however slowly, gets every byte.
+    const int slowReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(slowReader, 0);
+    std::string got;
+    std::thread slow([&] {
+        char chunk[4096];
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (got.size() < bytes.size() && Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const ssize_t n = ::read(slowReader, chunk, sizeof chunk);
+            if (n > 0) got.append(chunk, size_t(n));
+        }
+    });
+    EXPECT_TRUE(WriteFileAtomically(fifo.string(), bytes, &reason, WriteLimits{nullptr, 300})) << reason;
+    slow.join();
+    EXPECT_EQ(got.size(), bytes.size());
+    ::close(slowReader);
 }
 
 }  // namespace
