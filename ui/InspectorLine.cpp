@@ -68,12 +68,17 @@ void InspectorLine::OnPaint(wxPaintEvent&) {
     for (int line = 0; line < Lines && start < text.size(); ++line) {
         const int offset = start > 0 ? widths[start - 1] : 0;
         size_t end = start;
-        size_t lastSpace = wxString::npos;
+        // Between two values where one fits, else at any space.
+        size_t lastSpace = wxString::npos, lastComma = wxString::npos;
         while (end < text.size() && widths[end] - offset <= room) {
-            if (text[end] == ' ') lastSpace = end;
+            if (text[end] == ' ') {
+                lastSpace = end;
+                if (end > 0 && text[end - 1] == ',') lastComma = end;
+            }
             ++end;
         }
-        if (end < text.size() && lastSpace != wxString::npos && lastSpace > start && line + 1 < Lines) end = lastSpace;
+        const size_t cut = lastComma != wxString::npos ? lastComma : lastSpace;
+        if (end < text.size() && cut != wxString::npos && cut > start && line + 1 < Lines) end = cut;
         dc.DrawText(text.Mid(start, end - start), Margin, y);
         y += dc.GetCharHeight();
         start = end;

@@ -78,9 +78,7 @@ MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* fr
     // An open tip takes the mouse without it leaving the canvas: only a pointer outside ends the inspection.
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
         event.Skip();
-        if (GetScreenRect().Contains(wxGetMousePosition())) return;
-        hovering = false;
-        ShowInspection();
+        InspectUnlessGone();
     });
 }
 
@@ -118,6 +116,13 @@ void MyGLCanvas::Render() {
     if (!MakeCurrent()) return;
     DrawScene();
     SwapBuffers();
+}
+
+void MyGLCanvas::InspectUnlessGone() {
+    const wxPoint pointer = wxGetMousePosition();
+    if (GetScreenRect().Contains(pointer) && GetParent()->GetScreenRect().Contains(pointer)) return;
+    hovering = false;
+    ShowInspection();
 }
 
 void MyGLCanvas::ShowInspection() {
@@ -259,6 +264,11 @@ void MyGLCanvas::OnMotion(wxMouseEvent& event) {
             part->Bind(wxEVT_RIGHT_UP, forward);
             part->Bind(wxEVT_MOUSEWHEEL, wheel);
         }
+        // The canvas saw the pointer leave for the tip; where it is when the tip closes decides.
+        openTip->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& gone) {
+            gone.Skip();
+            CallAfter([this] { InspectUnlessGone(); });
+        });
         openTip->Bind(wxEVT_LEFT_UP, forward);
         openTip->Bind(wxEVT_RIGHT_UP, forward);
         openTip->Bind(wxEVT_MOUSEWHEEL, wheel);

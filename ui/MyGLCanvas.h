@@ -95,6 +95,8 @@ private:
     void SetZoom(double zoom, const wxPoint* anchor = nullptr);
     void DrawScene();
     void ShowInspection();
+    // The hint once the pointer is off the drawing.
+    void InspectUnlessGone();
 
     const Simulator& simulator;
     MyFrame* frame;
