@@ -249,7 +249,7 @@ void Inspector::PutForwardingUnit(const Component& unit) {
     Put(")");
 }
 
-void Inspector::PutControlMux(const Simulator& sim, const Component& mux) {
+void Inspector::PutControlMux(const Component& mux) {
     Put("Stall ");
     PutValue(mux.portValue(ControlMux::Stall), false);
     Put(", Flush ");
@@ -282,7 +282,6 @@ void Inspector::PutControlMux(const Simulator& sim, const Component& mux) {
             }
         }
     }
-    (void)sim;
 }
 
 void Inspector::PutGeneric(const Simulator& sim, const Component& part) {
@@ -339,7 +338,7 @@ std::string_view Inspector::PartLine(const Simulator& sim, const Component& part
     case ComponentKind::MEMWBReg: PutPipelineHalf(sim, part, inputs); break;
     case ComponentKind::HazardDetection: PutHazardUnit(part); break;
     case ComponentKind::Forwarding: PutForwardingUnit(part); break;
-    case ComponentKind::ControlMux: PutControlMux(sim, part); break;
+    case ComponentKind::ControlMux: PutControlMux(part); break;
     default: PutGeneric(sim, part); break;
     }
     return Done();
@@ -356,7 +355,7 @@ std::string_view Inspector::PortLine(const Simulator& sim, const Link& port, Num
         bool first = true;
         Put(", to ");
         PutEnds(sim, static_cast<const OutputLink&>(port), 0, first);
-        if (first) length -= 5;  // wired to nothing drawn
+        if (first) length -= std::string_view(", to ").size();  // wired to nothing
     } else if (const OutputLink* from = realDriver(static_cast<const InputLink&>(port))) {
         Put(", from ");
         PutPortName(sim, *from);

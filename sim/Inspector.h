@@ -47,7 +47,7 @@ private:
     void PutPipelineHalf(const Simulator& sim, const Component& reg, bool inputs);
     void PutHazardUnit(const Component& unit);
     void PutForwardingUnit(const Component& unit);
-    void PutControlMux(const Simulator& sim, const Component& mux);
+    void PutControlMux(const Component& mux);
     void PutGeneric(const Simulator& sim, const Component& part);
     std::string_view Done() const { return {text.data(), length}; }
 
