@@ -81,6 +81,9 @@ std::vector<Case> PipelinedCases(LayoutKind kind) {
         {"aluControl", false, "ALU control: ALUOp 00, Function 8, Output 2 (add)"},
         {"shiftLeft2", false, "Shift left 2: Input 8, Output 32"},
         {"branchAdder", false, "Branch adder: Input1 8, Input2 32, Operation 2 (add), Result 40, Zero 0"},
+        {"exMem", true,
+         "EX/MEM (in): RegWrite 1, MemtoReg 1, Branch 0, MemRead 1, MemWrite 0, Branch Target 40, "
+         "ALU Result 8, Zero 0, Write Data 0, Write Reg 1"},
         // MEM: ADDI $2, $0, 5 (its branch target 4 + 5 * 4).
         {"exMem", false,
          std::string("EX/MEM (out): RegWrite 1, MemtoReg 0, MemRead 0, MemWrite 0, Branch 0, ") +
@@ -152,9 +155,21 @@ TEST(Inspector, NamesEveryPartOfTheSingleCycleLayoutWithItsValues) {
         {"dataMemory", false, "Data memory: MemWrite 0, MemRead 1, Address 8, Write Data 0, Read Data 42"},
         {"memToRegMux", false, "MemtoReg multiplexer: Input1 8, Input2 42, MemtoReg 1 (picks Input2), Output 42"},
         {"branchGate", false, "Branch AND gate: Input1 0, Input2 0, Output 0 \xE2\x86\x92 no branch"},
+        {"signExtend", false, "Sign extend: Input 8, Output 8"},
+        {"shiftLeft2", false, "Shift left 2: Input 8, Output 32"},
+        {"pcAdder", false, "PC adder: Input1 4, Input2 4, Operation 2 (add), Result 8, Zero 0"},
+        {"branchAdder", false, "Branch adder: Input1 8, Input2 32, Operation 2 (add), Result 40, Zero 0"},
+        {"aluControl", false, "ALU control: ALUOp 00, Function 8, Output 2 (add)"},
+        {"regDstMux", false, "RegDst multiplexer: Input1 1, Input2 0, RegDst 0 (picks Input1), Output 1"},
+        {"aluSrcMux", false, "ALUSrc multiplexer: Input1 0, Input2 8, ALUSrc 1 (picks Input2), Output 8"},
+        {"pcSrcMux", false, "PCSrc multiplexer: Input1 8, Input2 40, PCSrc 0 (picks Input1), Output 8"},
     };
     Inspector inspector;
     for (const Case& c : cases) EXPECT_EQ(Line(inspector, sim, c.instance, c.inputs), c.line) << c.instance;
+    // The loaded word on its way back, through the junction-free wire to the register file.
+    EXPECT_EQ(
+        inspector.WireLine(sim, static_cast<const OutputLink&>(portOf(sim, "memToRegMux", 3)), NumberFormat::Decimal),
+        "Wire from MemtoReg multiplexer Output to Register file Write Data: 42");
 }
 
 TEST(Inspector, ShowsValuesInTheChosenFormatAndWiresWithTheirEnds) {
