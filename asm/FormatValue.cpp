@@ -6,7 +6,7 @@ namespace {
 
 // Digits least significant first, a fixed count, then emitted most significant
 // first without leading zeros; the last digit always stays.
-std::string Digits(bool negative, uint64_t m, uint64_t radix, int count) {
+ValueText Digits(bool negative, uint64_t m, uint64_t radix, int count) {
     static constexpr char digitChars[] = "0123456789ABCDEF";
     std::array<char, 10> digits{};
     for (int i = 0; i < count; ++i) {
@@ -17,20 +17,19 @@ std::string Digits(bool negative, uint64_t m, uint64_t radix, int count) {
     while (first > 0 && digits[size_t(first)] == '0') {
         --first;
     }
-    std::array<char, 12> text{};
-    size_t length = 0;
+    ValueText text;
     if (negative) {
-        text[length++] = '-';
+        text.chars[text.length++] = '-';
     }
     for (int i = first; i >= 0; --i) {
-        text[length++] = digits[size_t(i)];
+        text.chars[text.length++] = digits[size_t(i)];
     }
-    return std::string(text.data(), length);
+    return text;
 }
 
 }  // namespace
 
-std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
+ValueText FormatValueText(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
     const int width = halfWord ? 16 : 32;
     const uint64_t v = value & ((uint64_t(1) << width) - 1);
     const bool negative = !asUnsigned && ((v >> (width - 1)) & 1) != 0;
@@ -40,17 +39,23 @@ std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFo
     case NumberFormat::Decimal: return Digits(negative, m, 10, 10);
     case NumberFormat::Hexadecimal: return Digits(negative, m, 16, 8);
     case NumberFormat::Binary: {
-        std::string text;
+        ValueText text;
         for (int bit = width - 1; bit >= 0; --bit) {
             const bool one = ((v >> bit) & 1) != 0;
-            if (one || !text.empty() || bit == 0) {
-                text += one ? '1' : '0';
+            if (one || text.length > 0 || bit == 0) {
+                text.chars[text.length++] = one ? '1' : '0';
             }
         }
         return text;
     }
     }
-    return "0";
+    ValueText zero;
+    zero.chars[zero.length++] = '0';
+    return zero;
+}
+
+std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
+    return std::string(FormatValueText(value, asUnsigned, halfWord, format).view());
 }
 
 std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format) {

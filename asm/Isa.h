@@ -1,8 +1,11 @@
 // The instruction set: kinds, encodings and the text forms of values.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Instruction kind. The numbers are shared by the scanner's mnemonic tokens,
 // the assembled program's kinds and the simulator's per-stage tracking.
@@ -31,7 +34,14 @@ enum class NumberFormat : int {
     Hexadecimal = 2,
 };
 
-// The one routine that turns a value into text (low 32 bits, or 16 with halfWord).
+// The one routine that turns a value into text (low 32 bits, or 16 with halfWord); the
+// text in place, for callers that must not allocate, and as a string.
+struct ValueText {
+    std::array<char, 32> chars{};  // 32 binary digits at most
+    size_t length = 0;
+    std::string_view view() const { return {chars.data(), length}; }
+};
+ValueText FormatValueText(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format);
 std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format);
 
 // An instruction word split into its fields, joined with ", ".

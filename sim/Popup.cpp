@@ -2,26 +2,18 @@
 
 #include "sim/Simulator.h"
 
-namespace {
-// Items that are not drawn get no pop-ups.
-template <class Item>
-bool hidden(const Item& item, const DisplayOptions& options) {
-    return (!options.showControlLines && item.isControl()) || (!options.showPcLines && item.isPcPath());
-}
-}  // namespace
-
 std::optional<Popup> PopupAt(const Simulator& sim, int x, int y, const DisplayOptions& options) {
     if (!options.showPopups) return std::nullopt;
     const PopupQuery query{x, options.numberFormat, options.showInstructionsInFields ? &sim.program() : nullptr};
     Popup popup;
     if (const Component* c = sim.ComponentAt(x, y)) {
-        if (hidden(*c, options)) return std::nullopt;
+        if (HiddenItem(*c, options)) return std::nullopt;
         popup.component = c;
         popup.text = c->popupText(query);
         popup.area = c->popupArea(x);
         popup.lineWidth = PartPopupWidth;
     } else if (const Link* p = sim.PortAt(x, y)) {
-        if (hidden(*p, options)) return std::nullopt;
+        if (HiddenItem(*p, options)) return std::nullopt;
         popup.port = p;
         popup.text = p->owner()->portPopupText(*p, query);
         popup.area = {p->hitBound(2), p->hitBound(1), p->hitBound(3), p->hitBound(0)};

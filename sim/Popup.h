@@ -22,6 +22,12 @@ struct Popup {
     bool empty() const { return !component && !port; }
 };
 
+// Whether a part or port is left out of the drawing by the options: such items get no pop-up.
+template <class Item>
+bool HiddenItem(const Item& item, const DisplayOptions& options) {
+    return (!options.showControlLines && item.isControl()) || (!options.showPcLines && item.isPcPath());
+}
+
 inline constexpr int PortPopupWidth = 100;
 inline constexpr int PartPopupWidth = 500;
 

@@ -27,6 +27,7 @@ class FileWrites;
 class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
+class InspectorLine;
 class ViewControls;
 class Simulator;
 class wxScrolledWindow;
@@ -156,6 +157,7 @@ public:
     // The windows the frame made; null until their page is built.
     MyGLCanvas* drawingCanvas() { return canvas; }
     wxScrolledWindow* drawingScroller() { return drawingPane; }
+    InspectorLine* inspector() { return inspectorLine; }
     wxPanel* controlPanel() { return leftPanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
@@ -187,6 +189,9 @@ private:
     Settings settingsStore{Settings::FileName};
     MyGLCanvas* canvas = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
+    // The drawing's pane and the inspector line under it: the splitter's right side.
+    wxPanel* drawingColumn = nullptr;
+    InspectorLine* inspectorLine = nullptr;
     wxPanel* leftPanel = nullptr;
     wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;

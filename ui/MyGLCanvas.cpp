@@ -11,6 +11,7 @@
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
 #include "ui/GlPainter.h"
+#include "ui/InspectorLine.h"
 #include "ui/MyFrame.h"
 
 namespace {
@@ -74,6 +75,11 @@ MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* fr
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         parent->Bind(type, &MyGLCanvas::OnPaneScroll, this);
+    // An open tip takes the mouse without it leaving the canvas: only a pointer outside ends the inspection.
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        InspectUnlessGone();
+    });
 }
 
 MyGLCanvas::~MyGLCanvas() {
@@ -106,9 +112,26 @@ void MyGLCanvas::DrawScene() {
 }
 
 void MyGLCanvas::Render() {
+    ShowInspection();
     if (!MakeCurrent()) return;
     DrawScene();
     SwapBuffers();
+}
+
+void MyGLCanvas::InspectUnlessGone() {
+    const wxPoint pointer = wxGetMousePosition();
+    if (GetScreenRect().Contains(pointer) && GetParent()->GetScreenRect().Contains(pointer)) return;
+    hovering = false;
+    ShowInspection();
+}
+
+void MyGLCanvas::ShowInspection() {
+    if (!inspectorLine) return;
+    const double scale = simulator.view().textScale;
+    if (hovering)
+        inspectorLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->view.options, scale);
+    else
+        inspectorLine->ShowHint(scale);
 }
 
 bool MyGLCanvas::Capture(std::vector<unsigned char>& rgb) {
@@ -202,6 +225,9 @@ int MyGLCanvas::CaptionAt(wxPoint point) const {
 
 void MyGLCanvas::OnMotion(wxMouseEvent& event) {
     const wxPoint mouse = MouseToModel();
+    hovering = true;
+    hoverPoint = mouse;
+    ShowInspection();
     TipRequest tip = TipAt(mouse.x, mouse.y);
     if (tip.open) {
         if (openTip) openTip->Close();
@@ -238,6 +264,11 @@ void MyGLCanvas::OnMotion(wxMouseEvent& event) {
             part->Bind(wxEVT_RIGHT_UP, forward);
             part->Bind(wxEVT_MOUSEWHEEL, wheel);
         }
+        // The canvas saw the pointer leave for the tip; where it is when the tip closes decides.
+        openTip->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& gone) {
+            gone.Skip();
+            CallAfter([this] { InspectUnlessGone(); });
+        });
         openTip->Bind(wxEVT_LEFT_UP, forward);
         openTip->Bind(wxEVT_RIGHT_UP, forward);
         openTip->Bind(wxEVT_MOUSEWHEEL, wheel);

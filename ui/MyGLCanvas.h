@@ -15,6 +15,7 @@ class MyFrame;
 class Component;
 class Link;
 class wxTipWindow;
+class InspectorLine;
 
 // What the tip for a mouse position would be: its text, the screen rectangle
 // outside which it closes and its line width.
@@ -75,6 +76,9 @@ public:
     // A click on one selects its instruction instead of stepping.
     int CaptionAt(wxPoint point) const;
 
+    // The line under the drawing that names what the mouse is on; it follows every move and redraw.
+    void SetInspectorLine(InspectorLine* line) { inspectorLine = line; }
+
     // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
     void ShowCaptions(bool show) { showCaptions = show; }
     bool captionsShown() const { return showCaptions; }
@@ -90,6 +94,9 @@ private:
     // Zooms so that the drawing under `anchor` (canvas pixels), when given, stays under it.
     void SetZoom(double zoom, const wxPoint* anchor = nullptr);
     void DrawScene();
+    void ShowInspection();
+    // The hint once the pointer is off the drawing.
+    void InspectUnlessGone();
 
     const Simulator& simulator;
     MyFrame* frame;
@@ -104,6 +111,10 @@ private:
     const Component* lastComponent = nullptr;
     const Link* lastPort = nullptr;
     uint64_t lastItemLayout = 0;
+    InspectorLine* inspectorLine = nullptr;
+    // The mouse's world point while it is over the canvas.
+    bool hovering = false;
+    wxPoint hoverPoint;
     // The tip window while it is open (the tip clears it when it closes).
     wxTipWindow* openTip = nullptr;
 

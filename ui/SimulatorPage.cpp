@@ -14,6 +14,7 @@
 
 #include "sim/Simulator.h"
 #include "ui/Ids.h"
+#include "ui/InspectorLine.h"
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
@@ -27,9 +28,12 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
         new wxSplitterWindow(page, ids::SimulatorSplitter, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
 
     // Scroll bars, so a zoomed drawing larger than the pane can be scrolled (with style 0 GTK gives none).
-    drawingPane = new wxScrolledWindow(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxHSCROLL | wxVSCROLL, "GLWindow");
+    // The drawing with the inspector line under it.
+    drawingColumn = new wxPanel(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "drawing");
+    drawingPane = new wxScrolledWindow(drawingColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
+                                       "GLWindow");
     drawingPane->SetMinSize(wxSize(400, 200));
+    drawingColumn->SetMinSize(drawingPane->GetMinSize());
     drawingPane->SetScrollRate(5, 5);
 
     leftPanel = new wxPanel(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -77,11 +81,17 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     auto* drawingSizer = new wxBoxSizer(wxHORIZONTAL);
     drawingSizer->Add(canvas, 1, wxEXPAND | wxALL, 0);
     drawingPane->SetSizer(drawingSizer);
+    inspectorLine = new InspectorLine(drawingColumn);
+    canvas->SetInspectorLine(inspectorLine);
+    auto* columnSizer = new wxBoxSizer(wxVERTICAL);
+    columnSizer->Add(drawingPane, 1, wxEXPAND);
+    columnSizer->Add(inspectorLine, 0, wxEXPAND);
+    drawingColumn->SetSizer(columnSizer);
 
     simulatorSplitter->SetMinimumPaneSize(20);
     simulatorSplitter->SplitVertically(
-        leftPanel, drawingPane,
-        SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos)));
+        leftPanel, drawingColumn,
+        SashWithin(*simulatorSplitter, *leftPanel, *drawingColumn, settings.GetInt(setting::SimulatorSashPos)));
     // The splitter settles on its width after the sash was placed: the columns follow the pane.
     leftPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -165,7 +175,7 @@ void MyFrame::ArrangePanes() {
         simulatorSashDragged = editorSashDragged = false;
         SaveSettings();
     } else {
-        s = SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos));
+        s = SashWithin(*simulatorSplitter, *leftPanel, *drawingColumn, settings.GetInt(setting::SimulatorSashPos));
         e = SashWithin(*editorSplitter, *editorSplitter->GetWindow1(), *editorSplitter->GetWindow2(),
                        settings.GetInt(setting::EditorSashPos));
         simulatorSplitter->SetSashPosition(s, true);
@@ -213,8 +223,8 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
         }
     } else if (show || toggle) {
         simulatorSplitter->SplitVertically(
-            leftPanel, drawingPane,
-            SashWithin(*simulatorSplitter, *leftPanel, *drawingPane, settings.GetInt(setting::SimulatorSashPos)));
+            leftPanel, drawingColumn,
+            SashWithin(*simulatorSplitter, *leftPanel, *drawingColumn, settings.GetInt(setting::SimulatorSashPos)));
         settings.SetBool(setting::ShowLeftPanel, true);
     }
     ArrangePanes();

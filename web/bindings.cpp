@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/Inspector.h"
 #include "sim/LayoutChoice.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
@@ -213,6 +214,13 @@ public:
         return out;
     }
 
+    // The inspector line for a point of the drawing in world units; the hint over nothing.
+    std::string InspectAt(int mx, int my) {
+        const std::string_view line = inspector.LineAt(sim, mx, my, view.options);
+        return std::string(line.empty() ? Inspector::Hint : line);
+    }
+    static std::string InspectorHint() { return std::string(Inspector::Hint); }
+
     // The pipeline diagram: a row per fetched instruction, a cell per kept cycle.
     val Diagram() const {
         val out = val::object();
@@ -304,6 +312,7 @@ private:
     PipelineDiagram diagram;
     ShownText shown;
     std::vector<int64_t> words;
+    Inspector inspector;
 };
 
 EMSCRIPTEN_BINDINGS(corvane) {
@@ -342,5 +351,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("written", &WebSession::Written)
         .function("pc", &WebSession::Pc)
         .function("popupAt", &WebSession::PopupAt)
+        .function("inspectAt", &WebSession::InspectAt)
+        .class_function("inspectorHint", &WebSession::InspectorHint)
         .function("diagram", &WebSession::Diagram);
 }

@@ -141,6 +141,7 @@
     refreshList();
     refreshStatus();
     colourEditorLines();
+    inspect();
     if ($('diagram').classList.contains('on')) showDiagram();
   }
 
@@ -317,9 +318,20 @@
     const py = (event.clientY - box.top) * PictureHeight / box.height;
     return { x: Math.trunc(px * 250 / 1150), y: Math.trunc((PictureHeight - py) * 174 / 870), box };
   }
+  // The inspector line under the drawing: the core's words for what the mouse rests on,
+  // kept up to date as the values change under a resting mouse.
+  let inspected = null;
+  function inspect() {
+    const line = $('inspector');
+    const hint = !inspected;
+    line.textContent = hint ? core.Session.inspectorHint() : session.inspectAt(inspected.x, inspected.y);
+    line.classList.toggle('hint', hint || line.textContent === core.Session.inspectorHint());
+  }
   let tipKey = '';
   function hover(event) {
     const p = worldPoint(event);
+    inspected = p ? { x: p.x, y: p.y } : null;
+    inspect();
     const tip = $('tip');
     const found = p && session.popupAt(p.x, p.y);
     if (!found || found.text === undefined) {
@@ -513,6 +525,8 @@
     drawing.addEventListener('mouseleave', () => {
       $('tip').hidden = true;
       tipKey = '';
+      inspected = null;
+      inspect();
     });
     // A presenter's clicker sends these keys; text fields keep them for editing.
     document.addEventListener('keydown', (event) => {

@@ -237,6 +237,46 @@ test('hovering over an ALU shows the desktop\'s pop-up text', async () => {
   }
 });
 
+test('the inspector line under the drawing names what the mouse rests on', async () => {
+  await openPage(1920, 1080);
+  // The load in EX, the ADD that needs its $1 in ID: the hazard unit stalls.
+  await typeProgram('ADDI $2, $0, 5\nLW $1, 8($0)\nADD $3, $1, $1\nSW $3, 2($0)\n', []);
+  await tab('simulator');
+  await chooseLayout(3);
+  for (let i = 0; i < 3; ++i) await page.click('#step');
+  const hint = 'Rest the mouse on a part or a wire to see its values here.';
+  const line = () => page.$eval('#inspector', (p) => p.textContent);
+  await page.mouse.move(5, 5);
+  assert.equal(await line(), hint);
+  const box = await page.$eval('#drawing svg', (svg) => {
+    const r = svg.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const under = await page.$eval('#inspector', (p) => p.getBoundingClientRect().top);
+  const pane = await page.$eval('#drawing-pane', (p) => p.getBoundingClientRect().bottom);
+  assert.ok(Math.abs(under - pane) <= 1, 'the line sits right under the drawing');
+  const rest = async (wx, wy) => {
+    const x = box.left + (wx * 1150 / 250) * box.width / 1150;
+    const y = box.top + (870 - wy * 870 / 174) * box.height / 870;
+    await page.mouse.move(x - 3, y);
+    await page.mouse.move(x, y);
+  };
+  // The hazard detection unit's box is 66..100 by 6..18 in world units.
+  await rest(83, 12);
+  assert.equal(await line(), 'Hazard detection unit: ID/EX.MemRead 1, ID/EX.rt 1, IF/ID.rs 1, IF/ID.rt 1 \u2192 stall');
+  // ID/EX (103..108 wide): its right half hands the load to EX.
+  await rest(107, 90);
+  assert.equal(await line(), 'ID/EX (out): RegWrite 1, MemtoReg 1, Branch 0, MemRead 1, MemWrite 0, RegDst 0, ' +
+    'ALUOp 00, ALUSrc 1, PC+4 8, Read Data 1 0, Read Data 2 0, Sign Extend 8, rs 0, rt 1, rd 0, MemRead to hazard unit 1');
+  // A step under the resting mouse: the bubble is in EX now.
+  await rest(83, 12);
+  await page.keyboard.press('PageDown');
+  assert.equal(await line(), 'Hazard detection unit: ID/EX.MemRead 0, ID/EX.rt 1, IF/ID.rs 1, IF/ID.rt 1 \u2192 no stall');
+  await page.mouse.move(5, 5);
+  assert.equal(await line(), hint);
+  await page.click('#reset');
+});
+
 test('the options are kept in the browser and change the drawing', async () => {
   await openPage(1920, 1080);
   await page.click('#options-open');

@@ -1,0 +1,34 @@
+// The inspector line under the drawing: what the core's inspector says about the part
+// or wire under the mouse, in the window's font at the chosen text size.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <wx/panel.h>
+
+#include "sim/Inspector.h"
+
+class Simulator;
+
+class InspectorLine : public wxPanel {
+public:
+    explicit InspectorLine(wxWindow* parent);
+
+    // The line for world point (x, y) of the drawing; the hint over empty space.
+    void ShowAt(const Simulator& sim, int x, int y, const DisplayOptions& options, double textScale);
+    // The hint: the mouse is not on the drawing.
+    void ShowHint(double textScale);
+    // What the line says now (the hint included).
+    const std::string& text() const { return shown; }
+    bool showsHint() const { return hint; }
+
+private:
+    void Take(std::string_view line, double textScale);
+    void OnPaint(wxPaintEvent& event);
+
+    Inspector inspector;
+    std::string shown;
+    bool hint = true;
+    double scale = 0;
+};
