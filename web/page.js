@@ -136,7 +136,7 @@
 
   // ---- Editor --------------------------------------------------------------------------
   // Only the lines in view are painted under the text: a loaded file may hold 100,000 of them.
-  const SourceLine = { Height: 20, Padding: 4 };
+  const SourceLineHeight = 20;  // as page.css sets it
   let sourceText = null;
   let sourceLines = [];
   function paintSourceLines() {
@@ -146,8 +146,8 @@
       sourceText = source.value;
       sourceLines = sourceText.split('\n');
     }
-    const first = Math.min(sourceLines.length, Math.floor(source.scrollTop / SourceLine.Height));
-    const count = Math.min(sourceLines.length - first, Math.ceil(box.clientHeight / SourceLine.Height) + 2);
+    const first = Math.min(sourceLines.length, Math.floor(source.scrollTop / SourceLineHeight));
+    const count = Math.min(sourceLines.length - first, Math.ceil(box.clientHeight / SourceLineHeight) + 2);
     while (box.childElementCount > count) box.lastChild.remove();
     while (box.childElementCount < count) box.append(document.createElement('div'));
     // As wide as the widest line, so the painted lines scroll sideways with the text.
@@ -161,11 +161,12 @@
       if (div.style.minWidth !== width) div.style.minWidth = width;
       div.classList.toggle('error', markedLines.has(i));
       const colour = i < lineColours.length && lineColours[i] !== '#ffffff' ? lineColours[i] : '';
-      if (div.dataset.colour !== colour) div.dataset.colour = colour;
+      // A painted line shows another line of the text after a scroll, so all of it is set.
+      div.dataset.colour = colour;
       div.style.backgroundColor = colour;
       div.style.color = colour && dark(colour) && !markedLines.has(i) ? '#fff' : '';
     }
-    box.scrollTop = source.scrollTop - first * SourceLine.Height;
+    box.scrollTop = source.scrollTop - first * SourceLineHeight;
     box.scrollLeft = source.scrollLeft;
   }
 
