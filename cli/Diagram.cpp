@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: corvane-run --diagram [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
-    "                             [--json] FILE\n";
-
 // A text diagram grows with rows times cycles; beyond this it is no longer a handout.
 constexpr uint64_t MaxTextSteps = 1000;
 
@@ -280,7 +276,7 @@ int RunDiagram(int argc, char** argv, Output& out) {
     DiagramOptions options;
     const std::string problem = parseOptions(argc, argv, options);
     if (!problem.empty()) {
-        std::cerr << "corvane-run: " << problem << "\n" << Usage;
+        std::cerr << "corvane-run: " << problem << "\n";
         return 1;
     }
     Simulator sim;

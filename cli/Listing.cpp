@@ -17,10 +17,6 @@ std::string_view WithoutLineBreak(std::string_view text) {
     return (!text.empty() && text.back() == '\n') ? text.substr(0, text.size() - 1) : text;
 }
 
-void PrintListingUsage(std::ostream& out) {
-    out << "Usage: corvane-run --listing FILE   (FILE may be - for standard input)\n";
-}
-
 }  // namespace
 
 std::string ListingJson(const Program& program) {
@@ -69,8 +65,8 @@ int RunListing(int argc, char** argv, Output& out) {
                                                 return std::exchange(modeSeen, true) ? "--listing given twice" : "";
                                             }}};
     std::string path;
-    if (!ReadCommandLine(argc, argv, rules, true, path).empty()) {
-        PrintListingUsage(std::cerr);
+    if (const std::string problem = ReadCommandLine(argc, argv, rules, true, path); !problem.empty()) {
+        std::cerr << "corvane-run: " << problem << '\n';
         return 1;
     }
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: corvane-run [--layout simple|pipelined|forwarding|hazard] [--steps N] [--trace]\n"
-    "                   [--wires] [--png|--svg|--pdf PICTURE [--scale S] [--select ADDRESS | --all]]\n"
-    "                   FILE\n";
-
 struct RunOptions {
     LayoutKind layout = LayoutKind::Simple;
     uint64_t steps = 0;
@@ -130,7 +125,7 @@ int RunDatapath(int argc, char** argv, Output& out) {
     RunOptions options;
     const std::string problem = parseOptions(argc, argv, options);
     if (!problem.empty()) {
-        std::cerr << "corvane-run: " << problem << "\n" << Usage;
+        std::cerr << "corvane-run: " << problem << "\n";
         return 1;
     }
 

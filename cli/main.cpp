@@ -52,10 +52,10 @@ std::string UsageText() {
            "a load-use stall and the flush of a taken branch).\n"
            "FILE is a regular file or - for standard input, and may hold at most " +
            std::to_string(MaxSourceBytes) + " bytes.\nN is at most " + std::to_string(MaxSteps) +
-           " (1000 for the text diagram). Every mode exits 1 with a message on\n"
-           "standard error for a bad command line, a FILE that cannot be read or is too large,\n"
-           "a picture that cannot be drawn, or output that cannot be written (the message\n"
-           "names the system's reason, such as a full disk).\n";
+           " (1000 for the text diagram). Every mode exits 1 with one line on\n"
+           "standard error naming the reason for a bad command line, a FILE that cannot be read\n"
+           "or is too large, a picture that cannot be drawn, or output that cannot be written\n"
+           "(with the system's reason, such as a full disk).\n";
 }
 
 int run(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "asm/ShownText.h"
 #include "asm/Sizes.h"
 #include "picture/SvgPainter.h"
+#include "settings/ReadFile.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
@@ -68,21 +69,30 @@ public:
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
-    // Preferences: the settings file's text, kept by the page in local storage.
-    void ReadSettings(const std::string& text) {
+    // Preferences: the settings file's text, kept by the page in local storage. A text larger
+    // than a settings file may be is refused as the file would be: false, and the defaults.
+    bool ReadSettings(const std::string& text) {
         store.ResetToDefaults();
-        std::istringstream in(text);
-        store.Read(in);
+        const bool taken = text.size() <= SettingsFileLimit.bytes;
+        if (taken) {
+            std::istringstream in(text);
+            store.Read(in);
+        }
         ApplyStore();
+        return taken;
     }
     std::string SettingsText() const { return store.Text(); }
     // The view preferences' text, kept beside it: its record tells the hazard detection layout
     // from Data Forwarding, which corvane.conf has for both.
-    void ReadViewSettings(const std::string& text) {
+    bool ReadViewSettings(const std::string& text) {
         preferences = ViewSettings(ViewPath);
-        std::istringstream in(text);
-        preferences.Read(in);
+        const bool taken = text.size() <= SettingsFileLimit.bytes;
+        if (taken) {
+            std::istringstream in(text);
+            preferences.Read(in);
+        }
         ApplyStore();
+        return taken;
     }
     std::string ViewSettingsText() const { return preferences.Text(); }
     std::string ColourOf(int id) const { return Hex(store.GetColour(id)); }
@@ -221,29 +231,42 @@ public:
     }
     static std::string InspectorHint() { return std::string(Inspector::Hint); }
 
-    // The pipeline diagram: a row per fetched instruction, a cell per kept cycle.
-    val Diagram() const {
+    // The pipeline diagram's extent: the kept cycles, the number of rows, and the rows of the
+    // current cycle, so the page draws only what is in view and follows the clock as the window does.
+    val DiagramShape() const {
         val out = val::object();
         out.set("first", double(diagram.firstCycle()));
         out.set("last", double(diagram.cycle()));
+        out.set("rows", double(diagram.rows().size()));
         out.set("note", DroppedCyclesNote(diagram));
+        const auto [first, last] = diagram.RowsIn(diagram.cycle());
+        out.set("currentFirst", double(first));
+        out.set("currentEnd", double(last));
+        return out;
+    }
+    // Rows [fromRow, toRow) with their cells in cycles [fromCycle, toCycle], within what is kept.
+    val DiagramRows(double fromRow, double toRow, double fromCycle, double toCycle) const {
         val rows = val::array();
         const auto list = diagram.rows();
-        for (size_t r = 0; r < list.size(); ++r) {
+        const size_t end = size_t(std::clamp(toRow, 0.0, double(list.size())));
+        const uint64_t from = uint64_t(std::max(fromCycle, double(diagram.firstCycle())));
+        const uint64_t to = uint64_t(std::clamp(toCycle, 0.0, double(diagram.cycle())));
+        int shown = 0;
+        for (size_t r = size_t(std::clamp(fromRow, 0.0, double(end))); r < end; ++r) {
             val row = val::object();
             row.set("address", double(list[r].address));
             row.set("text", RowText(list[r], sim));
             row.set("colour", Hex(view.colours[list[r].colour]));
             val cells = val::array();
-            for (uint64_t cycle = diagram.firstCycle(); cycle <= diagram.cycle(); ++cycle)
-                cells.set(int(cycle - diagram.firstCycle()), CellText(diagram.CellAt(r, cycle), diagram.layout()));
+            for (uint64_t cycle = from; cycle <= to; ++cycle)
+                cells.set(int(cycle - from), CellText(diagram.CellAt(r, cycle), diagram.layout()));
             row.set("cells", cells);
-            rows.set(int(r), row);
+            rows.set(shown++, row);
         }
-        out.set("rows", rows);
-        out.set("text", DiagramText(diagram, sim));
-        return out;
+        return rows;
     }
+    // The kept cycles as the runner's fixed-width text diagram.
+    std::string DiagramTextNow() const { return DiagramText(diagram, sim); }
 
 private:
     static constexpr uint64_t InstructionRows = 512;
@@ -353,5 +376,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("popupAt", &WebSession::PopupAt)
         .function("inspectAt", &WebSession::InspectAt)
         .class_function("inspectorHint", &WebSession::InspectorHint)
-        .function("diagram", &WebSession::Diagram);
+        .function("diagramShape", &WebSession::DiagramShape)
+        .function("diagramRows", &WebSession::DiagramRows)
+        .function("diagramText", &WebSession::DiagramTextNow);
 }

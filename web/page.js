@@ -3,9 +3,6 @@
 'use strict';
 
 (function () {
-  const SettingsKey = 'corvane.conf';
-  const ViewSettingsKey = 'corvane-view.conf';
-  const PaceKey = 'corvane.playTenths';
   const PictureWidth = 1150, PictureHeight = 870;
   const ColourNames = [
     [1, 'Component'], [2, 'Pipeline register'], [3, 'Stage 1'], [4, 'Stage 2'], [5, 'Stage 3'],
@@ -28,15 +25,8 @@
   let markedLines = new Set();
   let lineColours = [];
 
-  function storage() {
-    try { return window.localStorage; } catch (e) { return null; }
-  }
   function keepSettings() {
-    const store = storage();
-    if (store) try {
-      store.setItem(SettingsKey, session.settingsText());
-      store.setItem(ViewSettingsKey, session.viewSettingsText());
-    } catch (e) { /* full or blocked */ }
+    CorvaneStored.keepSettings(session);
   }
 
   // ---- Drawing, lists and status --------------------------------------------------------
@@ -146,25 +136,39 @@
   }
 
   // ---- Editor --------------------------------------------------------------------------
+  // Only the lines in view are painted under the text: a loaded file may hold 100,000 of them.
+  const SourceLineHeight = 20;  // as page.css sets it
+  let sourceText = null;
+  let sourceLines = [];
   function paintSourceLines() {
-    const lines = $('source').value.split('\n');
+    const source = $('source');
     const box = $('source-lines');
-    while (box.childElementCount > lines.length) box.lastChild.remove();
-    while (box.childElementCount < lines.length) box.append(document.createElement('div'));
-    for (let i = 0; i < lines.length; ++i) {
-      const div = box.children[i];
-      const text = lines[i] + '\u200b';
+    if (source.value !== sourceText) {
+      sourceText = source.value;
+      sourceLines = sourceText.split('\n');
+    }
+    const first = Math.min(sourceLines.length, Math.floor(source.scrollTop / SourceLineHeight));
+    const count = Math.min(sourceLines.length - first, Math.ceil(box.clientHeight / SourceLineHeight) + 2);
+    while (box.childElementCount > count) box.lastChild.remove();
+    while (box.childElementCount < count) box.append(document.createElement('div'));
+    // As wide as the widest line, so the painted lines scroll sideways with the text.
+    const width = source.scrollWidth + 'px';
+    for (let k = 0; k < count; ++k) {
+      const i = first + k;
+      const div = box.children[k];
+      const text = sourceLines[i] + '\u200b';
       if (div.textContent !== text) div.textContent = text;
+      div.dataset.line = String(i);
+      if (div.style.minWidth !== width) div.style.minWidth = width;
       div.classList.toggle('error', markedLines.has(i));
       const colour = i < lineColours.length && lineColours[i] !== '#ffffff' ? lineColours[i] : '';
-      if (div.dataset.colour !== colour) {
-        div.dataset.colour = colour;
-        div.style.backgroundColor = colour;
-        div.style.color = colour && dark(colour) && !markedLines.has(i) ? '#fff' : '';
-      }
+      // A painted line shows another line of the text after a scroll, so all of it is set.
+      div.dataset.colour = colour;
+      div.style.backgroundColor = colour;
+      div.style.color = colour && dark(colour) && !markedLines.has(i) ? '#fff' : '';
     }
-    box.scrollTop = $('source').scrollTop;
-    box.scrollLeft = $('source').scrollLeft;
+    box.scrollTop = source.scrollTop - first * SourceLineHeight;
+    box.scrollLeft = source.scrollLeft;
   }
 
   function buildDataWords(values) {
@@ -195,9 +199,10 @@
     if (result.tooLarge) {
       $('messages').textContent = 'The program text holds more than 1048576 bytes, the most a program may have; ' +
         'it was not parsed.';
+      paintSourceLines();
       return;
     }
-    $('source').value = result.text;
+    if ($('source').value !== result.text) $('source').value = result.text;
     markedLines = new Set(result.marked);
     let text;
     if (result.errors === 0) {
@@ -239,10 +244,16 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
+  // The browser answers what the user did meanwhile, then the work goes on.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  let loads = 0;  // the latest load: one still under way when another starts gives way
+
   function load(file) {
     play(false);
+    const ticket = ++loads;
     const reader = new FileReader();
-    reader.onload = () => {
+    reader.onload = async () => {
+      if (ticket !== loads) return;
       const bytes = new Uint8Array(reader.result);
       // Bytes pass as a Latin-1 string so every one reaches the core unchanged.
       let text = '';
@@ -255,6 +266,8 @@
       }
       buildDataWords(result.data.split('\n'));
       $('source').value = result.text;
+      await nextTask();
+      if (ticket !== loads) return;
       // What the user now sees is parsed again together with the data words, as the desktop does.
       parse();
     };
@@ -356,17 +369,80 @@
   }
 
   // ---- Pipeline diagram ----------------------------------------------------------------
+  // Only the rows and cycles in view are drawn: a long run keeps thousands of each. The box
+  // scrolls over a space of the whole diagram's size; the drawn part stays in view on it.
+  const Diagram = { AddressWidth: 72, TextWidth: 200, CellWidth: 58, RowHeight: 22 };
+  let diagramShape = null;
+  let diagramFrame = 0;
+
+  // The cycles and rows drawn, and how many of each fit whole.
+  function diagramView() {
+    const box = $('diagram-box');
+    const columns = Math.max(1, Math.floor((box.clientWidth - Diagram.AddressWidth - Diagram.TextWidth) / Diagram.CellWidth));
+    const rows = Math.max(1, Math.floor(box.clientHeight / Diagram.RowHeight) - 1);
+    const first = diagramShape.first + Math.floor(box.scrollLeft / Diagram.CellWidth);
+    const firstRow = Math.floor(box.scrollTop / Diagram.RowHeight);
+    return {
+      columns, rows, first, firstRow,
+      // One more of each, partly in view.
+      last: Math.min(diagramShape.last, first + columns),
+      endRow: Math.min(diagramShape.rows, firstRow + rows + 1),
+    };
+  }
+
+  // As the window: the current cycle and the rows in it are kept in view.
+  function followDiagram() {
+    const box = $('diagram-box');
+    const seen = diagramView();
+    if (diagramShape.last >= seen.first + seen.columns || diagramShape.last < seen.first)
+      box.scrollLeft = Math.max(0, diagramShape.last - seen.columns + 1 - diagramShape.first) * Diagram.CellWidth;
+    if (diagramShape.currentEnd > seen.firstRow + seen.rows || diagramShape.currentFirst < seen.firstRow)
+      box.scrollTop = Math.max(0, diagramShape.currentEnd - seen.rows) * Diagram.RowHeight;
+  }
+
   function showDiagram() {
-    const d = session.diagram();
-    $('diagram-note').textContent = d.note || (d.rows.length ? '' : 'No instruction has been fetched since the last reset.');
+    diagramShape = session.diagramShape();
+    $('diagram-note').textContent = diagramShape.note ||
+      (diagramShape.rows ? '' : 'No instruction has been fetched since the last reset.');
+    // A column and a row to spare, so the last of each can be scrolled into view whole.
+    const space = $('diagram-space');
+    const cycles = diagramShape.last - diagramShape.first + 1;
+    space.style.width = Diagram.AddressWidth + Diagram.TextWidth + (cycles + 1) * Diagram.CellWidth + 'px';
+    space.style.height = (diagramShape.rows + 2) * Diagram.RowHeight + 'px';
+    followDiagram();
+    drawDiagram();
+  }
+
+  function drawDiagram() {
+    diagramFrame = 0;
+    if (!diagramShape) return;
+    const box = $('diagram-box');
+    const view = $('diagram-view');
+    view.style.width = box.clientWidth + 'px';
+    view.style.height = box.clientHeight + 'px';
+    const seen = diagramView();
     const table = $('diagram-table');
     table.textContent = '';
+    const columns = document.createElement('colgroup');
+    const widths = [Diagram.AddressWidth, Diagram.TextWidth];
+    for (let c = seen.first; c <= seen.last; ++c) widths.push(Diagram.CellWidth);
+    for (const width of widths) {
+      const col = document.createElement('col');
+      col.style.width = width + 'px';
+      columns.append(col);
+    }
+    table.append(columns);
+    table.style.width = widths.reduce((a, b) => a + b, 0) + 'px';
     const head = table.createTHead().insertRow();
     head.insertCell().textContent = 'Address';
     head.insertCell().textContent = 'Instruction';
-    for (let c = d.first; c <= d.last; ++c) head.insertCell().textContent = String(c);
+    for (let c = seen.first; c <= seen.last; ++c) {
+      const td = head.insertCell();
+      td.textContent = String(c);
+      if (c === diagramShape.last) td.className = 'now';
+    }
     const body = table.createTBody();
-    for (const row of d.rows) {
+    for (const row of session.diagramRows(seen.firstRow, seen.endRow, seen.first, seen.last)) {
       const tr = body.insertRow();
       tr.insertCell().textContent = String(row.address);
       const name = tr.insertCell();
@@ -379,6 +455,11 @@
         if (cell) td.className = 'stage';
       }
     }
+  }
+
+  // Scrolling draws again once a frame, whatever the number of scroll events.
+  function diagramScrolled() {
+    if (!diagramFrame) diagramFrame = requestAnimationFrame(drawDiagram);
   }
 
   // ---- Options -------------------------------------------------------------------------
@@ -435,13 +516,7 @@
   function start(Module) {
     core = Module;
     session = new Module.Session();
-    const store = storage();
-    const keptView = store && store.getItem(ViewSettingsKey);
-    if (keptView) session.readViewSettings(keptView);
-    const kept = store && store.getItem(SettingsKey);
-    if (kept) session.readSettings(kept);
-    const pace = store && store.getItem(PaceKey);
-    if (pace && $('pace').querySelector('option[value="' + pace + '"]')) $('pace').value = pace;
+    CorvaneStored.restore(session, $('pace'));
 
     buildOptions();
     buildDataWords(null);
@@ -494,7 +569,7 @@
     $('run').addEventListener('click', runToEnd);
     $('play').addEventListener('click', () => play(!playTimer));
     $('pace').addEventListener('change', () => {
-      if (store) try { store.setItem(PaceKey, $('pace').value); } catch (e) { /* blocked */ }
+      CorvaneStored.keepPace($('pace').value);
       if (playTimer) {
         play(false);
         play(true);
@@ -539,7 +614,11 @@
       else return;
       event.preventDefault();
     });
-    window.addEventListener('resize', fitDrawing);
+    window.addEventListener('resize', () => {
+      fitDrawing();
+      if ($('diagram').classList.contains('on')) showDiagram();
+    });
+    $('diagram-box').addEventListener('scroll', diagramScrolled);
     $('loading').remove();
     document.body.dataset.ready = 'true';
     window.corvane = { session, showState };

@@ -111,14 +111,15 @@ TEST_F(ListingCli, UsageAndUnknownOptions) {
         ++layoutLists;
     EXPECT_EQ(layoutLists, 2u) << help.out;
 
+    // A bad command line names its reason in one line; the usage is --help's alone.
     for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", "--listing --listing a",
                              "--listing a --listing", ""}) {
         const RunOutcome result = Run(args);
         EXPECT_EQ(result.status, 1) << args;
         EXPECT_EQ(result.out, "") << args;
-        std::string err = result.err;
-        std::transform(err.begin(), err.end(), err.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        EXPECT_NE(err.find("usage"), std::string::npos) << args;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << args << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("corvane-run: ", 0), 0u) << args << ": " << result.err;
+        EXPECT_EQ(result.err.find("sage"), std::string::npos) << args << ": " << result.err;
     }
 }
 

@@ -1,5 +1,5 @@
-// corvane-run's command lines in run and diagram mode: what each mode accepts
-// and the one line it says about what it refuses.
+// corvane-run's command lines in run, diagram and listing mode: what each mode accepts
+// and the one line it says about what it refuses, with no usage text after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,9 @@ constexpr Line RunLines[] = {
     {"-- p.def", 1, "unknown option '--'"},
     {"p.def p.def", 1, "only one FILE may be given"},
     {"- p.def", 1, "only one FILE may be given"},
+    {"--bogus", 1, "unknown option '--bogus'"},
+    {"p.def --help", 1, "unknown option '--help'"},
+    {"missing.def", 1, "cannot read 'missing.def': No such file or directory"},
 };
 
 // Diagram mode: --diagram anywhere, --layout, --steps and --json.
@@ -71,7 +74,21 @@ constexpr Line DiagramLines[] = {
     {"--diagram p.def p.def", 1, "only one FILE may be given"},
 };
 
-void Check(const Line& line, const std::string& usage, const std::filesystem::path& folder) {
+// Listing mode: FILE alone beside the mode.
+constexpr Line ListingLines[] = {
+    {"--listing p.def", 0, ""},
+    {"--listing=p.def", 1, "unknown option '--listing=p.def'"},
+    {"--listing", 1, "no FILE given"},
+    {"--listing p.def p.def", 1, "only one FILE may be given"},
+    {"--listing - p.def", 1, "only one FILE may be given"},
+    {"--listing --bogus", 1, "unknown option '--bogus'"},
+    {"--listing --steps 1 p.def", 1, "unknown option '--steps'"},
+    {"--listing --listing p.def", 1, "--listing given twice"},
+    {"--listing p.def --listing", 1, "--listing given twice"},
+    {"--listing missing.def", 1, "cannot read 'missing.def': No such file or directory"},
+};
+
+void Check(const Line& line, const std::filesystem::path& folder) {
     SCOPED_TRACE(std::string("corvane-run ") + line.args);
     const unittest::RunOutcome r = unittest::RunCorvane(line.args, {.workingFolder = folder});
     EXPECT_EQ(r.status, line.status) << r.err;
@@ -80,14 +97,15 @@ void Check(const Line& line, const std::string& usage, const std::filesystem::pa
         return;
     }
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(std::string("corvane-run: ") + line.complaint + "\n" + usage, 0), 0u) << r.err;
+    EXPECT_EQ(r.err, std::string("corvane-run: ") + line.complaint + "\n");
 }
 
 TEST(CliOptions, EachModeAcceptsItsOwnOptionsAndNamesWhatItRefuses) {
     unittest::TempFolder dir("corvane-options-test");
     dir.Write("p.def", "addi $1, $0, 5\nadd $2, $1, $1\nData:\n3,\n");
-    for (const Line& line : RunLines) Check(line, "usage: corvane-run [--layout", dir.path());
-    for (const Line& line : DiagramLines) Check(line, "usage: corvane-run --diagram [--layout", dir.path());
+    for (const Line& line : RunLines) Check(line, dir.path());
+    for (const Line& line : DiagramLines) Check(line, dir.path());
+    for (const Line& line : ListingLines) Check(line, dir.path());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // what a user does with mouse and keyboard, checked against the native runner.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -327,6 +327,185 @@ test('the layout chosen is kept in the browser, the hazard detection layout thro
   await reload();
   assert.deepEqual(await shown(), ['1', 1]);
   await page.evaluate(() => localStorage.clear());
+});
+
+test('a mangled stored value is replaced by its default and the page still starts and draws', async () => {
+  await openPage(1920, 1080);
+  // The defaults, as a page that found nothing stored holds them.
+  const defaults = await page.evaluate(() => ({
+    'corvane.conf': window.corvane.session.settingsText(),
+    'corvane-view.conf': window.corvane.session.viewSettingsText(),
+    'corvane.playTenths': document.getElementById('pace').value,
+  }));
+  const mangled = {
+    'a quote': '"',
+    'a quote closing a selector': '5"]',
+    'a carriage return': '\r',
+    'a line feed': '10\n',
+    // Entries the core would take, in a text larger than a settings file may be.
+    '300 KB': 'backgroundcolour: 16, 32, 48, 255;\nshowpopups: 0;\n' + ' '.repeat(300 * 1024),
+    'a lone surrogate': '\ud800',
+    'markup': '<img src=x onerror="window.owned = true"><script>window.owned = true</script>',
+  };
+  for (const key of Object.keys(defaults)) {
+    for (const [what, value] of Object.entries(mangled)) {
+      const label = `${key} holding ${what}`;
+      await page.evaluate(([k, v]) => { localStorage.clear(); localStorage.setItem(k, v); }, [key, value]);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 10000 });
+      const shown = await page.evaluate(() => ({
+        loading: document.getElementById('loading') !== null,
+        drawn: document.querySelectorAll('#drawing svg').length,
+        owned: window.owned === true,
+        pace: document.getElementById('pace').value,
+        background: window.corvane.session.colour(12),
+      }));
+      assert.deepEqual(shown, { loading: false, drawn: 1, owned: false, pace: defaults['corvane.playTenths'],
+        background: '#ffffff' }, label);
+      assert.equal(await page.evaluate((k) => localStorage.getItem(k), key), defaults[key], label);
+    }
+  }
+  // A good value is still taken.
+  await page.evaluate(() => { localStorage.clear(); localStorage.setItem('corvane.playTenths', '50'); });
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.$eval('#pace', (p) => p.value), '50');
+  await page.evaluate(() => localStorage.clear());
+});
+
+// The latency of one real click at a point, in milliseconds.
+async function clickTime(x, y) {
+  const start = Date.now();
+  await page.mouse.click(x, y);
+  return Date.now() - start;
+}
+
+test('the diagram after Run to end on a loop opens at once, follows the last cycle and answers a click', async () => {
+  await openPage(1366, 768);
+  await typeProgram('ADDI $1, $0, 1\nADD $2, $2, $1\nBEQ $0, $0, -2', []);
+  await tab('simulator');
+  const Steps = 100000;
+  // The single-cycle layout shows an instruction a cycle, each in its first of 7 passes from
+  // the step that ends the one before; a pipelined one shows a cycle a step. Fetched in order:
+  // ADDI at 0, then ADD at 4 and BEQ at 8 by turns.
+  for (const [layout, lastCycle] of [[0, Math.floor(Steps / 7) + 1], [1, Steps + 1]]) {
+    await chooseLayout(layout);
+    await page.click('#reset');
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.click('#run');
+    assert.equal(await steps(), Steps);
+    const note = await page.$eval('#tabs button[data-page="diagram"]', (b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const opened = await clickTime(note.x, note.y);
+    const answered = await clickTime(note.x, note.y + 60);
+    assert.ok(opened + answered < 1000, `${LayoutNames[layout]}: opened in ${opened} ms, a click answered in ${answered} ms`);
+    const seen = () => page.evaluate(() => {
+      const box = document.getElementById('diagram-box').getBoundingClientRect();
+      const head = Array.from(document.querySelectorAll('#diagram-table thead td'));
+      const now = document.querySelector('#diagram-table thead td.now');
+      const r = now && now.getBoundingClientRect();
+      return {
+        cycles: head.slice(2).map((td) => Number(td.textContent)),
+        now: now ? Number(now.textContent) : 0,
+        nowInView: !!r && r.left >= box.left && r.right <= box.right,
+        rows: Array.from(document.querySelectorAll('#diagram-table tbody tr'), (tr) =>
+          Array.from(tr.cells, (td) => td.textContent)),
+        note: document.getElementById('diagram-note').textContent,
+      };
+    });
+    const shown = await seen();
+    assert.equal(shown.now, lastCycle, LayoutNames[layout]);
+    assert.ok(shown.nowInView, `${LayoutNames[layout]}: the current cycle is in view`);
+    assert.equal(shown.note, `Cycles before ${(lastCycle - 1999).toLocaleString('en-US')} are not kept (the last 2,000 are shown).`);
+    if (layout === 0) {
+      // Every cycle in view holds one instruction, at its address, with its passes done.
+      const addressAt = (cycle) => (cycle === 1 ? 0 : cycle % 2 === 0 ? 4 : 8);
+      shown.cycles.forEach((cycle, k) => {
+        const filled = shown.rows.filter((row) => row[2 + k] !== '');
+        assert.equal(filled.length, 1, `cycle ${cycle}`);
+        assert.equal(Number(filled[0][0]), addressAt(cycle), `cycle ${cycle}`);
+        assert.equal(filled[0][2 + k], cycle === lastCycle ? `${Steps % 7 + 1}/7` : '7/7');
+      });
+    }
+    // Scrolled back to the first cycle kept with the wheel.
+    const box = await page.$eval('#diagram-box', (b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.wheel({ deltaX: -1e7, deltaY: -1e7 });
+    await page.waitForFunction((first) => Number(document.querySelector('#diagram-table thead td:nth-child(3)')
+      .textContent) === first, { timeout: 5000 }, lastCycle - 1999);
+    await tab('simulator');
+  }
+});
+
+test('a large file loads within 2 s and a click during the load is answered', async () => {
+  await openPage(1366, 768);
+  await tab('editor');
+  const lines = (count, line) => Array.from({ length: count }, (_, i) => line(i));
+  // 100,000 nop lines (400 KB), and 1 MB of lines of which every third has an assembly error.
+  assert.ok(lines(75000, (i) => (i % 3 === 1 ? 'add $1, $2' : 'add $1, $2, $3')).join('\n').length > 1e6);
+  const files = {
+    'long.def': lines(100000, () => 'nop'),
+    'wrong.def': lines(75000, (i) => (i % 3 === 1 ? 'add $1, $2' : 'add $1, $2, $3')),
+  };
+  const spot = await page.$eval('#messages', (m) => {
+    const r = m.getBoundingClientRect();
+    return { x: r.left + 20, y: r.top + 20 };
+  });
+  await page.evaluate(() => {
+    window.clicks = 0;
+    document.getElementById('messages').addEventListener('click', () => ++window.clicks);
+  });
+  for (const [name, text] of Object.entries(files)) {
+    const file = path.join(scratch, name);
+    writeFileSync(file, text.join('\n') + '\n');
+    await page.$eval('#messages', (m) => { m.textContent = ''; });
+    const before = await page.evaluate(() => window.clicks);
+    const input = await page.$('#load');
+    const start = Date.now();
+    await input.uploadFile(file);
+    let sent = 0, slowest = 0;
+    do {
+      slowest = Math.max(slowest, await clickTime(spot.x, spot.y));
+      ++sent;
+    } while (!(await page.$eval('#messages', (m) => /successfully parsed|errors when parsing/.test(m.textContent))) &&
+      Date.now() - start < 60000);
+    const took = Date.now() - start;
+    assert.ok(took < 2000, `${name} loaded in ${took} ms`);
+    assert.ok(slowest < 1500, `${name}: a click during the load was answered after ${slowest} ms`);
+    assert.equal(await page.evaluate(() => window.clicks) - before, sent, name);
+    // Shown whole, and painted where it stands after the text is scrolled with the wheel.
+    assert.equal(await page.$eval('#source', (s) => s.value.split('\n').length), text.length + 1, name);
+    const source = await page.$eval('#source', (s) => {
+      const r = s.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.mouse.move(source.x, source.y);
+    await page.mouse.wheel({ deltaY: 20 * 54321 });
+    await page.waitForFunction(() => document.getElementById('source').scrollTop > 20 * 50000);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const painted = await page.evaluate(() => {
+      const s = document.getElementById('source');
+      const top = s.getBoundingClientRect().top;
+      const line = Math.ceil(s.scrollTop / 20);
+      const div = document.querySelector(`#source-lines div[data-line="${line}"]`);
+      return { line, text: div && div.textContent.replace('\u200b', ''),
+        offset: div && Math.round(div.getBoundingClientRect().top - (top + 4 + line * 20 - s.scrollTop)) };
+    });
+    // The assembler shows a line in capitals.
+    assert.deepEqual(painted, { line: painted.line, text: text[painted.line].toUpperCase(), offset: 0 }, name);
+  }
+  // The errors are marked on their lines, as the assembler numbers them.
+  await page.mouse.wheel({ deltaY: -1e7 });
+  await page.waitForFunction(() => document.getElementById('source').scrollTop === 0);
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  const marked = await page.$$eval('#source-lines div', (divs) => divs.map((d) => d.classList.contains('error')));
+  assert.ok(marked.length > 10);
+  assert.deepEqual(marked, marked.map((_, i) => i % 3 === 1));
 });
 
 test('screenshots of each layout at 1920 x 1080 and on a 1366 x 768 screen', async () => {

@@ -49,11 +49,11 @@ test('the pipeline diagram is the runner\'s after steps, a Back and a reset', ()
     session.setLayout(layout);
     session.parse(Program, Data.join('\n'));
     for (let i = 0; i < 19; ++i) session.step();
-    assert.equal(session.diagram().text, runnerDiagram(layout, 19));
+    assert.equal(session.diagramText(), runnerDiagram(layout, 19));
     session.back();
-    assert.equal(session.diagram().text, runnerDiagram(layout, 18));
+    assert.equal(session.diagramText(), runnerDiagram(layout, 18));
     session.reset();
-    assert.equal(session.diagram().text, runnerDiagram(layout, 0));
+    assert.equal(session.diagramText(), runnerDiagram(layout, 0));
     session.delete();
   }
 });
