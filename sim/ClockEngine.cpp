@@ -321,9 +321,10 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     pipelined = kind != LayoutKind::Simple;
     steady = false;
-    static_assert(
-        SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
-        "a step's passes must fit the counting plan");
+    static_assert(SingleCycleSchedule.passesPerStep <= int(MaxPasses) &&
+                      PipelinedSchedule.passesPerStep <= int(MaxPasses) &&
+                      HazardSchedule.passesPerStep <= int(MaxPasses),
+                  "a step's passes must fit the counting plan");
     passes = scheduleFor(kind).passesPerStep;
     clockedCount = n;
     junctionCount = j;
@@ -389,8 +390,15 @@ void ClockEngine::bindStoresAndCounters() {
     storeParts = 0;
     counted.clear();
     countingParts = 0;
+    restWriterBit = 0;
+    restWriter = 0;
     for (size_t i = 0; i < clockedCount; ++i) {
         const uint64_t bit = uint64_t(1) << i;
+        if (kinds[i] == Kind::Registers && pipelined && !restWriterBit &&
+            static_cast<const Registers*>(objects[i])->writesAtRest()) {
+            restWriterBit = bit;
+            restWriter = i;
+        }
         visitKind(kinds[i], [&]<class T>(std::type_identity<T>) {
             if constexpr (std::is_base_of_v<Memory, T>) {
                 if (hasTrait(kinds[i], PartTrait::ReadsStore) || (timedParts & bit)) {
@@ -574,29 +582,44 @@ int ClockEngine::settle() {
         }
     }
     int rounds = 0;
-    bool converged = false;
+    bool converged = settleRounds(rounds);
+    // After the rounds, so the write takes the settled write-back values: a
+    // write taken from an earlier round would stay in the store.
+    if (restWriterBit) {
+        writeAtRest();
+        converged = settleRounds(rounds) && converged;
+    }
+    settled = converged;
+    writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
+    return rounds;
+}
+
+// Rounds until nothing changes or the limit; adds those that changed something.
+// Returns whether the values settled.
+bool ClockEngine::settleRounds(int& rounds) {
     for (size_t round = 0; round < settleLimit; ++round) {
         const uint64_t due = combinationalParts & (~pureParts | dirty);
         // Nothing to evaluate and nothing flushed: a round would change nothing.
-        if (due == 0 && flushed == 0) {
-            converged = true;
-            break;
-        }
+        if (due == 0 && flushed == 0) return true;
         evaluate(due);
         // Before a round latched and unlatched values agree on every output but
         // those of a flush, which the first round latches too; a difference on a
         // combinational output is a change.
         const bool changed = latchOutputsOf<true>(due | flushed);
         flushed = 0;
-        if (!changed) {
-            converged = true;
-            break;
-        }
+        if (!changed) return true;
         ++rounds;
     }
-    settled = converged;
-    writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
-    return rounds;
+    return false;
+}
+
+// The register file writes what write-back presents and reads again; the
+// reads reach the inputs they feed, and whatever reads them becomes due.
+void ClockEngine::writeAtRest() {
+    const Part& part = parts[restWriter];
+    static_cast<Registers*>(part.object)->writeBack(FlatPorts(part.refs, latched.get(), outputs.get()));
+    takeStores(restWriterBit);
+    latchOutputsOf<true>(restWriterBit);
 }
 
 // The given parts read their stores as they are now.
