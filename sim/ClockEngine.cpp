@@ -618,6 +618,8 @@ bool ClockEngine::settleRounds(int& rounds) {
 void ClockEngine::writeAtRest() {
     const Part& part = parts[restWriter];
     static_cast<Registers*>(part.object)->writeBack(FlatPorts(part.refs, latched.get(), outputs.get()));
+    // It read every input and its store just now, as an evaluation would.
+    dirty &= ~restWriterBit;
     takeStores(restWriterBit);
     latchOutputsOf<true>(restWriterBit);
 }
