@@ -417,6 +417,8 @@ void ClockEngine::bindStoresAndCounters() {
             }
         });
     }
+    // Its write takes a turn of the settling rounds.
+    if (restWriterBit) ++settleLimit;
     countBefore.assign(clockedCount * MaxPasses, 0);
     // Without counted parts no pass is sat out and no plan is made.
     scheduled.fill(everyPass());
@@ -582,35 +584,37 @@ int ClockEngine::settle() {
         }
     }
     int rounds = 0;
-    bool converged = settleRounds(rounds);
-    // After the rounds, so the write takes the settled write-back values: a
-    // write taken from an earlier round would stay in the store.
-    if (restWriterBit) {
+    bool converged = false;
+    // A register file that writes at rest writes once the rest has settled, so it
+    // takes the settled write-back values (a write from an earlier round would
+    // stay in the store); what its reads change settles in the rounds after it.
+    bool written = restWriterBit == 0;
+    for (size_t round = 0; round < settleLimit; ++round) {
+        const uint64_t due = combinationalParts & (~pureParts | dirty);
+        // Without anything to evaluate or a flush to latch, a round would change nothing.
+        if (due != 0 || flushed != 0) {
+            evaluate(due);
+            // Before a round latched and unlatched values agree on every output but
+            // those of a flush, which the first round latches too; a difference on a
+            // combinational output is a change.
+            const bool changed = latchOutputsOf<true>(due | flushed);
+            flushed = 0;
+            if (changed) {
+                ++rounds;
+                continue;
+            }
+        }
+        if (written) {
+            converged = true;
+            break;
+        }
         writeAtRest();
-        converged = settleRounds(rounds) && converged;
+        written = true;
     }
+    if (!written) writeAtRest();  // a loop in the logic that never settles loses no write
     settled = converged;
     writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
     return rounds;
-}
-
-// Rounds until nothing changes or the limit; adds those that changed something.
-// Returns whether the values settled.
-bool ClockEngine::settleRounds(int& rounds) {
-    for (size_t round = 0; round < settleLimit; ++round) {
-        const uint64_t due = combinationalParts & (~pureParts | dirty);
-        // Nothing to evaluate and nothing flushed: a round would change nothing.
-        if (due == 0 && flushed == 0) return true;
-        evaluate(due);
-        // Before a round latched and unlatched values agree on every output but
-        // those of a flush, which the first round latches too; a difference on a
-        // combinational output is a change.
-        const bool changed = latchOutputsOf<true>(due | flushed);
-        flushed = 0;
-        if (!changed) return true;
-        ++rounds;
-    }
-    return false;
 }
 
 // The register file writes what write-back presents and reads again; the

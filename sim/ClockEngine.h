@@ -91,7 +91,6 @@ private:
     void takeStores(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
-    bool settleRounds(int& rounds);
     void writeAtRest();
 
     bool pipelined = false;
