@@ -19,6 +19,15 @@ public:
     // defined below, in the header, so the clock engine can inline it.
     template <class Ports>
     void compute(const Ports& p);
+    // Hazard layout: no pass writes; the clock calls this once per step, after
+    // the step's values have settled, so the write and the reads it changes
+    // are there at rest, as in the first and second half of the cycle.
+    bool writesAtRest() const { return atRest; }
+    template <class Ports>
+    void writeBack(const Ports& p) {
+        write(p);
+        read(p);
+    }
 
 private:
     template <class Ports>
@@ -26,7 +35,14 @@ private:
         p.set(ReadData1, Read(p.in(ReadReg1)));
         p.set(ReadData2, Read(p.in(ReadReg2)));
     }
+    template <class Ports>
+    void write(const Ports& p) {
+        if (p.in(RegWrite) == 0) return;
+        const uint64_t n = p.in(WriteReg);
+        if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
+    }
     const bool writeFirst;
+    const bool atRest;
 };
 
 // Writes once per instruction, on the pass its schedule names. Single-cycle:
@@ -37,13 +53,10 @@ private:
 // the reads of that pass still show the old value. Pipelined: the second pass
 // of a step, while MEM/WB's outputs hold still; the write comes first, as in
 // the first half of a cycle, so the reads of the same pass (the second half)
-// show the new value in time for ID/EX.
+// show the new value in time for ID/EX. Hazard: no pass writes (writeBack).
 template <class Ports>
 void Registers::compute(const Ports& p) {
     if (!writeFirst) read(p);
-    if (actsOn(tick()) && p.in(RegWrite) != 0) {
-        const uint64_t n = p.in(WriteReg);
-        if (n != 0) Write(n, p.in(WriteData));  // register 0 always reads 0
-    }
+    if (actsOn(tick())) write(p);
     if (writeFirst) read(p);
 }

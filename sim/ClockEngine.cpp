@@ -321,9 +321,10 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     pipelined = kind != LayoutKind::Simple;
     steady = false;
-    static_assert(
-        SingleCycleSchedule.passesPerStep <= int(MaxPasses) && PipelinedSchedule.passesPerStep <= int(MaxPasses),
-        "a step's passes must fit the counting plan");
+    static_assert(SingleCycleSchedule.passesPerStep <= int(MaxPasses) &&
+                      PipelinedSchedule.passesPerStep <= int(MaxPasses) &&
+                      HazardSchedule.passesPerStep <= int(MaxPasses),
+                  "a step's passes must fit the counting plan");
     passes = scheduleFor(kind).passesPerStep;
     clockedCount = n;
     junctionCount = j;
@@ -389,8 +390,15 @@ void ClockEngine::bindStoresAndCounters() {
     storeParts = 0;
     counted.clear();
     countingParts = 0;
+    restWriterBit = 0;
+    restWriter = 0;
     for (size_t i = 0; i < clockedCount; ++i) {
         const uint64_t bit = uint64_t(1) << i;
+        if (kinds[i] == Kind::Registers && pipelined && !restWriterBit &&
+            static_cast<const Registers*>(objects[i])->writesAtRest()) {
+            restWriterBit = bit;
+            restWriter = i;
+        }
         visitKind(kinds[i], [&]<class T>(std::type_identity<T>) {
             if constexpr (std::is_base_of_v<Memory, T>) {
                 if (hasTrait(kinds[i], PartTrait::ReadsStore) || (timedParts & bit)) {
@@ -409,6 +417,8 @@ void ClockEngine::bindStoresAndCounters() {
             }
         });
     }
+    // Its write takes a turn of the settling rounds.
+    if (restWriterBit) ++settleLimit;
     countBefore.assign(clockedCount * MaxPasses, 0);
     // Without counted parts no pass is sat out and no plan is made.
     scheduled.fill(everyPass());
@@ -575,28 +585,47 @@ int ClockEngine::settle() {
     }
     int rounds = 0;
     bool converged = false;
+    // A register file that writes at rest writes once the rest has settled, so it
+    // takes the settled write-back values (a write from an earlier round would
+    // stay in the store); what its reads change settles in the rounds after it.
+    bool written = restWriterBit == 0;
     for (size_t round = 0; round < settleLimit; ++round) {
         const uint64_t due = combinationalParts & (~pureParts | dirty);
-        // Nothing to evaluate and nothing flushed: a round would change nothing.
-        if (due == 0 && flushed == 0) {
+        // Without anything to evaluate or a flush to latch, a round would change nothing.
+        if (due != 0 || flushed != 0) {
+            evaluate(due);
+            // Before a round latched and unlatched values agree on every output but
+            // those of a flush, which the first round latches too; a difference on a
+            // combinational output is a change.
+            const bool changed = latchOutputsOf<true>(due | flushed);
+            flushed = 0;
+            if (changed) {
+                ++rounds;
+                continue;
+            }
+        }
+        if (written) {
             converged = true;
             break;
         }
-        evaluate(due);
-        // Before a round latched and unlatched values agree on every output but
-        // those of a flush, which the first round latches too; a difference on a
-        // combinational output is a change.
-        const bool changed = latchOutputsOf<true>(due | flushed);
-        flushed = 0;
-        if (!changed) {
-            converged = true;
-            break;
-        }
-        ++rounds;
+        writeAtRest();
+        written = true;
     }
+    if (!written) writeAtRest();  // a loop in the logic that never settles loses no write
     settled = converged;
     writesSeen = outsideWrites;  // what the rounds did themselves (a flushed register) is theirs
     return rounds;
+}
+
+// The register file writes what write-back presents and reads again; the
+// reads reach the inputs they feed, and whatever reads them becomes due.
+void ClockEngine::writeAtRest() {
+    const Part& part = parts[restWriter];
+    static_cast<Registers*>(part.object)->writeBack(FlatPorts(part.refs, latched.get(), outputs.get()));
+    // It read every input and its store just now, as an evaluation would.
+    dirty &= ~restWriterBit;
+    takeStores(restWriterBit);
+    latchOutputsOf<true>(restWriterBit);
 }
 
 // The given parts read their stores as they are now.

@@ -49,7 +49,9 @@ public:
     // The passes of one clock step (the instruction tracking is the simulator's).
     void step();
     // Pipelined layouts, after the passes: the combinational parts evaluate and
-    // every input latches again until no output changes; no state element acts.
+    // every input latches again until no output changes. No state element acts,
+    // but a register file that writes at rest (model/Schedule.h): it writes once
+    // the values have settled, and what its reads changed settles in turn.
     // Returns the rounds that changed something.
     int settle();
     // Whether a pass of the last step reset the IF/ID register (a taken branch).
@@ -89,6 +91,7 @@ private:
     void takeStores(uint64_t among);
     template <bool Settling>
     bool latchOutputsOf(uint64_t written);
+    void writeAtRest();
 
     bool pipelined = false;
     int passes = 1;
@@ -165,6 +168,9 @@ private:
     std::vector<uint64_t> combinationalSlot;  // by output slot: all ones when a combinational part writes it
     std::vector<uint32_t> firstOutput;        // by component: its output slots are consecutive
     std::vector<uint32_t> endOutput;
+    // The register file that writes after settling (none: 0), and its index.
+    uint64_t restWriterBit = 0;
+    size_t restWriter = 0;
     uint64_t ifIdBit = 0;
     uint64_t flushed = 0;  // the register the last pass flushed
 

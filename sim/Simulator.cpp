@@ -117,7 +117,8 @@ void Simulator::Step() {
     engine.step();
     // The registers act on the fourth of five passes, so at the end of a step the
     // parts two or more components behind them still show the previous cycle.
-    // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle).
+    // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle);
+    // on the hazard layout the register file's write-back lands there too.
     if (pipelined) changingRounds = engine.settle();
     const bool flushed = pipelined && engine.resetIfIdInLastStep();
 

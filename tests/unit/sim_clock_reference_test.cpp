@@ -111,8 +111,19 @@ public:
     }
 
     // The combinational parts evaluate and every input copies its source until
-    // no output changes; the state elements stay as they are.
+    // no output changes; the state elements stay as they are, but a register
+    // file that writes at rest, which then writes and reads, and the rest settles again.
     void settle() {
+        settleCombinational();
+        auto* file = dynamic_cast<Registers*>(built.registers);
+        if (!file || !file->writesAtRest()) return;
+        file->writeBack(OwnPorts(*file));
+        for (auto& c : built.components)
+            if (c->kind != ComponentKind::Node) c->pullInputs();
+        settleCombinational();
+    }
+
+    void settleCombinational() {
         auto combinational = [](const Component& c) { return isCombinational(c.kind); };
         for (bool changed = true; changed;) {
             changed = false;

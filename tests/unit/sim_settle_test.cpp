@@ -46,9 +46,9 @@ std::vector<std::string> disagreements(Simulator& sim) {
 std::string examplePath(const char* name) { return std::string(CORVANE_SOURCE_DIR) + "/examples/" + name + ".def"; }
 
 TEST(Settling, EveryExampleAgreesWithItselfAfterEveryPipelinedStep) {
-    for (const char* name :
-         {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush", "maximum"}) {
-        for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+    for (const char* name : {"every-instruction", "count-loop", "array-sum", "data-hazard", "load-use", "branch-flush",
+                             "maximum", "hazards"}) {
+        for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
             SCOPED_TRACE(std::string(name) + " on " + layoutName(kind));
             Simulator sim;
             sim.SetLayout(kind);
