@@ -56,8 +56,8 @@ std::string DiagramPanel::HazardTextAt(wxPoint point) const {
     if (point.x < labelWidth || point.y < headerHeight() || x < labelWidth) return {};
     const size_t r = size_t((y - headerHeight()) / rowHeight());
     const uint64_t c = uint64_t((x - labelWidth) / cellWidth()) + diagram.firstCycle();
-    if (r >= diagram.rows().size() || diagram.CellAt(r, c).mark != CellMark::Hazard) return {};
-    return HazardLine(diagram.rows()[r], simulator).substr(2);
+    if (r >= diagram.rows().size()) return {};
+    return MarkedCellLine(diagram.rows()[r], diagram.CellAt(r, c), simulator);
 }
 
 void DiagramPanel::OnMotion(wxMouseEvent& event) {
