@@ -8,8 +8,8 @@
 // order, with the program's run. After a branch the program takes, the next instruction
 // to reach EX is the one the layout lets through: it gets a control mark and its operands
 // are not compared (with an offset of 0 the instruction after the branch runs twice; the
-// first run is the one let through). Every other instruction is matched with the program's
-// next one, and each register it reads whose value differs gets a mark with a reason:
+// first run is the one let through); a NOP let through changes nothing and is not marked. Every other instruction is
+// matched with the program's next one, and each register it reads whose value differs gets a mark with a reason:
 //   not-written-back   "data hazard: read before the write-back": read from the register
 //                      file before the instruction that writes it (one or two ahead) wrote it back
 //   load-use           "load-use hazard": forwarded from a load in MEM, whose word arrives a

@@ -148,6 +148,11 @@ void ProgramOrder::Advance(const Simulator& sim) {
         letThroughNext = false;
         ex.role = Role::LetThrough;
         ex.origin = LetThrough;
+        // A NOP changes nothing the program could see: not worth a mark (the examples put one there).
+        if (kind == Mnemonic::None || kind == Mnemonic::NOP) {
+            commit();
+            return;
+        }
         exMarks.afterTakenBranch = true;
         exMarks.branch = takenBranch;
         exMarks.branchLandsOnIt = landsOnNext;
