@@ -116,7 +116,7 @@ TestProgram randomProgram(std::mt19937& rng) {
             if (pick(0, 2) == 0) i.rs = 0;
         }
         if (i.op == Op::BEQ) {
-            i.imm = pick(-4, 3);  // loops, offset 0, jumps past the next ones
+            i.imm = pick(-4, 3);               // loops, offset 0, jumps past the next ones
             if (pick(0, 2) == 0) i.rs = i.rt;  // taken for sure
         }
         p.code.push_back(i);
@@ -171,8 +171,8 @@ std::vector<std::string> checkMarks(const TestProgram& p, LayoutKind kind, int s
         if (row.bubble) continue;
         const uint64_t ex = row.fetchCycle + 2, mem = ex + 1;
         const bool reachesEx = ex <= diagram.cycle() && (row.flushCycle == 0 || row.flushCycle > ex);
-        const std::string where = "row " + std::to_string(r) + " (" + RowText(row, sim) + ", EX in cycle " +
-                                  std::to_string(ex) + "): ";
+        const std::string where =
+            "row " + std::to_string(r) + " (" + RowText(row, sim) + ", EX in cycle " + std::to_string(ex) + "): ";
         if (row.branch != BranchMark::None) branchMarks.push_back({r, mem});
         if (!reachesEx) {
             if (row.hazards.any()) fail(where + "marked but never in EX");
@@ -490,6 +490,19 @@ TEST(DiagramRows, EveryFetchedInstructionKeepsItsRowAtEveryStepCount) {
                 }
             }
             ASSERT_EQ(rows, fetched) << p.text() << "after " << s << " steps";
+            // In this cycle each stage's row is the instruction the machine has there.
+            for (int stage = 0; stage < 5; ++stage) {
+                const int slot = sim.slotOfStage(stage);
+                const uint64_t address = sim.slotAddresses()[size_t(slot)];
+                const bool shown = !sim.slotBubbles()[size_t(slot)] && address != Simulator::NoAddress &&
+                                   sim.program().KindAt(address) != Mnemonic::None;
+                std::vector<uint64_t> inStage;
+                for (size_t r = 0; r < diagram.rows().size(); ++r)
+                    if (!diagram.rows()[r].bubble && diagram.CellAt(r, diagram.cycle()).stage == stage)
+                        inStage.push_back(diagram.rows()[r].address);
+                ASSERT_EQ(inStage, shown ? std::vector<uint64_t>{address} : std::vector<uint64_t>{})
+                    << p.text() << "stage " << stage << " after " << s << " steps";
+            }
             if (n < 40 || s % 6 == 0) {
                 Simulator again;
                 loadProgram(again, LayoutKind::Hazard, p.text(), p.data);
