@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -292,7 +293,7 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     CreateStatusBar();
     SetStatusText(
         "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): a bubble.  "
-        "Pale and dashed: held by a stall.  Red frame: a wrong register value used.");
+        "Pale and dashed: held by a stall.  Red frame: departs from the program's own run.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
@@ -387,8 +388,14 @@ void DiagramWindow::Follow() {
         droppedNote->Show(!note.empty());
         Layout();
     }
-    char figures[160];
-    const size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
+    char figures[320];
+    size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
+    if (diagram.diverged() != 0 && length + 3 < sizeof figures) {
+        // The one line that says the marks end there.
+        std::memcpy(figures + length, "   ", 3);
+        length += 3;
+        length += FormatDiverged(diagram.diverged(), figures + length, sizeof figures - length);
+    }
     figuresLine->SetLabel(wxString::FromUTF8(figures, length));
     panel->Follow();
 }

@@ -218,7 +218,9 @@ public:
         val out = val::object();
         out.set("first", double(diagram.firstCycle()));
         out.set("last", double(diagram.cycle()));
-        out.set("note", DroppedCyclesNote(diagram));
+        std::string note = DroppedCyclesNote(diagram);
+        if (diagram.diverged() != 0) note += (note.empty() ? "" : " ") + DivergedSentence(diagram.diverged());
+        out.set("note", note);
         val rows = val::array();
         const auto list = diagram.rows();
         for (size_t r = 0; r < list.size(); ++r) {
@@ -226,10 +228,15 @@ public:
             row.set("address", double(list[r].address));
             row.set("text", RowText(list[r], sim));
             row.set("colour", Hex(view.colours[list[r].colour]));
-            val cells = val::array();
-            for (uint64_t cycle = diagram.firstCycle(); cycle <= diagram.cycle(); ++cycle)
-                cells.set(int(cycle - diagram.firstCycle()), CellText(diagram.CellAt(r, cycle), diagram.layout()));
+            val cells = val::array(), marks = val::array();
+            for (uint64_t cycle = diagram.firstCycle(); cycle <= diagram.cycle(); ++cycle) {
+                const DiagramCell cell = diagram.CellAt(r, cycle);
+                cells.set(int(cycle - diagram.firstCycle()), CellText(cell, diagram.layout()));
+                // What a marked cell means, as the window's tip and the runner's lines say it.
+                marks.set(int(cycle - diagram.firstCycle()), MarkedCellLine(list[r], cell, sim));
+            }
             row.set("cells", cells);
+            row.set("marks", marks);
             rows.set(int(r), row);
         }
         out.set("rows", rows);
