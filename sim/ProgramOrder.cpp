@@ -1,6 +1,7 @@
 #include "sim/ProgramOrder.h"
 
 #include "asm/Isa.h"
+#include "model/ALU.h"
 #include "model/AndGate.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
@@ -26,15 +27,23 @@ uint8_t writtenRegister(Mnemonic kind, uint32_t word) {
 void ProgramOrder::Reset(const Simulator& sim) {
     *this = ProgramOrder{};
     const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
-    exMem = sim.exMem();
-    memWb = sim.memWb();
-    gate = sim.branchGate();
-    alu = exMem ? driverOf(exMem->port(3)) : nullptr;
+    const Component* exMem = sim.exMem();
+    const Component* memWb = sim.memWb();
+    const Component* alu = exMem ? driverOf(exMem->port(3)) : nullptr;
+    operandA = alu ? alu->port(ALU::Input1) : nullptr;
+    operandB = exMem ? exMem->port(1) : nullptr;
+    exMemControl = exMem ? exMem->port(15) : nullptr;
+    memWbWrites = memWb ? memWb->port(8) : nullptr;
+    taken = sim.branchGate() ? sim.branchGate()->port(AndGate::Output) : nullptr;
     for (const Component* c : sim.components())
-        if (c->kind == ComponentKind::Forwarding) forwarding = c;
+        if (c->kind == ComponentKind::Forwarding) {
+            forwardA = c->port(Forwarding::ForwardA);
+            forwardB = c->port(Forwarding::ForwardB);
+        }
     const Memory* file = sim.MemoryAt(1);
     const Memory* data = sim.MemoryAt(2);
-    active = pipelined && sim.assembled() && exMem && memWb && gate && alu && file && data && sim.MemoryAt(0);
+    active = pipelined && sim.assembled() && operandA && operandB && exMemControl && memWbWrites && taken && file &&
+             data && sim.MemoryAt(0);
     following = active;
     if (!active) return;
     for (uint64_t r = 1; r < 32; ++r) registers[r] = uint32_t(file->Read(r));
@@ -64,8 +73,11 @@ bool ProgramOrder::store(uint32_t address, uint32_t value) {
     return true;
 }
 
-void ProgramOrder::compare(const Simulator& sim, uint8_t reg, uint32_t used, uint32_t meant, int selectorPort) {
-    if (reg == 0 || used == meant) return;
+void ProgramOrder::compare(const Simulator& sim, uint8_t reg, const Link* wire, uint32_t meant,
+                           const Link* selectorWire) {
+    if (reg == 0) return;
+    const auto used = uint32_t(wire->value());
+    if (used == meant) return;
     for (uint8_t i = 0; i < exMarks.count; ++i)
         if (exMarks.uses[i].reg == reg) return;
     RegisterHazard h;
@@ -76,12 +88,12 @@ void ProgramOrder::compare(const Simulator& sim, uint8_t reg, uint32_t used, uin
         h.reason = origin == LetThrough ? HazardReason::FollowsAfterBranch : HazardReason::FollowsWrongValue;
         h.cause = origin == LetThrough ? 0 : origin;
     };
-    const uint64_t selector = forwarding ? forwarding->port(selectorPort)->value() : 0;
+    const uint64_t selector = selectorWire ? selectorWire->value() : 0;
     if (selector == 1 || selector == 2) {
         // Forwarded from MEM (2) or WB (1): what that instruction carries is the wrong value.
         const InFlight& source = selector == 2 ? mem : wb;
-        const uint64_t control = exMem->port(15)->value();
-        const bool writes = selector == 2 ? (control >> 1) != 0 : memWb->port(8)->value() != 0;
+        const uint64_t control = exMemControl->value();
+        const bool writes = selector == 2 ? (control >> 1) != 0 : memWbWrites->value() != 0;
         const bool load = selector == 2 && (control & 1) != 0;
         h.from = sim.stageKinds()[selector == 2 ? 3 : 4];
         if (!writes)
@@ -117,8 +129,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
     if (!following) return;
 
     // The branch in MEM is decided as in the program, or the run leaves it here.
-    const bool taken = gate->port(AndGate::Output)->value() == 1;
-    if (taken != (mem.role == Role::Matched && mem.taken)) {
+    if ((taken->value() == 1) != (mem.role == Role::Matched && mem.taken)) {
         following = false;
         diverged = cycle;
         memMark = mem.role == Role::LetThrough ? BranchMark::TakenLetThrough
@@ -137,10 +148,6 @@ void ProgramOrder::Advance(const Simulator& sim) {
     const auto word = uint32_t(sim.MemoryAt(0)->Read(address));
     const auto rs = uint8_t((word >> 21) & 31), rt = uint8_t((word >> 16) & 31);
     const auto imm = uint32_t(int32_t(int16_t(uint16_t(word & 0xffff))));
-    // Operand A after any forwarding; operand B before the immediate is chosen, which BEQ
-    // compares and SW stores.
-    const auto usedA = uint32_t(alu->port(0)->value());
-    const auto usedB = uint32_t(exMem->port(1)->value());
     ex.kind = kind;
     ex.writes = writtenRegister(kind, word);
 
@@ -156,7 +163,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
         exMarks.afterTakenBranch = true;
         exMarks.branch = takenBranch;
         exMarks.branchLandsOnIt = landsOnNext;
-        if (kind == Mnemonic::SW) setOriginOfMemory(usedA + imm, LetThrough);
+        if (kind == Mnemonic::SW) setOriginOfMemory(uint32_t(operandA->value()) + imm, LetThrough);
         commit();
         return;
     }
@@ -169,9 +176,8 @@ void ProgramOrder::Advance(const Simulator& sim) {
     ex.role = Role::Matched;
     const uint32_t a = registers[rs], b = registers[rt];
     if (kind != Mnemonic::None && kind != Mnemonic::NOP) {
-        compare(sim, rs, usedA, a, Forwarding::ForwardA);
-        if (IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ)
-            compare(sim, rt, usedB, b, Forwarding::ForwardB);
+        compare(sim, rs, operandA, a, forwardA);
+        if (IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ) compare(sim, rt, operandB, b, forwardB);
     }
     // Whatever it writes is wrong for the reason its first wrong operand is.
     uint8_t origin = 0;
@@ -200,7 +206,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
     case Mnemonic::SW:
         if (!store(a + imm, b)) following = false;  // no room left to follow the data
         setOriginOfMemory(a + imm, origin);
-        if (origin != 0) setOriginOfMemory(usedA + imm, origin);
+        if (origin != 0) setOriginOfMemory(uint32_t(operandA->value()) + imm, origin);
         break;
     case Mnemonic::BEQ:
         if (a == b) {

@@ -13,6 +13,7 @@
 #include "sim/Hazards.h"
 
 class Component;
+class Link;
 class Simulator;
 
 class ProgramOrder {
@@ -44,7 +45,7 @@ private:
     uint32_t load(uint32_t address) const;
     // False when the spare room for data words outside the list is full.
     bool store(uint32_t address, uint32_t value);
-    void compare(const Simulator& sim, uint8_t reg, uint32_t used, uint32_t meant, int selector);
+    void compare(const Simulator& sim, uint8_t reg, const Link* used, uint32_t meant, const Link* selector);
     uint8_t originOfMemory(uint32_t address) const { return address < DataWords ? memoryOrigin[address] : 0; }
     void setOriginOfMemory(uint32_t address, uint8_t origin) {
         if (address < DataWords) memoryOrigin[address] = origin;
@@ -73,10 +74,14 @@ private:
     InFlight ex, mem, wb;
     StageHazards exMarks;
     BranchMark memMark = BranchMark::None;
-    // Wires read after each step, found once per build.
-    const Component* alu = nullptr;
-    const Component* forwarding = nullptr;
-    const Component* exMem = nullptr;
-    const Component* memWb = nullptr;
-    const Component* gate = nullptr;
+    // Wires read after each step, found once per build: operand A after any forwarding; operand B
+    // before the immediate is chosen, which BEQ compares and SW stores; the branch gate's output;
+    // the forwarding unit's two selectors (none without forwarding); what EX/MEM and MEM/WB write.
+    const Link* operandA = nullptr;
+    const Link* operandB = nullptr;
+    const Link* taken = nullptr;
+    const Link* forwardA = nullptr;
+    const Link* forwardB = nullptr;
+    const Link* exMemControl = nullptr;
+    const Link* memWbWrites = nullptr;
 };
