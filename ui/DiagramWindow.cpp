@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -284,10 +283,13 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     droppedNote->Hide();
     noteFont = droppedNote->GetFont();
     figuresLine = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "runFigures");
+    divergedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "divergedCycle");
+    divergedNote->Hide();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(droppedNote, 0, wxEXPAND | wxALL, 4);
     sizer->Add(panel, 1, wxEXPAND);
     sizer->Add(figuresLine, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(divergedNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
@@ -317,6 +319,8 @@ void DiagramWindow::Rescale() {
     droppedNote->SetMinSize(wxSize(-1, droppedNote->GetCharHeight() + 2));
     figuresLine->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
     figuresLine->SetMinSize(wxSize(-1, figuresLine->GetCharHeight() + 2));
+    divergedNote->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
+    divergedNote->SetMinSize(wxSize(-1, divergedNote->GetCharHeight() + 2));
     Layout();
 }
 
@@ -388,14 +392,15 @@ void DiagramWindow::Follow() {
         droppedNote->Show(!note.empty());
         Layout();
     }
-    char figures[320];
-    size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
-    if (diagram.diverged() != 0 && length + 3 < sizeof figures) {
+    if (diagram.diverged() != notedDiverged) {
         // The one line that says the marks end there.
-        std::memcpy(figures + length, "   ", 3);
-        length += 3;
-        length += FormatDiverged(diagram.diverged(), figures + length, sizeof figures - length);
+        notedDiverged = diagram.diverged();
+        divergedNote->SetLabel(notedDiverged != 0 ? wxString::FromUTF8(DivergedSentence(notedDiverged)) : wxString());
+        divergedNote->Show(notedDiverged != 0);
+        Layout();
     }
+    char figures[160];
+    const size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
     figuresLine->SetLabel(wxString::FromUTF8(figures, length));
     panel->Follow();
 }
