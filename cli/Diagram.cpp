@@ -72,17 +72,37 @@ RunFigures forEachFinishedRow(Simulator& sim, uint64_t steps, Take&& take) {
 }
 
 // The figures come first in the JSON (its keys are in alphabetical order), so a first
-// run counts them; the simulator is then started again.
-RunFigures countFigures(Simulator& sim, uint64_t steps) {
+// run counts them, and the cycle the run left the program; the simulator is then started again.
+RunFigures countFigures(Simulator& sim, uint64_t steps, uint64_t& diverged) {
     const RunFigures figures = forEachFinishedRow(sim, steps, [](const PipelineDiagram&, size_t) { return true; });
+    diverged = DivergedCycle(sim);
     sim.ResetLayout();
     return figures;
+}
+
+template <class Writer>
+void putBranchMark(Writer& json) {
+    json.Key("hazards");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("reason");
+    json.Text(BranchDiffersKey);
+    json.EndObject();
+    json.EndArray();
 }
 
 template <class Writer>
 void putHazards(Writer& json, const StageHazards& hazards) {
     json.Key("hazards");
     json.BeginArray();
+    if (hazards.afterTakenBranch) {
+        json.BeginObject();
+        json.Key("branch");
+        json.Number(hazards.branch);
+        json.Key("reason");
+        json.Text(AfterTakenBranchKey);
+        json.EndObject();
+    }
     for (uint8_t i = 0; i < hazards.count; ++i) {
         const RegisterHazard& h = hazards.uses[i];
         json.BeginObject();
@@ -128,7 +148,12 @@ void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simula
                 json.Key("flushed");
                 json.Bool(true);
             }
-            if (cell.mark == CellMark::Hazard) putHazards(json, row.hazards);
+            if (cell.mark == CellMark::Hazard) {
+                if (cell.stage == BranchStage)
+                    putBranchMark(json);
+                else
+                    putHazards(json, row.hazards);
+            }
             json.Key("stage");
             json.Text(StageName(cell.stage));
         }
@@ -143,12 +168,16 @@ void putRow(Writer& json, const PipelineDiagram& diagram, size_t r, const Simula
 }
 
 template <class Writer>
-void putHead(Writer& json, const RunFigures& figures, LayoutKind layout) {
+void putHead(Writer& json, const RunFigures& figures, uint64_t diverged, LayoutKind layout) {
     json.BeginObject();
     json.Key("completed");
     json.Number(figures.completed);
     json.Key("cycles");
     json.Number(figures.cycles);
+    if (diverged != 0) {
+        json.Key("diverged");
+        json.Number(diverged);
+    }
     json.Key("flushed");
     json.Number(figures.flushed);
     json.Key("layout");
@@ -168,9 +197,10 @@ void putTail(Writer& json, const RunFigures& figures) {
 bool writeJson(Simulator& sim, uint64_t steps, Output& out) {
     // Room for the fixed parts of a row (at most five cells), as JsonWriter asks.
     constexpr size_t RowRoom = 1536;
-    const RunFigures figures = countFigures(sim, steps);
+    uint64_t diverged = 0;
+    const RunFigures figures = countFigures(sim, steps, diverged);
     JsonWriter head(out.Room(RowRoom), JsonLayout::Compact);
-    putHead(head, figures, sim.layout());
+    putHead(head, figures, diverged, sim.layout());
     out.Commit(head.end());
     JsonPlace place = head.place();
     bool written = out.FlushIfFull();
@@ -224,7 +254,7 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
             const std::string shown = CellText(cell, layout);
             line += shown;
             pad(columns.cell - std::min(shown.size(), columns.cell));
-            if (cell.mark == CellMark::Hazard) hazards.push_back(HazardLine(row, sim));
+            if (cell.mark == CellMark::Hazard) hazards.push_back("  " + MarkedCellLine(row, cell, sim));
         }
         return written = endLine();
     });
@@ -236,6 +266,10 @@ bool writeText(Simulator& sim, uint64_t steps, Output& out) {
     }
     for (const std::string& hazard : hazards) {
         line += hazard;
+        written = endLine() && written;
+    }
+    if (const uint64_t diverged = DivergedCycle(sim); diverged != 0) {
+        line += DivergedSentence(diverged);
         written = endLine() && written;
     }
     line += RunFiguresText(figures);
@@ -262,7 +296,7 @@ std::string DiagramTextHeader(const DiagramTextColumns& columns) {
 
 std::string DiagramJson(const PipelineDiagram& diagram, const Simulator& sim) {
     JsonText json(JsonLayout::Compact);
-    putHead(json, diagram.figures(), diagram.layout());
+    putHead(json, diagram.figures(), diagram.diverged(), diagram.layout());
     for (size_t r = 0; r < diagram.rows().size(); ++r) putRow(json, diagram, r, sim);
     putTail(json, diagram.figures());
     return json.Take();

@@ -33,6 +33,10 @@ uint64_t rowSpan(LayoutKind layout) {
     if (layout == LayoutKind::Simple) return 0;
     return layout == LayoutKind::Hazard ? 6 : 4;  // held at most once in IF and once in ID
 }
+// A row's last cycle with a cell.
+uint64_t endOf(const DiagramRow& row, LayoutKind layout) {
+    return layout == LayoutKind::Simple ? row.fetchCycle : row.lastCycle();
+}
 }  // namespace
 
 PipelineDiagram::PipelineDiagram(uint64_t keptCycles) : kept(keptCycles) {
@@ -69,8 +73,7 @@ void PipelineDiagram::AddRow(const Simulator& sim, uint64_t address, uint64_t fe
 void PipelineDiagram::DropOldRows() {
     if (kept == EveryCycle || current <= kept) return;
     firstKept = current - kept + 1;
-    const uint64_t span = rowSpan(layoutKind);
-    while (front < rowList.size() && rowList[front].fetchCycle + span < firstKept) ++front;
+    while (front < rowList.size() && endOf(rowList[front], layoutKind) < firstKept) ++front;
     if (front < kept) return;
     rowList.erase(rowList.begin(), rowList.begin() + std::ptrdiff_t(front));
     for (size_t& r : slotRow) r = r == NoRow || r < front ? NoRow : r - front;
@@ -88,6 +91,7 @@ void PipelineDiagram::Restart(const Simulator& sim) {
     front = 0;
     dropped = 0;
     completed = flushed = stalls = 0;
+    divergedAt = 0;
     std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
     if (layoutKind == LayoutKind::Simple) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
@@ -182,6 +186,8 @@ void PipelineDiagram::NoteStages(const Simulator& sim) {
         return &rowList[r];
     };
     if (DiagramRow* row = rowIn(HazardStage)) row->hazards = HazardsInEx(sim);
+    if (DiagramRow* row = rowIn(BranchStage)) row->branch = BranchMarkInMem(sim);
+    divergedAt = DivergedCycle(sim);
     if (rowIn(4)) ++completed;
 }
 
@@ -207,20 +213,27 @@ DiagramCell PipelineDiagram::CellAt(size_t index, uint64_t cycle) const {
         cell.mark = cycle == row.flushCycle ? CellMark::Flushed : CellMark::Bubble;
     else if (row.heldAt(cycle))
         cell.mark = CellMark::Stall;
-    else if (cell.stage == HazardStage && row.hazards.any())
+    else if ((cell.stage == HazardStage && row.hazards.any()) ||
+             (cell.stage == BranchStage && row.branch != BranchMark::None))
         cell.mark = CellMark::Hazard;
     return cell;
 }
 
 std::pair<size_t, size_t> PipelineDiagram::RowsIn(uint64_t cycle) const {
-    // Rows are in fetch order, so those alive in a cycle are one run.
-    const uint64_t span = rowSpan(layoutKind);
+    // Rows leave WB in the order they are listed, one a cycle, so their last cycles rise: the
+    // rows still running start at the first that has not ended. A row spans at most rowSpan + 1
+    // cycles, so those that have begun are among the next few; on the hazard layout a bubble
+    // listed before the instruction it held can begin after it.
     const auto kept = rows();
-    auto first = std::lower_bound(kept.begin(), kept.end(), cycle,
-                                  [span](const DiagramRow& r, uint64_t c) { return r.fetchCycle + span < c; });
-    auto last =
-        std::upper_bound(first, kept.end(), cycle, [](uint64_t c, const DiagramRow& r) { return c < r.fetchCycle; });
-    return {size_t(first - kept.begin()), size_t(last - kept.begin())};
+    const LayoutKind layout = layoutKind;
+    const auto first = std::lower_bound(kept.begin(), kept.end(), cycle,
+                                        [layout](const DiagramRow& r, uint64_t c) { return endOf(r, layout) < c; });
+    const size_t begin = size_t(first - kept.begin());
+    size_t end = begin;
+    const size_t reach = std::min(kept.size(), begin + size_t(rowSpan(layoutKind)) + 2);
+    for (size_t r = begin; r < reach; ++r)
+        if (kept[r].firstCycle() <= cycle) end = r + 1;
+    return {begin, end};
 }
 
 std::string CellText(const DiagramCell& cell, LayoutKind layout) {
@@ -277,12 +290,17 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     out += DiagramLegend(diagram.layout());
     out += "\n";
     bool legend = false;
-    for (const DiagramRow& row : rows) {
-        if (!row.hazards.any() || row.fetchCycle + HazardStage > diagram.cycle()) continue;
-        if (!legend) out += std::string(HazardLegend) + "\n";
-        legend = true;
-        out += HazardLine(row, sim) + "\n";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const uint64_t last = std::min(diagram.cycle(), rows[r].lastCycle());
+        for (uint64_t c = std::max(diagram.firstCycle(), rows[r].firstCycle()); c <= last; ++c) {
+            const DiagramCell cell = diagram.CellAt(r, c);
+            if (cell.mark != CellMark::Hazard) continue;
+            if (!legend) out += std::string(HazardLegend) + "\n";
+            legend = true;
+            out += "  " + MarkedCellLine(rows[r], cell, sim) + "\n";
+        }
     }
+    if (diagram.diverged() != 0) out += DivergedSentence(diagram.diverged()) + "\n";
     out += RunFiguresText(diagram.figures()) + "\n";
     return out;
 }
@@ -298,9 +316,24 @@ const char* DiagramLegend(LayoutKind layout) {
     return "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble";
 }
 
+namespace {
+// The cycle a row is in a stage, counted from its fetch past the cycles it was held.
+uint64_t cycleInStage(const DiagramRow& row, int stage) { return row.fetchCycle + row.heldInIf + row.heldInId + stage; }
+}  // namespace
+
 std::string HazardLine(const DiagramRow& row, const Simulator& sim) {
-    return "  cycle " + std::to_string(row.fetchCycle + HazardStage) + ": " + RowText(row, sim) + " " +
+    return "  cycle " + std::to_string(cycleInStage(row, HazardStage)) + ": " + RowText(row, sim) + " " +
            HazardSentence(row.hazards);
+}
+
+std::string BranchLine(const DiagramRow& row, const Simulator& sim) {
+    return "  cycle " + std::to_string(cycleInStage(row, BranchStage)) + ": " + RowText(row, sim) + " " +
+           BranchMarkSentence(row.branch);
+}
+
+std::string MarkedCellLine(const DiagramRow& row, const DiagramCell& cell, const Simulator& sim) {
+    if (cell.mark != CellMark::Hazard) return {};
+    return (cell.stage == BranchStage ? BranchLine(row, sim) : HazardLine(row, sim)).substr(2);
 }
 
 size_t FormatRunFigures(const RunFigures& figures, char* buffer, size_t size) {

@@ -19,7 +19,7 @@ enum class CellMark : uint8_t {
     None,     // the instruction was in the stage
     Flushed,  // a taken branch discarded it in this cycle
     Bubble,   // what is left of it after the flush, or a bubble a stall inserted
-    Hazard,   // the instruction used a wrong register value here (DiagramRow::hazards)
+    Hazard,   // marked against the program: in EX DiagramRow::hazards, in MEM DiagramRow::branch
     Stall,    // held in the stage it was in the cycle before (the stage repeated)
 };
 
@@ -28,8 +28,9 @@ struct DiagramRow {
     Mnemonic kind = Mnemonic::None;
     uint64_t fetchCycle = 0;  // the cycle of its IF (single-cycle: its one cycle)
     ColourKey colour = ColourKey::Stage1;
-    uint64_t flushCycle = 0;  // 0: never flushed
-    StageHazards hazards;     // the wrong values it used in EX
+    uint64_t flushCycle = 0;               // 0: never flushed
+    StageHazards hazards;                  // its marks in EX
+    BranchMark branch = BranchMark::None;  // its mark in MEM
     // The hazard layout: cycles a stall held it in IF and in ID (0 or 1 each), and the
     // bubbles a stall inserts, which stand where their instruction would have been in EX
     // (fetchCycle is counted as if they had been fetched two cycles before).
@@ -96,6 +97,8 @@ public:
     std::pair<size_t, size_t> RowsIn(uint64_t cycle) const;
     // Counted since the reset, dropped rows included.
     RunFigures figures() const;
+    // The cycle from which the run no longer follows the program, 0 while it does (sim/Hazards.h).
+    uint64_t diverged() const { return divergedAt; }
 
 private:
     void Restart(const Simulator& sim);
@@ -122,6 +125,7 @@ private:
     uint64_t completed = 0;
     uint64_t flushed = 0;
     uint64_t stalls = 0;
+    uint64_t divergedAt = 0;
     void NoteStages(const Simulator& sim);
 };
 
@@ -148,7 +152,11 @@ std::string RowText(const DiagramRow& row, const Simulator& sim);
 const char* DiagramLegend(LayoutKind layout);
 
 // The legend line for "X!" cells.
-inline constexpr const char* HazardLegend = "X!: used a register value the layout did not deliver correctly:";
+inline constexpr const char* HazardLegend = "X!: departs from the program as the single-cycle layout runs it:";
 // A marked row as the text diagram lists it under the legend, e.g.
-// "  cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)".
+// "  cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)"; its EX mark.
 std::string HazardLine(const DiagramRow& row, const Simulator& sim);
+// Its MEM mark: "  cycle 8: BEQ $1, $2, 3 branches the other way than in the program (its operands were wrong)".
+std::string BranchLine(const DiagramRow& row, const Simulator& sim);
+// The line for a marked cell, without the indent; empty for a cell without a mark.
+std::string MarkedCellLine(const DiagramRow& row, const DiagramCell& cell, const Simulator& sim);

@@ -89,6 +89,7 @@ void Simulator::SetLayout(LayoutKind kind) {
     stepCount = 0;
     writesBefore = writesAfter = {};
     ++resets;
+    order.Reset(*this);
     if (layoutKind != LayoutKind::Simple) {
         for (Component* c : everyComponent) {
             c->setPendingActive(true);
@@ -125,6 +126,7 @@ void Simulator::Step() {
     AdvanceStages(pcOutput->value(), stall, flushed, flushThree);
     ++stepCount;
     for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();
+    order.Advance(*this);
     if (clockObserver) clockObserver->ClockMoved(*this);
 }
 

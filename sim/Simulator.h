@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
+#include "sim/ProgramOrder.h"
 #include "view/Painter.h"
 #include "view/StageRing.h"
 #include "view/ViewState.h"
@@ -152,6 +153,8 @@ public:
     Component* memWb() { return memWbRef; }
     Program& program() { return *programStore; }
     const Program& program() const { return *programStore; }
+    // The program's own run beside the pipelined layouts', for the marks (sim/Hazards.h).
+    const ProgramOrder& programOrder() const { return order; }
 
 private:
     explicit Simulator(std::unique_ptr<ViewState> own);
@@ -188,6 +191,7 @@ private:
     // Each memory's change count before and after the last Step.
     std::array<uint64_t, 3> writesBefore{}, writesAfter{};
     Breakpoints marks;
+    ProgramOrder order;
     std::optional<uint64_t> selectedAddress;
     ClockObserver* clockObserver = nullptr;
 

@@ -101,9 +101,29 @@ void placeLine(Caption& c, Caption& more, double scale, float baseline, float li
     measure(c, 0, scale);
 }
 
-// The wrong values used in EX, a line under `lowest` (no higher than the hint's place).
+// The marks against the program, a line under `lowest` (no higher than the hint's place): those
+// of the instruction in EX; once the run has left the program, the branch that left it and a
+// sentence saying so instead.
 void computeWrong(const Simulator& sim, StageCaptions& out, double scale, float lowest, float lineHeight) {
     char sentence[256];
+    const float baseline = std::min(HintBaseline, lowest - lineHeight);
+    if (const uint64_t diverged = DivergedCycle(sim); diverged != 0) {
+        FormatDiverged(diverged, sentence, sizeof sentence);
+        const Caption& mem = out.stages[BranchStage];
+        const BranchMark branch = BranchMarkInMem(sim);
+        if (branch != BranchMark::None && mem.names) {
+            const std::string_view text = instructionText(sim, mem.address);
+            format(out.wrong, "%.*s %s. %s", int(text.size()), text.data(), BranchMarkSentence(branch), sentence);
+            out.wrong.colour = mem.colour;
+            out.wrong.names = true;
+            out.wrong.address = mem.address;
+        } else {
+            format(out.wrong, "%s", sentence);
+            out.wrong.colour = ColourKey::Text;
+        }
+        placeLine(out.wrong, out.wrongMore, scale, baseline, lineHeight);
+        return;
+    }
     const Caption& ex = out.stages[HazardStage];
     if (!ex.names || FormatHazards(HazardsInEx(sim), sentence, sizeof sentence) == 0) return;
     const std::string_view text = instructionText(sim, ex.address);
@@ -111,7 +131,7 @@ void computeWrong(const Simulator& sim, StageCaptions& out, double scale, float 
     out.wrong.colour = ex.colour;
     out.wrong.names = true;
     out.wrong.address = ex.address;
-    placeLine(out.wrong, out.wrongMore, scale, std::min(HintBaseline, lowest - lineHeight), lineHeight);
+    placeLine(out.wrong, out.wrongMore, scale, baseline, lineHeight);
 }
 
 void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {

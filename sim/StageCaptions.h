@@ -46,9 +46,11 @@ struct StageCaptions {
     Caption hint;
     // The hint's second line, when one line at the text size cannot hold it; empty otherwise.
     Caption hintMore;
-    // The wrong register values the instruction in EX uses, e.g. "ADD $2, $1, $1 uses $1 = 8,
+    // The marks against the program of the instruction in EX, e.g. "ADD $2, $1, $1 uses $1 = 8,
     // but the program meant 7 (load-use hazard)", in its colour on a line of its own under the
     // stage captions (and under the hint); a second line when one cannot hold it. Empty when none.
+    // Once the run has left the program: "From cycle 8 on the run no longer follows the program:
+    // nothing after that is marked.", after the branch that left it in its cycle.
     Caption wrong;
     Caption wrongMore;
     double scale = 1;  // the view's text size the extents are measured at

@@ -56,8 +56,8 @@ std::string DiagramPanel::HazardTextAt(wxPoint point) const {
     if (point.x < labelWidth || point.y < headerHeight() || x < labelWidth) return {};
     const size_t r = size_t((y - headerHeight()) / rowHeight());
     const uint64_t c = uint64_t((x - labelWidth) / cellWidth()) + diagram.firstCycle();
-    if (r >= diagram.rows().size() || diagram.CellAt(r, c).mark != CellMark::Hazard) return {};
-    return HazardLine(diagram.rows()[r], simulator).substr(2);
+    if (r >= diagram.rows().size()) return {};
+    return MarkedCellLine(diagram.rows()[r], diagram.CellAt(r, c), simulator);
 }
 
 void DiagramPanel::OnMotion(wxMouseEvent& event) {
@@ -283,16 +283,19 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     droppedNote->Hide();
     noteFont = droppedNote->GetFont();
     figuresLine = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "runFigures");
+    divergedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "divergedCycle");
+    divergedNote->Hide();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(droppedNote, 0, wxEXPAND | wxALL, 4);
     sizer->Add(panel, 1, wxEXPAND);
     sizer->Add(figuresLine, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(divergedNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
     SetStatusText(
         "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): a bubble.  "
-        "Pale and dashed: held by a stall.  Red frame: a wrong register value used.");
+        "Pale and dashed: held by a stall.  Red frame: departs from the program's own run.");
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
@@ -316,6 +319,8 @@ void DiagramWindow::Rescale() {
     droppedNote->SetMinSize(wxSize(-1, droppedNote->GetCharHeight() + 2));
     figuresLine->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
     figuresLine->SetMinSize(wxSize(-1, figuresLine->GetCharHeight() + 2));
+    divergedNote->SetFont(noteFont.Scaled(float(textScale * zoom / 100.0)));
+    divergedNote->SetMinSize(wxSize(-1, divergedNote->GetCharHeight() + 2));
     Layout();
 }
 
@@ -385,6 +390,13 @@ void DiagramWindow::Follow() {
         const wxString note = wxString::FromUTF8(DroppedCyclesNote(diagram));
         droppedNote->SetLabel(note);
         droppedNote->Show(!note.empty());
+        Layout();
+    }
+    if (diagram.diverged() != notedDiverged) {
+        // The one line that says the marks end there.
+        notedDiverged = diagram.diverged();
+        divergedNote->SetLabel(notedDiverged != 0 ? wxString::FromUTF8(DivergedSentence(notedDiverged)) : wxString());
+        divergedNote->Show(notedDiverged != 0);
         Layout();
     }
     char figures[160];

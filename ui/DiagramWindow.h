@@ -66,6 +66,8 @@ public:
     const wxStaticText& droppedCyclesNote() const { return *droppedNote; }
     // The run's figures under the grid.
     const wxStaticText& runFigures() const { return *figuresLine; }
+    // "From cycle 5 on the run no longer follows the program: ...", shown only once it has left it.
+    const wxStaticText& divergedLine() const { return *divergedNote; }
 
     // The diagram's own zoom in percent (Ctrl + wheel, Ctrl + plus and minus, Ctrl + 0),
     // on top of the text size.
@@ -87,6 +89,8 @@ private:
     DiagramPanel* panel = nullptr;
     wxStaticText* droppedNote = nullptr;
     wxStaticText* figuresLine = nullptr;
+    wxStaticText* divergedNote = nullptr;
+    uint64_t notedDiverged = 0;
     wxFont noteFont;
     uint64_t notedCycle = 1;
     int zoom = 100;

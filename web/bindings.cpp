@@ -238,7 +238,9 @@ public:
         out.set("first", double(diagram.firstCycle()));
         out.set("last", double(diagram.cycle()));
         out.set("rows", double(diagram.rows().size()));
-        out.set("note", DroppedCyclesNote(diagram));
+        std::string note = DroppedCyclesNote(diagram);
+        if (diagram.diverged() != 0) note += (note.empty() ? "" : " ") + DivergedSentence(diagram.diverged());
+        out.set("note", note);
         const auto [first, last] = diagram.RowsIn(diagram.cycle());
         out.set("currentFirst", double(first));
         out.set("currentEnd", double(last));
@@ -257,10 +259,15 @@ public:
             row.set("address", double(list[r].address));
             row.set("text", RowText(list[r], sim));
             row.set("colour", Hex(view.colours[list[r].colour]));
-            val cells = val::array();
-            for (uint64_t cycle = from; cycle <= to; ++cycle)
-                cells.set(int(cycle - from), CellText(diagram.CellAt(r, cycle), diagram.layout()));
+            val cells = val::array(), marks = val::array();
+            for (uint64_t cycle = from; cycle <= to; ++cycle) {
+                const DiagramCell cell = diagram.CellAt(r, cycle);
+                cells.set(int(cycle - from), CellText(cell, diagram.layout()));
+                // What a marked cell means, as the window's tip and the runner's lines say it.
+                marks.set(int(cycle - from), MarkedCellLine(list[r], cell, sim));
+            }
             row.set("cells", cells);
+            row.set("marks", marks);
             rows.set(shown++, row);
         }
         return rows;

@@ -449,11 +449,12 @@
       name.textContent = row.text;
       name.style.borderLeft = '6px solid ' + row.colour;
       tr.style.setProperty('--row', row.colour + '40');
-      for (const cell of row.cells) {
+      row.cells.forEach((cell, i) => {
         const td = tr.insertCell();
         td.textContent = cell;
         if (cell) td.className = 'stage';
-      }
+        if (row.marks[i]) td.title = row.marks[i];
+      });
     }
   }
 

@@ -263,3 +263,30 @@ TEST(DiagramWindowOnScreen, MarksAWrongValueAndShowsTheFigures) {
     EXPECT_TRUE(redAt(marked, marked.width / 2, 1));
     EXPECT_FALSE(redAt(plain, 1, plain.height / 2));
 }
+
+// A branch taken on a stale value: its MEM cell is framed and tells why, and a line under the
+// figures says from which cycle the run no longer follows the program, gone after Reset.
+TEST(DiagramWindowOnScreen, SaysWhereTheRunLeavesTheProgram) {
+    ResetState();
+    Menu(ids::LayoutPipelined);
+    LoadProgram("ADDI $1, $0, 1\nBEQ $1, $0, 2\nADDI $2, $0, 5\n");
+    Button(ids::DiagramButton);
+    Pump(50);
+    DiagramWindow& window = *View().window();
+    ASSERT_TRUE(window.IsShown());
+    for (int i = 0; i < 3; ++i) Button(ids::Step);
+    Pump(30);
+    EXPECT_FALSE(window.divergedLine().IsShown());
+    Button(ids::Step);
+    Pump(30);
+    EXPECT_TRUE(window.divergedLine().IsShown());
+    EXPECT_EQ(window.divergedLine().GetLabel(),
+              "From cycle 5 on the run no longer follows the program: nothing after that is marked.");
+    DiagramPanel& panel = window.diagramPanel();
+    const wxRect mem = panel.CellRect(1, 5);
+    EXPECT_EQ(panel.HazardTextAt({mem.x + mem.width / 2, mem.y + mem.height / 2}),
+              "cycle 5: BEQ $1, $0, 2 branches the other way than in the program (its operands were wrong)");
+    Button(ids::Reset);
+    Pump(30);
+    EXPECT_FALSE(window.divergedLine().IsShown());
+}

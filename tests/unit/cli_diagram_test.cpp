@@ -74,7 +74,7 @@ TEST(CliDiagram, WrongRegisterValuesAreMarkedAndListed) {
         << text.out;
     const std::string tail =
         "X*: discarded in this cycle by a taken branch (IF/ID reset); (X): bubble\n"
-        "X!: used a register value the layout did not deliver correctly:\n"
+        "X!: departs from the program as the single-cycle layout runs it:\n"
         "  cycle 4: ADD $2, $1, $1 uses $1 = 8, but the program meant 7 (load-use hazard)\n"
         "Cycles: 10   Completed: 6   CPI: 1.67   Stalls: 0   Flushed: 0\n";
     ASSERT_GE(text.out.size(), tail.size());

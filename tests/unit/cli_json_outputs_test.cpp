@@ -82,7 +82,10 @@ std::string ReferenceDiagram(const PipelineDiagram& diagram, const Simulator& si
                 if (cell.mark == CellMark::Bubble) j["bubble"] = true;
                 if (cell.mark == CellMark::Hazard) {
                     nlohmann::json hazards = nlohmann::json::array();
-                    for (uint8_t i = 0; i < row.hazards.count; ++i) {
+                    if (cell.stage == 3) hazards.push_back({{"reason", "branch-differs"}});
+                    if (cell.stage == 2 && row.hazards.afterTakenBranch)
+                        hazards.push_back({{"reason", "after-taken-branch"}, {"branch", row.hazards.branch}});
+                    for (uint8_t i = 0; cell.stage == 2 && i < row.hazards.count; ++i) {
                         const RegisterHazard& h = row.hazards.uses[i];
                         hazards.push_back({{"register", h.reg},
                                            {"used", int32_t(h.used)},
@@ -100,9 +103,10 @@ std::string ReferenceDiagram(const PipelineDiagram& diagram, const Simulator& si
                         {"cells", std::move(cells)}});
     }
     const RunFigures figures = diagram.figures();
-    const nlohmann::json document = {
+    nlohmann::json document = {
         {"layout", LayoutName(diagram.layout())}, {"cycles", diagram.cycle()}, {"rows", std::move(rows)},
         {"completed", figures.completed},         {"stalls", figures.stalls},  {"flushed", figures.flushed}};
+    if (diagram.diverged() != 0) document["diverged"] = diagram.diverged();
     return document.dump();
 }
 

@@ -48,6 +48,12 @@ std::vector<Mark> marksOf(const std::string& program, LayoutKind kind, const std
         for (uint64_t c = row.fetchCycle; c <= diagram.cycle(); ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
             if (cell.mark != CellMark::Hazard) continue;
+            if (cell.stage == 3) {
+                // A branch that goes the other way than in the program (Marks.* below).
+                EXPECT_NE(row.branch, BranchMark::None) << "row " << row.address;
+                EXPECT_EQ(CellText(cell, kind), "MEM!");
+                continue;
+            }
             EXPECT_EQ(cell.stage, 2) << "marked outside EX, row " << row.address;
             EXPECT_EQ(CellText(cell, kind), "EX!");
             for (uint8_t i = 0; i < row.hazards.count; ++i) {
@@ -68,8 +74,8 @@ constexpr auto NoRegisterWrite = HazardReason::NoRegisterWrite;
 // Small programs on both pipelined layouts against the marks a reader works out by hand.
 // Without forwarding a value read one or two instructions after its write is stale;
 // with it only a load's word needed at once and a value forwarded from SW or BEQ are wrong.
-// A wrong value is judged where it is used: the meant values follow the program (SUB
-// meant 30 although ADD computed 0), and what was written back is not marked again.
+// The meant values follow the program (SUB meant 30 although ADD computed 0), and a wrong
+// value written back is marked again where it is read: the SW stores $3 = -10 for 20.
 TEST(Hazards, MarksOnBothPipelinedLayouts) {
     const std::map<uint64_t, int64_t> seven{{8, 7}};
     struct Case {
@@ -87,7 +93,8 @@ TEST(Hazards, MarksOnBothPipelinedLayouts) {
          {{8, 1, 0, 10, NotWrittenBack},
           {8, 2, 0, 20, NotWrittenBack},
           {12, 3, 0, 30, NotWrittenBack},
-          {16, 3, 0, 20, NotWrittenBack}},
+          {16, 3, 0, 20, NotWrittenBack},
+          {28, 3, -10, 20, HazardReason::FollowsWrongValue}},
          {}},
         {"store data and comparison",
          "ADDI $3, $0, 30\nSW $3, 8($0)\nBEQ $3, $0, 1\nADD $4, $3, $3\n",

@@ -120,3 +120,36 @@ test('the session keeps its layout in both settings texts, as the window keeps i
   assert.ok(session.viewSettingsText().includes('hazardlayout: 0;'), 'the defaults hold no record');
   session.delete();
 });
+
+test('the page\'s diagram keeps the marks, the row of a twice-held instruction and the runner\'s text', () => {
+  const cases = [
+    // The instruction let through after a taken branch, and what follows from it.
+    { program: 'BEQ $0, $0, 1\nADDI $1, $0, 7\nNOP\nNOP\nNOP\nADD $2, $1, $0', layout: 1, steps: 12 },
+    // A branch taken on a stale value takes the run off the program.
+    { program: 'ADDI $1, $0, 1\nBEQ $1, $0, 2\nADDI $2, $0, 5', layout: 1, steps: 12 },
+    // Held two cycles on the hazard-detection layout: its row keeps its seven cells.
+    { program: 'LW $1, 0($0)\nLW $3, 2($1)\nADDI $4, $3, 6\nNOP', layout: 3, steps: 10 },
+  ];
+  for (const c of cases) {
+    const file = definitionFile(c.program, [0]);
+    const session = new Module.Session();
+    session.setLayout(c.layout);
+    session.parse(c.program, '0');
+    for (let i = 0; i < c.steps; ++i) session.step();
+    const d = session.diagram();
+    const text = execFileSync(runner, ['--diagram', '--layout', LayoutNames[c.layout], '--steps', String(c.steps), file],
+      { encoding: 'utf8' });
+    assert.equal(d.text, text);
+    const marked = d.rows.flatMap((row) => row.marks.filter((m) => m));
+    if (c.layout === 1) {
+      assert.ok(marked.length > 0);
+      for (const m of marked) assert.ok(text.includes('  ' + m + '\n'), m);
+    } else {
+      assert.deepEqual(marked, []);
+      const addi = d.rows.find((row) => row.text === 'ADDI $4, $3, 6');
+      assert.equal(addi.cells.filter((cell) => cell).length, 7);
+    }
+    assert.equal(d.note.includes('no longer follows the program'), text.includes('no longer follows the program'));
+    session.delete();
+  }
+});

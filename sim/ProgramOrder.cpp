@@ -1,0 +1,225 @@
+#include "sim/ProgramOrder.h"
+
+#include "asm/Isa.h"
+#include "model/ALU.h"
+#include "model/AndGate.h"
+#include "model/Forwarding.h"
+#include "model/Link.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+// The component whose output feeds an input port, or null.
+const Component* driverOf(const Link* input) {
+    if (!input || input->isOutput()) return nullptr;
+    const OutputLink* source = static_cast<const InputLink*>(input)->source();
+    return source ? source->owner() : nullptr;
+}
+
+uint8_t writtenRegister(Mnemonic kind, uint32_t word) {
+    if (IsRFormat(kind)) return uint8_t((word >> 11) & 31);
+    if (kind == Mnemonic::ADDI || kind == Mnemonic::LW) return uint8_t((word >> 16) & 31);
+    return 0;
+}
+
+}  // namespace
+
+void ProgramOrder::Reset(const Simulator& sim) {
+    *this = ProgramOrder{};
+    const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
+    const Component* exMem = sim.exMem();
+    const Component* memWb = sim.memWb();
+    const Component* alu = exMem ? driverOf(exMem->port(3)) : nullptr;
+    operandA = alu ? alu->port(ALU::Input1) : nullptr;
+    operandB = exMem ? exMem->port(1) : nullptr;
+    exMemControl = exMem ? exMem->port(15) : nullptr;
+    memWbWrites = memWb ? memWb->port(8) : nullptr;
+    taken = sim.branchGate() ? sim.branchGate()->port(AndGate::Output) : nullptr;
+    for (const Component* c : sim.components())
+        if (c->kind == ComponentKind::Forwarding) {
+            forwardA = c->port(Forwarding::ForwardA);
+            forwardB = c->port(Forwarding::ForwardB);
+        }
+    const Memory* file = sim.MemoryAt(1);
+    const Memory* data = sim.MemoryAt(2);
+    active = pipelined && sim.assembled() && operandA && operandB && exMemControl && memWbWrites && taken && file &&
+             data && sim.MemoryAt(0);
+    following = active;
+    if (!active) return;
+    for (uint64_t r = 1; r < 32; ++r) registers[r] = uint32_t(file->Read(r));
+    for (uint64_t a = 0; a < DataWords; ++a) memory[a] = uint32_t(data->Read(a));
+    pc = uint32_t(sim.pc()->port(1)->value());
+}
+
+uint32_t ProgramOrder::load(uint32_t address) const {
+    if (address < DataWords) return memory[address];
+    for (size_t i = 0; i < farCount; ++i)
+        if (far[i].address == address) return far[i].value;
+    return 0;
+}
+
+bool ProgramOrder::store(uint32_t address, uint32_t value) {
+    if (address < DataWords) {
+        memory[address] = value;
+        return true;
+    }
+    for (size_t i = 0; i < farCount; ++i)
+        if (far[i].address == address) {
+            far[i].value = value;
+            return true;
+        }
+    if (farCount == far.size()) return false;
+    far[farCount++] = {address, value};
+    return true;
+}
+
+void ProgramOrder::compare(const Simulator& sim, uint8_t reg, const Link* wire, uint32_t meant,
+                           const Link* selectorWire) {
+    if (reg == 0) return;
+    const auto used = uint32_t(wire->value());
+    if (used == meant) return;
+    for (uint8_t i = 0; i < exMarks.count; ++i)
+        if (exMarks.uses[i].reg == reg) return;
+    RegisterHazard h;
+    h.reg = reg;
+    h.used = used;
+    h.meant = meant;
+    auto follows = [&h](uint8_t origin) {
+        h.reason = origin == LetThrough ? HazardReason::FollowsAfterBranch : HazardReason::FollowsWrongValue;
+        h.cause = origin == LetThrough ? 0 : origin;
+    };
+    const uint64_t selector = selectorWire ? selectorWire->value() : 0;
+    if (selector == 1 || selector == 2) {
+        // Forwarded from MEM (2) or WB (1): what that instruction carries is the wrong value.
+        const InFlight& source = selector == 2 ? mem : wb;
+        const uint64_t control = exMemControl->value();
+        const bool writes = selector == 2 ? (control >> 1) != 0 : memWbWrites->value() != 0;
+        const bool load = selector == 2 && (control & 1) != 0;
+        h.from = sim.stageKinds()[selector == 2 ? 3 : 4];
+        if (!writes)
+            h.reason = HazardReason::NoRegisterWrite;
+        else if (load)
+            h.reason = HazardReason::LoadUse;
+        else
+            follows(source.role == Role::LetThrough ? LetThrough : source.origin);
+    } else if ((mem.role == Role::Matched && mem.writes == reg) || (wb.role == Role::Matched && wb.writes == reg)) {
+        // The program's writer of the register is one or two ahead, its value not yet in the file.
+        h.reason = HazardReason::NotWrittenBack;
+        h.from = mem.role == Role::Matched && mem.writes == reg ? mem.kind : wb.kind;
+    } else {
+        follows(registerOrigin[reg]);
+    }
+    exMarks.uses[exMarks.count++] = h;
+}
+
+void ProgramOrder::Advance(const Simulator& sim) {
+    if (!active) return;
+    cycle = sim.stepsSinceReset() + 1;
+    wb = mem;
+    mem = ex;
+    ex = InFlight{};
+    exMarks = StageHazards{};
+    memMark = BranchMark::None;
+    // What the instruction now in WB writes is in the file for the reads of this cycle,
+    // which the instruction in EX made a cycle ago: counted after it.
+    const InFlight writer = wb;
+    auto commit = [&] {
+        if (writer.role != Role::None && writer.writes != 0) registerOrigin[writer.writes] = writer.origin;
+    };
+    if (!following) return;
+
+    // The branch in MEM is decided as in the program, or the run leaves it here.
+    if ((taken->value() == 1) != (mem.role == Role::Matched && mem.taken)) {
+        following = false;
+        diverged = cycle;
+        memMark = mem.role == Role::LetThrough ? BranchMark::TakenLetThrough
+                  : mem.role == Role::Matched  ? BranchMark::Differs
+                                               : BranchMark::None;
+        return;
+    }
+
+    const int slot = sim.slotOfStage(HazardStage);
+    const uint64_t address = sim.slotAddresses()[size_t(slot)];
+    if (address == Simulator::NoAddress || sim.slotFlushes()[size_t(slot)] != Simulator::Flush::None) {
+        commit();
+        return;
+    }
+    const Mnemonic kind = sim.program().KindAt(address);
+    const auto word = uint32_t(sim.MemoryAt(0)->Read(address));
+    const auto rs = uint8_t((word >> 21) & 31), rt = uint8_t((word >> 16) & 31);
+    const auto imm = uint32_t(int32_t(int16_t(uint16_t(word & 0xffff))));
+    ex.kind = kind;
+    ex.writes = writtenRegister(kind, word);
+
+    if (letThroughNext) {
+        letThroughNext = false;
+        ex.role = Role::LetThrough;
+        ex.origin = LetThrough;
+        // A NOP changes nothing the program could see: not worth a mark (the examples put one there).
+        if (kind == Mnemonic::None || kind == Mnemonic::NOP) {
+            commit();
+            return;
+        }
+        exMarks.afterTakenBranch = true;
+        exMarks.branch = takenBranch;
+        exMarks.branchLandsOnIt = landsOnNext;
+        if (kind == Mnemonic::SW) setOriginOfMemory(uint32_t(operandA->value()) + imm, LetThrough);
+        commit();
+        return;
+    }
+    if (address != pc) {
+        // Not the program's next instruction: nothing here can be compared any more.
+        following = false;
+        diverged = cycle;
+        return;
+    }
+    ex.role = Role::Matched;
+    const uint32_t a = registers[rs], b = registers[rt];
+    if (kind != Mnemonic::None && kind != Mnemonic::NOP) {
+        compare(sim, rs, operandA, a, forwardA);
+        if (IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ) compare(sim, rt, operandB, b, forwardB);
+    }
+    // Whatever it writes is wrong for the reason its first wrong operand is.
+    uint8_t origin = 0;
+    if (exMarks.count > 0) {
+        const RegisterHazard& h = exMarks.uses[0];
+        origin = h.reason == HazardReason::FollowsAfterBranch                  ? LetThrough
+                 : h.reason == HazardReason::FollowsWrongValue && h.cause != 0 ? h.cause
+                                                                               : h.reg;
+    }
+    auto set = [this](uint8_t r, uint32_t value) {
+        if (r != 0) registers[r] = value;
+    };
+    const uint8_t rd = ex.writes;
+    uint32_t next = pc + 4;
+    switch (kind) {
+    case Mnemonic::ADD: set(rd, a + b); break;
+    case Mnemonic::SUB: set(rd, a - b); break;
+    case Mnemonic::AND: set(rd, a & b); break;
+    case Mnemonic::OR: set(rd, a | b); break;
+    case Mnemonic::SLT: set(rd, int32_t(a) < int32_t(b) ? 1 : 0); break;
+    case Mnemonic::ADDI: set(rd, a + imm); break;
+    case Mnemonic::LW:
+        if (origin == 0) origin = originOfMemory(a + imm);
+        set(rd, load(a + imm));
+        break;
+    case Mnemonic::SW:
+        if (!store(a + imm, b)) following = false;  // no room left to follow the data
+        setOriginOfMemory(a + imm, origin);
+        if (origin != 0) setOriginOfMemory(uint32_t(operandA->value()) + imm, origin);
+        break;
+    case Mnemonic::BEQ:
+        if (a == b) {
+            next = pc + 4 + (imm << 2);
+            ex.taken = true;
+            letThroughNext = true;
+            takenBranch = address;
+            landsOnNext = next == pc + 4;
+        }
+        break;
+    default: break;
+    }
+    pc = next;
+    ex.origin = origin;
+    commit();
+}
