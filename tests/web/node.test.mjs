@@ -136,7 +136,9 @@ test('the page\'s diagram keeps the marks, the row of a twice-held instruction a
     session.setLayout(c.layout);
     session.parse(c.program, '0');
     for (let i = 0; i < c.steps; ++i) session.step();
-    const d = session.diagram();
+    const shape = session.diagramShape();
+    const d = { text: session.diagramText(), note: shape.note,
+      rows: session.diagramRows(0, shape.rows, shape.first, shape.last) };
     const text = execFileSync(runner, ['--diagram', '--layout', LayoutNames[c.layout], '--steps', String(c.steps), file],
       { encoding: 'utf8' });
     assert.equal(d.text, text);
