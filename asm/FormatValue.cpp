@@ -6,7 +6,7 @@ namespace {
 
 // Digits least significant first, a fixed count, then emitted most significant
 // first without leading zeros; the last digit always stays.
-std::string Digits(bool negative, uint64_t m, uint64_t radix, int count) {
+size_t Digits(bool negative, uint64_t m, uint64_t radix, int count, char* out) {
     static constexpr char digitChars[] = "0123456789ABCDEF";
     std::array<char, 10> digits{};
     for (int i = 0; i < count; ++i) {
@@ -17,40 +17,46 @@ std::string Digits(bool negative, uint64_t m, uint64_t radix, int count) {
     while (first > 0 && digits[size_t(first)] == '0') {
         --first;
     }
-    std::array<char, 12> text{};
     size_t length = 0;
     if (negative) {
-        text[length++] = '-';
+        out[length++] = '-';
     }
     for (int i = first; i >= 0; --i) {
-        text[length++] = digits[size_t(i)];
+        out[length++] = digits[size_t(i)];
     }
-    return std::string(text.data(), length);
+    return length;
 }
 
 }  // namespace
 
-std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
+size_t FormatValueInto(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format,
+                       std::array<char, FormattedValueRoom>& out) {
     const int width = halfWord ? 16 : 32;
     const uint64_t v = value & ((uint64_t(1) << width) - 1);
     const bool negative = !asUnsigned && ((v >> (width - 1)) & 1) != 0;
     const uint64_t m = negative ? (uint64_t(1) << width) - v : v;
 
     switch (format) {
-    case NumberFormat::Decimal: return Digits(negative, m, 10, 10);
-    case NumberFormat::Hexadecimal: return Digits(negative, m, 16, 8);
+    case NumberFormat::Decimal: return Digits(negative, m, 10, 10, out.data());
+    case NumberFormat::Hexadecimal: return Digits(negative, m, 16, 8, out.data());
     case NumberFormat::Binary: {
-        std::string text;
+        size_t length = 0;
         for (int bit = width - 1; bit >= 0; --bit) {
             const bool one = ((v >> bit) & 1) != 0;
-            if (one || !text.empty() || bit == 0) {
-                text += one ? '1' : '0';
+            if (one || length > 0 || bit == 0) {
+                out[length++] = one ? '1' : '0';
             }
         }
-        return text;
+        return length;
     }
     }
-    return "0";
+    out[0] = '0';
+    return 1;
+}
+
+std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format) {
+    std::array<char, FormattedValueRoom> text;
+    return std::string(text.data(), FormatValueInto(value, asUnsigned, halfWord, format, text));
 }
 
 std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format) {

@@ -1,6 +1,8 @@
 // The instruction set: kinds, encodings and the text forms of values.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +35,10 @@ enum class NumberFormat : int {
 
 // The one routine that turns a value into text (low 32 bits, or 16 with halfWord).
 std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format);
+// The same text into a buffer, without allocating (for texts made on every step); returns its length.
+inline constexpr size_t FormattedValueRoom = 33;  // 32 binary digits, or a sign and 10 decimal digits
+size_t FormatValueInto(uint64_t value, bool asUnsigned, bool halfWord, NumberFormat format,
+                       std::array<char, FormattedValueRoom>& out);
 
 // An instruction word split into its fields, joined with ", ".
 std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format);

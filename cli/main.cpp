@@ -8,6 +8,7 @@
 
 #include "asm/Scanner.h"
 #include "cli/Diagram.h"
+#include "cli/Explain.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -42,6 +43,13 @@ std::string UsageText() {
            "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
            "      as fixed-width text, or as one JSON object with --json.\n"
            "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n"
+           "  corvane-run --explain [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
+           "              [--json] FILE\n"
+           "      Load FILE as a definition file and say in one sentence per stage what each\n"
+           "      stage does, before the first step and after each of N clock steps (12 unless\n"
+           "      given) on the layout (pipelined unless given), with the numbers in the number\n"
+           "      format of corvane.conf: as text, or one JSON line per step with --json.\n"
+           "      Exit status: 0 with the sentences; 2 when the program has assembly errors.\n"
            "  corvane-run --help\n"
            "      Show this text.\n"
            "\n"
@@ -67,6 +75,8 @@ int run(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--explain") return RunExplain(argc, argv, out);
     // Every other command line belongs to the datapath runner (cli/Run.h).
     return RunDatapath(argc, argv, out);
 }
