@@ -27,6 +27,7 @@ class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
 class ViewControls;
+class ExplanationPanel;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -147,6 +148,7 @@ public:
     MyGLCanvas* drawingCanvas() { return canvas; }
     wxScrolledWindow* drawingScroller() { return drawingPane; }
     wxPanel* controlPanel() { return leftPanel; }
+    ExplanationPanel* explanation() { return explanationPanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
     wxTextCtrl* programEditor() { return instructionsText; }
@@ -176,6 +178,7 @@ public:
 private:
     Settings settingsStore{Settings::FileName};
     MyGLCanvas* canvas = nullptr;
+    ExplanationPanel* explanationPanel = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     wxPanel* leftPanel = nullptr;
     wxPanel* dataPane = nullptr;
