@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int Margin = 6;
+constexpr int MinimumWidth = 100;
 
 }  // namespace
 
@@ -85,7 +86,9 @@ void ExplanationPanel::Arrange() {
     arrangedWidth = width;
     const int height = int(rows.size()) * rowHeight + 2 * Margin;
     if (GetMinSize().y != height) {
-        SetMinSize(wxSize(-1, height));
+        // A width of its own, or the panel's best width would be its current one and the
+        // frame could not shrink: the rows wrap to whatever width it gets.
+        SetMinSize(wxSize(MinimumWidth, height));
         if (GetParent()) GetParent()->Layout();
     }
 }

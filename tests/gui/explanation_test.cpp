@@ -38,6 +38,8 @@ protected:
     void TearDown() override {
         f.viewControl()->ShowExplanation(true);
         f.viewControl()->SetTextPercent(100);
+        // The suites after this one start from the simple layout, as a new window does.
+        ResetState();
     }
     // Alt+L opens the Layout menu, X toggles Stage Explanations.
     void ToggleByKeyboard() {
