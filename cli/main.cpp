@@ -9,6 +9,7 @@
 #include "asm/Scanner.h"
 #include "cli/Diagram.h"
 #include "cli/Expect.h"
+#include "cli/Explain.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -42,7 +43,14 @@ std::string UsageText() {
            "      Load FILE as a definition file, run N clock steps (12 unless given) on the\n"
            "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
            "      as fixed-width text, or as one JSON object with --json.\n"
-           "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n" +
+           "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n"
+           "  corvane-run --explain [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
+           "              [--json] FILE\n"
+           "      Load FILE as a definition file and say in one sentence per stage what each\n"
+           "      stage does, before the first step and after each of N clock steps (12 unless\n"
+           "      given) on the layout (pipelined unless given), with the numbers in the number\n"
+           "      format of corvane.conf: as text, or one JSON line per step with --json.\n"
+           "      Exit status: 0 with the sentences; 2 when the program has assembly errors.\n" +
            std::string(GradingUsage()) +
            "  corvane-run --help\n"
            "      Show this text.\n"
@@ -70,6 +78,8 @@ int run(int argc, char** argv) {
     if (IsGradingCommandLine(argc, argv)) return RunGrading(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--explain") return RunExplain(argc, argv, out);
     // Every other command line belongs to the datapath runner (cli/Run.h).
     return RunDatapath(argc, argv, out);
 }

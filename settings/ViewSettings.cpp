@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // In the order the file is written.
-const std::array<Entry, 13> Entries{{
+const std::array<Entry, 14> Entries{{
     {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
     {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
     {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
@@ -36,6 +36,7 @@ const std::array<Entry, 13> Entries{{
     {"diagramzoompercent", nullptr, &ViewSettings::diagramZoomPercent, ViewSettings::SmallestDiagramZoom,
      ViewSettings::LargestDiagramZoom},
     {"hazardlayout", &ViewSettings::hazardLayout, nullptr, 0, 0},
+    {"showexplanation", &ViewSettings::showExplanation, nullptr, 0, 0},
 }};
 
 constexpr size_t LongestKey = 19;

@@ -1,5 +1,5 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
-// drawing, the pipeline diagram window, the drawing's zoom, the text size, the
+// drawing, the stage explanations under it, the pipeline diagram window, the drawing's zoom, the text size, the
 // pace of Play and the record of the hazard detection layout. Same entry form
 // ("key: 1;"), read over the defaults, written whole and atomically after every change.
 #pragma once
@@ -24,6 +24,8 @@ public:
     bool changedSinceRead() const { return Text() != textAtStart; }
 
     bool showCaptions = true;
+    // The panel under the drawing that explains every stage in words.
+    bool showExplanation = true;
     bool showDiagram = false;
     // The drawing's zoom: fitted to the window, or a percentage (100: one world unit is 4.6 x 5 pixels).
     static constexpr int SmallestZoomPercent = 25;

@@ -27,6 +27,10 @@ const char* reasonText(const RegisterHazard& h, char* buffer, size_t size) {
 
 }  // namespace
 
+const char* HazardReasonText(const RegisterHazard& hazard, char* buffer, size_t size) {
+    return reasonText(hazard, buffer, size);
+}
+
 StageHazards HazardsInEx(const Simulator& sim) { return sim.programOrder().inEx(); }
 
 BranchMark BranchMarkInMem(const Simulator& sim) { return sim.programOrder().inMem(); }

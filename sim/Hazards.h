@@ -89,6 +89,8 @@ uint64_t DivergedCycle(const Simulator& sim);
 // Values are signed 32-bit decimals.
 size_t FormatHazards(const StageHazards& hazards, char* buffer, size_t size);
 std::string HazardSentence(const StageHazards& hazards);
+// The reason of one register mark in words, e.g. "load-use hazard"; may be written into buffer.
+const char* HazardReasonText(const RegisterHazard& hazard, char* buffer, size_t size);
 // "branches the other way than in the program (its operands were wrong)"; empty for None.
 const char* BranchMarkSentence(BranchMark mark);
 // "From cycle 8 on the run no longer follows the program: nothing after that is marked."

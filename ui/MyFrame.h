@@ -29,6 +29,7 @@ class MyDatalist;
 class MyDialog;
 class InspectorLine;
 class ViewControls;
+class ExplanationPanel;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -159,6 +160,7 @@ public:
     wxScrolledWindow* drawingScroller() { return drawingPane; }
     InspectorLine* inspector() { return inspectorLine; }
     wxPanel* controlPanel() { return leftPanel; }
+    ExplanationPanel* explanation() { return explanationPanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
     wxTextCtrl* programEditor() { return instructionsText; }
@@ -188,6 +190,7 @@ public:
 private:
     Settings settingsStore{Settings::FileName};
     MyGLCanvas* canvas = nullptr;
+    ExplanationPanel* explanationPanel = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     // The drawing's pane and the inspector line under it: the splitter's right side.
     wxPanel* drawingColumn = nullptr;

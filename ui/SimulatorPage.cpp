@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "sim/Simulator.h"
+#include "ui/ExplanationPanel.h"
 #include "ui/Ids.h"
 #include "ui/InspectorLine.h"
 #include "ui/MyDatalist.h"
@@ -98,8 +99,11 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
         if (sashesRestored) FitListColumns(event.GetSize().x);
     });
 
-    auto* pageSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     pageSizer->Add(simulatorSplitter, 1, wxEXPAND | wxALL, 0);
+    // Under the drawing: what every stage does, in words.
+    explanationPanel = new ExplanationPanel(page, *simulator);
+    pageSizer->Add(explanationPanel, 0, wxEXPAND | wxALL, 0);
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Simulator", true);
     BindPresentationKeys(page);

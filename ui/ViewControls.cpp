@@ -14,6 +14,7 @@
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
 #include "ui/DiagramWindow.h"
+#include "ui/ExplanationPanel.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 
@@ -29,6 +30,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
         if (wxMenu* menu = layout == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(layout))) {
             menu->AppendSeparator();
             menu->AppendCheckItem(ids::ViewCaptions, "Stage &Captions");
+            menu->AppendCheckItem(ids::ViewExplanation, "Stage E&xplanations");
             menu->AppendCheckItem(ids::ViewDiagram, "Pipeline Dia&gram");
             auto* sizes = new wxMenu;
             const char* const labels[] = {"&Normal (100%)", "&Large (150%)", "&Very Large (200%)"};
@@ -37,6 +39,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
         }
     }
     frame.Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
+    frame.Bind(wxEVT_MENU, &ViewControls::OnExplanation, this, ids::ViewExplanation);
     frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
     for (int id : ids::TextSizes) frame.Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
 
@@ -72,6 +75,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     SetTextPercent(view.textPercent);
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
+    ShowExplanation(view.showExplanation);
     // The diagram window opens once the frame is on screen.
     if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
 }
@@ -84,6 +88,7 @@ ViewControls::~ViewControls() {
 
 void ViewControls::Follow() {
     model.Sync(frame.simulation());
+    if (ExplanationPanel* panel = frame.explanation(); panel && panel->IsShown()) panel->Follow();
     if (diagramWindow && diagramWindow->IsShown()) diagramWindow->Follow();
 }
 
@@ -95,6 +100,19 @@ void ViewControls::ShowCaptions(bool show) {
         Save();
     }
     if (frame.drawingCanvas()) frame.drawingCanvas()->Render();
+}
+
+void ViewControls::ShowExplanation(bool show) {
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewExplanation, show);
+    if (view.showExplanation != show) {
+        view.showExplanation = show;
+        Save();
+    }
+    ExplanationPanel* panel = frame.explanation();
+    if (!panel || panel->IsShown() == show) return;
+    panel->Show(show);
+    if (show) panel->Follow();
+    if (panel->GetParent()) panel->GetParent()->Layout();
 }
 
 void ViewControls::KeepZoom(bool fit, int percent) {
@@ -149,6 +167,7 @@ void ViewControls::SetTextPercent(int percent) {
     }
     frame.view.textScale = chosen / 100.0;
     if (diagramWindow) diagramWindow->SetTextScale(frame.view.textScale);
+    if (ExplanationPanel* panel = frame.explanation()) panel->SetTextScale(frame.view.textScale);
     if (frame.drawingCanvas() && frame.drawingCanvas()->drawn()) frame.drawingCanvas()->Render();
 }
 
@@ -192,6 +211,7 @@ void ViewControls::Save() {
 }
 
 void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }
+void ViewControls::OnExplanation(wxCommandEvent& event) { ShowExplanation(event.IsChecked()); }
 void ViewControls::OnDiagram(wxCommandEvent& event) { ShowDiagram(event.IsChecked()); }
 void ViewControls::OnDiagramButton(wxCommandEvent&) { ShowDiagram(true); }
 

@@ -19,6 +19,7 @@ namespace ids {
 inline constexpr int ViewCaptions = 6030;
 inline constexpr int ViewDiagram = 6031;
 inline constexpr int DiagramButton = 6032;
+inline constexpr int ViewExplanation = 6033;
 // Layout > Text Size: 100 %, 150 %, 200 %, in the order of ViewSettings::TextPercents.
 inline constexpr int TextSizes[] = {6060, 6061, 6062};
 }  // namespace ids
@@ -34,6 +35,8 @@ public:
     void Follow();
 
     void ShowCaptions(bool show);
+    // The panel under the drawing with a sentence per stage.
+    void ShowExplanation(bool show);
     // The zoom the user chose for the drawing (fitted, or a percentage), kept in the same
     // file; from then on it is used at start instead of the automatic one.
     void KeepZoom(bool fit, int percent);
@@ -52,6 +55,7 @@ public:
 
 private:
     void OnCaptions(wxCommandEvent& event);
+    void OnExplanation(wxCommandEvent& event);
     void OnDiagram(wxCommandEvent& event);
     void OnDiagramButton(wxCommandEvent& event);
     void OnDiagramClose(wxCloseEvent& event);

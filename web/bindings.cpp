@@ -20,6 +20,7 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/Explanation.h"
 #include "sim/Inspector.h"
 #include "sim/LayoutChoice.h"
 #include "sim/PipelineDiagram.h"
@@ -178,6 +179,22 @@ public:
         sim.Draw(painter);
         if (captions) DrawStageCaptions(sim, painter);
         return painter.document();
+    }
+
+    // A sentence per stage, as the window's panel shows them: {stage, text, colour}, the colour
+    // of the instruction the line is about ("" for none).
+    val Explain() const {
+        Explanation explanation;
+        ExplainStages(sim, explanation);
+        val out = val::array();
+        for (const ExplanationLine& line : explanation.lines) {
+            val item = val::object();
+            item.set("stage", std::string(ExplanationStageName(line.stage)));
+            item.set("text", std::string(line.sentence()));
+            item.set("colour", line.colour == ColourKey::Text ? std::string() : Hex(view.colours[line.colour]));
+            out.call<void>("push", item);
+        }
+        return out;
     }
 
     // Column 1 of a list (0 instructions, 1 registers, 2 data) in the current format.
@@ -385,5 +402,6 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .class_function("inspectorHint", &WebSession::InspectorHint)
         .function("diagramShape", &WebSession::DiagramShape)
         .function("diagramRows", &WebSession::DiagramRows)
-        .function("diagramText", &WebSession::DiagramTextNow);
+        .function("diagramText", &WebSession::DiagramTextNow)
+        .function("explain", &WebSession::Explain);
 }

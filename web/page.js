@@ -35,7 +35,8 @@
     const svg = $('drawing').querySelector('svg');
     const pane = $('drawing-pane');
     if (!svg || !pane.clientWidth) return;
-    const scale = Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, pane.clientHeight / PictureHeight));
+    const height = pane.clientHeight - 4;
+    const scale = Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, height / PictureHeight));
     svg.style.width = PictureWidth * scale + 'px';
     svg.style.height = PictureHeight * scale + 'px';
   }
@@ -124,9 +125,30 @@
     paintSourceLines();
   }
 
+  // The sentence per stage under the drawing, as the window's panel shows it.
+  function showExplanation() {
+    const lines = session.explain();
+    const box = $('explain');
+    while (box.childElementCount > lines.length) box.lastChild.remove();
+    while (box.childElementCount < lines.length) {
+      const item = document.createElement('li');
+      item.append(document.createElement('span'), document.createElement('span'));
+      item.firstChild.className = 'swatch';
+      box.append(item);
+    }
+    for (let i = 0; i < lines.length; ++i) {
+      const [swatch, text] = box.children[i].children;
+      swatch.style.background = lines[i].colour || 'transparent';
+      swatch.style.borderColor = lines[i].colour ? '' : 'transparent';
+      const shown = lines[i].stage + ': ' + lines[i].text;
+      if (text.textContent !== shown) text.textContent = shown;
+    }
+  }
+
   function showState() {
     // As the window's list refresh: the highlight follows the selected row's instruction as it moves.
     session.selectInstruction(selectedAddress);
+    showExplanation();
     drawPicture();
     refreshList();
     refreshStatus();

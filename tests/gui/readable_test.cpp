@@ -363,7 +363,8 @@ TEST(AutomaticZoom, FitsLargeWindowsUntilAZoomIsChosen) {
     const std::string saved = ViewFileText();
     {
         std::ofstream out(ViewSettings::FileName, std::ios::trunc);
-        out << "zoomchosen: 0;\nfittowindow: 0;\nzoompercent: 100;\n";
+        // Without the stage explanations, which take a part of the window's height from the drawing.
+        out << "zoomchosen: 0;\nfittowindow: 0;\nzoompercent: 100;\nshowexplanation: 0;\n";
     }
     auto* second = new MyFrame("Corvane", wxPoint(0, 0), wxSize(450, 340));
     second->Show(true);

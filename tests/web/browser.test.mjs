@@ -533,3 +533,47 @@ test('screenshots of each layout at 1920 x 1080 and on a 1366 x 768 screen', asy
   await tab('diagram');
   await page.screenshot({ path: path.join(shots, 'diagram-1366x768.png') });
 });
+
+test('the sentence per stage under the drawing is the runner\'s, step by step and in every number format', async () => {
+  await openPage(1920, 1080);
+  const file = definitionFile(Program, Data);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  const shown = () => page.$$eval('#explain li', (items) => items.map((item) => item.textContent));
+  // The runner in a folder without corvane.conf: decimal numbers.
+  const runner = (layout, count) => execFileSync(process.env.CORVANE_RUN,
+    ['--explain', '--json', '--layout', LayoutNames[layout], '--steps', String(count), file],
+    { encoding: 'utf8', cwd: scratch }).trim().split('\n').map((line) =>
+    JSON.parse(line).explain.map((e) => `${e.stage}: ${e.text}`));
+  for (const layout of [0, 1, 2, 3]) {
+    await chooseLayout(layout);
+    const expected = runner(layout, 12);
+    for (let step = 0; step <= 12; ++step) {
+      if (step > 0) await page.click('#step');
+      assert.deepEqual(await shown(), expected[step], `${LayoutNames[layout]}, ${step} steps`);
+    }
+    // Under the drawing, in view.
+    const place = await page.evaluate(() => {
+      const svg = document.querySelector('#drawing svg').getBoundingClientRect();
+      const list = document.querySelector('#explain').getBoundingClientRect();
+      return { below: list.top >= svg.bottom - 1, inView: list.bottom <= innerHeight };
+    });
+    assert.deepEqual(place, { below: true, inView: true }, LayoutNames[layout]);
+    await page.click('#reset');
+  }
+  // Hexadecimal: the numbers change as the runner gives them with corvane.conf saying hexadecimal.
+  await chooseLayout(3);
+  for (let i = 0; i < 4; ++i) await page.click('#step');
+  const decimal = await shown();
+  await page.click('#formats input[value="25"]');
+  const hexFolder = path.join(scratch, 'hex');
+  mkdirSync(hexFolder, { recursive: true });
+  writeFileSync(path.join(hexFolder, 'corvane.conf'), 'binaryformat: 0;\ndecimalformat: 0;\nhexadecimalformat: 1;\n');
+  const hex = JSON.parse(execFileSync(process.env.CORVANE_RUN,
+    ['--explain', '--json', '--layout', 'hazard', '--steps', '4', file],
+    { encoding: 'utf8', cwd: hexFolder }).trim().split('\n')[4]).explain.map((e) => `${e.stage}: ${e.text}`);
+  assert.deepEqual(await shown(), hex);
+  assert.notDeepEqual(hex, decimal);
+  await page.click('#formats input[value="24"]');
+  assert.deepEqual(await shown(), decimal);
+});
