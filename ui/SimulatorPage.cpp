@@ -84,9 +84,12 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     drawingPane->SetSizer(drawingSizer);
     inspectorLine = new InspectorLine(drawingColumn);
     canvas->SetInspectorLine(inspectorLine);
+    // Under the drawing: what every stage does, in words.
+    explanationPanel = new ExplanationPanel(drawingColumn, *simulator);
     auto* columnSizer = new wxBoxSizer(wxVERTICAL);
     columnSizer->Add(drawingPane, 1, wxEXPAND);
     columnSizer->Add(inspectorLine, 0, wxEXPAND);
+    columnSizer->Add(explanationPanel, 0, wxEXPAND);
     drawingColumn->SetSizer(columnSizer);
 
     simulatorSplitter->SetMinimumPaneSize(20);
@@ -101,9 +104,6 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
 
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     pageSizer->Add(simulatorSplitter, 1, wxEXPAND | wxALL, 0);
-    // Under the drawing: what every stage does, in words.
-    explanationPanel = new ExplanationPanel(page, *simulator);
-    pageSizer->Add(explanationPanel, 0, wxEXPAND | wxALL, 0);
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Simulator", true);
     BindPresentationKeys(page);

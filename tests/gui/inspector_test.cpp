@@ -27,6 +27,9 @@ void RestOnMiddle(const Component& c) { RestOn(int(c.x) + c.boxWidth() / 2, int(
 
 TEST(InspectorLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     ResetState();
+    // The explanations take room under the drawing; without them the whole hazard layout fits
+    // in the test's window, so the pointer can reach every part without scrolling.
+    Frame().viewControl()->ShowExplanation(false);
     Menu(ids::LayoutHazard);
     // The load in EX, the ADD that needs its $1 in ID: the hazard unit stalls.
     LoadProgram("ADDI $2, $0, 5\nLW $1, 8($0)\nADD $3, $1, $1\nSW $3, 2($0)\n");
@@ -75,5 +78,6 @@ TEST(InspectorLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     Menu(ids::TextSizes[0]);
     Pump(60);
     EXPECT_EQ(line.GetMinSize().y, normal);
+    Frame().viewControl()->ShowExplanation(true);
     ResetState();
 }
