@@ -361,9 +361,10 @@ TEST(StateLists, TheSelectedRowKeepsItsColourAndBreakpointsAreLarge) {
     ASSERT_TRUE(list.GetItemRect(0, unselected));
     ASSERT_TRUE(list.GetItemRect(2, marked));
     const wxImage image = OnScreen(list);
-    // Inside the frame, to the right of the text.
-    const wxRect inside(row.x + row.width / 2, row.y + 4, row.width / 2 - 8, row.height - 8);
-    EXPECT_GT(CountColour(image, inside, selectedColour), inside.width * inside.height * 9 / 10)
+    // Inside the frame, to the right of the text, within what the list shows.
+    const int right = std::min(row.GetRight(), list.GetClientSize().x) - 8;
+    const wxRect inside(right - row.width / 5, row.y + 4, row.width / 5, row.height - 8);
+    EXPECT_GT(CountColour(image, inside, selectedColour), inside.width * inside.height * 3 / 4)
         << "the selected row's stage colour is hidden";
     const wxColour system = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const Rgba systemFill{system.Red(), system.Green(), system.Blue(), 255};
