@@ -59,7 +59,8 @@ void Component::drawOutputWires(const DrawContext& dc) const {
         for (const InputLink* target : out.targets()) {
             const Component& to = *target->owner();
             const Colour colour = wireColour(dc.view, dc.ring, &out, *this, dc.stageKinds, dc.singleCycle);
-            painter.setLineWidth(isBoldWire(dc.view, dc.ring, out, *this, to, dc.singleCycle) ? 2 : 1);
+            painter.setLineWidth((isBoldWire(dc.view, dc.ring, out, *this, to, dc.singleCycle) ? 2 : 1) *
+                                 dc.view.wireScale);
             if ((!dc.showControl && to.isControl()) || (!dc.showPcLines && to.isPcPath())) continue;
             size_t n = 0;
             route[n++] = {double(out.anchorX()), double(out.anchorY()), colour};

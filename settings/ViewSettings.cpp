@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // In the order the file is written.
-const std::array<Entry, 14> Entries{{
+const std::array<Entry, 15> Entries{{
     {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
     {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
     {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
@@ -37,6 +37,7 @@ const std::array<Entry, 14> Entries{{
      ViewSettings::LargestDiagramZoom},
     {"hazardlayout", &ViewSettings::hazardLayout, nullptr, 0, 0},
     {"showexplanation", &ViewSettings::showExplanation, nullptr, 0, 0},
+    {"wirewidthpercent", nullptr, &ViewSettings::wirePercent, 100, 200},
 }};
 
 constexpr size_t LongestKey = 19;
@@ -45,10 +46,11 @@ bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// The nearest of the offered text sizes.
-int nearestTextPercent(int percent) {
-    int best = ViewSettings::TextPercents[0];
-    for (int p : ViewSettings::TextPercents)
+// The nearest of the offered sizes.
+template <size_t N>
+int nearest(const int (&offered)[N], int percent) {
+    int best = offered[0];
+    for (int p : offered)
         if (std::abs(p - percent) < std::abs(best - percent)) best = p;
     return best;
 }
@@ -128,7 +130,8 @@ void ViewSettings::Read(std::istream& in) {
                 if (peek() == ';' || peek() == End) {
                     if (negative) number = -number;
                     int value = int(std::clamp<long long>(number, entry->low, entry->high));
-                    if (entry->number == &ViewSettings::textPercent) value = nearestTextPercent(value);
+                    if (entry->number == &ViewSettings::textPercent) value = nearest(ViewSettings::TextPercents, value);
+                    if (entry->number == &ViewSettings::wirePercent) value = nearest(ViewSettings::WirePercents, value);
                     this->*(entry->number) = value;
                 }
             }

@@ -261,7 +261,7 @@ void DiagramPanel::PaintOn(wxDC& dc, int originX, int originY, wxSize size) cons
             // A breakpoint, as the instruction list marks it.
             dc.SetBrush(wxBrush(wxColour(200, 0, 0)));
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.DrawCircle(Scaled(9), rowY(r) + rh / 2, Scaled(4));
+            dc.DrawCircle(Scaled(9), rowY(r) + rh / 2, Scaled(6));
         }
         dc.SetBrush(wxBrush(RowColour(row, simulator.view().colours)));
         dc.SetPen(*wxTRANSPARENT_PEN);

@@ -252,6 +252,8 @@ bool MyFrame::ParseEditorText() {
     simulator->AssembleProgram(text);
     simulator->ResetLayout();
     SyncInitialData(false);
+    // A new program is coloured from its first step, whatever row the old one had selected.
+    SelectInstructionRow(0);
     canvas->Render();
     RefreshLists(true);
     ShowProgramText();
@@ -287,6 +289,7 @@ void MyFrame::LoadFile(const wxString& path) {
         return;
     }
     SyncInitialData(true);
+    SelectInstructionRow(0);
     canvas->Render();
     RefreshLists(true);
     ShowProgramText();

@@ -6,6 +6,7 @@
 #include "sim/Simulator.h"
 #include "ui/MyDialog.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/ViewControls.h"
 #include "view/DisplayKeys.h"
 
 namespace {
@@ -19,6 +20,7 @@ void MyFrame::OnOptions(wxCommandEvent&) {
     {
         MyDialog dialog(settingsStore, this, -1, icons, "Options", wxDefaultPosition, wxDefaultSize,
                         wxDEFAULT_DIALOG_STYLE, "dialogBox");
+        if (viewControls) dialog.SetWirePercent(viewControls->settings().wirePercent);
         const int answer = runOptionsDialog ? runOptionsDialog(dialog) : dialog.ShowModal();
         if (answer == wxID_OK) {
             Settings& settings = settingsStore;
@@ -29,6 +31,7 @@ void MyFrame::OnOptions(wxCommandEvent&) {
                 settings.SetColour(c.id, dialog.GetColour(c.id));
                 view.colours.set(c.key, dialog.GetColour(c.id));
             }
+            if (viewControls) viewControls->KeepWirePercent(dialog.WirePercent());
             simulator->RefreshColours();
             canvas->Render();
             RefreshLists(true);

@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 
 #include "picture/Picture.h"
@@ -131,12 +132,14 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { PlayTick(); }, ids::PlayTimer);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(playing() || !ProgramFinished(*simulator)); },
-        ids::Play);
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { EnableKeepingKeys(e, playing() || !ProgramFinished(*simulator)); }, ids::Play);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->stepsSinceReset() > 0); }, ids::Back);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { EnableKeepingKeys(e, simulator->stepsSinceReset() > 0); },
+        ids::Back);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(simulator->layout() == LayoutKind::Simple); },
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { EnableKeepingKeys(e, simulator->layout() == LayoutKind::Simple); },
         ids::StepInstruction);
 
     showMessage = [this](const wxString& text) { wxMessageBox(text, "Corvane", wxOK | wxICON_INFORMATION, this); };
@@ -148,13 +151,19 @@ void MyFrame::StepBack() {
 }
 
 void MyFrame::BindPresentationKeys(wxWindow* page) {
-    // Whatever has the focus, the lists included: a clicker sends these keys, and the
-    // highlight has the teacher click a list row. Up and Down still move through the rows.
+    // On the frame, not the page: when a focused button greys out GTK leaves no focus at all,
+    // and the keys then reach only the frame. Whatever has the focus on the page, the lists
+    // included (the highlight has the teacher click a list row; Up and Down still move
+    // through the rows), and whatever the diagram window passes on. The editor page's text
+    // and data cells keep their keys.
     MyDatalist* instructions = lists[ids::InstructionList];
-    page->Bind(wxEVT_CHAR_HOOK, [this, instructions](wxKeyEvent& event) {
+    auto* notebook = dynamic_cast<wxNotebook*>(page->GetParent());
+    Bind(wxEVT_CHAR_HOOK, [this, page, notebook, instructions](wxKeyEvent& event) {
         const int code = event.GetKeyCode();
+        wxWindow* focus = FindFocus();
+        const bool fromDiagram = viewControls && viewControls->window() && Within(focus, viewControls->window());
         wxCommandEvent none;
-        if (event.HasAnyModifiers()) {
+        if (event.HasAnyModifiers() || (!fromDiagram && notebook && notebook->GetCurrentPage() != page)) {
             event.Skip();
         } else if (Among(code, {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, WXK_RIGHT, WXK_NUMPAD_RIGHT})) {
             StepOnce();
@@ -162,13 +171,19 @@ void MyFrame::BindPresentationKeys(wxWindow* page) {
             StepBack();
         } else if (Among(code, {WXK_HOME, WXK_NUMPAD_HOME})) {
             OnReset(none);
-        } else if (Among(code, {WXK_F9, 'B'}) && Within(FindFocus(), instructions) &&
-                   instructions->selectedAddress() >= 0) {
+        } else if (Among(code, {WXK_F9, 'B'}) && Within(focus, instructions) && instructions->selectedAddress() >= 0) {
             ToggleBreakpoint(instructions->selectedAddress() / instructions->step);
         } else {
             event.Skip();
         }
     });
+}
+
+void MyFrame::EnableKeepingKeys(wxUpdateUIEvent& event, bool enable) {
+    // A focused control that greys out would leave the keyboard with nothing; the drawing takes it.
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!enable && control && control == FindFocus() && canvas) canvas->SetFocus();
+    event.Enable(enable);
 }
 
 void MyFrame::BindBreakpoints() {

@@ -1,6 +1,13 @@
 #include "ui/MyDatalist.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 
 #include "sim/Breakpoints.h"
 #include "ui/Ids.h"
@@ -8,6 +15,53 @@
 namespace {
 // Unlike any stage colour, and light enough for black text.
 const wxColour WrittenTint(255, 236, 140);
+
+// Black on light colours, white on dark ones (the default blue).
+wxColour InkOn(Rgba c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000 < 110 ? *wxWHITE : *wxBLACK; }
+
+// The toolkit fills a selected row with its selection colour, which hides the row's stage
+// colour; in these lists the row keeps its colour and gets a frame instead. Other
+// controls are drawn as the toolkit draws them.
+class RowFrameRenderer : public wxDelegateRendererNative {
+public:
+    RowFrameRenderer() : wxDelegateRendererNative(wxRendererNative::GetDefault()) {}
+
+    void DrawItemSelectionRect(wxWindow* win, wxDC& dc, const wxRect& rect, int flags) override {
+        const auto* list = win ? dynamic_cast<const MyDatalist*>(win->GetParent()) : nullptr;
+        if (!list || list->selectedAddress() < 0) {
+            wxDelegateRendererNative::DrawItemSelectionRect(win, dc, rect, flags);
+            return;
+        }
+        // One row is selected at a time: the one the list last reported.
+        const Rgba fill = list->RowColour(list->selectedAddress() / list->step);
+        const wxColour ink = InkOn(fill);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(fill.r, fill.g, fill.b)));
+        dc.DrawRectangle(rect);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
+        dc.DrawRectangle(rect.x + 1, rect.y + 1, rect.width - 1, rect.height - 1);
+        dc.SetPen(wxPen(ink, 1));
+        dc.DrawRectangle(wxRect(rect).Deflate(2));
+        // The row's text is drawn next, in the colour that reads on its fill.
+        dc.SetTextForeground(ink);
+    }
+};
+
+// A disc in the breakpoint red, on a transparent square.
+wxImage BreakpointDisc() {
+    const int size = MyDatalist::BreakpointMarkSize;
+    wxImage image(size, size);
+    image.SetRGB(wxRect(0, 0, size, size), 200, 0, 0);
+    image.InitAlpha();
+    const double centre = (size - 1) / 2.0, radius = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - centre, y - centre);
+            image.SetAlpha(x, y, (unsigned char)(255 * std::clamp(radius - d + 0.5, 0.0, 1.0)));
+        }
+    return image;
+}
 }  // namespace
 
 // clang-format off
@@ -33,6 +87,15 @@ MyDatalist::MyDatalist(int step, int rows, const wxString& title, wxWindow* pare
     writtenAttr.SetBackgroundColour(WrittenTint);
     writtenAttr.SetTextColour(*wxBLACK);
     writtenAttr.SetFont(GetFont().Bold());
+    // Once per process, for every list (the tests build several frames).
+    static const bool framed = [] {
+        delete wxRendererNative::Set(new RowFrameRenderer);
+        return true;
+    }();
+    (void)framed;
+    auto* images = new wxImageList(BreakpointMarkSize, BreakpointMarkSize, false, 1);
+    images->Add(wxBitmap(BreakpointDisc()));
+    AssignImageList(images, wxIMAGE_LIST_SMALL);
 }
 
 void MyDatalist::InsertTitleColumn() { InsertColumn(0, title, wxLIST_FORMAT_LEFT, -1); }
@@ -82,8 +145,7 @@ wxString MyDatalist::RowText(long row, long column) const {
     if (column != 1) return wxString();
     const wxString value =
         valuesAsText ? texts[row] : wxString::FromUTF8(FormatValue(values[row], false, false, format));
-    // In front of the value: the address column is too narrow for a mark beside three digits.
-    return RowHasBreakpoint(row) ? wxString::FromUTF8("\u25CF ") + value : value;
+    return value;
 }
 
 bool MyDatalist::RowHasBreakpoint(long row) const {
@@ -97,6 +159,13 @@ Rgba MyDatalist::RowColour(long row) const {
 }
 
 wxString MyDatalist::OnGetItemText(long item, long column) const { return RowText(item, column); }
+
+int MyDatalist::OnGetItemImage(long) const { return -1; }
+
+int MyDatalist::OnGetItemColumnImage(long item, long column) const {
+    // In front of the value: the address column is too narrow for a mark beside three digits.
+    return column == 1 && RowHasBreakpoint(item) ? 0 : -1;
+}
 
 wxItemAttr* MyDatalist::OnGetItemAttr(long item) const {
     if (item < 0 || item >= rows) return nullptr;

@@ -57,8 +57,9 @@ public:
         }
     }
     bool RowWritten(long row) const { return row >= 0 && row < rows && marked[row]; }
-    // The instruction list shows a mark before the instruction of each breakpoint.
+    // The instruction list shows a red disc before the instruction of each breakpoint.
     void ShowBreakpoints(const Breakpoints* breakpoints) { marks = breakpoints; }
+    static constexpr int BreakpointMarkSize = 13;
     bool RowHasBreakpoint(long row) const;
 
     // What a row shows, as the list draws it.
@@ -78,6 +79,8 @@ public:
 protected:
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
 
 private:
     int selected = -1;

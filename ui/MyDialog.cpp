@@ -5,6 +5,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "settings/ViewSettings.h"
+#include "view/Colour.h"
+
 // Each colour button's identifier is its setting number, 1 to 12.
 wxBEGIN_EVENT_TABLE(MyDialog, wxDialog)
     EVT_COMMAND_RANGE(setting::ComponentColour, setting::BackgroundColour, wxEVT_BUTTON, MyDialog::OnColourButton)
@@ -67,6 +70,27 @@ MyDialog::MyDialog(const Settings& store, wxWindow* parent, wxWindowID id, const
         }
     }
     colourBox->Add(grid, 0, wxEXPAND | wxALL, 3);
+
+    // Beside the buttons they fill.
+    auto* presets = new wxBoxSizer(wxVERTICAL);
+    wxArrayString paletteNames;
+    for (const StagePalette& palette : StagePalettes) paletteNames.Add(palette.name);
+    paletteNames.Add("Custom");
+    paletteChoice = new wxChoice(colourParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, paletteNames, 0,
+                                 wxDefaultValidator, "paletteChoice");
+    paletteChoice->SetToolTip("Fills the five stage colours (and the wire width) for the room you teach in");
+    paletteChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { ChoosePalette(event.GetSelection()); });
+    wxArrayString widths;
+    for (int percent : ViewSettings::WirePercents) widths.Add(wxString::Format("%d %%", percent));
+    wireChoice = new wxChoice(colourParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, widths, 0, wxDefaultValidator,
+                              "wireWidthChoice");
+    SetWirePercent(100);
+    presets->Add(new wxStaticText(colourParent, wxID_ANY, "Pal&ette:"), 0, wxLEFT | wxRIGHT | wxTOP, 3);
+    presets->Add(paletteChoice, 0, wxEXPAND | wxALL, 3);
+    presets->Add(new wxStaticText(colourParent, wxID_ANY, "&Wire width:"), 0, wxLEFT | wxRIGHT | wxTOP, 3);
+    presets->Add(wireChoice, 0, wxEXPAND | wxALL, 3);
+    colourBox->Add(presets, 0, wxALL, 3);
+    ShowPalette();
     top->Add(colourBox, 0, wxEXPAND | wxALL, 0);
 
     auto* optionBox = new wxStaticBoxSizer(wxVERTICAL, this, "&Display options");
@@ -129,6 +153,43 @@ void MyDialog::OnColourButton(wxCommandEvent& event) {
 
     button->second->SetBitmapLabel(ColourBitmap(colours[id]));
     button->second->Refresh();
+    ShowPalette();
+}
+
+void MyDialog::ChoosePalette(int index) {
+    if (index < 0 || index >= int(StagePalettes.size())) {
+        ShowPalette();
+        return;
+    }
+    const StagePalette& palette = StagePalettes[size_t(index)];
+    for (int s = 0; s < 5; ++s) {
+        const SettingId id = setting::Stage1Colour + s;
+        colours[id] = palette.stages[size_t(s)];
+        colourButtons[id]->SetBitmapLabel(ColourBitmap(colours[id]));
+        colourButtons[id]->Refresh();
+    }
+    SetWirePercent(palette.wirePercent);
+    ShowPalette();
+}
+
+void MyDialog::ShowPalette() {
+    std::array<Rgba, 5> stages;
+    for (int s = 0; s < 5; ++s) stages[size_t(s)] = colours[setting::Stage1Colour + s];
+    const int preset = StagePaletteOf(stages);
+    paletteChoice->SetSelection(preset >= 0 ? preset : int(StagePalettes.size()));
+}
+
+void MyDialog::SetWirePercent(int percent) {
+    int best = 0;
+    for (int i = 0; i < int(std::size(ViewSettings::WirePercents)); ++i)
+        if (std::abs(ViewSettings::WirePercents[i] - percent) < std::abs(ViewSettings::WirePercents[best] - percent))
+            best = i;
+    wireChoice->SetSelection(best);
+}
+
+int MyDialog::WirePercent() const {
+    const int i = wireChoice->GetSelection();
+    return i >= 0 && i < int(std::size(ViewSettings::WirePercents)) ? ViewSettings::WirePercents[i] : 100;
 }
 
 bool MyDialog::SystemColourChooser(wxWindow* parent, wxColourData& data) {

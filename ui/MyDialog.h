@@ -7,6 +7,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/colour.h>
 #include <wx/colourdata.h>
 #include <wx/dialog.h>
@@ -36,6 +37,16 @@ public:
 
     void OnColourButton(wxCommandEvent& event);
 
+    // The stage-colour presets beside the colour buttons (StagePalettes, then "Custom"): a
+    // choice fills the five stage colours and the wire width that suits them.
+    wxChoice* PaletteChoice() const { return paletteChoice; }
+    void ChoosePalette(int index);
+    // The wire width in percent (one of ViewSettings::WirePercents); kept apart from the
+    // settings file, so the main window gives it and reads it back.
+    wxChoice* WireWidthChoice() const { return wireChoice; }
+    void SetWirePercent(int percent);
+    int WirePercent() const;
+
     // The system colour chooser unless replaced (tests answer it themselves).
     ColourChooser chooseColour;
 
@@ -45,12 +56,16 @@ public:
 private:
     void AddColourRow(wxFlexGridSizer* grid, const wxString& label, SettingId id);
     void AddEmptyCell(wxFlexGridSizer* grid);
+    // The preset choice shows the preset the stage colours now are, or Custom.
+    void ShowPalette();
 
     const Settings& store;
     wxWindow* colourParent = nullptr;  // the colour box, parent of the grid's controls
     std::map<SettingId, wxCheckBox*> checkBoxes;
     std::map<SettingId, wxBitmapButton*> colourButtons;
     std::map<SettingId, Rgba> colours;
+    wxChoice* paletteChoice = nullptr;
+    wxChoice* wireChoice = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -42,6 +42,7 @@ class wxNotebook;
 class wxListEvent;
 class wxSplitterEvent;
 class wxSizer;
+class wxUpdateUIEvent;
 
 class MyFrame : public wxFrame {
 public:
@@ -93,6 +94,8 @@ public:
     void BuildLectureControls(wxWindow* panel, wxSizer* sizer);
     void AddLectureMenus();
     void BindPresentationKeys(wxWindow* page);
+    // An update of a lecture button's state that moves the focus to the drawing when it greys out.
+    void EnableKeepingKeys(wxUpdateUIEvent& event, bool enable);
     // Back to the state before the last step: the run replayed from its reset.
     void StepBack();
     void ApplyViewOptions();

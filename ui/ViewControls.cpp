@@ -73,6 +73,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
         RememberDiagramPlace();
     });
     SetTextPercent(view.textPercent);
+    frame.view.wireScale = view.wirePercent / 100.0;
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
     ShowExplanation(view.showExplanation);
@@ -152,6 +153,16 @@ void ViewControls::ShowDiagram(bool show) {
 
 void ViewControls::KeepLayout(LayoutKind kind, Settings& settings) {
     if (RecordLayout(kind, settings, view)) Save();
+}
+
+void ViewControls::KeepWirePercent(int percent) {
+    int chosen = ViewSettings::WirePercents[0];
+    for (int p : ViewSettings::WirePercents)
+        if (p <= percent) chosen = p;
+    frame.view.wireScale = chosen / 100.0;
+    if (view.wirePercent == chosen) return;
+    view.wirePercent = chosen;
+    Save();
 }
 
 void ViewControls::SetTextPercent(int percent) {

@@ -48,6 +48,8 @@ public:
     // Labels, captions, the cycle counter, pop-ups and the diagram at this size (one of
     // ViewSettings::TextPercents; others are taken to the nearest below).
     void SetTextPercent(int percent);
+    // Wires at this width (percent, one of ViewSettings::WirePercents), kept in the same file.
+    void KeepWirePercent(int percent);
 
     const PipelineDiagram& diagram() const { return model; }
     DiagramWindow* window() { return diagramWindow; }

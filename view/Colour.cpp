@@ -55,3 +55,15 @@ Colour readableOn(const Colour& ink, const Colour& background, double minimum) {
     shade.a = ink.a;
     return shade;
 }
+
+int StagePaletteOf(const std::array<Rgba, 5>& stages) {
+    for (size_t p = 0; p < StagePalettes.size(); ++p) {
+        bool same = true;
+        for (size_t s = 0; s < stages.size(); ++s) {
+            const Rgba a = stages[s], b = StagePalettes[p].stages[s];
+            same = same && a.r == b.r && a.g == b.g && a.b == b.b;
+        }
+        if (same) return int(p);
+    }
+    return -1;
+}

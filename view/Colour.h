@@ -60,3 +60,32 @@ double contrastRatio(const Colour& a, const Colour& b);
 // lightening) of it that reaches minimum. 4.5 is WCAG's level for normal text.
 inline constexpr double ReadableContrast = 4.5;
 Colour readableOn(const Colour& ink, const Colour& background, double minimum = ReadableContrast);
+
+// Stage-colour presets offered beside the colour buttons: the five stage colours and the
+// wire width (percent of the normal one) that goes with them. Standard is the settings'
+// own defaults; Projector reads on a projected white background (thicker wires);
+// Colour-blind safe keeps its colours apart under protanopia, deuteranopia and tritanopia.
+struct StagePalette {
+    const char* name;
+    std::array<Rgba, 5> stages;
+    int wirePercent;
+};
+inline constexpr std::array<StagePalette, 3> StagePalettes{{
+    {"Standard", {{{255, 0, 0, 255}, {0, 255, 0, 255}, {255, 0, 255, 255}, {0, 0, 255, 255}, {0, 255, 255, 255}}}, 100},
+    {"Projector",
+     {{{0xBB, 0x00, 0x33, 255},
+       {0x11, 0x88, 0x11, 255},
+       {0xBB, 0x00, 0xFF, 255},
+       {0x11, 0x77, 0xAA, 255},
+       {0x99, 0x66, 0x00, 255}}},
+     200},
+    {"Colour-blind safe",
+     {{{0xAA, 0x55, 0x77, 255},
+       {0x22, 0x55, 0x00, 255},
+       {0x55, 0x00, 0x66, 255},
+       {0x44, 0x88, 0xEE, 255},
+       {0x88, 0x99, 0x00, 255}}},
+     150},
+}};
+// The preset whose stage colours these are (alpha ignored), or -1.
+int StagePaletteOf(const std::array<Rgba, 5>& stages);

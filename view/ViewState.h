@@ -12,6 +12,8 @@ struct ViewState {
     // Labels, captions and the cycle counter at this many times their normal size
     // (the window's text size preference); pictures and the runner keep 1.
     double textScale = 1.0;
+    // Wires at this many times their normal width (the wire width preference).
+    double wireScale = 1.0;
 
     // Colours and display options as the settings store holds them.
     static ViewState FromSettings(const Settings& settings);

@@ -158,3 +158,27 @@ TEST_F(CaptionHint, AClickOnAStageCaptionSelectsItsRow) {
     ClickAt(OnScreen(ex) + wxPoint(0, 40));
     EXPECT_EQ(Sim().stepsSinceReset(), 7u);
 }
+
+// A program just loaded or parsed is coloured from its first step: its first row is
+// selected, whichever row was before. After one step only address 0 has been fetched.
+TEST_F(CaptionHint, ANewProgramStartsWithItsFirstInstructionSelected) {
+    for (const char* how : {"load", "parse"}) {
+        SCOPED_TRACE(how);
+        ClickRow(3);
+        ASSERT_EQ(List(ids::InstructionList).selectedAddress(), 12);
+        if (std::string(how) == "load") {
+            f.LoadFile(CORVANE_SOURCE_DIR "/examples/hazards.def");
+        } else {
+            f.programEditor()->SetValue("ADDI $1, $0, 1\nADDI $2, $0, 2\nADDI $3, $0, 3\nADDI $4, $0, 4\n");
+            Button(ids::ParseButton);
+        }
+        Pump(100);
+        EXPECT_EQ(List(ids::InstructionList).selectedAddress(), 0);
+        ClickButton(ids::Step);
+        ASSERT_EQ(Sim().stepsSinceReset(), 1u);
+        StageCaptions captions;
+        ComputeStageCaptions(Sim(), captions);
+        EXPECT_EQ(captions.hint.length, 0u) << captions.hint.text();
+        EXPECT_GT(ColouredPixels(Capture()), 20) << "the fetched first instruction is not coloured";
+    }
+}

@@ -1,6 +1,9 @@
 // The simulator page: the three lists, their colours and selection, Step,
 // Reset, the sashes and the left panel.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -314,4 +317,72 @@ TEST(StateLists, LeftClickStepsLikeTheStepButton) {
     EXPECT_EQ(List(ids::RegisterList).GetItemText(1, 1), "5");
     for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != 8; ++i) f.drawingCanvas()->ProcessWindowEvent(left);
     EXPECT_EQ(List(ids::InstructionList).RowColour(2), Stage1());
+}
+
+namespace {
+// The list's rows as they are on the screen.
+wxImage OnScreen(wxWindow& window) {
+    const wxRect rect = window.GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+int CountColour(const wxImage& image, const wxRect& area, Rgba c, int tolerance = 8) {
+    int n = 0;
+    for (int y = std::max(0, area.y); y < std::min(image.GetHeight(), area.GetBottom() + 1); ++y)
+        for (int x = std::max(0, area.x); x < std::min(image.GetWidth(), area.GetRight() + 1); ++x)
+            n += std::abs(image.GetRed(x, y) - c.r) <= tolerance && std::abs(image.GetGreen(x, y) - c.g) <= tolerance &&
+                 std::abs(image.GetBlue(x, y) - c.b) <= tolerance;
+    return n;
+}
+}  // namespace
+
+// The selected row keeps its stage colour (a frame shows the selection, not the system's
+// fill), and a breakpoint's mark is a disc at least 12 pixels across.
+TEST(StateLists, TheSelectedRowKeepsItsColourAndBreakpointsAreLarge) {
+    MyFrame& f = Frame();
+    ResetState();
+    Menu(ids::LayoutPipelined);
+    LoadProgram("ADDI $1, $0, 1\nADDI $2, $0, 2\nADDI $3, $0, 3\n");
+    MyDatalist& list = List(ids::InstructionList);
+    list.SelectRow(1);
+    Button(ids::Step);
+    Button(ids::Step);
+    f.ToggleBreakpoint(2);
+    f.Raise();
+    Pump(300);
+    const Rgba selectedColour = list.RowColour(1), other = list.RowColour(0);
+    ASSERT_FALSE(selectedColour == (Rgba{255, 255, 255, 255})) << "row 1 is in the pipeline";
+    wxRect row, unselected, marked;
+    ASSERT_TRUE(list.GetItemRect(1, row));
+    ASSERT_TRUE(list.GetItemRect(0, unselected));
+    ASSERT_TRUE(list.GetItemRect(2, marked));
+    const wxImage image = OnScreen(list);
+    // Inside the frame, to the right of the text, within what the list shows.
+    const int right = std::min(row.GetRight(), list.GetClientSize().x) - 8;
+    const wxRect inside(right - row.width / 5, row.y + 4, row.width / 5, row.height - 8);
+    EXPECT_GT(CountColour(image, inside, selectedColour), inside.width * inside.height * 3 / 4)
+        << "the selected row's stage colour is hidden";
+    const wxColour system = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const Rgba systemFill{system.Red(), system.Green(), system.Blue(), 255};
+    EXPECT_LT(CountColour(image, inside, systemFill, 2), inside.width * inside.height / 10) << "the system fill";
+    // The frame: the row's edge is not its fill, as an unselected row's is.
+    const wxRect edge(row.x + row.width / 2, row.y, row.width / 4, 1);
+    EXPECT_LT(CountColour(image, edge, selectedColour), edge.width / 2) << "no frame";
+    const wxRect otherEdge(unselected.x + unselected.width / 2, unselected.y + 1, unselected.width / 4, 1);
+    EXPECT_GT(CountColour(image, otherEdge, other), otherEdge.width / 2);
+
+    // The breakpoint's disc: its red spans at least 12 pixels down one column and along one row.
+    int tallest = 0, widest = 0;
+    for (int x = marked.x; x < marked.GetRight(); ++x)
+        tallest =
+            std::max(tallest, CountColour(image, wxRect(x, marked.y, 1, marked.height), Rgba{200, 0, 0, 255}, 40));
+    for (int y = marked.y; y < marked.GetBottom(); ++y)
+        widest = std::max(widest, CountColour(image, wxRect(marked.x, y, marked.width, 1), Rgba{200, 0, 0, 255}, 40));
+    EXPECT_GE(tallest, 12);
+    EXPECT_GE(widest, 12);
+    f.ToggleBreakpoint(2);
 }

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbox.h>
@@ -334,6 +336,87 @@ TEST_F(Options, ChosenColoursReachTheCanvasAndTheSettingsFile) {
     EXPECT_GT(Count(picture, Pixel{10, 200, 30}), redBefore / 2);
     EXPECT_EQ(picture.At(1, 1), (Pixel{240, 230, 200}));
     EXPECT_EQ(List(ids::InstructionList).RowColour(0), (Rgba{10, 200, 30, 255})) << "the list follows";
+}
+
+// A preset fills the five stage colours (and the wire width that goes with it); they are
+// written as any chosen colours are, the wire width to the view preferences.
+TEST_F(Options, PalettePresetsFillTheStageColoursAndTheWireWidth) {
+    const std::string settingsBefore = SettingsText();
+    auto keys = [](const std::string& text) {
+        std::vector<std::string> names;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) names.push_back(line.substr(0, line.find(':')));
+        return names;
+    };
+    auto choose = [](wxChoice* choice, int index) {
+        choice->SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetInt(index);
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+    };
+    auto find = [](const char* name) {
+        for (size_t p = 0; p < StagePalettes.size(); ++p)
+            if (std::string(StagePalettes[p].name) == name) return int(p);
+        return -1;
+    };
+    Button(ids::Step);
+    Button(ids::Step);
+    MyDialog probe(f.settings(), &f, -1, f.windowIcons(), "Options");
+    ASSERT_NE(probe.PaletteChoice(), nullptr);
+    EXPECT_EQ(probe.PaletteChoice()->GetStringSelection(), "Standard");
+    EXPECT_EQ(probe.PaletteChoice()->GetString(probe.PaletteChoice()->GetCount() - 1), "Custom");
+    EXPECT_EQ(probe.WirePercent(), 100);
+
+    long thinPixels = 0;
+    for (const char* name : {"Projector", "Colour-blind safe", "Standard"}) {
+        SCOPED_TRACE(name);
+        const int preset = find(name);
+        ASSERT_GE(preset, 0);
+        const StagePalette& palette = StagePalettes[size_t(preset)];
+        RunOptions(
+            [&](MyDialog& d) {
+                choose(d.PaletteChoice(), preset);
+                for (int s = 0; s < 5; ++s) {
+                    const Rgba c = palette.stages[size_t(s)];
+                    EXPECT_EQ(d.GetColour(setting::Stage1Colour + s), c);
+                    EXPECT_EQ(ButtonPixel(d, setting::Stage1Colour + s), (Pixel{c.r, c.g, c.b}));
+                }
+                EXPECT_EQ(d.WirePercent(), palette.wirePercent);
+            },
+            wxID_OK);
+        for (int s = 0; s < 5; ++s) {
+            const Rgba c = palette.stages[size_t(s)];
+            EXPECT_TRUE(SettingsHas("stage" + std::to_string(s + 1) + "colour: " + std::to_string(c.r) + ", " +
+                                    std::to_string(c.g) + ", " + std::to_string(c.b) + ", 255;"));
+            EXPECT_EQ(DrawingView().colours.asRgb(ColourKey(int(ColourKey::Stage1) + s)), c);
+        }
+        const std::string text = SettingsText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 27);
+        EXPECT_EQ(keys(text), keys(settingsBefore)) << "the settings file keeps its keys";
+        EXPECT_NE(ViewFileText().find("wirewidthpercent: " + std::to_string(palette.wirePercent) + ";"),
+                  std::string::npos);
+
+        // The same colours at the normal width, then at the preset's: thicker wires cover more pixels.
+        const Rgba first = palette.stages[0];
+        RunOptions([](MyDialog& d) { d.SetWirePercent(100); }, wxID_OK);
+        thinPixels = Count(Capture(), Pixel{first.r, first.g, first.b});
+        ASSERT_GT(thinPixels, 0);
+        RunOptions([&](MyDialog& d) { d.SetWirePercent(palette.wirePercent); }, wxID_OK);
+        const long pixels = Count(Capture(), Pixel{first.r, first.g, first.b});
+        if (palette.wirePercent >= 200) {
+            EXPECT_GT(pixels, thinPixels * 3 / 2) << "wires at " << palette.wirePercent << " %";
+        } else if (palette.wirePercent == 100) {
+            EXPECT_EQ(pixels, thinPixels);
+        }
+    }
+    // A stage colour of one's own is no preset.
+    RunOptions(
+        [](MyDialog& d) {
+            Choose(d, setting::Stage3Colour, wxColour(1, 2, 3));
+            EXPECT_EQ(d.PaletteChoice()->GetStringSelection(), "Custom");
+        },
+        wxID_CANCEL);
 }
 
 }  // namespace

@@ -124,10 +124,10 @@ TEST_F(Teaching, AfterAClickOnAnInstructionRowTheClickerKeysStillStep) {
     // F9 in the list marks the selected instruction, and again unmarks it.
     Key(WXK_F9);
     EXPECT_TRUE(Sim().breakpoints().Has(12));
-    EXPECT_TRUE(list.RowText(3, 1).StartsWith(wxString::FromUTF8("\u25CF "))) << list.RowText(3, 1);
+    EXPECT_TRUE(list.RowHasBreakpoint(3));
     Key(WXK_F9);
     EXPECT_FALSE(Sim().breakpoints().Has(12));
-    EXPECT_FALSE(list.RowText(3, 1).StartsWith(wxString::FromUTF8("\u25CF"))) << list.RowText(3, 1);
+    EXPECT_FALSE(list.RowHasBreakpoint(3));
 }
 
 TEST_F(Teaching, TheClickerKeysEditTextInTheProgramEditor) {

@@ -142,3 +142,23 @@ TEST(ViewSettings, LectureEntriesAreReadAndWrittenBack) {
                 again.diagramZoomPercent == 200)
         << view.Text();
 }
+
+TEST(ViewSettings, WireWidthIsOneOfTheOfferedWidths) {
+    struct Case {
+        const char* text;
+        int percent;
+    };
+    const Case cases[] = {{"", 100},
+                          {"wirewidthpercent: 200;", 200},
+                          {"WireWidthPercent: 150 ;", 150},
+                          {"wirewidthpercent: 170;", 150},
+                          {"wirewidthpercent: 180;", 200},
+                          {"wirewidthpercent: 99999;", 200},
+                          {"wirewidthpercent: 0;", 100},
+                          {"wirewidthpercent: -200;", 100},
+                          {"wirewidthpercent: 2OO;", 100}};
+    for (const Case& c : cases) EXPECT_EQ(readText(c.text).wirePercent, c.percent) << c.text;
+    const ViewSettings thick = readText("wirewidthpercent: 200;");
+    EXPECT_NE(thick.Text().find("wirewidthpercent: 200;\n"), std::string::npos) << thick.Text();
+    EXPECT_EQ(readText(thick.Text()).wirePercent, 200);
+}
