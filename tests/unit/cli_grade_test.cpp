@@ -1,11 +1,13 @@
 // corvane-run --expect, --expect-from and --grade, driven as a separate process. Every expected
 // register, data word and cycle count is worked out here from what the programs mean.
 #include <gtest/gtest.h>
+
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -429,6 +431,9 @@ TEST_F(CliGrade, ACrashStaysWithItsFile) {
     ASSERT_GE(runner, 0);
     if (runner == 0) {
         if (::chdir(dir.path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
+        // Under the address sanitizer the signal must end the process as it would a plain build.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":handle_segv=0").c_str(), 1);
         ::execl(CORVANE_RUN_PATH, "corvane-run", "--grade", "class", "--expect", "EXPECT.json",
                 static_cast<char*>(nullptr));
         ::_exit(127);
@@ -473,6 +478,9 @@ TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
     ASSERT_GE(runner, 0);
     if (runner == 0) {
         if (::chdir(dir.path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
+        // Under the address sanitizer the signal must end the process as it would a plain build.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":handle_segv=0").c_str(), 1);
         ::execl(CORVANE_RUN_PATH, "corvane-run", "--grade", "class", "--expect", "EXPECT.json",
                 static_cast<char*>(nullptr));
         ::_exit(127);
