@@ -118,6 +118,19 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
             editor->DecRef();
         });
     });
+    // Return in an open editor would hide it and then scroll to the next row at once, moving
+    // the hidden control (another Gtk-CRITICAL when that row is out of view): the value is
+    // taken now, and the cursor moves once the control is gone.
+    dataGrid->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() ||
+            !dataGrid->IsCellEditControlShown()) {
+            event.Skip();
+            return;
+        }
+        dataGrid->DisableCellEditControl();
+        CallAfter([this] { dataGrid->MoveCursorDown(false); });
+    });
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
     for (int r = 0; r < DataRows; ++r) {

@@ -254,6 +254,50 @@ TEST_F(Editor, WheelOverTheGridAfterEditingACellIsQuiet) {
     Pump(100);
 }
 
+// Return in the last, partly visible row stores the value and moves on to the row below,
+// scrolled into view, without a complaint from GTK about the editor it leaves hidden.
+TEST_F(Editor, ReturnInThePartlyVisibleLastRowIsQuiet) {
+    auto* book = dynamic_cast<wxNotebook*>(f.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    f.Raise();
+    Pump(200);
+    wxGrid& grid = *f.dataTable();
+    grid.Scroll(0, 0);
+    Pump(100);
+    // The first row whose bottom lies below the grid window's.
+    const int height = grid.GetGridWindow()->GetClientSize().y;
+    int row = 0;
+    while (row < grid.GetNumberRows() - 1 &&
+           grid.CalcScrolledPosition(grid.CellToRect(row, 0).GetBottomLeft()).y < height)
+        ++row;
+    const wxRect cell = grid.CellToRect(row, 0);
+    const wxPoint top = grid.CalcScrolledPosition(cell.GetPosition());
+    ASSERT_LT(top.y + 2, height) << "row " << row << " shows at least a little";
+    EditCell(row, "0");
+    wxUIActionSimulator input;
+    StandardErrorCapture errors;
+    input.MouseMove(
+        grid.GetGridWindow()->ClientToScreen(top + wxPoint(cell.width / 2, std::min(3, height - top.y - 1))));
+    Pump(50);
+    input.MouseClick();
+    Pump(100);
+    ASSERT_EQ(grid.GetGridCursorRow(), row) << "the click reached the cell";
+    input.Text("9");
+    Pump(50);
+    input.Char(WXK_RETURN);
+    Pump(200);
+    EXPECT_EQ(grid.GetCellValue(row, 0), "9");
+    EXPECT_EQ(Sim().MemoryAt(2)->Read(uint64_t(row)), 9u);
+    EXPECT_EQ(grid.GetGridCursorRow(), row + 1);
+    EXPECT_FALSE(grid.IsCellEditControlShown());
+    EXPECT_EQ(errors.Text(), "");
+    EditCell(row, "0");
+    grid.Scroll(0, 0);
+    book->SetSelection(0);
+    Pump(100);
+}
+
 TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     EditCell(0, "-5");
     EditCell(3, "9");
