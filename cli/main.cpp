@@ -10,6 +10,7 @@
 #include "cli/Diagram.h"
 #include "cli/Expect.h"
 #include "cli/Explain.h"
+#include "cli/Handout.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -76,6 +77,8 @@ int run(int argc, char** argv) {
         return RunListing(argc, argv, out);
     }
     if (IsGradingCommandLine(argc, argv)) return RunGrading(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--handout") return RunHandout(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     for (int i = 1; i < argc; ++i)
