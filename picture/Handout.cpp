@@ -51,6 +51,8 @@ bool RenderDiagramPicture(const PipelineDiagram& diagram, const Simulator& simul
         SvgPainter painter(scale);
         pixelFrame(painter);
         DrawDiagramPicture(diagram, simulator, painter);
+        // The document's one font size is the diagram's.
+        painter.setTextScale(DiagramTextScale);
         bytes = painter.document(size.width, size.height);
         return true;
     }
@@ -110,7 +112,7 @@ void DrawHandoutPage(const PipelineDiagram& diagram, const Simulator& simulator,
     const double fit = diagramFit(MeasureDiagramPicture(diagram, simulator));
     painter.translate(PageMargin, diagramTop());
     painter.scale(fit, fit);
-    DrawDiagramPicture(diagram, simulator, painter);
+    DrawDiagramPicture(diagram, simulator, painter, fit);
 }
 
 struct HandoutWriter::Surface {

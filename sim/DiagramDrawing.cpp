@@ -15,8 +15,7 @@ namespace {
 
 // The window's grid at 100 %, in pixels.
 constexpr double CellWidth = 44, RowHeight = 20, HeaderHeight = 22;
-constexpr double TextScale = 1.2;  // 12-pixel text, near the window's own font
-constexpr double FontPixels = LabelFontPixels * TextScale;
+constexpr double FontPixels = LabelFontPixels * DiagramTextScale;
 constexpr double LineHeight = 17, LegendGap = 8, Margin = 6;
 
 constexpr Colour rgb(int r, int g, int b) { return {float(r) / 255, float(g) / 255, float(b) / 255, 1, true}; }
@@ -146,11 +145,11 @@ DiagramPictureSize MeasureDiagramPicture(const PipelineDiagram& diagram, const S
     return {std::ceil(width), std::ceil(height)};
 }
 
-void DrawDiagramPicture(const PipelineDiagram& diagram, const Simulator& sim, Painter& painter) {
+void DrawDiagramPicture(const PipelineDiagram& diagram, const Simulator& sim, Painter& painter, double shrink) {
     const Layout layout = layOut(diagram, sim);
     const DiagramPictureSize size = MeasureDiagramPicture(diagram, sim);
     const double savedScale = painter.textScale();
-    painter.setTextScale(TextScale);
+    painter.setTextScale(DiagramTextScale * shrink);
     SavedPainterState saved(painter);
     painter.setLineWidth(1);
     const bool simple = diagram.layout() == LayoutKind::Simple;
