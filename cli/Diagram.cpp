@@ -11,6 +11,8 @@
 #include "cli/JsonWriter.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/Picture.h"
+#include "picture/Handout.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
@@ -25,10 +27,26 @@ struct DiagramOptions {
     uint64_t steps = 12;
     bool json = false;
     std::string file;
+    bool picture = false;
+    PictureFormat format = PictureFormat::Png;
+    std::string picturePath;
 };
+
+// A picture's cells stay within a bitmap's largest side.
+constexpr uint64_t MaxPictureSteps = 500;
 
 // Returns an error message, or an empty string when the options are good.
 std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
+    auto pictureRule = [&options](const char* name, PictureFormat format) {
+        return OptionRule{name, true, [&options, name, format](const std::string* v) -> std::string {
+                              if (!v || v->empty()) return std::string(name) + " needs a PICTURE file name";
+                              if (options.picture) return "only one of --png, --svg and --pdf may be given";
+                              options.picture = true;
+                              options.format = format;
+                              options.picturePath = *v;
+                              return "";
+                          }};
+    };
     const std::vector<OptionRule> rules{
         // The mode's own switch, wherever it stands.
         {"--diagram", false, [](const std::string*) { return std::string(); }},
@@ -39,8 +57,14 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
          }},
         LayoutRule(options.layout),
         StepsRule(options.steps),
+        pictureRule("--png", PictureFormat::Png),
+        pictureRule("--svg", PictureFormat::Svg),
+        pictureRule("--pdf", PictureFormat::Pdf),
     };
     if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
+    if (options.picture && options.json) return "--json goes with the text diagram, not with a picture";
+    if (options.picture && options.steps > MaxPictureSteps)
+        return "a diagram picture shows at most " + std::to_string(MaxPictureSteps) + " steps";
     if (!options.json && options.steps > MaxTextSteps)
         return "a text diagram shows at most " + std::to_string(MaxTextSteps) + " steps (--json shows up to " +
                std::to_string(MaxSteps) + ")";
@@ -306,6 +330,25 @@ bool WriteDiagram(Simulator& sim, uint64_t steps, bool json, Output& out) {
     return json ? writeJson(sim, steps, out) : writeText(sim, steps, out);
 }
 
+namespace {
+// The diagram as the window draws it, in the colours of corvane.conf in the working folder.
+int writePicture(Simulator& sim, const DiagramOptions& options, Output& out) {
+    TakePictureView(sim, false, 0);
+    PipelineDiagram diagram(PipelineDiagram::EveryCycle);
+    diagram.Sync(sim);
+    for (uint64_t step = 0; step < options.steps; ++step) {
+        sim.Step();
+        diagram.Sync(sim);
+    }
+    std::string bytes, error;
+    if (!RenderDiagramPicture(diagram, sim, options.format, 1, bytes, error)) {
+        std::cerr << "corvane-run: cannot draw the picture: " << error << "\n";
+        return 1;
+    }
+    return WritePictureFile(options.picturePath, bytes, out);
+}
+}  // namespace
+
 int RunDiagram(int argc, char** argv, Output& out) {
     DiagramOptions options;
     const std::string problem = parseOptions(argc, argv, options);
@@ -315,6 +358,7 @@ int RunDiagram(int argc, char** argv, Output& out) {
     }
     Simulator sim;
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
+    if (options.picture) return writePicture(sim, options, out);
     if (!WriteDiagram(sim, options.steps, options.json, out) || !out.Flush()) return ReportOutputFailure(out);
     return 0;
 }

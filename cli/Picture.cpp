@@ -18,27 +18,34 @@ bool IsStandardOutput(const std::string& path) {
            named.st_ino == output.st_ino;
 }
 
-int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request, Output& out) {
+void TakePictureView(Simulator& simulator, bool all, uint64_t selectAddress) {
     ViewState& view = simulator.view();
     const Settings stored(Settings::FileName);
     if (!stored.loadProblem().empty()) std::cerr << "corvane-run: " << stored.loadProblem() << "\n";
     const ViewState settings = ViewState::FromSettings(stored);
     view.colours = settings.colours;
     view.options = settings.options;
-    if (request.all) view.options.highlightSingleInstruction = false;
-    simulator.SelectInstruction(request.selectAddress, true);
+    if (all) view.options.highlightSingleInstruction = false;
+    simulator.SelectInstruction(selectAddress, true);
     simulator.RefreshColours();
+}
 
+int WritePictureFile(const std::string& path, const std::string& bytes, Output& out) {
+    if (IsStandardOutput(path)) return out.Write(bytes) && out.Flush() ? 0 : ReportOutputFailure(out);
+    std::string reason;
+    if (!WriteFileAtomically(path, bytes, &reason)) {
+        std::cerr << "corvane-run: cannot write '" << path << "': " << reason << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int WriteDatapathPicture(Simulator& simulator, const PictureRequest& request, Output& out) {
+    TakePictureView(simulator, request.all, request.selectAddress);
     std::string bytes, error;
     if (!RenderPicture(simulator, request.format, request.scale, bytes, error)) {
         std::cerr << "corvane-run: cannot draw the picture: " << error << "\n";
         return 1;
     }
-    if (IsStandardOutput(request.path)) return out.Write(bytes) && out.Flush() ? 0 : ReportOutputFailure(out);
-    std::string reason;
-    if (!WriteFileAtomically(request.path, bytes, &reason)) {
-        std::cerr << "corvane-run: cannot write '" << request.path << "': " << reason << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePictureFile(request.path, bytes, out);
 }

@@ -24,6 +24,14 @@ struct PictureRequest {
 // output goes to (/dev/stdout).
 bool IsStandardOutput(const std::string& path);
 
+// Takes the colours and display options of corvane.conf in the working folder (as below)
+// and the selection into the simulator's view state.
+void TakePictureView(Simulator& simulator, bool all, uint64_t selectAddress);
+
+// Writes a picture's bytes atomically to path, or to out when it names standard output;
+// returns the exit status (0, or 1 with one line on standard error).
+int WritePictureFile(const std::string& path, const std::string& bytes, Output& out);
+
 // Takes the colours and display options of the settings file in the working folder
 // (built-in defaults without one, saying why on standard error when it cannot be read)
 // into the simulator's view state, applies the selection, draws and writes the file

@@ -10,6 +10,7 @@
 #include "cli/Diagram.h"
 #include "cli/Expect.h"
 #include "cli/Explain.h"
+#include "cli/Handout.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -39,11 +40,19 @@ std::string UsageText() {
            "      Exit status: 0 with the state; 2 when the program has assembly errors (the\n"
            "      messages go to standard error and no state is printed).\n"
            "  corvane-run --diagram [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
-           "              [--json] FILE\n"
+           "              [--json | --png|--svg|--pdf PICTURE] FILE\n"
            "      Load FILE as a definition file, run N clock steps (12 unless given) on the\n"
            "      layout (pipelined unless given) and print the cycle-by-cycle pipeline diagram\n"
            "      as fixed-width text, or as one JSON object with --json.\n"
+           "      --png, --svg or --pdf PICTURE writes the diagram as the window draws it, for\n"
+           "      slides (at most 500 steps).\n"
            "      Exit status: 0 with the diagram; 2 when the program has assembly errors.\n"
+           "  corvane-run --handout PDF [--layout simple|pipelined|forwarding|hazard]\n"
+           "              [--steps A-B] [--all] FILE\n"
+           "      Write one PDF page per step from A to B (0-12 unless given; N for one page;\n"
+           "      at most 500): the datapath as drawn after the step with its captions and hint,\n"
+           "      the stage explanations and the pipeline diagram up to that cycle.\n"
+           "      Exit status: 0 with the handout; 2 when the program has assembly errors.\n"
            "  corvane-run --explain [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
            "              [--json] FILE\n"
            "      Load FILE as a definition file and say in one sentence per stage what each\n"
@@ -76,6 +85,8 @@ int run(int argc, char** argv) {
         return RunListing(argc, argv, out);
     }
     if (IsGradingCommandLine(argc, argv)) return RunGrading(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--handout") return RunHandout(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     for (int i = 1; i < argc; ++i)

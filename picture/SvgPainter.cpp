@@ -99,8 +99,10 @@ void SvgPainter::text(double x, double y, std::string_view text, const Colour& c
             "\">" + escaped(text) + "</text>\n";
 }
 
-std::string SvgPainter::document() const {
-    const std::string w = number(PictureWidth * pixelScale), h = number(PictureHeight * pixelScale);
+std::string SvgPainter::document() const { return document(PictureWidth, PictureHeight); }
+
+std::string SvgPainter::document(double width, double height) const {
+    const std::string w = number(width * pixelScale), h = number(height * pixelScale);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
            w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +

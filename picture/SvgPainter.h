@@ -14,8 +14,9 @@ public:
     void disc(double cx, double cy, double radius, const Colour& colour) override;
     void text(double x, double y, std::string_view text, const Colour& colour) override;
 
-    // The whole document, closed.
+    // The whole document, closed: PictureWidth x PictureHeight, or a size in pixels at scale 1.
     std::string document() const;
+    std::string document(double width, double height) const;
 
 private:
     std::string body;

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "settings/ViewSettings.h"
+#include "sim/DiagramDrawing.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
 #include "ui/ViewZoom.h"
@@ -293,9 +294,7 @@ DiagramWindow::DiagramWindow(wxWindow* parent, const PipelineDiagram& diagram, c
     SetSizer(sizer);
     // What the marks mean, for whoever opens the window for the first time.
     CreateStatusBar();
-    SetStatusText(
-        "Shaded: current cycle.  Struck through: discarded by a taken branch.  (EX): a bubble.  "
-        "Pale and dashed: held by a stall.  Red frame: departs from the program's own run.");
+    SetStatusText(DiagramMarksLegend);
     // Not accelerators: the keys belong to this window only.
     Bind(wxEVT_CHAR_HOOK, &DiagramWindow::OnKey, this);
     panel->Bind(wxEVT_MOUSEWHEEL, &DiagramWindow::OnWheel, this);
