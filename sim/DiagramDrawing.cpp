@@ -138,8 +138,9 @@ double EstimatedTextWidth(std::string_view text, double fontPixels) {
 DiagramPictureSize MeasureDiagramPicture(const PipelineDiagram& diagram, const Simulator& sim) {
     const Layout layout = layOut(diagram, sim);
     double width = layout.gridWidth();
+    // Hinted and substituted fonts run a little wider than the table's advances: room for that.
     for (const std::string& note : layout.notes)
-        width = std::max(width, Margin + EstimatedTextWidth(note, FontPixels) + Margin);
+        width = std::max(width, Margin + EstimatedTextWidth(note, FontPixels) * 1.05 + Margin);
     const double height = HeaderHeight + double(diagram.rows().size()) * RowHeight + LegendGap +
                           double(layout.notes.size()) * LineHeight + Margin;
     return {std::ceil(width), std::ceil(height)};
