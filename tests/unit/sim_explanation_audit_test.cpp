@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/Explanation.h"
+#include "sim/Hazards.h"
 #include "sim/Inspector.h"
 #include "sim/Popup.h"
 #include "sim_support.h"
@@ -215,10 +216,18 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
         const int32_t aluA = int32_t(uint32_t(alu.port(0)->value())), aluB = int32_t(uint32_t(alu.port(1)->value()));
         // A new instruction in EX gets its place in the run.
         int exInstance = -2;
-        const bool letThrough = step == letThroughAt;
+        bool letThrough = step == letThroughAt;
+        bool ownRun = false;
         if (liveAt(2)) {
             const uint64_t address = addressAt(2);
             const Ins& in = au.program[address / 4];
+            // Let through onto itself (offset 0), a BEQ the program takes discards the copy fetched
+            // again: this run is the program's own, and nothing is let through after it.
+            if (letThrough && parts && in.op == Op::BEQ && next < au.run.size() && au.run[next].address == address &&
+                au.run[next].taken) {
+                letThrough = false;
+                ownRun = true;
+            }
             if (letThrough && !parts) {
                 // The hazard layout discards it when the branch is in MEM.
                 exInstance = -1;
@@ -272,7 +281,7 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
                 if (in.op == Op::BEQ) {
                     const bool pipelineTaken = aluA == aluB;
                     if (pipelineTaken != d.taken) return;  // off the program from here on
-                    if (d.taken) letThroughAt = step + 1;
+                    if (d.taken && !ownRun) letThroughAt = step + 1;
                 }
             }
         }
@@ -376,6 +385,33 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
             if (!want.empty() && wb != want && !has(wb, want)) au.fault(where + "WB should say " + want + ": " + wb);
             ++au.checkedWb;
         }
+    }
+}
+
+// BEQ at 0 (offset 0) lands on the BEQ at 4, which the Parts' layouts let through; the BEQ at 4 is
+// taken too (to 12), and its own taken branch discards the copy of itself fetched again. By hand:
+// the program runs 0, 4, 12, 16, 20, so $1 = 0, $2 = 3, $3 = 3, and so does the pipeline: the BEQ
+// at 4 runs once, the run never leaves the program. (Only the pipelined layout's ADD then reads $2
+// before the write-back of ADDI $2.)
+TEST(ExplanationAudit, ALetThroughBranchTheProgramTakesIsTheProgramsOwnRun) {
+    const char* const text = "BEQ $0, $0, 0\nBEQ $0, $0, 1\nADDI $1, $0, 7\nADDI $2, $0, 3\nNOP\nADD $3, $1, $2\n";
+    for (LayoutKind layout : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        SCOPED_TRACE(simtest::layoutName(layout));
+        Simulator sim;
+        simtest::loadProgram(sim, layout, text);
+        simtest::steps(sim, 3);  // cycle 4: BEQ at 0 in MEM, BEQ at 4 in EX
+        Explanation e;
+        ExplainStages(sim, e);
+        EXPECT_EQ(e.lines[2].text(), "EX: ALU subtracts 0 - 0 = 0: equal, so the branch is taken");
+        EXPECT_FALSE(HazardsInEx(sim).any());
+        sim.Step();  // cycle 5: the BEQ at 4 in MEM
+        ExplainStages(sim, e);
+        EXPECT_EQ(e.lines[3].text(), "MEM: BEQ is taken: the PC jumps to address 12, and IF/ID is cleared");
+        simtest::steps(sim, 10);
+        EXPECT_EQ(DivergedCycle(sim), 0u);
+        EXPECT_EQ(simtest::reg(sim, 1), 0);
+        EXPECT_EQ(simtest::reg(sim, 2), 3);
+        EXPECT_EQ(simtest::reg(sim, 3), layout == LayoutKind::Forwarding ? 3 : 0);
     }
 }
 
