@@ -352,7 +352,9 @@ private:
                 .text(" and runs anyway, since only IF/ID is cleared")
                 .text(marks.branchLandsOnIt ? ": the branch lands on it, so it runs once more than in the program"
                                             : ": the program does not run it");
-        } else if (!single && !hazardLayout && branchTaken) {
+        } else if (!single && !hazardLayout && branchTaken && DivergedCycle(sim) != 0) {
+            // Once the run has left the program nothing is compared; while it follows, an unmarked
+            // instruction here is the program's own (a BEQ the branch of offset 0 landed on).
             w.text("; it came after the taken BEQ in MEM and runs anyway, since only IF/ID is cleared");
         }
     }

@@ -151,6 +151,14 @@ void ProgramOrder::Advance(const Simulator& sim) {
     ex.kind = kind;
     ex.writes = writtenRegister(kind, word);
 
+    // A branch of offset 0 lands on the instruction let through after it. When that is a BEQ the
+    // program takes, its own taken branch discards the copy fetched again (and what followed it
+    // was cleared already): this run is the program's one, and nothing is let through after it.
+    bool ownRunOfLetThrough = false;
+    if (letThroughNext && landsOnNext && kind == Mnemonic::BEQ && registers[rs] == registers[rt]) {
+        letThroughNext = false;
+        ownRunOfLetThrough = true;
+    }
     if (letThroughNext) {
         letThroughNext = false;
         ex.role = Role::LetThrough;
@@ -212,7 +220,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
         if (a == b) {
             next = pc + 4 + (imm << 2);
             ex.taken = true;
-            letThroughNext = true;
+            letThroughNext = !ownRunOfLetThrough;
             takenBranch = address;
             landsOnNext = next == pc + 4;
         }

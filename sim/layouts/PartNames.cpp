@@ -18,8 +18,10 @@ using enum ValueShape;
 
 // The pipeline registers' ports carry no names of their own; their rows in the
 // registers' tables (model/*Reg.cpp) say what each index holds.
+// IF/ID's word is a number as its pop-up shows it (signed), so the line and the pop-up
+// beside it give the same number; only the instruction memory shows words unsigned.
 constexpr PortName ifIdPorts[] = {
-    {0, "Instruction", Word},  {1, "PC+4"}, {2, "Instruction", Word}, {3, "PC+4"}, {IFIDReg::Write, "IF/ID Write"},
+    {0, "Instruction"},        {1, "PC+4"}, {2, "Instruction"}, {3, "PC+4"}, {IFIDReg::Write, "IF/ID Write"},
     {IFIDReg::Flush, "Flush"},
 };
 constexpr PortName idExPorts[] = {

@@ -49,9 +49,10 @@ std::vector<Case> PipelinedCases(LayoutKind kind) {
         {"instructionMemory", false, "Instruction memory: Address 12, Instruction " + std::to_string(sw)},
         {"pcAdder", false, "PC adder: Input1 12, Input2 4, Operation 2 (add), Result 16, Zero 0"},
         {"ifId", true,
-         std::string("IF/ID (in): ") + (hazard ? "Flush 0, " : "") + "PC+4 16, Instruction " + std::to_string(sw) +
-             (hazard ? ", IF/ID Write 0" : "")},
-        {"ifId", false, "IF/ID (out): PC+4 12, Instruction " + std::to_string(add)},
+         std::string("IF/ID (in): ") + (hazard ? "Flush 0, " : "") + "PC+4 16, Instruction " +
+             std::to_string(int32_t(sw)) + (hazard ? ", IF/ID Write 0" : "")},
+        // IF/ID gives its word signed, as its pop-up does (SW's opcode sets the top bit).
+        {"ifId", false, "IF/ID (out): PC+4 12, Instruction " + std::to_string(int32_t(add))},
         // ID: ADD $3, $1, $1 reads $1 twice; nothing has been written yet. WB holds the NOP the
         // empty pipeline started with: word 0 decodes as an R-type that writes $0.
         {"registers", false,
@@ -297,7 +298,6 @@ TEST(Inspector, PipelineRegisterLinesCarryEveryPortValue) {
                             (reg.kind == ComponentKind::EXMEMReg && p->index() == 5);
                         const bool exGroup = reg.kind == ComponentKind::IDEXReg && p->index() == 6;
                         const bool aluOp = reg.kind == ComponentKind::IDEXReg && p->index() == 16;
-                        const bool word = reg.kind == ComponentKind::IFIDReg && (p->index() == 0 || p->index() == 2);
                         if (wbGroup)
                             group(v, {{1, 1}, {0, 1}});  // RegWrite, MemtoReg
                         else if (memGroup)
@@ -307,7 +307,7 @@ TEST(Inspector, PipelineRegisterLinesCarryEveryPortValue) {
                         else if (aluOp)
                             group(v, {{0, 2}});
                         else
-                            values.push_back(word ? std::to_string(uint32_t(v)) : std::to_string(int32_t(uint32_t(v))));
+                            values.push_back(std::to_string(int32_t(uint32_t(v))));  // as the pop-up shows it
                     }
                     ASSERT_EQ(pairs.size(), values.size()) << line;
                     for (size_t i = 0; i < values.size(); ++i)

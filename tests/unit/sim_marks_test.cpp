@@ -190,6 +190,10 @@ std::vector<std::string> checkMarks(const TestProgram& p, LayoutKind kind, int s
         const Instr i = seq.at(uint32_t(row.address));
         const bool isBranch = i.op == Op::BEQ;
         bool programTakes = false;
+        // Let through onto itself (offset 0), a BEQ the program takes discards the copy fetched
+        // again with its own taken branch: it runs once, as the program's, and lets nothing through.
+        const bool ownRun = letThrough && row.address == seq.pc && isBranch && seq.reg[i.rs] == seq.reg[i.rt];
+        if (ownRun) letThrough = false;
         if (letThrough) {
             letThrough = false;
             const bool expected = i.op != Op::NOP;
@@ -218,7 +222,7 @@ std::vector<std::string> checkMarks(const TestProgram& p, LayoutKind kind, int s
                      std::to_string(seq.reg[i.rt]));
             programTakes = seq.step();
             if (programTakes) {
-                letThrough = true;
+                letThrough = !ownRun;
                 branch = uint32_t(row.address);
             }
         }
