@@ -96,6 +96,8 @@ void Simulator::SetLayout(LayoutKind kind) {
             c->commitActivity();
         }
     }
+    // Here rather than in the next redraw, which allocates nothing.
+    if (viewState->showValues) valueLabels.Prepare(*this);
     if (clockObserver) clockObserver->ClockMoved(*this);
 }
 

@@ -29,8 +29,10 @@ struct WireValueLabel {
 
 class WireValueLabels {
 public:
-    // Where the labels go for the simulator's current values: nothing is allocated unless
-    // the layout was rebuilt or the shown lines changed since the last call.
+    // What the labels must keep clear of: the parts and their labels as drawn now. Done
+    // once per build of the layout; Place does it itself when the shown lines have changed.
+    void Prepare(const Simulator& sim);
+    // Where the labels go for the simulator's current values; allocates nothing once prepared.
     void Place(const Simulator& sim);
     void Draw(const Simulator& sim, Painter& painter) const;
     std::span<const WireValueLabel> labels() const { return {placed.data(), count}; }
@@ -38,7 +40,6 @@ public:
     int unplaced() const { return left; }
 
 private:
-    void Prepare(const Simulator& sim);
     // The drawing's parts and labels, as the layout last prepared drew them.
     std::vector<LabelBox> obstacles;
     std::vector<WireValueLabel> placed;
