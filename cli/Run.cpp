@@ -20,6 +20,7 @@ struct RunOptions {
     uint64_t steps = 0;
     bool trace = false;
     bool wires = false;
+    bool values = false;  // the values on the wires in the picture
     bool picture = false;
     bool select = false;
     PictureRequest request;
@@ -99,11 +100,17 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
              options.wires = true;
              return std::string();
          }},
+        {"--values", false,
+         [&](const std::string*) {
+             options.values = true;
+             return std::string();
+         }},
     };
     if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (options.select && options.request.all) return "--select and --all exclude each other";
     if (!options.picture && (options.select || options.request.all || options.request.scale != 1))
         return "--scale, --select and --all go with --png, --svg or --pdf";
+    if (!options.picture && options.values) return "--values goes with --png, --svg or --pdf";
     return "";
 }
 
@@ -130,6 +137,7 @@ int RunDatapath(int argc, char** argv, Output& out) {
     }
 
     ViewState view;
+    view.showValues = options.values;
     Simulator sim(view);
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
     if (options.select) {

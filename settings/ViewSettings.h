@@ -1,6 +1,7 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
 // drawing, the stage explanations under it, the pipeline diagram window, the drawing's zoom, the
-// text size, the pace of Play, the record of the hazard detection layout and the wire width. Same entry form
+// text size, the pace of Play, the record of the hazard detection layout, the wire width and the values on the wires.
+// Same entry form
 // ("key: 1;"), read over the defaults, written whole and atomically after every change.
 #pragma once
 
@@ -59,6 +60,9 @@ public:
     // Wires on the drawing at this many percent of their normal width (thicker for a projector).
     static constexpr int WirePercents[] = {100, 150, 200};
     int wirePercent = 100;
+
+    // Each bold wire's value on the drawing (Layout > Show Values).
+    bool showValues = false;
 
     // Entries over the current values; unknown keys and malformed entries are skipped,
     // numbers out of range are brought into it.

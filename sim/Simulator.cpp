@@ -96,6 +96,8 @@ void Simulator::SetLayout(LayoutKind kind) {
             c->commitActivity();
         }
     }
+    // Here rather than in the next redraw, which allocates nothing.
+    if (viewState->showValues) valueLabels.Prepare(*this);
     if (clockObserver) clockObserver->ClockMoved(*this);
 }
 
@@ -181,6 +183,13 @@ void Simulator::AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool
 }
 
 void Simulator::Draw(Painter& painter) const {
+    DrawParts(painter);
+    if (!viewState->showValues) return;
+    valueLabels.Place(*this);
+    valueLabels.Draw(*this, painter);
+}
+
+void Simulator::DrawParts(Painter& painter) const {
     const ViewState& view = *viewState;
     // The labels fill their boxes edge to edge already; larger, they run into each other.
     // They grow with the zoom; the captions, the pop-ups and the diagram take the text size.

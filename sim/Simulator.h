@@ -20,6 +20,7 @@
 #include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
 #include "sim/ProgramOrder.h"
+#include "sim/WireValues.h"
 #include "view/Painter.h"
 #include "view/StageRing.h"
 #include "view/ViewState.h"
@@ -58,7 +59,12 @@ public:
     // last restart but one taken again (the clock is deterministic, so this is exact).
     // False, and nothing done, when no step was taken since then.
     bool StepBack();
+    // The datapath, and with the view's Show Values the values on its bold wires.
     void Draw(Painter& painter) const;
+    // The parts and wires alone.
+    void DrawParts(Painter& painter) const;
+    // Where Draw last put the values on the wires.
+    const WireValueLabels& wireValues() const { return valueLabels; }
 
     const Component* ComponentAt(int x, int y) const;
     Component* ComponentAt(int x, int y);
@@ -194,6 +200,8 @@ private:
     ProgramOrder order;
     std::optional<uint64_t> selectedAddress;
     ClockObserver* clockObserver = nullptr;
+    // Placed anew at every drawing; const drawing only moves them.
+    mutable WireValueLabels valueLabels;
 
     void LoadProgram();
     // Fixed after each build.

@@ -31,6 +31,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
             menu->AppendSeparator();
             menu->AppendCheckItem(ids::ViewCaptions, "Stage &Captions");
             menu->AppendCheckItem(ids::ViewExplanation, "Stage E&xplanations");
+            menu->AppendCheckItem(ids::ViewValues, "Show &Values");
             menu->AppendCheckItem(ids::ViewDiagram, "Pipeline Dia&gram");
             auto* sizes = new wxMenu;
             const char* const labels[] = {"&Normal (100%)", "&Large (150%)", "&Very Large (200%)"};
@@ -40,6 +41,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     }
     frame.Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
     frame.Bind(wxEVT_MENU, &ViewControls::OnExplanation, this, ids::ViewExplanation);
+    frame.Bind(wxEVT_MENU, &ViewControls::OnValues, this, ids::ViewValues);
     frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
     for (int id : ids::TextSizes) frame.Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
 
@@ -76,6 +78,8 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     frame.view.wireScale = view.wirePercent / 100.0;
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
+    frame.view.showValues = view.showValues;
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewValues, view.showValues);
     ShowExplanation(view.showExplanation);
     // The diagram window opens once the frame is on screen.
     if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
@@ -98,6 +102,16 @@ void ViewControls::ShowCaptions(bool show) {
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, show);
     if (view.showCaptions != show) {
         view.showCaptions = show;
+        Save();
+    }
+    if (frame.drawingCanvas()) frame.drawingCanvas()->Render();
+}
+
+void ViewControls::ShowValues(bool show) {
+    frame.view.showValues = show;
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewValues, show);
+    if (view.showValues != show) {
+        view.showValues = show;
         Save();
     }
     if (frame.drawingCanvas()) frame.drawingCanvas()->Render();
@@ -223,6 +237,7 @@ void ViewControls::Save() {
 
 void ViewControls::OnCaptions(wxCommandEvent& event) { ShowCaptions(event.IsChecked()); }
 void ViewControls::OnExplanation(wxCommandEvent& event) { ShowExplanation(event.IsChecked()); }
+void ViewControls::OnValues(wxCommandEvent& event) { ShowValues(event.IsChecked()); }
 void ViewControls::OnDiagram(wxCommandEvent& event) { ShowDiagram(event.IsChecked()); }
 void ViewControls::OnDiagramButton(wxCommandEvent&) { ShowDiagram(true); }
 

@@ -20,6 +20,7 @@ inline constexpr int ViewCaptions = 6030;
 inline constexpr int ViewDiagram = 6031;
 inline constexpr int DiagramButton = 6032;
 inline constexpr int ViewExplanation = 6033;
+inline constexpr int ViewValues = 6039;
 // Layout > Text Size: 100 %, 150 %, 200 %, in the order of ViewSettings::TextPercents.
 inline constexpr int TextSizes[] = {6060, 6061, 6062};
 }  // namespace ids
@@ -35,6 +36,8 @@ public:
     void Follow();
 
     void ShowCaptions(bool show);
+    // Each bold wire's value on the drawing (Layout > Show Values).
+    void ShowValues(bool show);
     // The panel under the drawing with a sentence per stage.
     void ShowExplanation(bool show);
     // The zoom the user chose for the drawing (fitted, or a percentage), kept in the same
@@ -58,6 +61,7 @@ public:
 private:
     void OnCaptions(wxCommandEvent& event);
     void OnExplanation(wxCommandEvent& event);
+    void OnValues(wxCommandEvent& event);
     void OnDiagram(wxCommandEvent& event);
     void OnDiagramButton(wxCommandEvent& event);
     void OnDiagramClose(wxCloseEvent& event);

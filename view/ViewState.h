@@ -14,6 +14,8 @@ struct ViewState {
     double textScale = 1.0;
     // Wires at this many times their normal width (the wire width preference).
     double wireScale = 1.0;
+    // Each bold wire's value beside it (the Show Values preference).
+    bool showValues = false;
 
     // Colours and display options as the settings store holds them.
     static ViewState FromSettings(const Settings& settings);

@@ -96,6 +96,9 @@ public:
         return taken;
     }
     std::string ViewSettingsText() const { return preferences.Text(); }
+    // Each bold wire's value on the drawing, kept with the view preferences.
+    bool ShowsValues() const { return preferences.showValues; }
+    void ShowValues(bool show) { view.showValues = preferences.showValues = show; }
     std::string ColourOf(int id) const { return Hex(store.GetColour(id)); }
     void SetColour(int id, int r, int g, int b) {
         store.SetColour(id, Rgba{uint8_t(r), uint8_t(g), uint8_t(b), 255});
@@ -299,6 +302,7 @@ private:
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
         LoadDisplayOptions(store, view.options);
+        view.showValues = preferences.showValues;
         // The components keep their colours from the table until told.
         sim.RefreshColours();
         const LayoutKind layout = ChosenLayout(store, preferences);
@@ -369,6 +373,8 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("settingsText", &WebSession::SettingsText)
         .function("readViewSettings", &WebSession::ReadViewSettings)
         .function("viewSettingsText", &WebSession::ViewSettingsText)
+        .function("showsValues", &WebSession::ShowsValues)
+        .function("showValues", &WebSession::ShowValues)
         .function("colour", &WebSession::ColourOf)
         .function("setColour", &WebSession::SetColour)
         .function("flag", &WebSession::Flag)

@@ -494,6 +494,7 @@
     for (const radio of document.querySelectorAll('#formats input'))
       radio.checked = session.flag(Number(radio.value));
     $('layout').value = String(session.layout());
+    $('show-values').checked = session.showsValues();
     $('simulator').classList.toggle('no-left', !session.flag(13));
     fitDrawing();
   }
@@ -585,6 +586,11 @@
         session.setFlag(Number(radio.value), true);
         optionsChanged();
       });
+    $('show-values').addEventListener('change', () => {
+      session.showValues($('show-values').checked);
+      keepSettings();
+      showState();
+    });
     $('step').addEventListener('click', step);
     $('back').addEventListener('click', back);
     $('reset').addEventListener('click', reset);

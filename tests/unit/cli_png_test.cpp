@@ -150,6 +150,7 @@ TEST_F(PngOption, RefusesBadPictureOptions) {
         {"--scale 2 prog.def", "go with --png, --svg or --pdf"},
         {"--all prog.def", "go with --png, --svg or --pdf"},
         {"--png a.png --svg b.svg prog.def", "only one of --png, --svg and --pdf"},
+        {"--values prog.def", "--values goes with --png, --svg or --pdf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -159,6 +160,24 @@ TEST_F(PngOption, RefusesBadPictureOptions) {
         EXPECT_TRUE(result.out.empty()) << "nothing runs after a bad option";
     }
     EXPECT_FALSE(fs::exists(folder.path() / "a.png"));
+}
+
+TEST_F(PngOption, ValuesWriteEachBoldWiresValueInTheNumberFormat) {
+    // After two steps the ADDI is in EX: its immediate goes through ID/EX and MUX 1 into the ALU, which adds it to 0.
+    folder.Write("imm.def", "addi $1, $0, 1234\nnop\nnop\nData:\n");
+    ASSERT_EQ(Run("--layout pipelined --steps 2 --svg plain.svg imm.def").status, 0);
+    const auto result = Run("--layout pipelined --steps 2 --svg values.svg --values imm.def");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string plain = folder.Read("plain.svg"), values = folder.Read("values.svg");
+    EXPECT_EQ(Count(plain, ">1234<"), 0u);
+    EXPECT_GE(Count(values, ">1234<"), 3u) << "the immediate and the ALU's result";
+    EXPECT_GT(Count(values, "<text"), Count(plain, "<text") + 10);
+
+    folder.Write("corvane.conf", "decimalformat: 0;\nhexadecimalformat: 1;\n");
+    ASSERT_EQ(Run("--layout pipelined --steps 2 --svg hex.svg --values imm.def").status, 0);
+    const std::string hex = folder.Read("hex.svg");
+    EXPECT_EQ(Count(hex, ">1234<"), 0u);
+    EXPECT_GE(Count(hex, ">4D2<"), 3u);
 }
 
 TEST_F(PngOption, PicturesGoThroughTheAtomicWriterWithItsReasons) {

@@ -92,4 +92,44 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenDrawings, testing::ValuesIn(cases), [](
     return name;
 });
 
+// With Layout > Show Values: every primitive as above, then the values on the bold wires.
+const DrawingCase valueCases[] = {
+    {"every-instruction", LayoutKind::Simple, 34, {}},
+    {"every-instruction", LayoutKind::Forwarding, 5, {}},
+    {"load-use", LayoutKind::Hazard, 4, 4},
+};
+
+class GoldenValueDrawings : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(GoldenValueDrawings, EveryPrimitiveAsRecorded) {
+    const DrawingCase& c = GetParam();
+    Simulator sim;
+    sim.SetLayout(c.layout);
+    ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def"),
+              Simulator::Load::Ready);
+    simtest::steps(sim, c.steps);
+    const ViewState defaults = ViewState::FromSettings(Settings("/nonexistent-folder/corvane.conf"));
+    sim.view().colours = defaults.colours;
+    sim.view().options = defaults.options;
+    sim.view().showValues = true;
+    if (!c.select) sim.view().options.highlightSingleInstruction = false;
+    sim.SelectInstruction(c.select.value_or(0), c.select.has_value());
+    sim.RefreshColours();
+
+    RecordingPainter painter;
+    sim.Draw(painter);
+    DrawStageCaptions(sim, painter);
+    ASSERT_EQ(painter.openSaves(), 0u);
+    std::string text;
+    for (const RecordedShape& s : painter.shapes) text += describe(s) + "\n";
+    golden::Check(std::filesystem::path("drawing") / ("values-" + caseName(c) + ".txt"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenValueDrawings, testing::ValuesIn(valueCases), [](const auto& info) {
+    std::string name = caseName(info.param);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
 }  // namespace

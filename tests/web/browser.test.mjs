@@ -185,6 +185,27 @@ test('a selected instruction row is highlighted in the drawing wherever it goes,
   }
 });
 
+test('Show values puts the runner\'s --values on the drawing and is kept with the view preferences', async () => {
+  await openPage(1920, 1080);
+  const file = definitionFile(Program, Data);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await chooseLayout(2);
+  for (let i = 0; i < 5; ++i) await page.click('#step');
+  const picture = (values) => execFileSync(process.env.CORVANE_RUN, ['--layout', 'forwarding', '--steps', '5', '--svg',
+    '-', ...(values ? ['--values'] : []), file], { encoding: 'utf8', cwd: scratch });
+  const shown = () => page.evaluate(() => window.corvane.session.svg(false));
+  assert.equal(await shown(), picture(false));
+  await page.click('#show-values');
+  assert.equal(await shown(), picture(true));
+  assert.notEqual(picture(true), picture(false));
+  assert.match(await page.evaluate(() => localStorage.getItem('corvane-view.conf')), /showvalues: 1;/);
+  await page.click('#show-values');
+  assert.equal(await shown(), picture(false));
+  assert.match(await page.evaluate(() => localStorage.getItem('corvane-view.conf')), /showvalues: 0;/);
+  await page.evaluate(() => localStorage.clear());
+});
+
 test('a definition file loaded and saved comes back byte for byte', async () => {
   const downloads = path.join(scratch, 'downloads');
   mkdirSync(downloads, { recursive: true });
