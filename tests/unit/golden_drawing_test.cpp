@@ -121,7 +121,7 @@ TEST_P(GoldenValueDrawings, EveryPrimitiveAsRecorded) {
     DrawStageCaptions(sim, painter);
     ASSERT_EQ(painter.openSaves(), 0u);
     std::string text;
-    for (const RecordedShape& s : painter.shapes) text += describe(s) + "\n";
+    for (const RecordedShape& s : painter.shapes) text += shapetext::describe(s) + "\n";
     golden::Check(std::filesystem::path("drawing") / ("values-" + caseName(c) + ".txt"), text);
 }
 
