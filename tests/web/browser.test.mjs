@@ -577,3 +577,203 @@ test('the sentence per stage under the drawing is the runner\'s, step by step an
   await page.click('#formats input[value="24"]');
   assert.deepEqual(await shown(), decimal);
 });
+
+// ---- The page never loses work -------------------------------------------------------------
+const definitionReference = process.env.CORVANE_DEFINITION_REFERENCE;
+
+async function reloadPage() {
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+}
+
+// Loads a file through the editor's Load button and waits for the parse report.
+async function loadFile(file) {
+  await tab('editor');
+  await page.$eval('#messages', (m) => { m.textContent = ''; });
+  const input = await page.$('#load');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => /parsed|parsing/.test(document.getElementById('messages').textContent));
+}
+
+// Presses Save and returns the bytes downloaded.
+async function saveFile() {
+  const downloads = path.join(scratch, 'downloads-kept');
+  mkdirSync(downloads, { recursive: true });
+  for (const f of readdirSync(downloads)) rmSync(path.join(downloads, f));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#save');
+  const saved = path.join(downloads, 'program.def');
+  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(existsSync(saved), 'nothing was saved');
+  return readFileSync(saved);
+}
+
+const windowWrites = (file) => execFileSync(definitionReference, [file]);
+
+test('a 10,000-line program, its data, layout and step count survive a reload; Save writes what the window writes', async () => {
+  await openPage(1366, 768);
+  const lines = Array.from({ length: 10000 }, (_, i) => (i % 4 === 0 ? 'addi $1, $1, 1' : i % 4 === 1 ? 'lw $2, 1($0)' : 'nop'));
+  const file = path.join(scratch, 'tenthousand.def');
+  writeFileSync(file, lines.join('\n') + '\nData:\n0, 5\n');
+  await loadFile(file);
+  // Lines 129 to 10000 are beyond the 128-word instruction memory, said before the save and after it.
+  const excess = /lines 129 to 10000 do not fit/;
+  assert.match(await page.$eval('#messages', (m) => m.textContent), excess);
+  // Typed by hand: the last line and a data word.
+  await page.focus('#source');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('or $3, $1, $2');
+  const word = (await page.$$('#data-words input'))[3];
+  await word.click({ clickCount: 3 });
+  await word.type('-42');
+  await tab('simulator');
+  await page.focus('#layout');
+  await page.keyboard.press('ArrowDown');  // Pipelined
+  for (let i = 0; i < 7; ++i) await page.click('#step');
+  const text = await page.$eval('#source', (s) => s.value);
+  assert.equal(text.split('\n').length, 10001);
+  assert.ok(text.endsWith('NOP\nor $3, $1, $2'), text.slice(-40));
+
+  await reloadPage();
+  assert.equal(await page.$eval('#source', (s) => s.value), text);
+  assert.equal(await page.$eval('#layout', (l) => l.value), '1');
+  assert.equal(await steps(), 7);
+  assert.equal((await page.$$eval('#data-words input', (i) => i.map((x) => x.value)))[3], '-42');
+  // The loop program of 128 instructions after 7 pipelined steps, as the runner runs it.
+  const kept = path.join(scratch, 'kept.def');
+  const data = Array(512).fill('0');
+  data[1] = '5';
+  data[3] = '-42';
+  writeFileSync(kept, lines.slice(0, 128).join('\n') + '\nData:\n' + data.join(', ') + '\n');
+  assert.deepEqual(await pageState(), runnerState(kept, 1, 7));
+
+  await tab('editor');
+  const saved = await saveFile();
+  assert.match(await page.$eval('#messages', (m) => m.textContent), /Only the first 128 lines are written to program.def: lines 129 to 10001 do not fit/);
+  // The window's writer, given the same text and data.
+  const typed = path.join(scratch, 'typed.def');
+  writeFileSync(typed, text + '\nData:\n' + data.join(', ') + '\n');
+  assert.ok(saved.equals(windowWrites(typed)), 'the page saved other bytes than the window');
+  assert.equal(saved.toString('latin1').split('\n').filter((l) => /^(ADDI|LW|NOP|OR)/.test(l)).length, 128);
+
+  // Start over forgets it all, also after a reload.
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.click('#start-over');
+  await reloadPage();
+  assert.equal(await page.$eval('#source', (s) => s.value), '');
+  assert.equal(await steps(), 0);
+  assert.equal(await page.$eval('#layout', (l) => l.value), '0');
+  assert.deepEqual([...new Set(await page.$$eval('#data-words input', (i) => i.map((x) => x.value)))], ['0']);
+});
+
+test('every byte 0-255 in the program text comes back from Load and Save as the window writes it', async () => {
+  await openPage(1920, 1080);
+  const bytes = [];
+  for (let b = 0; b < 256; ++b) if (b !== 10) bytes.push(b);
+  const body = Buffer.concat([Buffer.from('nop\nadd $1, $2, $3 '), Buffer.from(bytes), Buffer.from('\nlw $1, 0($0) \xe9'), Buffer.from('\nData:\n7, 8\n')]);
+  const file = path.join(scratch, 'bytes.def');
+  writeFileSync(file, body);
+  await loadFile(file);
+  const saved = await saveFile();
+  const expected = windowWrites(file);
+  for (let b = 0; b < 256; ++b) if (b !== 10) assert.ok(expected.includes(b), `the window's writer lost byte ${b}`);
+  assert.ok(saved.equals(expected), `saved ${saved.toString('latin1')}\nnot ${expected.toString('latin1')}`);
+  // Loaded again from what was saved, it saves the same bytes once more.
+  writeFileSync(file, saved);
+  await loadFile(file);
+  assert.ok((await saveFile()).equals(expected));
+});
+
+test('a Parse with errors keeps the program that ran, marks the lines and says so', async () => {
+  await openPage(1920, 1080);
+  const file = definitionFile(Program, Data);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await chooseLayout(2);
+  for (let i = 0; i < 4; ++i) await page.click('#step');
+  const broken = Program.split('\n');
+  broken[3] = 'sub $4, $1';
+  const messages = await typeProgram(broken.join('\n'), []);
+  assert.match(messages, /There was 1 error/);
+  assert.match(messages, /stays loaded and running, at step 4/);
+  const marked = await page.$$eval('#source-lines div', (lines) =>
+    lines.flatMap((line, i) => (line.classList.contains('error') ? [i] : [])));
+  assert.deepEqual(marked, [3]);
+  await tab('simulator');
+  await page.click('#step');
+  assert.equal(await steps(), 5);
+  assert.deepEqual(await pageState(), runnerState(file, 2, 5));
+});
+
+test('a refused 2 MB Load changes nothing, says why and leaves the page answering at once', async () => {
+  await openPage(1366, 768);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  for (let i = 0; i < 3; ++i) await page.click('#step');
+  const before = { state: await pageState(), steps: await steps() };
+  await tab('editor');
+  const editor = await page.evaluate(() => ({
+    source: document.getElementById('source').value,
+    data: Array.from(document.querySelectorAll('#data-words input'), (i) => i.value),
+  }));
+  const big = path.join(scratch, 'big.def');
+  writeFileSync(big, 'nop\n'.repeat(512 * 1024));
+  const input = await page.$('#load');
+  await input.uploadFile(big);
+  await page.waitForFunction(() => /was not loaded/.test(document.getElementById('messages').textContent));
+  assert.match(await page.$eval('#messages', (m) => m.textContent), /big\.def.*2097152 bytes, more than the 1048576/);
+  for (const name of ['simulator', 'editor', 'simulator']) {
+    const spot = await page.$eval(`#tabs button[data-page="${name}"]`, (b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const took = await clickTime(spot.x, spot.y);
+    assert.ok(took < 100, `the ${name} tab answered after ${took} ms`);
+  }
+  assert.deepEqual({ state: await pageState(), steps: await steps() }, before);
+  assert.deepEqual(await page.evaluate(() => ({
+    source: document.getElementById('source').value,
+    data: Array.from(document.querySelectorAll('#data-words input'), (i) => i.value),
+  })), editor);
+});
+
+test('a data word that is no number is marked in its cell, named in the messages and reads 0', async () => {
+  await openPage(1920, 1080);
+  const words = ['-2147483648', '0x10', 'abc', '-2147483647', ' 12', '2147483647'];
+  const messages = await typeProgram('nop', words);
+  // Whole numbers within 31 bits and a sign, spaces allowed before.
+  const valid = words.map((w) => /^\s*[+-]?[0-9]+$/.test(w) && Math.abs(Number(w)) <= 2147483647);
+  const marked = await page.$$eval('#data-words input', (inputs) => inputs.slice(0, 6).map((i) => i.classList.contains('invalid')));
+  assert.deepEqual(marked, valid.map((v) => !v));
+  words.forEach((w, i) => {
+    const named = messages.includes(`Data word ${i} reads 0: '${w}'`);
+    assert.equal(named, !valid[i], `${w}: ${messages}`);
+  });
+  await tab('simulator');
+  const data = (await showList(2)).slice(0, 6);
+  assert.deepEqual(data, words.map((w, i) => (valid[i] ? String(Number(w)) : '0')));
+});
+
+test('the clicker\'s keys step after a layout is chosen in the drop-down or a format radio is clicked', async () => {
+  await openPage(1920, 1080);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await page.focus('#layout');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#layout', (l) => l.value), '1');
+  for (const [key, count] of [['PageDown', 1], ['ArrowRight', 2], ['PageDown', 3], ['ArrowLeft', 2], ['PageUp', 1],
+    ['Home', 0]]) {
+    await page.keyboard.press(key);
+    assert.equal(await steps(), count, key);
+    assert.equal(await page.$eval('#layout', (l) => l.value), '1', key);
+  }
+  await page.click('#formats input[value="24"]');
+  for (const [key, count] of [['ArrowRight', 1], ['PageDown', 2], ['ArrowLeft', 1]]) {
+    await page.keyboard.press(key);
+    assert.equal(await steps(), count, key);
+    assert.ok(await page.$eval('#formats input[value="24"]', (r) => r.checked), key);
+  }
+});
