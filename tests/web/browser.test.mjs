@@ -719,12 +719,31 @@ test('a refused 2 MB Load changes nothing, says why and leaves the page answerin
     source: document.getElementById('source').value,
     data: Array.from(document.querySelectorAll('#data-words input'), (i) => i.value),
   }));
+  // What the page reads of the file it is given.
+  await page.evaluate(() => {
+    window.bytesRead = 0;
+    for (const name of ['readAsArrayBuffer', 'readAsText', 'readAsBinaryString']) {
+      const read = FileReader.prototype[name];
+      FileReader.prototype[name] = function (blob) {
+        window.bytesRead += blob.size;
+        return read.call(this, blob);
+      };
+    }
+    for (const name of ['arrayBuffer', 'text']) {
+      const read = Blob.prototype[name];
+      Blob.prototype[name] = function () {
+        window.bytesRead += this.size;
+        return read.call(this);
+      };
+    }
+  });
   const big = path.join(scratch, 'big.def');
   writeFileSync(big, 'nop\n'.repeat(512 * 1024));
   const input = await page.$('#load');
   await input.uploadFile(big);
   await page.waitForFunction(() => /was not loaded/.test(document.getElementById('messages').textContent));
   assert.match(await page.$eval('#messages', (m) => m.textContent), /big\.def.*2097152 bytes, more than the 1048576/);
+  assert.equal(await page.evaluate(() => window.bytesRead), 0, 'the refused file was read');
   for (const name of ['simulator', 'editor', 'simulator']) {
     const spot = await page.$eval(`#tabs button[data-page="${name}"]`, (b) => {
       const r = b.getBoundingClientRect();
