@@ -20,6 +20,7 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/ExampleList.h"
 #include "sim/Explanation.h"
 #include "sim/Inspector.h"
 #include "sim/LayoutChoice.h"
@@ -60,6 +61,7 @@ class WebSession {
 public:
     WebSession() : store("/corvane.conf"), preferences(ViewPath), sim(view), diagram(PipelineDiagram::WindowCycles) {
         words.assign(DataWords, 0);
+        view.frontEnd = FrontEnd::Page;
         // The browser's console, as the window's standard output.
         sim.SetDiagnostics([](std::string_view line) { std::cout << line << '\n' << std::flush; });
         sim.SetClockObserver(&diagram);
@@ -155,8 +157,37 @@ public:
 
     // A definition file's bytes, as the desktop's Load takes them. One with errors is shown,
     // marked, while the last program without errors goes on running.
-    val LoadDefinition(const val& file) {
-        const std::string bytes = Bytes(file);
+    val LoadDefinition(const val& file) { return LoadText(Bytes(file)); }
+
+    // The examples bundled with the page, as the README beside them lists them: {file, description}.
+    static val Examples() {
+        std::string readme, problem;
+        val out = val::array();
+        if (ReadRegularFile(ExamplesFolder + std::string(ExampleIndexName), ProgramFileLimit, readme, problem) !=
+            FileRead::Done)
+            return out;
+        int n = 0;
+        for (const ExampleEntry& entry : ExampleList(readme)) {
+            val item = val::object();
+            item.set("file", entry.file);
+            item.set("description", entry.description);
+            out.set(n++, item);
+        }
+        return out;
+    }
+    // One of them loaded as a file of that name is; {problem} when there is none such.
+    val LoadExample(const std::string& file) {
+        std::string text, problem;
+        const bool listed = file.find('/') == std::string::npos && file.find("..") == std::string::npos;
+        if (!listed || ReadRegularFile(ExamplesFolder + file, ProgramFileLimit, text, problem) != FileRead::Done) {
+            val out = val::object();
+            out.set("problem", listed ? problem : std::string("no such example"));
+            return out;
+        }
+        return LoadText(std::move(text));
+    }
+
+    val LoadText(const std::string& bytes) {
         val parsed = val::object();
         if (bytes.size() > MaxSourceBytes) {
             parsed.set("tooLarge", true);
@@ -335,6 +366,7 @@ private:
     static constexpr uint64_t InstructionRows = 512;
     static constexpr const char* ViewPath = "/corvane-view.conf";
     static constexpr const char* SavedName = "program.def";
+    static constexpr const char* ExamplesFolder = "/examples/";
 
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
@@ -452,6 +484,8 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("parse", &WebSession::Parse)
         .class_function("isDataWord", &WebSession::IsDataWord)
         .function("loadDefinition", &WebSession::LoadDefinition)
+        .class_function("examples", &WebSession::Examples)
+        .function("loadExample", &WebSession::LoadExample)
         .function("definitionBytes", &WebSession::DefinitionBytes)
         .function("savedNotice", &WebSession::SavedNotice)
         .class_function("savedFileName", &WebSession::SavedFileName)

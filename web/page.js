@@ -332,17 +332,52 @@
         $('messages').textContent = core.Session.tooLargeFile(file.name, reader.result.byteLength);
         return;
       }
-      buildDataWords(result.data.split('\n'));
-      $('source').value = result.text;
-      await nextTask();
-      if (ticket !== loads) return;
-      // What the user now sees is parsed again together with the data words, as the desktop does.
-      parse();
+      await showLoaded(result, ticket);
     };
     reader.onerror = () => {
       $('messages').textContent = 'The file ' + file.name + ' could not be read; the program and data are as they were.';
     };
     reader.readAsArrayBuffer(file);
+  }
+
+  async function showLoaded(result, ticket) {
+    buildDataWords(result.data.split('\n'));
+    $('source').value = result.text;
+    await nextTask();
+    if (ticket !== loads) return;
+    // What the user now sees is parsed again together with the data words, as the desktop does.
+    parse();
+  }
+
+  // ---- Examples ------------------------------------------------------------------------
+  // The examples bundled into the page, one button each with the README's line about it.
+  function buildExamples() {
+    const list = $('examples-list');
+    for (const entry of core.Session.examples()) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.setAttribute('role', 'menuitem');
+      button.dataset.file = entry.file;
+      const name = document.createElement('strong');
+      name.textContent = entry.file;
+      const line = document.createElement('span');
+      line.textContent = entry.description;
+      button.append(name, line);
+      button.addEventListener('click', () => openExample(entry.file));
+      list.append(button);
+    }
+  }
+  async function openExample(file) {
+    play(false);
+    $('examples-menu').open = false;
+    const ticket = ++loads;
+    const result = session.loadExample(file);
+    if (result.problem !== undefined) {
+      $('messages').textContent = 'The example ' + file + ' could not be read: ' + result.problem + '.';
+      return;
+    }
+    await showLoaded(result, ticket);
+    if (ticket === loads) showState();
   }
 
   // ---- Clock ---------------------------------------------------------------------------
@@ -591,6 +626,7 @@
     CorvaneStored.restore(session, $('pace'));
 
     buildOptions();
+    buildExamples();
     buildDataWords(null);
     showOptions();
     buildList();

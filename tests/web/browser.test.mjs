@@ -796,3 +796,35 @@ test('the clicker\'s keys step after a layout is chosen in the drop-down or a fo
     assert.ok(await page.$eval('#formats input[value="24"]', (r) => r.checked), key);
   }
 });
+
+test('the Examples menu lists each example with its line from the README and loads it; an empty page says how to start', async () => {
+  await openPage(1366, 768);
+  const start = 'No program yet: choose one under Examples, or type one on the Editor page and Parse';
+  assert.ok((await page.$eval('#drawing', (d) => d.textContent)).includes(start));
+  // The README's "## name.def" headings, each with the first sentence under it.
+  const readme = readFileSync(path.join(sourceDir, 'examples', 'README.md'), 'utf8');
+  const expected = [...readme.matchAll(/^## ([\w-]+\.def)\n\n([\s\S]*?)\n\n/gm)].map(([, file, text]) => {
+    const paragraph = text.replace(/\n/g, ' ').replace(/`/g, '');
+    const end = paragraph.search(/\.( |$)/);
+    return [file, paragraph.slice(0, end + 1)];
+  });
+  assert.ok(expected.length >= 8);
+  await page.click('#examples-menu summary');
+  const listed = await page.$$eval('#examples-list button', (buttons) =>
+    buttons.map((b) => [b.querySelector('strong').textContent, b.querySelector('span').textContent]));
+  assert.deepEqual(listed, expected);
+  await page.click('#examples-menu summary');
+  for (const [file] of expected) {
+    await page.click('#examples-menu summary');
+    await page.$eval('#messages', (m) => { m.textContent = ''; });
+    await page.click(`#examples-list button[data-file="${file}"]`);
+    await page.waitForFunction(() => /successfully parsed/.test(document.getElementById('messages').textContent));
+    assert.equal(await page.$eval('#examples-menu', (d) => d.open), false, file);
+    await tab('simulator');
+    assert.ok(!(await page.$eval('#drawing', (d) => d.textContent)).includes(start), file);
+    await page.click('#reset');
+    for (let i = 0; i < 9; ++i) await page.click('#step');
+    const layout = Number(await page.$eval('#layout', (l) => l.value));
+    assert.deepEqual(await pageState(), runnerState(path.join(sourceDir, 'examples', file), layout, 9), file);
+  }
+});
