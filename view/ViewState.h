@@ -2,9 +2,14 @@
 // Owned by whoever draws (the main window, the command-line runner, a test).
 #pragma once
 
+#include <cstdint>
+
 #include "settings/Settings.h"
 #include "view/Colour.h"
 #include "view/DisplayOptions.h"
+
+// Which front end draws: the captions' hints name that one's own controls.
+enum class FrontEnd : uint8_t { Window, Page };
 
 struct ViewState {
     ColourTable colours;
@@ -14,6 +19,7 @@ struct ViewState {
     double textScale = 1.0;
     // Wires at this many times their normal width (the wire width preference).
     double wireScale = 1.0;
+    FrontEnd frontEnd = FrontEnd::Window;
 
     // Colours and display options as the settings store holds them.
     static ViewState FromSettings(const Settings& settings);
