@@ -262,9 +262,22 @@
 
   // ---- Kept work -------------------------------------------------------------------------
   function keepWork() {
-    CorvaneStored.keepProgram($('source').value);
-    CorvaneStored.keepData(dataWordsText());
+    notKeptSaid = false;  // the messages were written anew
+    keptOrSaid(CorvaneStored.keepProgram($('source').value) && CorvaneStored.keepData(dataWordsText()));
     CorvaneStored.keepSteps(session.steps());
+  }
+  // Said once, under the messages, while the browser keeps nothing: only Save keeps the work then.
+  let notKeptSaid = false;
+  function keptOrSaid(kept) {
+    if (kept) {
+      notKeptSaid = false;
+      return;
+    }
+    if (notKeptSaid) return;
+    notKeptSaid = true;
+    $('messages').textContent += (($('messages').textContent ? '\n\n' : '') +
+      'This browser does not keep the program and data for the next visit (its storage is full or blocked); ' +
+      'use Save to keep them.');
   }
   // The program, the data words and the step count of the last visit, as they were left.
   function restoreWork() {
@@ -693,11 +706,11 @@
     $('source').addEventListener('input', () => {
       markedLines = new Set();
       paintSourceLines();
-      CorvaneStored.keepProgram($('source').value);
+      keptOrSaid(CorvaneStored.keepProgram($('source').value));
     });
     $('data-words').addEventListener('input', (event) => {
       event.target.classList.remove('invalid');
-      CorvaneStored.keepData(dataWordsText());
+      keptOrSaid(CorvaneStored.keepData(dataWordsText()));
     });
     $('start-over').addEventListener('click', startOver);
     $('source').addEventListener('scroll', paintSourceLines);

@@ -23,7 +23,12 @@ const CorvaneStored = (function () {
     try { return store.getItem(key); } catch (e) { return null; }
   }
   function put(store, key, value) {
-    try { store.setItem(key, value); } catch (e) { /* full or blocked */ }
+    try {
+      store.setItem(key, value);
+      return true;
+    } catch (e) {
+      return false;  // full or blocked
+    }
   }
 
   // A settings text is read by the core, which refuses one larger than a settings file may be
@@ -55,13 +60,14 @@ const CorvaneStored = (function () {
       put(store, SettingsKey, session.settingsText());
       put(store, ViewSettingsKey, session.viewSettingsText());
     },
+    // False when the browser would not keep it (no storage, or full).
     keepProgram(text) {
       const store = storage();
-      if (store) put(store, ProgramKey, text);
+      return Boolean(store) && put(store, ProgramKey, text);
     },
     keepData(text) {
       const store = storage();
-      if (store) put(store, DataKey, text);
+      return Boolean(store) && put(store, DataKey, text);
     },
     keepSteps(steps) {
       const store = storage();

@@ -2,7 +2,7 @@
 // what a user does with mouse and keyboard, checked against the native runner.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -11,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 import { Data, LayoutNames, Program, definitionFile, popupReference, runnerState, scratch, shots, site, sourceDir }
   from './common.mjs';
 
-const Types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const Types = { '.html': 'text/html', '.htm': 'text/html', '.png': 'image/png', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 let server, browser, page, origin;
 
 before(async () => {
@@ -625,7 +625,14 @@ test('a 10,000-line program, its data, layout and step count survive a reload; S
   await page.keyboard.down('Control');
   await page.keyboard.press('End');
   await page.keyboard.up('Control');
-  await page.keyboard.type('or $3, $1, $2');
+  // Each key is kept as it is typed, and answered at once.
+  let slowest = 0;
+  for (const key of 'or $3, $1, $2') {
+    const start = Date.now();
+    await page.keyboard.type(key);
+    slowest = Math.max(slowest, Date.now() - start);
+  }
+  assert.ok(slowest < 100, `a key in the 10,000-line editor took ${slowest} ms`);
   const word = (await page.$$('#data-words input'))[3];
   await word.click({ clickCount: 3 });
   await word.type('-42');
@@ -827,4 +834,49 @@ test('the Examples menu lists each example with its line from the README and loa
     const layout = Number(await page.$eval('#layout', (l) => l.value));
     assert.deepEqual(await pageState(), runnerState(path.join(sourceDir, 'examples', file), layout, 9), file);
   }
+});
+
+test('when the browser keeps nothing, the page says so and Save still works', async () => {
+  await openPage(1920, 1080);
+  await page.evaluate(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await tab('editor');
+  await page.type('#source', 'nop');
+  const said = /does not keep the program and data for the next visit/;
+  assert.match(await page.$eval('#messages', (m) => m.textContent), said);
+  await page.click('#parse');
+  assert.match(await page.$eval('#messages', (m) => m.textContent), said);
+  assert.match((await saveFile()).toString('latin1'), /^NOP\n/);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+});
+
+test('Help opens the help book beside the page, its links work from the files alone, and it names the page\'s controls', async () => {
+  await openPage(1366, 768);
+  await page.click('#help');
+  const target = await browser.waitForTarget((t) => t.url().endsWith('/help/contents.htm'), { timeout: 10000 });
+  const helpPage = await target.page();
+  await helpPage.waitForSelector('h1');
+  assert.ok(helpPage.url().endsWith('/help/contents.htm'), helpPage.url());
+  assert.equal(await helpPage.$eval('h1', (h) => h.textContent), 'Corvane');
+  await helpPage.close();
+  // Offline: from file://, no server; every link of the contents page opens a page of the book.
+  const book = await browser.newPage();
+  const contents = 'file://' + path.join(site, 'help', 'contents.htm');
+  await book.goto(contents);
+  const links = await book.$$eval('a[href]', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !h.startsWith('#')));
+  assert.ok(links.length > 10, links.join(' '));
+  for (const href of links) {
+    await book.goto(contents);
+    await Promise.all([book.waitForNavigation(), book.click(`a[href="${href}"]`)]);
+    const shown = await book.evaluate(() => ({ url: location.href, text: document.body ? document.body.textContent : '' }));
+    assert.equal(shown.url, new URL(href, contents).href, href);
+    const file = decodeURIComponent(new URL(shown.url).pathname);
+    assert.ok(existsSync(file) && statSync(file).isFile(), `${href} led to ${shown.url}, which is no file`);
+    assert.ok(shown.text.trim().length > 20, href);
+    // The window's menu paths the page has its own controls for are not named.
+    assert.doesNotMatch(shown.text, /Edit > Options|File > Load Instructions|Format > (Binary|Decimal|Hexadecimal)/, href);
+  }
+  await book.close();
 });
