@@ -137,9 +137,21 @@ void computeWrong(const Simulator& sim, StageCaptions& out, double scale, float 
 void computeHint(const Simulator& sim, Caption& c, Caption& more, double scale, float baseline, float lineHeight) {
     c = Caption{};
     more = Caption{};
+    const bool page = sim.view().frontEnd == FrontEnd::Page;
+    const auto& lines = sim.program().Lines();
+    if (std::none_of(lines.begin(), lines.end(), [](const auto& line) { return !line.second.text.empty(); })) {
+        format(c, "%s",
+               page ? "No program yet: choose one under Examples, or type one on the Editor page and Parse"
+                    : "No program yet: File > Open Example, or type one on the Editor page and Parse");
+        c.colour = ColourKey::Text;
+        placeLine(c, more, scale, baseline, lineHeight);
+        return;
+    }
     if (!HighlightLeavesNothingColoured(sim)) return;
-    constexpr const char* Action =
-        "Select a coloured row in the instruction list, or untick Highlight single instruction in Edit > Options.";
+    const char* Action =
+        page ? "Select a coloured row in the instruction list, or untick Highlight single instruction in Options."
+             : "Select a coloured row in the instruction list, or untick Highlight single instruction in Edit > "
+               "Options.";
     const std::optional<uint64_t> selected = sim.selectedInstruction();
     const std::string_view text = selected ? instructionText(sim, *selected) : std::string_view();
     const auto address = static_cast<unsigned long long>(selected.value_or(0));

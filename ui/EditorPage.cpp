@@ -20,6 +20,7 @@
 
 #include "asm/DataWord.h"
 #include "asm/Sizes.h"
+#include "sim/ProgramNotices.h"
 #include "sim/Simulator.h"
 #include "ui/FileWrites.h"
 #include "ui/Ids.h"
@@ -33,18 +34,6 @@ constexpr int DataRows = int(DataWords);
 
 constexpr int MaxMessages = 500;
 constexpr size_t StageColouredLines = 512;  // the rows of the instruction list
-
-// "line 129 does not fit" or "lines 129 to 140 do not fit" for the program
-// lines beyond the instruction memory; empty when there are none.
-wxString ExcessLines(const Program& program) {
-    const auto& lines = program.Lines();
-    const auto first = lines.upper_bound(LastInstructionAddress);
-    if (first == lines.end()) return "";
-    const auto from = (unsigned long long)(first->first / 4 + 1),
-               to = (unsigned long long)(lines.rbegin()->first / 4 + 1);
-    return from == to ? wxString::Format("line %llu does not fit", from)
-                      : wxString::Format("lines %llu to %llu do not fit", from, to);
-}
 
 }  // namespace
 
@@ -235,11 +224,8 @@ void MyFrame::ShowParseMessages() {
     messagesText->AppendText(list);
     const std::string cut = shownProgram.CutLinesNotice();
     if (!cut.empty()) AddNotice(wxString::FromUTF8(cut));
-    const wxString excess = ExcessLines(simulator->program());
-    if (!excess.empty())
-        AddNotice("The program has more than 128 lines: " + excess +
-                  " in the 128-word instruction memory. Lines beyond the 128th are kept above in red, "
-                  "but they are not run and Save does not write them.");
+    const std::string excess = ExcessLinesNotice(simulator->program());
+    if (!excess.empty()) AddNotice(wxString::FromUTF8(excess));
 }
 
 void MyFrame::AddNotice(const wxString& notice) {
@@ -330,10 +316,8 @@ void MyFrame::SaveFile(const wxString& chosenPath) {
                                : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
         if (answer != wxID_YES) return;
     }
-    const wxString excess = ExcessLines(simulator->program());
-    if (!excess.empty())
-        AddNotice("Only the first 128 lines are written to " + path + ": " + excess +
-                  " in the 128-word instruction memory.");
+    const std::string excess = ExcessSavedNotice(simulator->program(), std::string(path.utf8_str()));
+    if (!excess.empty()) AddNotice(wxString::FromUTF8(excess));
     // A failed save must not pass for a saved program: say so, and why, under the parse report.
     // A pipe or device may take its time; the window goes on meanwhile.
     writes->Write(std::string(path.fn_str()), path, simulator->DefinitionText(), "the program",

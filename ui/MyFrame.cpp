@@ -24,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
+#include "ui/ExampleMenu.h"
 #include "ui/FileWrites.h"
 #include "ui/Icons.h"
 #include "ui/Ids.h"
@@ -201,6 +202,10 @@ void MyFrame::BuildMenus(LayoutKind chosenLayout) {
     auto* file = new wxMenu;
     bar->Append(file, "&File");
     file->Append(ids::LoadInstructions, "&Load Instructions...", "", wxITEM_NORMAL);
+    AddExampleMenu(file, this, ExamplesFolder(wxGetCwd(), InstalledDataFolder()), [this](const wxString& path) {
+        Play(false);
+        LoadFile(path);
+    });
 
     auto* layout = new wxMenu;
     bar->Append(layout, "&Layout");

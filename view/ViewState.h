@@ -2,9 +2,14 @@
 // Owned by whoever draws (the main window, the command-line runner, a test).
 #pragma once
 
+#include <cstdint>
+
 #include "settings/Settings.h"
 #include "view/Colour.h"
 #include "view/DisplayOptions.h"
+
+// Which front end draws: the captions' hints name that one's own controls.
+enum class FrontEnd : uint8_t { Window, Page };
 
 struct ViewState {
     ColourTable colours;
@@ -16,6 +21,7 @@ struct ViewState {
     double wireScale = 1.0;
     // Each bold wire's value beside it (the Show Values preference).
     bool showValues = false;
+    FrontEnd frontEnd = FrontEnd::Window;
 
     // Colours and display options as the settings store holds them.
     static ViewState FromSettings(const Settings& settings);

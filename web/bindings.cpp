@@ -20,11 +20,13 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/ExampleList.h"
 #include "sim/Explanation.h"
 #include "sim/Inspector.h"
 #include "sim/LayoutChoice.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
+#include "sim/ProgramNotices.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "view/DisplayKeys.h"
@@ -59,6 +61,7 @@ class WebSession {
 public:
     WebSession() : store("/corvane.conf"), preferences(ViewPath), sim(view), diagram(PipelineDiagram::WindowCycles) {
         words.assign(DataWords, 0);
+        view.frontEnd = FrontEnd::Page;
         // The browser's console, as the window's standard output.
         sim.SetDiagnostics([](std::string_view line) { std::cout << line << '\n' << std::flush; });
         sim.SetClockObserver(&diagram);
@@ -124,32 +127,99 @@ public:
     int Layout() const { return int(sim.layout()); }
     int Format() const { return int(view.options.numberFormat); }
 
-    // The program: the editor's text and the data words, one per line.
+    // The program: the editor's text and the data words, one per line. A program with errors
+    // is shown with its lines marked while the last one without errors goes on running.
     val Parse(const std::string& text, const std::string& data) {
-        TakeWords(data);
+        val badWords = TakeWords(data);
         val out = val::object();
         const std::string source = shown.Restore(text);
         if (source.size() > MaxSourceBytes) {
             out.set("tooLarge", true);
             return out;
         }
+        const uint64_t steps = sim.stepsSinceReset();
         WriteWords();
         sim.AssembleProgram(source);
         // As the window's grid after a parse: the words are the initial data even of an empty program.
         for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
         sim.ResetLayout();
-        return Parsed();
+        out = Parsed();
+        out.set("badWords", badWords);
+        // Save writes what the editor holds, errors and all, as the window's Save does.
+        saved = sim.DefinitionText();
+        savedNotice = ExcessSavedNotice(sim.program(), SavedName);
+        if (sim.program().ErrorCount() == 0) {
+            goodSource = source;
+            goodWords = words;
+        } else {
+            Reinstate(steps);
+            out.set("keptNotice", KeptProgramNotice(steps));
+        }
+        return out;
     }
 
-    // A definition file's bytes, as the desktop's Load takes them.
-    val LoadDefinition(const std::string& bytes) {
+    // A definition file's bytes, as the desktop's Load takes them. One with errors is shown,
+    // marked, while the last program without errors goes on running.
+    val LoadDefinition(const val& file) { return LoadText(Bytes(file)); }
+
+    // The examples bundled with the page, as the README beside them lists them: {file, description}.
+    static val Examples() {
+        std::string readme, problem;
+        val out = val::array();
+        if (ReadRegularFile(ExamplesFolder + std::string(ExampleIndexName), ProgramFileLimit, readme, problem) !=
+            FileRead::Done)
+            return out;
+        int n = 0;
+        for (const ExampleEntry& entry : ExampleList(readme)) {
+            val item = val::object();
+            item.set("file", entry.file);
+            item.set("description", entry.description);
+            out.set(n++, item);
+        }
+        return out;
+    }
+    // One of them loaded as a file of that name is; {problem} when there is none such.
+    val LoadExample(const std::string& file) {
+        std::string text, problem;
+        const bool listed = file.find('/') == std::string::npos && file.find("..") == std::string::npos;
+        if (!listed || ReadRegularFile(ExamplesFolder + file, ProgramFileLimit, text, problem) != FileRead::Done) {
+            val out = val::object();
+            out.set("problem", listed ? problem : std::string("no such example"));
+            return out;
+        }
+        return LoadText(std::move(text));
+    }
+
+    val LoadText(const std::string& bytes) {
+        val parsed = val::object();
+        if (bytes.size() > MaxSourceBytes) {
+            parsed.set("tooLarge", true);
+            return parsed;
+        }
+        const uint64_t steps = sim.stepsSinceReset();
+        const std::vector<int64_t> typed = words;
         sim.LoadProgramText(bytes);
         for (uint64_t i = 0; i < DataWords; ++i) words[i] = sim.InitialData(i);
-        val parsed = Parsed();
+        parsed = Parsed();
         parsed.set("data", DataWordsText());
+        if (sim.program().ErrorCount() == 0) return parsed;
+        words = typed;
+        Reinstate(steps);
+        parsed.set("keptNotice", KeptProgramNotice(steps));
         return parsed;
     }
-    std::string DefinitionText() const { return sim.DefinitionText(); }
+    // The bytes the window's Save writes, as a Uint8Array of the page's own.
+    // The bytes the window's Save writes for the program last parsed, as a Uint8Array of the page's own.
+    val DefinitionBytes() const {
+        return val::global("Uint8Array")
+            .new_(val(emscripten::typed_memory_view(saved.size(), reinterpret_cast<const uint8_t*>(saved.data()))));
+    }
+    std::string SavedNotice() const { return savedNotice; }
+    static std::string SavedFileName() { return SavedName; }
+    static double MaxProgramBytes() { return double(MaxSourceBytes); }
+    static std::string TooLargeFile(const std::string& name, double bytes) {
+        return TooLargeFileNotice(name, uint64_t(bytes));
+    }
     static bool IsDataWord(const std::string& text) { return ParseDataWord(text).has_value(); }
 
     void SetLayout(int kind) {
@@ -298,6 +368,8 @@ public:
 private:
     static constexpr uint64_t InstructionRows = 512;
     static constexpr const char* ViewPath = "/corvane-view.conf";
+    static constexpr const char* SavedName = "program.def";
+    static constexpr const char* ExamplesFolder = "/examples/";
 
     void ApplyStore() {
         view.colours = ColourTable::FromSettings(store);
@@ -309,10 +381,38 @@ private:
         if (sim.layout() != layout) sim.SetLayout(layout);
     }
 
-    void TakeWords(const std::string& data) {
+    // The typed words as data memory keeps them; the rows of those that are no word, which read 0.
+    val TakeWords(const std::string& data) {
         std::istringstream in(data);
         std::string line;
-        for (uint64_t i = 0; i < DataWords; ++i) words[i] = std::getline(in, line) ? StoredDataWord(line) : 0;
+        val bad = val::array();
+        int badCount = 0;
+        for (uint64_t i = 0; i < DataWords; ++i) {
+            const bool typed = bool(std::getline(in, line));
+            words[i] = typed ? StoredDataWord(line) : 0;
+            if (typed && !ParseDataWord(line)) {
+                val item = val::object();
+                item.set("index", double(i));
+                item.set("notice", InvalidDataWordNotice(i, line));
+                bad.set(badCount++, item);
+            }
+        }
+        return bad;
+    }
+    static std::string Bytes(const val& array) {
+        const std::vector<uint8_t> bytes = emscripten::convertJSArrayToNumberVector<uint8_t>(array);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // The last program without errors again, run to the step it was at, as Back runs one again.
+    void Reinstate(uint64_t steps) {
+        const std::vector<int64_t> typed = words;
+        words = goodWords;
+        WriteWords();
+        sim.AssembleProgram(goodSource);
+        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
+        sim.ResetLayout();
+        for (uint64_t i = 0; i < steps; ++i) sim.Step();
+        words = typed;
     }
     void WriteWords() {
         if (Memory* memory = sim.MemoryAt(2))
@@ -352,6 +452,7 @@ private:
         out.set("errors", sim.program().ErrorCount());
         out.set("messages", Strings(messages));
         out.set("cutNotice", shown.CutLinesNotice());
+        out.set("excessNotice", ExcessLinesNotice(sim.program()));
         out.set("assembled", sim.assembled());
         return out;
     }
@@ -363,6 +464,10 @@ private:
     PipelineDiagram diagram;
     ShownText shown;
     std::vector<int64_t> words;
+    std::string goodSource;
+    std::string saved = sim.DefinitionText();
+    std::string savedNotice;
+    std::vector<int64_t> goodWords = std::vector<int64_t>(DataWords, 0);
     Inspector inspector;
 };
 
@@ -385,7 +490,13 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("parse", &WebSession::Parse)
         .class_function("isDataWord", &WebSession::IsDataWord)
         .function("loadDefinition", &WebSession::LoadDefinition)
-        .function("definitionText", &WebSession::DefinitionText)
+        .class_function("examples", &WebSession::Examples)
+        .function("loadExample", &WebSession::LoadExample)
+        .function("definitionBytes", &WebSession::DefinitionBytes)
+        .function("savedNotice", &WebSession::SavedNotice)
+        .class_function("savedFileName", &WebSession::SavedFileName)
+        .class_function("tooLargeFile", &WebSession::TooLargeFile)
+        .class_function("maxProgramBytes", &WebSession::MaxProgramBytes)
         .function("setLayout", &WebSession::SetLayout)
         .function("step", &WebSession::Step)
         .function("stepInstruction", &WebSession::StepInstructionNow)

@@ -152,6 +152,7 @@
     drawPicture();
     refreshList();
     refreshStatus();
+    CorvaneStored.keepSteps(session.steps());
     colourEditorLines();
     inspect();
     if ($('diagram').classList.contains('on')) showDiagram();
@@ -217,14 +218,15 @@
     return Array.from($('data-words').querySelectorAll('input'), (i) => i.value).join('\n');
   }
 
-  function showParsed(result) {
+  // keepText: the editor keeps the text as it stands rather than the assembler's rewrite of it.
+  function showParsed(result, keepText) {
     if (result.tooLarge) {
       $('messages').textContent = 'The program text holds more than 1048576 bytes, the most a program may have; ' +
         'it was not parsed.';
       paintSourceLines();
       return;
     }
-    if ($('source').value !== result.text) $('source').value = result.text;
+    if (!keepText && $('source').value !== result.text) $('source').value = result.text;
     markedLines = new Set(result.marked);
     let text;
     if (result.errors === 0) {
@@ -235,16 +237,70 @@
         'These errors are listed below and highlighted above.\n\n';
     }
     text += result.messages.join('\n');
-    if (result.cutNotice) text += '\n\n' + result.cutNotice;
+    const notices = [result.cutNotice, result.excessNotice, ...markDataWords(result.badWords), result.keptNotice];
+    for (const notice of notices) if (notice) text += '\n\n' + notice;
     $('messages').textContent = text;
     $('messages').classList.toggle('has-errors', result.errors > 0);
     parsedOnce = true;
     buildList();
     showState();
-    // Invalid words read 0, as in the desktop's grid.
-    for (const input of $('data-words').querySelectorAll('input')) {
-      if (!core.Session.isDataWord(input.value)) input.value = '0';
+    keepWork();
+  }
+
+  // A word that is no number reads 0, as in the window's grid; its cell keeps what was typed,
+  // marked, so it can be put right. The notices name each such word.
+  function markDataWords(bad) {
+    const inputs = $('data-words').querySelectorAll('input');
+    for (const input of inputs) input.classList.remove('invalid');
+    const notices = [];
+    for (const item of bad || []) {
+      inputs[item.index].classList.add('invalid');
+      notices.push(item.notice);
     }
+    return notices;
+  }
+
+  // ---- Kept work -------------------------------------------------------------------------
+  function keepWork() {
+    notKeptSaid = false;  // the messages were written anew
+    keptOrSaid(CorvaneStored.keepProgram($('source').value) && CorvaneStored.keepData(dataWordsText()));
+    CorvaneStored.keepSteps(session.steps());
+  }
+  // Said once, under the messages, while the browser keeps nothing: only Save keeps the work then.
+  let notKeptSaid = false;
+  function keptOrSaid(kept) {
+    if (kept) {
+      notKeptSaid = false;
+      return;
+    }
+    if (notKeptSaid) return;
+    notKeptSaid = true;
+    $('messages').textContent += (($('messages').textContent ? '\n\n' : '') +
+      'This browser does not keep the program and data for the next visit (its storage is full or blocked); ' +
+      'use Save to keep them.');
+  }
+  // The program, the data words and the step count of the last visit, as they were left.
+  function restoreWork() {
+    const work = CorvaneStored.restoreWork(core.Session.maxProgramBytes(), 512);
+    if (!work) return false;
+    $('source').value = work.program;
+    buildDataWords(work.data);
+    // As it was typed, even where the assembler would write it otherwise.
+    showParsed(session.parse(work.program, dataWordsText()), true);
+    for (let i = 0; i < work.steps; ++i) session.step();
+    showState();
+    return true;
+  }
+  function startOver() {
+    if (!confirm('Start over with an empty program and data? The program in the editor is lost.')) return;
+    play(false);
+    CorvaneStored.forgetWork();
+    $('source').value = '';
+    buildDataWords(null);
+    session.setLayout(0);
+    keepSettings();
+    showOptions();
+    parse();
   }
 
   function parse() {
@@ -255,11 +311,13 @@
 
   function save() {
     if (!parse()) return;
-    const text = session.definitionText();
-    const blob = new Blob([text], { type: 'application/octet-stream' });
+    // The bytes as the window writes them: a byte that is no UTF-8 stays the byte it was.
+    const blob = new Blob([session.definitionBytes()], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = 'program.def';
+    link.download = core.Session.savedFileName();
+    const notice = session.savedNotice();
+    if (notice) $('messages').textContent += '\n\n' + notice;
     document.body.append(link);
     link.click();
     link.remove();
@@ -273,30 +331,66 @@
   function load(file) {
     play(false);
     const ticket = ++loads;
+    // Refused before a byte is read: the page stays as it was and answers at once.
+    if (file.size > core.Session.maxProgramBytes()) {
+      $('messages').textContent = core.Session.tooLargeFile(file.name, file.size);
+      return;
+    }
     const reader = new FileReader();
     reader.onload = async () => {
       if (ticket !== loads) return;
-      const bytes = new Uint8Array(reader.result);
-      // Bytes pass as a Latin-1 string so every one reaches the core unchanged.
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 8192)
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-      const result = session.loadDefinition(text);
-      if (result.problem !== undefined) {
-        $('messages').textContent = 'The file ' + file.name + ' could not be read: ' + result.problem + '.';
+      // The bytes reach the core as they are, none taken for a character.
+      const result = session.loadDefinition(new Uint8Array(reader.result));
+      if (result.tooLarge) {
+        $('messages').textContent = core.Session.tooLargeFile(file.name, reader.result.byteLength);
         return;
       }
-      buildDataWords(result.data.split('\n'));
-      $('source').value = result.text;
-      await nextTask();
-      if (ticket !== loads) return;
-      // What the user now sees is parsed again together with the data words, as the desktop does.
-      parse();
+      await showLoaded(result, ticket);
     };
     reader.onerror = () => {
-      $('messages').textContent = 'The file ' + file.name + ' could not be read.';
+      $('messages').textContent = 'The file ' + file.name + ' could not be read; the program and data are as they were.';
     };
     reader.readAsArrayBuffer(file);
+  }
+
+  async function showLoaded(result, ticket) {
+    buildDataWords(result.data.split('\n'));
+    $('source').value = result.text;
+    await nextTask();
+    if (ticket !== loads) return;
+    // What the user now sees is parsed again together with the data words, as the desktop does.
+    parse();
+  }
+
+  // ---- Examples ------------------------------------------------------------------------
+  // The examples bundled into the page, one button each with the README's line about it.
+  function buildExamples() {
+    const list = $('examples-list');
+    for (const entry of core.Session.examples()) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.setAttribute('role', 'menuitem');
+      button.dataset.file = entry.file;
+      const name = document.createElement('strong');
+      name.textContent = entry.file;
+      const line = document.createElement('span');
+      line.textContent = entry.description;
+      button.append(name, line);
+      button.addEventListener('click', () => openExample(entry.file));
+      list.append(button);
+    }
+  }
+  async function openExample(file) {
+    play(false);
+    $('examples-menu').open = false;
+    const ticket = ++loads;
+    const result = session.loadExample(file);
+    if (result.problem !== undefined) {
+      $('messages').textContent = 'The example ' + file + ' could not be read: ' + result.problem + '.';
+      return;
+    }
+    await showLoaded(result, ticket);
+    if (ticket === loads) showState();
   }
 
   // ---- Clock ---------------------------------------------------------------------------
@@ -533,8 +627,11 @@
   }
 
   // ---- Wiring --------------------------------------------------------------------------
+  // Only text is typed: a drop-down, a radio button or a check box leaves the clicker's keys to the clock.
   function typing(target) {
-    return target && (target.tagName === 'TEXTAREA' || target.tagName === 'INPUT' || target.tagName === 'SELECT');
+    if (!target) return false;
+    if (target.tagName === 'TEXTAREA') return true;
+    return target.tagName === 'INPUT' && ['text', 'number', 'search'].includes(target.type);
   }
 
   function start(Module) {
@@ -543,10 +640,11 @@
     CorvaneStored.restore(session, $('pace'));
 
     buildOptions();
+    buildExamples();
     buildDataWords(null);
     showOptions();
     buildList();
-    showState();
+    if (!restoreWork()) showState();
 
     for (const tab of document.querySelectorAll('#tabs button'))
       tab.addEventListener('click', () => {
@@ -614,7 +712,13 @@
     $('source').addEventListener('input', () => {
       markedLines = new Set();
       paintSourceLines();
+      keptOrSaid(CorvaneStored.keepProgram($('source').value));
     });
+    $('data-words').addEventListener('input', (event) => {
+      event.target.classList.remove('invalid');
+      keptOrSaid(CorvaneStored.keepData(dataWordsText()));
+    });
+    $('start-over').addEventListener('click', startOver);
     $('source').addEventListener('scroll', paintSourceLines);
 
     const drawing = $('drawing');

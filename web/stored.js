@@ -9,6 +9,12 @@ const CorvaneStored = (function () {
   const SettingsKey = 'corvane.conf';
   const ViewSettingsKey = 'corvane-view.conf';
   const PaceKey = 'corvane.playTenths';
+  // The work in the editor, kept after every change so a reload or a closed tab loses nothing.
+  const ProgramKey = 'corvane.program';
+  const DataKey = 'corvane.data';
+  const StepsKey = 'corvane.steps';
+  const LongestWord = 64;  // far longer than any number a data cell takes
+  const MostSteps = 1000000;
 
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
@@ -17,7 +23,12 @@ const CorvaneStored = (function () {
     try { return store.getItem(key); } catch (e) { return null; }
   }
   function put(store, key, value) {
-    try { store.setItem(key, value); } catch (e) { /* full or blocked */ }
+    try {
+      store.setItem(key, value);
+      return true;
+    } catch (e) {
+      return false;  // full or blocked
+    }
   }
 
   // A settings text is read by the core, which refuses one larger than a settings file may be
@@ -48,6 +59,47 @@ const CorvaneStored = (function () {
       if (!store) return;
       put(store, SettingsKey, session.settingsText());
       put(store, ViewSettingsKey, session.viewSettingsText());
+    },
+    // False when the browser would not keep it (no storage, or full).
+    keepProgram(text) {
+      const store = storage();
+      return Boolean(store) && put(store, ProgramKey, text);
+    },
+    keepData(text) {
+      const store = storage();
+      return Boolean(store) && put(store, DataKey, text);
+    },
+    keepSteps(steps) {
+      const store = storage();
+      if (store && get(store, StepsKey) !== String(steps)) put(store, StepsKey, String(steps));
+    },
+    forgetWork() {
+      const store = storage();
+      if (!store) return;
+      for (const key of [ProgramKey, DataKey, StepsKey]) {
+        try { store.removeItem(key); } catch (e) { /* blocked */ }
+      }
+    },
+    // The kept work, each part checked: a program longer than a program may be, data that is
+    // not at most `words` short lines or a step count that is no small whole number is
+    // replaced by its default (and the default kept). Null when nothing was kept.
+    restoreWork(mostBytes, words) {
+      const store = storage();
+      if (!store) return null;
+      const program = get(store, ProgramKey), data = get(store, DataKey), steps = get(store, StepsKey);
+      if (program === null && data === null) return null;
+      const work = { program: '', data: null, steps: 0 };
+      if (program !== null && program.length <= mostBytes) work.program = program;
+      else put(store, ProgramKey, '');
+      const lines = data === null ? null : data.split('\n');
+      if (lines && lines.length <= words && lines.every((line) => line.length <= LongestWord)) {
+        work.data = Array.from({ length: words }, (_, i) => (i < lines.length ? lines[i] : '0'));
+      } else {
+        try { store.removeItem(DataKey); } catch (e) { /* blocked */ }
+      }
+      if (steps !== null && /^[0-9]{1,7}$/.test(steps) && Number(steps) <= MostSteps) work.steps = Number(steps);
+      else put(store, StepsKey, '0');
+      return work;
     },
     keepPace(value) {
       const store = storage();

@@ -100,7 +100,8 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
     wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 2u);
+    // Load Instructions, Open Example and Save Picture.
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u);
 }
 
 TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {

@@ -2,7 +2,7 @@
 // what a user does with mouse and keyboard, checked against the native runner.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -11,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 import { Data, LayoutNames, Program, definitionFile, popupReference, runnerState, scratch, shots, site, sourceDir }
   from './common.mjs';
 
-const Types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const Types = { '.html': 'text/html', '.htm': 'text/html', '.png': 'image/png', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 let server, browser, page, origin;
 
 before(async () => {
@@ -597,4 +597,307 @@ test('the sentence per stage under the drawing is the runner\'s, step by step an
   assert.notDeepEqual(hex, decimal);
   await page.click('#formats input[value="24"]');
   assert.deepEqual(await shown(), decimal);
+});
+
+// ---- The page never loses work -------------------------------------------------------------
+const definitionReference = process.env.CORVANE_DEFINITION_REFERENCE;
+
+async function reloadPage() {
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+}
+
+// Loads a file through the editor's Load button and waits for the parse report.
+async function loadFile(file) {
+  await tab('editor');
+  await page.$eval('#messages', (m) => { m.textContent = ''; });
+  const input = await page.$('#load');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => /parsed|parsing/.test(document.getElementById('messages').textContent));
+}
+
+// Presses Save and returns the bytes downloaded.
+async function saveFile() {
+  const downloads = path.join(scratch, 'downloads-kept');
+  mkdirSync(downloads, { recursive: true });
+  for (const f of readdirSync(downloads)) rmSync(path.join(downloads, f));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#save');
+  const saved = path.join(downloads, 'program.def');
+  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(existsSync(saved), 'nothing was saved');
+  return readFileSync(saved);
+}
+
+const windowWrites = (file) => execFileSync(definitionReference, [file]);
+
+test('a 10,000-line program, its data, layout and step count survive a reload; Save writes what the window writes', async () => {
+  await openPage(1366, 768);
+  const lines = Array.from({ length: 10000 }, (_, i) => (i % 4 === 0 ? 'addi $1, $1, 1' : i % 4 === 1 ? 'lw $2, 1($0)' : 'nop'));
+  const file = path.join(scratch, 'tenthousand.def');
+  writeFileSync(file, lines.join('\n') + '\nData:\n0, 5\n');
+  await loadFile(file);
+  // Lines 129 to 10000 are beyond the 128-word instruction memory, said before the save and after it.
+  const excess = /lines 129 to 10000 do not fit/;
+  assert.match(await page.$eval('#messages', (m) => m.textContent), excess);
+  // Typed by hand: the last line and a data word.
+  await page.focus('#source');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  // Each key is kept as it is typed, and answered at once.
+  let slowest = 0;
+  for (const key of 'or $3, $1, $2') {
+    const start = Date.now();
+    await page.keyboard.type(key);
+    slowest = Math.max(slowest, Date.now() - start);
+  }
+  assert.ok(slowest < 100, `a key in the 10,000-line editor took ${slowest} ms`);
+  const word = (await page.$$('#data-words input'))[3];
+  await word.click({ clickCount: 3 });
+  await word.type('-42');
+  await tab('simulator');
+  await page.focus('#layout');
+  await page.keyboard.press('ArrowDown');  // Pipelined
+  for (let i = 0; i < 7; ++i) await page.click('#step');
+  const text = await page.$eval('#source', (s) => s.value);
+  assert.equal(text.split('\n').length, 10001);
+  assert.ok(text.endsWith('NOP\nor $3, $1, $2'), text.slice(-40));
+
+  await reloadPage();
+  assert.equal(await page.$eval('#source', (s) => s.value), text);
+  assert.equal(await page.$eval('#layout', (l) => l.value), '1');
+  assert.equal(await steps(), 7);
+  assert.equal((await page.$$eval('#data-words input', (i) => i.map((x) => x.value)))[3], '-42');
+  // The loop program of 128 instructions after 7 pipelined steps, as the runner runs it.
+  const kept = path.join(scratch, 'kept.def');
+  const data = Array(512).fill('0');
+  data[1] = '5';
+  data[3] = '-42';
+  writeFileSync(kept, lines.slice(0, 128).join('\n') + '\nData:\n' + data.join(', ') + '\n');
+  assert.deepEqual(await pageState(), runnerState(kept, 1, 7));
+
+  await tab('editor');
+  const saved = await saveFile();
+  assert.match(await page.$eval('#messages', (m) => m.textContent), /Only the first 128 lines are written to program.def: lines 129 to 10001 do not fit/);
+  // The window's writer, given the same text and data.
+  const typed = path.join(scratch, 'typed.def');
+  writeFileSync(typed, text + '\nData:\n' + data.join(', ') + '\n');
+  assert.ok(saved.equals(windowWrites(typed)), 'the page saved other bytes than the window');
+  assert.equal(saved.toString('latin1').split('\n').filter((l) => /^(ADDI|LW|NOP|OR)/.test(l)).length, 128);
+
+  // Start over forgets it all, also after a reload.
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.click('#start-over');
+  await reloadPage();
+  assert.equal(await page.$eval('#source', (s) => s.value), '');
+  assert.equal(await steps(), 0);
+  assert.equal(await page.$eval('#layout', (l) => l.value), '0');
+  assert.deepEqual([...new Set(await page.$$eval('#data-words input', (i) => i.map((x) => x.value)))], ['0']);
+});
+
+test('every byte 0-255 in the program text comes back from Load and Save as the window writes it', async () => {
+  await openPage(1920, 1080);
+  const bytes = [];
+  for (let b = 0; b < 256; ++b) if (b !== 10) bytes.push(b);
+  const body = Buffer.concat([Buffer.from('nop\nadd $1, $2, $3 '), Buffer.from(bytes), Buffer.from('\nlw $1, 0($0) \xe9'), Buffer.from('\nData:\n7, 8\n')]);
+  const file = path.join(scratch, 'bytes.def');
+  writeFileSync(file, body);
+  await loadFile(file);
+  const saved = await saveFile();
+  const expected = windowWrites(file);
+  for (let b = 0; b < 256; ++b) if (b !== 10) assert.ok(expected.includes(b), `the window's writer lost byte ${b}`);
+  assert.ok(saved.equals(expected), `saved ${saved.toString('latin1')}\nnot ${expected.toString('latin1')}`);
+  // Loaded again from what was saved, it saves the same bytes once more.
+  writeFileSync(file, saved);
+  await loadFile(file);
+  assert.ok((await saveFile()).equals(expected));
+});
+
+test('a Parse with errors keeps the program that ran, marks the lines and says so', async () => {
+  await openPage(1920, 1080);
+  const file = definitionFile(Program, Data);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await chooseLayout(2);
+  for (let i = 0; i < 4; ++i) await page.click('#step');
+  const broken = Program.split('\n');
+  broken[3] = 'sub $4, $1';
+  const messages = await typeProgram(broken.join('\n'), []);
+  assert.match(messages, /There was 1 error/);
+  assert.match(messages, /stays loaded and running, at step 4/);
+  const marked = await page.$$eval('#source-lines div', (lines) =>
+    lines.flatMap((line, i) => (line.classList.contains('error') ? [i] : [])));
+  assert.deepEqual(marked, [3]);
+  await tab('simulator');
+  await page.click('#step');
+  assert.equal(await steps(), 5);
+  assert.deepEqual(await pageState(), runnerState(file, 2, 5));
+});
+
+test('a refused 2 MB Load changes nothing, says why and leaves the page answering at once', async () => {
+  await openPage(1366, 768);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  for (let i = 0; i < 3; ++i) await page.click('#step');
+  const before = { state: await pageState(), steps: await steps() };
+  await tab('editor');
+  const editor = await page.evaluate(() => ({
+    source: document.getElementById('source').value,
+    data: Array.from(document.querySelectorAll('#data-words input'), (i) => i.value),
+  }));
+  // What the page reads of the file it is given.
+  await page.evaluate(() => {
+    window.bytesRead = 0;
+    for (const name of ['readAsArrayBuffer', 'readAsText', 'readAsBinaryString']) {
+      const read = FileReader.prototype[name];
+      FileReader.prototype[name] = function (blob) {
+        window.bytesRead += blob.size;
+        return read.call(this, blob);
+      };
+    }
+    for (const name of ['arrayBuffer', 'text']) {
+      const read = Blob.prototype[name];
+      Blob.prototype[name] = function () {
+        window.bytesRead += this.size;
+        return read.call(this);
+      };
+    }
+  });
+  const big = path.join(scratch, 'big.def');
+  writeFileSync(big, 'nop\n'.repeat(512 * 1024));
+  const input = await page.$('#load');
+  await input.uploadFile(big);
+  await page.waitForFunction(() => /was not loaded/.test(document.getElementById('messages').textContent));
+  assert.match(await page.$eval('#messages', (m) => m.textContent), /big\.def.*2097152 bytes, more than the 1048576/);
+  assert.equal(await page.evaluate(() => window.bytesRead), 0, 'the refused file was read');
+  for (const name of ['simulator', 'editor', 'simulator']) {
+    const spot = await page.$eval(`#tabs button[data-page="${name}"]`, (b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const took = await clickTime(spot.x, spot.y);
+    assert.ok(took < 100, `the ${name} tab answered after ${took} ms`);
+  }
+  assert.deepEqual({ state: await pageState(), steps: await steps() }, before);
+  assert.deepEqual(await page.evaluate(() => ({
+    source: document.getElementById('source').value,
+    data: Array.from(document.querySelectorAll('#data-words input'), (i) => i.value),
+  })), editor);
+});
+
+test('a data word that is no number is marked in its cell, named in the messages and reads 0', async () => {
+  await openPage(1920, 1080);
+  const words = ['-2147483648', '0x10', 'abc', '-2147483647', ' 12', '2147483647'];
+  const messages = await typeProgram('nop', words);
+  // Whole numbers within 31 bits and a sign, spaces allowed before.
+  const valid = words.map((w) => /^\s*[+-]?[0-9]+$/.test(w) && Math.abs(Number(w)) <= 2147483647);
+  const marked = await page.$$eval('#data-words input', (inputs) => inputs.slice(0, 6).map((i) => i.classList.contains('invalid')));
+  assert.deepEqual(marked, valid.map((v) => !v));
+  words.forEach((w, i) => {
+    const named = messages.includes(`Data word ${i} reads 0: '${w}'`);
+    assert.equal(named, !valid[i], `${w}: ${messages}`);
+  });
+  await tab('simulator');
+  const data = (await showList(2)).slice(0, 6);
+  assert.deepEqual(data, words.map((w, i) => (valid[i] ? String(Number(w)) : '0')));
+});
+
+test('the clicker\'s keys step after a layout is chosen in the drop-down or a format radio is clicked', async () => {
+  await openPage(1920, 1080);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await page.focus('#layout');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#layout', (l) => l.value), '1');
+  for (const [key, count] of [['PageDown', 1], ['ArrowRight', 2], ['PageDown', 3], ['ArrowLeft', 2], ['PageUp', 1],
+    ['Home', 0]]) {
+    await page.keyboard.press(key);
+    assert.equal(await steps(), count, key);
+    assert.equal(await page.$eval('#layout', (l) => l.value), '1', key);
+  }
+  await page.click('#formats input[value="24"]');
+  for (const [key, count] of [['ArrowRight', 1], ['PageDown', 2], ['ArrowLeft', 1]]) {
+    await page.keyboard.press(key);
+    assert.equal(await steps(), count, key);
+    assert.ok(await page.$eval('#formats input[value="24"]', (r) => r.checked), key);
+  }
+});
+
+test('the Examples menu lists each example with its line from the README and loads it; an empty page says how to start', async () => {
+  await openPage(1366, 768);
+  const start = 'No program yet: choose one under Examples, or type one on the Editor page and Parse';
+  assert.ok((await page.$eval('#drawing', (d) => d.textContent)).includes(start));
+  // The README's "## name.def" headings, each with the first sentence under it.
+  const readme = readFileSync(path.join(sourceDir, 'examples', 'README.md'), 'utf8');
+  const expected = [...readme.matchAll(/^## ([\w-]+\.def)\n\n([\s\S]*?)\n\n/gm)].map(([, file, text]) => {
+    const paragraph = text.replace(/\n/g, ' ').replace(/`/g, '');
+    const end = paragraph.search(/\.( |$)/);
+    return [file, paragraph.slice(0, end + 1)];
+  });
+  assert.ok(expected.length >= 8);
+  await page.click('#examples-menu summary');
+  const listed = await page.$$eval('#examples-list button', (buttons) =>
+    buttons.map((b) => [b.querySelector('strong').textContent, b.querySelector('span').textContent]));
+  assert.deepEqual(listed, expected);
+  await page.click('#examples-menu summary');
+  for (const [file] of expected) {
+    await page.click('#examples-menu summary');
+    await page.$eval('#messages', (m) => { m.textContent = ''; });
+    await page.click(`#examples-list button[data-file="${file}"]`);
+    await page.waitForFunction(() => /successfully parsed/.test(document.getElementById('messages').textContent));
+    assert.equal(await page.$eval('#examples-menu', (d) => d.open), false, file);
+    await tab('simulator');
+    assert.ok(!(await page.$eval('#drawing', (d) => d.textContent)).includes(start), file);
+    await page.click('#reset');
+    for (let i = 0; i < 9; ++i) await page.click('#step');
+    const layout = Number(await page.$eval('#layout', (l) => l.value));
+    assert.deepEqual(await pageState(), runnerState(path.join(sourceDir, 'examples', file), layout, 9), file);
+  }
+});
+
+test('when the browser keeps nothing, the page says so and Save still works', async () => {
+  await openPage(1920, 1080);
+  await page.evaluate(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await tab('editor');
+  await page.type('#source', 'nop');
+  const said = /does not keep the program and data for the next visit/;
+  assert.match(await page.$eval('#messages', (m) => m.textContent), said);
+  await page.click('#parse');
+  assert.match(await page.$eval('#messages', (m) => m.textContent), said);
+  assert.match((await saveFile()).toString('latin1'), /^NOP\n/);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+});
+
+test('Help opens the help book beside the page, its links work from the files alone, and it names the page\'s controls', async () => {
+  await openPage(1366, 768);
+  await page.click('#help');
+  const target = await browser.waitForTarget((t) => t.url().endsWith('/help/contents.htm'), { timeout: 10000 });
+  const helpPage = await target.page();
+  await helpPage.waitForSelector('h1');
+  assert.ok(helpPage.url().endsWith('/help/contents.htm'), helpPage.url());
+  assert.equal(await helpPage.$eval('h1', (h) => h.textContent), 'Corvane');
+  await helpPage.close();
+  // Offline: from file://, no server; every link of the contents page opens a page of the book.
+  const book = await browser.newPage();
+  const contents = 'file://' + path.join(site, 'help', 'contents.htm');
+  await book.goto(contents);
+  const links = await book.$$eval('a[href]', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !h.startsWith('#')));
+  assert.ok(links.length > 10, links.join(' '));
+  for (const href of links) {
+    await book.goto(contents);
+    await Promise.all([book.waitForNavigation(), book.click(`a[href="${href}"]`)]);
+    const shown = await book.evaluate(() => ({ url: location.href, text: document.body ? document.body.textContent : '' }));
+    assert.equal(shown.url, new URL(href, contents).href, href);
+    const file = decodeURIComponent(new URL(shown.url).pathname);
+    assert.ok(existsSync(file) && statSync(file).isFile(), `${href} led to ${shown.url}, which is no file`);
+    assert.ok(shown.text.trim().length > 20, href);
+    // The window's menu paths the page has its own controls for are not named.
+    assert.doesNotMatch(shown.text, /Edit > Options|File > Load Instructions|Format > (Binary|Decimal|Hexadecimal)/, href);
+  }
+  await book.close();
 });
