@@ -377,3 +377,19 @@ bool AnswerMatches(const Question& question, const std::string& typed) {
     const auto v = uint32_t(negative ? 0ull - n : n);
     return v == question.value;
 }
+
+bool ShowsWire(const Simulator& sim, QuestionWire wire, const Component* part, const Link* port) {
+    if (!wire.valid() || size_t(wire.component) >= sim.components().size()) return false;
+    const Component* owner = sim.components()[size_t(wire.component)];
+    const Link* source = owner->port(wire.port);
+    if (!source || !source->isOutput()) return false;
+    if (port == source || part == owner) return true;
+    if (port && !port->isOutput() && static_cast<const InputLink*>(port)->source() == source) return true;
+    for (const InputLink* target : static_cast<const OutputLink*>(source)->targets())
+        if (part == target->owner()) return true;
+    return false;
+}
+
+std::string ScoreText(int right, int asked) {
+    return std::to_string(right) + " of " + std::to_string(asked) + " right";
+}

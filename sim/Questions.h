@@ -13,6 +13,8 @@
 
 #include "model/Types.h"
 
+class Component;
+class Link;
 class Simulator;
 
 enum class QuestionKind : uint8_t {
@@ -75,3 +77,12 @@ size_t PickQuestion(const std::vector<Question>& questions, uint64_t seed, uint6
 // Whether what a student typed or picked is the answer: a choice as written, a number in
 // any of the number formats the editor reads (decimal, 0x hex), compared on its low 32 bits.
 bool AnswerMatches(const Question& question, const std::string& typed);
+
+// Whether the pop-up or inspector line of a part or port (either may be null) would show the
+// asked wire's value: the wire's source port, a port it feeds, or a part at either end.
+bool ShowsWire(const Simulator& sim, QuestionWire wire, const Component* part, const Link* port);
+// What a pop-up and the inspector line say in the asked value's place until the step.
+inline constexpr const char* HiddenValueText = "? (practice: shown after the step)";
+
+// "7 of 9 right".
+std::string ScoreText(int right, int asked);
