@@ -115,7 +115,14 @@ void PracticePanel::Ask() {
     askedSteps = sim.stepsSinceReset();
     asked.reset();
     if (sim.assembled()) {
-        const auto ahead = StepAhead(sim);
+        if (ahead && aheadReset == sim.resetCount() && aheadSteps + 1 == sim.stepsSinceReset()) {
+            ahead->Step();
+        } else if (!ahead || aheadReset != sim.resetCount() || aheadSteps != sim.stepsSinceReset()) {
+            ahead = StepAhead(sim);
+        }
+        aheadReset = sim.resetCount();
+        aheadSteps = sim.stepsSinceReset();
+        ahead->view().options.numberFormat = sim.view().options.numberFormat;
         std::vector<Question> questions = QuestionsForStep(sim, *ahead);
         if (!questions.empty())
             asked = std::move(questions[PickQuestion(questions, SessionSeed, sim.stepsSinceReset() + 1)]);

@@ -70,6 +70,10 @@ private:
         bool right;
     };
     std::vector<Graded> history;
+    // The run one step ahead, kept in step with the window's so each question costs one step
+    // (a new one after a reset or Back).
+    std::unique_ptr<Simulator> ahead;
+    uint64_t aheadReset = ~uint64_t(0), aheadSteps = ~uint64_t(0);
     bool revealPending = false;
     wxString revealText;
     int right = 0, total = 0;
