@@ -43,12 +43,12 @@ PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
     if (wxMenuBar* bar = frame.GetMenuBar()) {
         const int layout = bar->FindMenu("Layout");
         if (wxMenu* menu = layout == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(layout)))
-            menu->AppendCheckItem(ids::Practice, "&Practice");
+            menu->AppendCheckItem(ids::Practice, "P&ractice");
     }
     frame.Bind(
         wxEVT_MENU, [this](wxCommandEvent& event) { SetPractice(event.IsChecked()); }, ids::Practice);
     if (wxSizer* left = frame.controlPanel() ? frame.controlPanel()->GetSizer() : nullptr) {
-        button = new wxButton(frame.controlPanel(), ids::PracticeButton, "P&ractice", wxDefaultPosition, wxDefaultSize,
+        button = new wxButton(frame.controlPanel(), ids::PracticeButton, "Practi&ce", wxDefaultPosition, wxDefaultSize,
                               0, wxDefaultValidator, "button");
         left->Insert(left->GetItemCount() > 0 ? left->GetItemCount() - 1 : 0, button, 0, wxEXPAND | wxALL, 0);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetPractice(!on); });
