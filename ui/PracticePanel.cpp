@@ -76,12 +76,17 @@ void PracticePanel::BeforeStep() {
     const int index = picked->GetSelection();
     const std::string answer = choice ? (index == wxNOT_FOUND ? std::string() : asked->choices[size_t(index)])
                                       : std::string(typed->GetValue().utf8_str());
+    revealPending = true;
+    // Stepping past a question without an answer shows the answer and does not count.
+    if (answer.find_first_not_of(" \t") == std::string::npos) {
+        revealText = wxString::FromUTF8("Not answered: the answer is " + asked->answer + ".");
+        return;
+    }
     const bool good = AnswerMatches(*asked, answer);
     history.push_back({askedReset, askedSteps + 1, good});
     ++total;
     right += good ? 1 : 0;
     revealText = wxString::FromUTF8((good ? "Right: " : "Wrong: the answer is ") + asked->answer + ".");
-    revealPending = true;
 }
 
 void PracticePanel::BeforeBack() {

@@ -79,6 +79,9 @@ TEST(Practice, HidesTheAluUntilTheStepScoresATypedAnswerAndBackTakesItBack) {
         if (q->ask.find("`" + text + "`") != std::string::npos) expected = result;
     ASSERT_FALSE(expected.empty()) << q->ask;
     EXPECT_EQ(practice.QuestionText(), wxString::FromUTF8(q->ask));
+    // The steps stepped past without an answer showed their answers and did not count.
+    EXPECT_EQ(practice.askedCount(), 0);
+    EXPECT_TRUE(practice.ResultText().StartsWith("Not answered: the answer is ")) << practice.ResultText();
     const int askedBefore = practice.askedCount(), rightBefore = practice.rightCount();
 
     // Until the step the ALU's values are hidden in the inspector line.
