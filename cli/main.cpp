@@ -14,6 +14,7 @@
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/Questions.h"
 #include "cli/Run.h"
 
 namespace {
@@ -60,7 +61,13 @@ std::string UsageText() {
            "      stage does, before the first step and after each of N clock steps (12 unless\n"
            "      given) on the layout (pipelined unless given), with the numbers in the number\n"
            "      format of corvane.conf: as text, or one JSON line per step with --json.\n"
-           "      Exit status: 0 with the sentences; 2 when the program has assembly errors.\n" +
+           "      Exit status: 0 with the sentences; 2 when the program has assembly errors.\n"
+           "  corvane-run --questions [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
+           "              [--seed S] [--json] FILE\n"
+           "      Load FILE as a definition file and print, for each of N clock steps (12 unless\n"
+           "      given), the practice questions about that step and their answers (--seed S: one\n"
+           "      question per step, picked as the window picks it); with --json one JSON list per\n"
+           "      step. Exit status: 0 with the questions; 2 when the program has assembly errors.\n" +
            std::string(GradingUsage()) +
            "  corvane-run --help\n"
            "      Show this text.\n"
@@ -92,6 +99,8 @@ int run(int argc, char** argv) {
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--explain") return RunExplain(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--questions") return RunQuestions(argc, argv, out);
     // Every other command line belongs to the datapath runner (cli/Run.h).
     return RunDatapath(argc, argv, out);
 }

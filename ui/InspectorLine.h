@@ -17,6 +17,8 @@ public:
 
     // The line for world point (x, y) of the drawing; the hint over empty space.
     void ShowAt(const Simulator& sim, int x, int y, const DisplayOptions& options, double textScale);
+    // Another text in the line's place (practice hides an asked value).
+    void ShowText(std::string_view line, double textScale) { Take(line, textScale); }
     // The hint: the mouse is not on the drawing.
     void ShowHint(double textScale);
     // What the line says now (the hint included).

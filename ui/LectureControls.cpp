@@ -25,6 +25,7 @@
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/PracticePanel.h"
 #include "ui/ViewControls.h"
 
 namespace {
@@ -147,6 +148,7 @@ void MyFrame::BuildLectureControls(wxWindow* panel, wxSizer* sizer) {
 
 void MyFrame::StepBack() {
     Play(false);
+    if (practicePanel) practicePanel->BeforeBack();
     if (simulator->StepBack()) ShowNewState();
 }
 

@@ -30,6 +30,7 @@
 #include "ui/Ids.h"
 #include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/PracticePanel.h"
 #include "ui/RadioReselect.h"
 #include "ui/ViewControls.h"
 
@@ -133,6 +134,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     simulator->SetLayout(layout);
 
     viewControls = std::make_unique<ViewControls>(*this, std::move(viewPreferences));
+    practicePanel = new PracticePanel(drawingColumn, *this);
+    drawingColumn->GetSizer()->Add(practicePanel, 0, wxEXPAND);
     ShowPlayPace();
 
     // The splitters report a drag while it happens, and only a drag; a position

@@ -30,6 +30,7 @@ class MyDialog;
 class InspectorLine;
 class ViewControls;
 class ExplanationPanel;
+class PracticePanel;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -164,6 +165,8 @@ public:
     InspectorLine* inspector() { return inspectorLine; }
     wxPanel* controlPanel() { return leftPanel; }
     ExplanationPanel* explanation() { return explanationPanel; }
+    PracticePanel* practice() { return practicePanel; }
+    const PracticePanel* practice() const { return practicePanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
     wxTextCtrl* programEditor() { return instructionsText; }
@@ -194,6 +197,7 @@ private:
     Settings settingsStore{Settings::FileName};
     MyGLCanvas* canvas = nullptr;
     ExplanationPanel* explanationPanel = nullptr;
+    PracticePanel* practicePanel = nullptr;
     wxScrolledWindow* drawingPane = nullptr;
     // The drawing's pane and the inspector line under it: the splitter's right side.
     wxPanel* drawingColumn = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/GlPainter.h"
 #include "ui/InspectorLine.h"
 #include "ui/MyFrame.h"
+#include "ui/PracticePanel.h"
 
 namespace {
 
@@ -128,7 +129,10 @@ void MyGLCanvas::InspectUnlessGone() {
 void MyGLCanvas::ShowInspection() {
     if (!inspectorLine) return;
     const double scale = simulator.view().textScale;
-    if (hovering)
+    const PracticePanel* practice = frame->practice();
+    if (hovering && practice && practice->HidesAt(hoverPoint.x, hoverPoint.y, frame->view.options))
+        inspectorLine->ShowText(HiddenValueText, scale);
+    else if (hovering)
         inspectorLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->view.options, scale);
     else
         inspectorLine->ShowHint(scale);
@@ -178,6 +182,8 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
     const wxPoint b = ModelToScreen(popup->area.right, popup->area.top);
     tip.open = true;
     tip.text = popup->text;
+    if (const PracticePanel* practice = frame->practice(); practice && practice->Hides(popup->component, popup->port))
+        tip.text = HiddenValueText;
     tip.bounds = wxRect(a.x, b.y, b.x - a.x, a.y - b.y);
     tip.lineWidth = popup->lineWidth;
     lastComponent = popup->component;

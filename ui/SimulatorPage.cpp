@@ -19,6 +19,7 @@
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/PracticePanel.h"
 #include "ui/ViewControls.h"
 
 void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
@@ -237,12 +238,14 @@ void MyFrame::ShowLeftPanel(bool show, bool toggle) {
 
 void MyFrame::StepOnce() {
     Play(false);
+    if (practicePanel) practicePanel->BeforeStep();
     simulator->Step();
     ShowNewState();
 }
 
 void MyFrame::ShowNewState() {
     RefreshLists(false);
+    if (practicePanel) practicePanel->Follow();
     canvas->Render();
 }
 

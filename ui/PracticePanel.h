@@ -1,0 +1,86 @@
+// Practice mode: before each step one question about it (sim/Questions.h) under the drawing;
+// the student types a number or picks a choice, Step reveals and grades it with the stage's
+// explanation sentence and keeps the session's score; Back takes the answer back. Until the
+// step the asked value is hidden in the pop-ups and the inspector line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "sim/Questions.h"
+#include "view/DisplayOptions.h"
+
+class MyFrame;
+class Simulator;
+class wxButton;
+class wxChoice;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace ids {
+inline constexpr int Practice = 6100;
+inline constexpr int PracticeButton = 6101;
+inline constexpr int PracticeAnswer = 6102;
+}  // namespace ids
+
+class PracticePanel : public wxPanel {
+public:
+    static constexpr const char* WindowName = "PracticePanel";
+    // Under the drawing, in column; the menu item at the end of the Layout menu, the button in the left panel.
+    PracticePanel(wxWindow* column, MyFrame& frame);
+
+    void SetPractice(bool enable);
+    bool enabled() const { return on; }
+    // Grades the answer given, before Step takes the step.
+    void BeforeStep();
+    // Takes back the answer to the step Back undoes.
+    void BeforeBack();
+    // Shows what the last step revealed and asks about the next one (after any change of state).
+    void Follow();
+
+    const Question* question() const { return asked ? &*asked : nullptr; }
+    // Whether a pop-up or the inspector line about this part or port must hide its value now.
+    bool Hides(const Component* part, const Link* port) const;
+    // The same for what the inspector line names at world point (x, y): a part, a port or a wire.
+    bool HidesAt(int x, int y, const DisplayOptions& options) const;
+    int rightCount() const { return right; }
+    int askedCount() const { return total; }
+    wxString QuestionText() const;
+    wxString ResultText() const;
+    wxString ScoreLine() const;
+    wxTextCtrl* answerField() { return typed; }
+    wxChoice* choiceField() { return picked; }
+
+private:
+    void Ask();
+    void ShowResult(const wxString& text);
+
+    MyFrame& frame;
+    const Simulator& sim;
+    bool on = false;
+    std::optional<Question> asked;
+    // Where the question was asked: the run (reset count) and the steps taken then.
+    uint64_t askedReset = ~uint64_t(0), askedSteps = ~uint64_t(0);
+    struct Graded {
+        uint64_t reset, step;  // the step the answer was about
+        bool right;
+    };
+    std::vector<Graded> history;
+    // The run one step ahead, kept in step with the window's so each question costs one step
+    // (a new one after a reset or Back).
+    std::unique_ptr<Simulator> ahead;
+    uint64_t aheadReset = ~uint64_t(0), aheadSteps = ~uint64_t(0);
+    bool revealPending = false;
+    wxString revealText;
+    int right = 0, total = 0;
+    wxStaticText* questionLine = nullptr;
+    wxStaticText* resultLine = nullptr;
+    wxStaticText* scoreLine = nullptr;
+    wxTextCtrl* typed = nullptr;
+    wxChoice* picked = nullptr;
+    wxButton* button = nullptr;
+};
