@@ -88,6 +88,9 @@ void WireValueLabels::Place(const Simulator& sim) {
 
     const bool singleCycle = sim.layout() == LayoutKind::Simple;
     const StageRing& ring = sim.stageRing();
+    const Link* hidden = nullptr;
+    if (view.hiddenValueComponent >= 0 && size_t(view.hiddenValueComponent) < sim.components().size())
+        hidden = sim.components()[size_t(view.hiddenValueComponent)]->port(view.hiddenValuePort);
     const double ascent = CaptionAscent / double(CaptionPixelsPerUnitY);
     const double descent = CaptionDescent / double(CaptionPixelsPerUnitY);
     for (const Component* c : sim.components()) {
@@ -100,6 +103,10 @@ void WireValueLabels::Place(const Simulator& sim) {
             WireValueLabel& label = placed[count];
             label.port = &out;
             label.text = FormatValueText(out.value(), false, out.isSigned16(), view.options.numberFormat);
+            if (hidden == &out) {
+                label.text = {};
+                label.text.chars[label.text.length++] = '?';
+            }
             const double width = CaptionTextWidth(label.text.view()) / double(CaptionPixelsPerUnitX);
             const double ax = out.anchorX(), ay = out.anchorY();
             bool bold = false, done = false;

@@ -107,6 +107,9 @@ void MyGLCanvas::DrawScene() {
     }
     glClear(GL_COLOR_BUFFER_BIT);
     GlPainter painter(DeviceWidth(), DeviceHeight(), zoomState.zoom * DeviceScale(), glyphLists);
+    const QuestionWire hidden = frame->practice() ? frame->practice()->HiddenWire() : QuestionWire{};
+    frame->view.hiddenValueComponent = hidden.component;
+    frame->view.hiddenValuePort = hidden.port;
     simulator.Draw(painter);
     if (showCaptions) DrawStageCaptions(simulator, painter);
     glFlush();

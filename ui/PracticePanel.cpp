@@ -157,6 +157,11 @@ bool PracticePanel::Hides(const Component* part, const Link* port) const {
            ShowsWire(sim, asked->wire, part, port);
 }
 
+QuestionWire PracticePanel::HiddenWire() const {
+    if (!on || !asked || askedReset != sim.resetCount() || askedSteps != sim.stepsSinceReset()) return {};
+    return asked->wire;
+}
+
 bool PracticePanel::HidesAt(int x, int y, const DisplayOptions& options) const {
     if (!on || !asked || !asked->wire.valid()) return false;
     if (const Component* part = sim.ComponentAt(x, y)) return Hides(part, nullptr);

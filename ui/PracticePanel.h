@@ -47,6 +47,8 @@ public:
     bool Hides(const Component* part, const Link* port) const;
     // The same for what the inspector line names at world point (x, y): a part, a port or a wire.
     bool HidesAt(int x, int y, const DisplayOptions& options) const;
+    // The asked wire until its step, for the values drawn on the wires; none otherwise.
+    QuestionWire HiddenWire() const;
     int rightCount() const { return right; }
     int askedCount() const { return total; }
     wxString QuestionText() const;

@@ -21,6 +21,10 @@ struct ViewState {
     double wireScale = 1.0;
     // Each bold wire's value beside it (the Show Values preference).
     bool showValues = false;
+    // The wire whose value is drawn as "?" (a practice question's, until its step): its
+    // source's index among the simulator's components and its output port; -1 for none.
+    int hiddenValueComponent = -1;
+    int hiddenValuePort = -1;
     FrontEnd frontEnd = FrontEnd::Window;
 
     // Colours and display options as the settings store holds them.

@@ -280,6 +280,12 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
         event.Skip();
     };
     f.Bind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
+    // Unbound however the test ends: a later test's menu command must not reach this frame's lambda.
+    struct Unbinder {
+        MyFrame& frame;
+        decltype(count)& handler;
+        ~Unbinder() { frame.Unbind(wxEVT_MENU, handler, ids::LayoutSimple, ids::LayoutForwarding); }
+    } unbind{f, count};
 
     wxUIActionSimulator input;
     input.MouseMove(f.GetScreenRect().GetPosition() + wxPoint(300, 10));
@@ -317,8 +323,6 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     EXPECT_EQ(Sim().layout(), LayoutKind::Pipelined);
     EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
     EXPECT_TRUE(bar->IsChecked(ids::LayoutPipelined));
-
-    f.Unbind(wxEVT_MENU, count, ids::LayoutSimple, ids::LayoutForwarding);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ALU.h"
 #include "model/WireRules.h"
 #include "settings/Settings.h"
 #include "sim/CaptionDrawing.h"
@@ -149,3 +150,31 @@ TEST(WireValues, EachLabelSaysItsPortsValueNearItAndCoversNothing) {
 }
 
 }  // namespace
+
+// A practice question's wire shows "?" until its step; every other label keeps its value.
+TEST(WireValues, TheAskedWireShowsAQuestionMark) {
+    Simulator sim;
+    simtest::loadProgram(sim, LayoutKind::Forwarding, "ADDI $1, $0, 12\nADDI $2, $0, 5\nNOP\nNOP\nADD $3, $1, $2\n",
+                         {});
+    simtest::steps(sim, 6);  // the ADD in EX: 12 + 5
+    sim.view().showValues = true;
+    int alu = -1;
+    for (size_t i = 0; i < sim.components().size(); ++i)
+        if (sim.components()[i]->kind == ComponentKind::ALU) alu = int(i);
+    ASSERT_GE(alu, 0);
+    const Link* result = sim.components()[size_t(alu)]->port(ALU::Result);
+    ASSERT_EQ(result->value(), 17u);
+    auto labelOf = [&](const Link* port) -> std::string {
+        RecordingPainter painter;
+        sim.Draw(painter);
+        for (const WireValueLabel& l : sim.wireValues().labels())
+            if (l.port == port) return std::string(l.text.view());
+        return "(none)";
+    };
+    EXPECT_EQ(labelOf(result), "17");
+    sim.view().hiddenValueComponent = alu;
+    sim.view().hiddenValuePort = ALU::Result;
+    EXPECT_EQ(labelOf(result), "?");
+    sim.view().hiddenValueComponent = -1;
+    EXPECT_EQ(labelOf(result), "17");
+}
