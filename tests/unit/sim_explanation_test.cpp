@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomProgram.h"
 #include "sim/Explanation.h"
 #include "sim_support.h"
 
@@ -229,34 +230,7 @@ const char* operationOf(Mnemonic kind) {
     }
 }
 
-std::string randomProgram(std::mt19937& rng) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto reg = [&] {
-        std::string name(1, '$');
-        name += std::to_string(pick(0, 5));
-        return name;
-    };
-    std::string text;
-    const int n = pick(3, 14);
-    for (int i = 0; i < n; ++i) {
-        switch (pick(0, 10)) {
-        case 0:
-        case 1: text += "LW " + reg() + ", " + std::to_string(pick(0, 7)) + "(" + reg() + ")"; break;
-        case 2: text += "SW " + reg() + ", " + std::to_string(pick(0, 7)) + "(" + reg() + ")"; break;
-        case 3: text += "ADDI " + reg() + ", " + reg() + ", " + std::to_string(pick(-20, 20)); break;
-        // Forward and backward: taken and not, the delay slot, loops.
-        case 4: text += "BEQ " + reg() + ", " + reg() + ", " + std::to_string(pick(-3, 3)); break;
-        case 5: text += "NOP"; break;
-        case 6: text += "SUB " + reg() + ", " + reg() + ", " + reg(); break;
-        case 7: text += "SLT " + reg() + ", " + reg() + ", " + reg(); break;
-        case 8: text += "AND " + reg() + ", " + reg() + ", " + reg(); break;
-        case 9: text += "OR " + reg() + ", " + reg() + ", " + reg(); break;
-        default: text += "ADD " + reg() + ", " + reg() + ", " + reg(); break;
-        }
-        text += "\n";
-    }
-    return text;
-}
+std::string randomProgram(std::mt19937& rng) { return unittest::RandomProgram(rng, {5, 3, 14, true}); }
 
 // Every number the EX sentence gives is what the ALU's wires carry in that step, and the
 // operation it names is the instruction's; on every layout, in every number format.

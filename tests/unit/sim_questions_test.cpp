@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomProgram.h"
 #include "asm/Isa.h"
 #include "model/Link.h"
 #include "sim/Questions.h"
@@ -150,31 +151,7 @@ TEST(Questions, NumbersFollowTheFormatAndTypedAnswersAreReadInAnyFormat) {
     EXPECT_FALSE(AnswerMatches(*source, "MEM/WB"));
 }
 
-std::string randomProgram(std::mt19937& rng) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto reg = [&] {
-        std::string name(1, '$');
-        name += std::to_string(pick(0, 4));
-        return name;
-    };
-    std::string text;
-    const int n = pick(3, 12);
-    for (int i = 0; i < n; ++i) {
-        switch (pick(0, 8)) {
-        case 0:
-        case 1: text += "LW " + reg() + ", " + std::to_string(pick(0, 7)) + "(" + reg() + ")"; break;
-        case 2: text += "SW " + reg() + ", " + std::to_string(pick(0, 7)) + "(" + reg() + ")"; break;
-        case 3: text += "ADDI " + reg() + ", " + reg() + ", " + std::to_string(pick(-20, 20)); break;
-        case 4: text += "BEQ " + reg() + ", " + reg() + ", " + std::to_string(pick(-3, 3)); break;
-        case 5: text += "NOP"; break;
-        case 6: text += "SUB " + reg() + ", " + reg() + ", " + reg(); break;
-        case 7: text += "SLT " + reg() + ", " + reg() + ", " + reg(); break;
-        default: text += "ADD " + reg() + ", " + reg() + ", " + reg(); break;
-        }
-        text += "\n";
-    }
-    return text;
-}
+std::string randomProgram(std::mt19937& rng) { return unittest::RandomProgram(rng, {4, 3, 12, false}); }
 
 // Asked on a copy a step ahead, answered on the run itself once it takes the step.
 TEST(Questions, EveryAnswerIsWhatTheRunShowsAfterTheStep) {
