@@ -27,7 +27,7 @@ class FileWrites;
 class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
-class InspectorLine;
+class ReadoutLine;
 class ViewControls;
 class ExplanationPanel;
 class PracticePanel;
@@ -162,7 +162,7 @@ public:
     // The windows the frame made; null until their page is built.
     MyGLCanvas* drawingCanvas() { return canvas; }
     wxScrolledWindow* drawingScroller() { return drawingPane; }
-    InspectorLine* inspector() { return inspectorLine; }
+    ReadoutLine* readout() { return readoutLine; }
     wxPanel* controlPanel() { return leftPanel; }
     ExplanationPanel* explanation() { return explanationPanel; }
     PracticePanel* practice() { return practicePanel; }
@@ -201,7 +201,7 @@ private:
     wxScrolledWindow* drawingPane = nullptr;
     // The drawing's pane and the inspector line under it: the splitter's right side.
     wxPanel* drawingColumn = nullptr;
-    InspectorLine* inspectorLine = nullptr;
+    ReadoutLine* readoutLine = nullptr;
     wxPanel* leftPanel = nullptr;
     wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;

@@ -11,9 +11,9 @@
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
 #include "ui/GlPainter.h"
-#include "ui/InspectorLine.h"
 #include "ui/MyFrame.h"
 #include "ui/PracticePanel.h"
+#include "ui/ReadoutLine.h"
 
 namespace {
 
@@ -130,15 +130,15 @@ void MyGLCanvas::InspectUnlessGone() {
 }
 
 void MyGLCanvas::ShowInspection() {
-    if (!inspectorLine) return;
+    if (!readoutLine) return;
     const double scale = simulator.view().textScale;
     const PracticePanel* practice = frame->practice();
     if (hovering && practice && practice->HidesAt(hoverPoint.x, hoverPoint.y, frame->view.options))
-        inspectorLine->ShowText(HiddenValueText, scale);
+        readoutLine->ShowText(HiddenValueText, scale);
     else if (hovering)
-        inspectorLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->view.options, scale);
+        readoutLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->view.options, scale);
     else
-        inspectorLine->ShowHint(scale);
+        readoutLine->ShowHint(scale);
 }
 
 bool MyGLCanvas::Capture(std::vector<unsigned char>& rgb) {

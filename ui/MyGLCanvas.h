@@ -15,7 +15,7 @@ class MyFrame;
 class Component;
 class Link;
 class wxTipWindow;
-class InspectorLine;
+class ReadoutLine;
 
 // What the tip for a mouse position would be: its text, the screen rectangle
 // outside which it closes and its line width.
@@ -77,7 +77,7 @@ public:
     int CaptionAt(wxPoint point) const;
 
     // The line under the drawing that names what the mouse is on; it follows every move and redraw.
-    void SetInspectorLine(InspectorLine* line) { inspectorLine = line; }
+    void SetReadoutLine(ReadoutLine* line) { readoutLine = line; }
 
     // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
     void ShowCaptions(bool show) { showCaptions = show; }
@@ -111,7 +111,7 @@ private:
     const Component* lastComponent = nullptr;
     const Link* lastPort = nullptr;
     uint64_t lastItemLayout = 0;
-    InspectorLine* inspectorLine = nullptr;
+    ReadoutLine* readoutLine = nullptr;
     // The mouse's world point while it is over the canvas.
     bool hovering = false;
     wxPoint hoverPoint;

@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "sim/Explanation.h"
-#include "sim/Inspector.h"
+#include "sim/Readout.h"
 #include "sim/Simulator.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
@@ -166,7 +166,7 @@ bool PracticePanel::HidesAt(int x, int y, const DisplayOptions& options) const {
     if (!on || !asked || !asked->wire.valid()) return false;
     if (const Component* part = sim.ComponentAt(x, y)) return Hides(part, nullptr);
     if (const Link* port = sim.PortAt(x, y)) return Hides(nullptr, port);
-    return Hides(nullptr, Inspector::WireAt(sim, x, y, options));
+    return Hides(nullptr, Readout::WireAt(sim, x, y, options));
 }
 
 wxString PracticePanel::QuestionText() const {

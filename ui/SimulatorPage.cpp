@@ -15,11 +15,11 @@
 #include "sim/Simulator.h"
 #include "ui/ExplanationPanel.h"
 #include "ui/Ids.h"
-#include "ui/InspectorLine.h"
 #include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/PracticePanel.h"
+#include "ui/ReadoutLine.h"
 #include "ui/ViewControls.h"
 
 void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
@@ -83,13 +83,13 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     auto* drawingSizer = new wxBoxSizer(wxHORIZONTAL);
     drawingSizer->Add(canvas, 1, wxEXPAND | wxALL, 0);
     drawingPane->SetSizer(drawingSizer);
-    inspectorLine = new InspectorLine(drawingColumn);
-    canvas->SetInspectorLine(inspectorLine);
+    readoutLine = new ReadoutLine(drawingColumn);
+    canvas->SetReadoutLine(readoutLine);
     // Under the drawing: what every stage does, in words.
     explanationPanel = new ExplanationPanel(drawingColumn, *simulator);
     auto* columnSizer = new wxBoxSizer(wxVERTICAL);
     columnSizer->Add(drawingPane, 1, wxEXPAND);
-    columnSizer->Add(inspectorLine, 0, wxEXPAND);
+    columnSizer->Add(readoutLine, 0, wxEXPAND);
     columnSizer->Add(explanationPanel, 0, wxEXPAND);
     drawingColumn->SetSizer(columnSizer);
 

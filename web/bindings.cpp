@@ -22,11 +22,11 @@
 #include "sim/CaptionDrawing.h"
 #include "sim/ExampleList.h"
 #include "sim/Explanation.h"
-#include "sim/Inspector.h"
 #include "sim/LayoutChoice.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
 #include "sim/ProgramNotices.h"
+#include "sim/Readout.h"
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "view/DisplayKeys.h"
@@ -316,10 +316,10 @@ public:
 
     // The inspector line for a point of the drawing in world units; the hint over nothing.
     std::string InspectAt(int mx, int my) {
-        const std::string_view line = inspector.LineAt(sim, mx, my, view.options);
-        return std::string(line.empty() ? Inspector::Hint : line);
+        const std::string_view line = readout.LineAt(sim, mx, my, view.options);
+        return std::string(line.empty() ? Readout::Hint : line);
     }
-    static std::string InspectorHint() { return std::string(Inspector::Hint); }
+    static std::string ReadoutHint() { return std::string(Readout::Hint); }
 
     // The pipeline diagram's extent: the kept cycles, the number of rows, and the rows of the
     // current cycle, so the page draws only what is in view and follows the clock as the window does.
@@ -468,7 +468,7 @@ private:
     std::string saved = sim.DefinitionText();
     std::string savedNotice;
     std::vector<int64_t> goodWords = std::vector<int64_t>(DataWords, 0);
-    Inspector inspector;
+    Readout readout;
 };
 
 EMSCRIPTEN_BINDINGS(corvane) {
@@ -516,7 +516,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("pc", &WebSession::Pc)
         .function("popupAt", &WebSession::PopupAt)
         .function("inspectAt", &WebSession::InspectAt)
-        .class_function("inspectorHint", &WebSession::InspectorHint)
+        .class_function("inspectorHint", &WebSession::ReadoutHint)
         .function("diagramShape", &WebSession::DiagramShape)
         .function("diagramRows", &WebSession::DiagramRows)
         .function("diagramText", &WebSession::DiagramTextNow)

@@ -11,8 +11,8 @@
 
 #include "sim/Questions.h"
 #include "tests/gui/GuiWorld.h"
-#include "ui/InspectorLine.h"
 #include "ui/PracticePanel.h"
+#include "ui/ReadoutLine.h"
 #include "ui/ViewControls.h"
 
 using namespace gui;
@@ -88,7 +88,7 @@ TEST(Practice, HidesTheAluUntilTheStepScoresATypedAnswerAndBackTakesItBack) {
     const Component* alu = Find(ComponentKind::ALU, "ALU");
     ASSERT_NE(alu, nullptr);
     RestOnMiddle(*alu);
-    InspectorLine& line = *f.inspector();
+    ReadoutLine& line = *f.readout();
     EXPECT_EQ(line.text(), HiddenValueText);
 
     // The right answer typed, then Step: graded, scored, the value shown.

@@ -17,8 +17,8 @@
 
 #include "sim/Explanation.h"
 #include "sim/Hazards.h"
-#include "sim/Inspector.h"
 #include "sim/Popup.h"
+#include "sim/Readout.h"
 #include "sim_support.h"
 
 namespace {
@@ -518,7 +518,7 @@ TEST(ExplanationAudit, EverySentenceAgreesWithTheProgramsOwnRun) {
 // Every value a part's pop-up shows stands in its inspector line, in the same number format,
 // for every part on every layout, in random states (control groups and ALUOp, which the line
 // spells out signal by signal, and instruction fields, which it gives as the word, aside).
-TEST(InspectorAudit, TheLineShowsThePopupsNumbers) {
+TEST(ReadoutAudit, TheLineShowsThePopupsNumbers) {
     std::mt19937 rng(77);
     int checked = 0;
     for (int round = 0; round < 60; ++round) {
@@ -531,14 +531,14 @@ TEST(InspectorAudit, TheLineShowsThePopupsNumbers) {
         DisplayOptions options = sim.view().options;
         options.numberFormat = NumberFormat(round / LayoutCount % 3);
         sim.view().options.numberFormat = options.numberFormat;
-        Inspector inspector;
+        Readout readout;
         for (int step = 0; step < 12; ++step, sim.Step()) {
             for (const Component* c : sim.components()) {
                 for (int dx : {1, c->boxWidth() - 1}) {
                     const int x = int(c->x) + dx, y = int(c->y) + 2;
                     const auto popup = PopupAt(sim, x, y, options);
                     if (!popup || popup->component != c) continue;
-                    const std::string line(inspector.LineAt(sim, x, y, options));
+                    const std::string line(readout.LineAt(sim, x, y, options));
                     std::set<std::string> tokens;
                     static const std::regex token(R"([^\s,:()]+)");
                     for (std::sregex_iterator it(line.begin(), line.end(), token), end; it != end; ++it)

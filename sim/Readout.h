@@ -14,7 +14,7 @@
 class Simulator;
 struct PartName;
 
-class Inspector {
+class Readout {
 public:
     // What the line says while the mouse is on nothing.
     static constexpr std::string_view Hint = "Rest the mouse on a part or a wire to see its values here.";

@@ -1,4 +1,4 @@
-#include "ui/InspectorLine.h"
+#include "ui/ReadoutLine.h"
 
 #include <vector>
 
@@ -11,29 +11,29 @@ constexpr int Margin = 4;
 constexpr int Lines = 2;
 }  // namespace
 
-InspectorLine::InspectorLine(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "inspector") {
+ReadoutLine::ReadoutLine(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "readout") {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &InspectorLine::OnPaint, this);
+    Bind(wxEVT_PAINT, &ReadoutLine::OnPaint, this);
     ShowHint(1.0);
 }
 
-void InspectorLine::ShowAt(const Simulator& sim, int x, int y, const DisplayOptions& options, double textScale) {
-    const std::string_view line = inspector.LineAt(sim, x, y, options);
+void ReadoutLine::ShowAt(const Simulator& sim, int x, int y, const DisplayOptions& options, double textScale) {
+    const std::string_view line = readout.LineAt(sim, x, y, options);
     if (line.empty())
         ShowHint(textScale);
     else
         Take(line, textScale);
 }
 
-void InspectorLine::ShowHint(double textScale) {
-    if (hint && shown == Inspector::Hint && scale == textScale) return;
-    Take(Inspector::Hint, textScale);
+void ReadoutLine::ShowHint(double textScale) {
+    if (hint && shown == Readout::Hint && scale == textScale) return;
+    Take(Readout::Hint, textScale);
     hint = true;
 }
 
-void InspectorLine::Take(std::string_view line, double textScale) {
+void ReadoutLine::Take(std::string_view line, double textScale) {
     const bool sameScale = scale == textScale;
     if (sameScale && !hint && shown == line) return;
     hint = false;
@@ -50,7 +50,7 @@ void InspectorLine::Take(std::string_view line, double textScale) {
     Refresh(false);
 }
 
-void InspectorLine::OnPaint(wxPaintEvent&) {
+void ReadoutLine::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();

@@ -1,4 +1,4 @@
-#include "sim/Inspector.h"
+#include "sim/Readout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ const OutputLink* realDriver(const InputLink& in) {
 
 }  // namespace
 
-void Inspector::Follow(const Simulator& sim) {
+void Readout::Follow(const Simulator& sim) {
     const auto parts = sim.components();
     const int first = parts.empty() ? -1 : parts.front()->id;
     if (sim.resetCount() == namedReset && first == firstId && names.size() == parts.size()) return;
@@ -103,7 +103,7 @@ void Inspector::Follow(const Simulator& sim) {
         names[i] = PartNameOf(netlist.components[i].instance, parts[i]->kind);
 }
 
-const PartName* Inspector::NameOf(const Simulator& sim, const Component& part) const {
+const PartName* Readout::NameOf(const Simulator& sim, const Component& part) const {
     // The builder makes a layout's parts one after another, so their ids count up from the first.
     const auto parts = sim.components();
     const long index = long(part.id) - long(firstId);
@@ -113,15 +113,15 @@ const PartName* Inspector::NameOf(const Simulator& sim, const Component& part) c
     return nullptr;
 }
 
-void Inspector::Put(std::string_view piece) {
+void Readout::Put(std::string_view piece) {
     const size_t n = std::min(piece.size(), text.size() - length);
     std::copy_n(piece.data(), n, text.data() + length);
     length += n;
 }
 
-void Inspector::PutValue(uint64_t value, bool halfWord) { Put(FormatValueText(value, false, halfWord, format).view()); }
+void Readout::PutValue(uint64_t value, bool halfWord) { Put(FormatValueText(value, false, halfWord, format).view()); }
 
-void Inspector::PutTitle(const Simulator& sim, const Component& part, bool inputsHalf) {
+void Readout::PutTitle(const Simulator& sim, const Component& part, bool inputsHalf) {
     const PartName* name = NameOf(sim, part);
     if (isJunction(part.kind))
         Put("Junction");
@@ -130,7 +130,7 @@ void Inspector::PutTitle(const Simulator& sim, const Component& part, bool input
     if (isPipelineRegister(part.kind)) Put(inputsHalf ? " (in)" : " (out)");
 }
 
-void Inspector::PutPortName(const Simulator& sim, const Link& port) {
+void Readout::PutPortName(const Simulator& sim, const Link& port) {
     const Component& owner = *port.owner();
     PutTitle(sim, owner, !port.isOutput());
     const PartName* part = NameOf(sim, owner);
@@ -141,7 +141,7 @@ void Inspector::PutPortName(const Simulator& sim, const Link& port) {
     }
 }
 
-void Inspector::PutPort(const Simulator& sim, const Link& port, bool withName) {
+void Readout::PutPort(const Simulator& sim, const Link& port, bool withName) {
     const PartName* part = NameOf(sim, *port.owner());
     const PortName* name = part ? PortNameOf(*part, port.index()) : nullptr;
     const ValueShape shape = name ? name->shape : ValueShape::Number;
@@ -175,7 +175,7 @@ void Inspector::PutPort(const Simulator& sim, const Link& port, bool withName) {
     }
 }
 
-void Inspector::PutEnds(const Simulator& sim, const OutputLink& from, int depth, bool& first) {
+void Readout::PutEnds(const Simulator& sim, const OutputLink& from, int depth, bool& first) {
     for (const InputLink* to : from.targets()) {
         const Component& owner = *to->owner();
         if (isJunction(owner.kind)) {
@@ -191,7 +191,7 @@ void Inspector::PutEnds(const Simulator& sim, const OutputLink& from, int depth,
     }
 }
 
-void Inspector::PutPipelineHalf(const Simulator& sim, const Component& reg, bool inputs) {
+void Readout::PutPipelineHalf(const Simulator& sim, const Component& reg, bool inputs) {
     // Top to bottom, as the pop-up lists them; at one height the higher index first.
     std::array<const Link*, 32> listed{};
     size_t count = 0;
@@ -207,7 +207,7 @@ void Inspector::PutPipelineHalf(const Simulator& sim, const Component& reg, bool
     }
 }
 
-void Inspector::PutHazardUnit(const Component& unit) {
+void Readout::PutHazardUnit(const Component& unit) {
     const uint64_t word = unit.portValue(HazardDetection::Instruction);
     Put("ID/EX.MemRead ");
     PutValue(unit.portValue(HazardDetection::ExMemRead), false);
@@ -221,7 +221,7 @@ void Inspector::PutHazardUnit(const Component& unit) {
     Put(unit.portValue(HazardDetection::Stall) != 0 ? "stall" : "no stall");
 }
 
-void Inspector::PutForwardingUnit(const Component& unit) {
+void Readout::PutForwardingUnit(const Component& unit) {
     Put("ID/EX.rs ");
     PutValue(unit.portValue(Forwarding::ReadReg1), false);
     Put(", ID/EX.rt ");
@@ -249,7 +249,7 @@ void Inspector::PutForwardingUnit(const Component& unit) {
     Put(")");
 }
 
-void Inspector::PutControlMux(const Component& mux) {
+void Readout::PutControlMux(const Component& mux) {
     Put("Stall ");
     PutValue(mux.portValue(ControlMux::Stall), false);
     Put(", Flush ");
@@ -284,7 +284,7 @@ void Inspector::PutControlMux(const Component& mux) {
     }
 }
 
-void Inspector::PutGeneric(const Simulator& sim, const Component& part) {
+void Readout::PutGeneric(const Simulator& sim, const Component& part) {
     // Inputs, then outputs, each in index order, as the pop-up lists them.
     bool first = true;
     for (const bool outputs : {false, true}) {
@@ -324,7 +324,7 @@ void Inspector::PutGeneric(const Simulator& sim, const Component& part) {
     }
 }
 
-std::string_view Inspector::PartLine(const Simulator& sim, const Component& part, int mouseX, NumberFormat f) {
+std::string_view Readout::PartLine(const Simulator& sim, const Component& part, int mouseX, NumberFormat f) {
     Follow(sim);
     length = 0;
     format = f;
@@ -344,7 +344,7 @@ std::string_view Inspector::PartLine(const Simulator& sim, const Component& part
     return Done();
 }
 
-std::string_view Inspector::PortLine(const Simulator& sim, const Link& port, NumberFormat f) {
+std::string_view Readout::PortLine(const Simulator& sim, const Link& port, NumberFormat f) {
     Follow(sim);
     length = 0;
     format = f;
@@ -363,7 +363,7 @@ std::string_view Inspector::PortLine(const Simulator& sim, const Link& port, Num
     return Done();
 }
 
-std::string_view Inspector::WireLine(const Simulator& sim, const OutputLink& from, NumberFormat f) {
+std::string_view Readout::WireLine(const Simulator& sim, const OutputLink& from, NumberFormat f) {
     Follow(sim);
     length = 0;
     format = f;
@@ -381,7 +381,7 @@ std::string_view Inspector::WireLine(const Simulator& sim, const OutputLink& fro
     return Done();
 }
 
-const OutputLink* Inspector::WireAt(const Simulator& sim, int x, int y, const DisplayOptions& options) {
+const OutputLink* Readout::WireAt(const Simulator& sim, int x, int y, const DisplayOptions& options) {
     const OutputLink* nearest = nullptr;
     double best = 1.0;  // within a world unit
     for (const Component* c : sim.components()) {
@@ -405,7 +405,7 @@ const OutputLink* Inspector::WireAt(const Simulator& sim, int x, int y, const Di
     return nearest;
 }
 
-std::string_view Inspector::LineAt(const Simulator& sim, int x, int y, const DisplayOptions& options) {
+std::string_view Readout::LineAt(const Simulator& sim, int x, int y, const DisplayOptions& options) {
     if (const Component* c = sim.ComponentAt(x, y)) {
         if (HiddenItem(*c, options)) return {};
         return PartLine(sim, *c, x, options.numberFormat);

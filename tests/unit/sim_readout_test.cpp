@@ -1,4 +1,4 @@
-// The inspector line: every kind of part on every layout named with its values, worked
+// The readout line: every kind of part on every layout named with its values, worked
 // out here from what the program means; pipeline registers against their ports.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/ControlGroups.h"
-#include "sim/Inspector.h"
+#include "sim/Readout.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -18,10 +18,10 @@ namespace {
 uint32_t RWord(int rs, int rt, int rd, int funct) { return uint32_t(rs << 21 | rt << 16 | rd << 11 | funct); }
 uint32_t IWord(int op, int rs, int rt, int imm) { return uint32_t(op << 26 | rs << 21 | rt << 16 | (imm & 0xFFFF)); }
 
-std::string Line(Inspector& inspector, const Simulator& sim, const char* instance, bool inputs = false) {
+std::string Line(Readout& readout, const Simulator& sim, const char* instance, bool inputs = false) {
     const Component& c = named(sim, instance);
     const int x = inputs ? int(c.x) + 1 : int(c.x) + c.boxWidth() - 1;
-    return std::string(inspector.PartLine(sim, c, x, NumberFormat::Decimal));
+    return std::string(readout.PartLine(sim, c, x, NumberFormat::Decimal));
 }
 
 // ADDI in MEM, the load in EX, the ADD that needs the load's $1 in ID, the SW fetched.
@@ -123,17 +123,17 @@ std::vector<Case> PipelinedCases(LayoutKind kind) {
     return cases;
 }
 
-TEST(Inspector, NamesEveryPartOfThePipelinedLayoutsWithItsValues) {
+TEST(Readout, NamesEveryPartOfThePipelinedLayoutsWithItsValues) {
     for (const LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
         Simulator sim;
         ToLoadInEx(sim, kind);
-        Inspector inspector;
+        Readout readout;
         for (const Case& c : PipelinedCases(kind))
-            EXPECT_EQ(Line(inspector, sim, c.instance, c.inputs), c.line) << layoutName(kind) << " " << c.instance;
+            EXPECT_EQ(Line(readout, sim, c.instance, c.inputs), c.line) << layoutName(kind) << " " << c.instance;
     }
 }
 
-TEST(Inspector, NamesEveryPartOfTheSingleCycleLayoutWithItsValues) {
+TEST(Readout, NamesEveryPartOfTheSingleCycleLayoutWithItsValues) {
     // LW $1, 8($0) after the ADDI, on its last pass before the PC moves on: $1 still holds 0.
     Simulator sim;
     loadProgram(sim, LayoutKind::Simple, Program, {{8, 42}});
@@ -165,50 +165,50 @@ TEST(Inspector, NamesEveryPartOfTheSingleCycleLayoutWithItsValues) {
         {"aluSrcMux", false, "ALUSrc multiplexer: Input1 0, Input2 8, ALUSrc 1 (picks Input2), Output 8"},
         {"pcSrcMux", false, "PCSrc multiplexer: Input1 8, Input2 40, PCSrc 0 (picks Input1), Output 8"},
     };
-    Inspector inspector;
-    for (const Case& c : cases) EXPECT_EQ(Line(inspector, sim, c.instance, c.inputs), c.line) << c.instance;
+    Readout readout;
+    for (const Case& c : cases) EXPECT_EQ(Line(readout, sim, c.instance, c.inputs), c.line) << c.instance;
     // The loaded word on its way back, through the junction-free wire to the register file.
     EXPECT_EQ(
-        inspector.WireLine(sim, static_cast<const OutputLink&>(portOf(sim, "memToRegMux", 3)), NumberFormat::Decimal),
+        readout.WireLine(sim, static_cast<const OutputLink&>(portOf(sim, "memToRegMux", 3)), NumberFormat::Decimal),
         "Wire from MemtoReg multiplexer Output to Register file Write Data: 42");
 }
 
-TEST(Inspector, ShowsValuesInTheChosenFormatAndWiresWithTheirEnds) {
+TEST(Readout, ShowsValuesInTheChosenFormatAndWiresWithTheirEnds) {
     Simulator sim;
     ToLoadInEx(sim, LayoutKind::Forwarding);
-    Inspector inspector;
+    Readout readout;
     const Component& alu = named(sim, "alu");
-    EXPECT_EQ(inspector.PartLine(sim, alu, int(alu.x) + 1, NumberFormat::Binary),
+    EXPECT_EQ(readout.PartLine(sim, alu, int(alu.x) + 1, NumberFormat::Binary),
               "ALU: Input1 0, Input2 1000, Operation 10 (add), Result 1000, Zero 0");
-    EXPECT_EQ(inspector.PartLine(sim, alu, int(alu.x) + 1, NumberFormat::Hexadecimal),
+    EXPECT_EQ(readout.PartLine(sim, alu, int(alu.x) + 1, NumberFormat::Hexadecimal),
               "ALU: Input1 0, Input2 8, Operation 2 (add), Result 8, Zero 0");
     // The ALU's result port: the wire goes to EX/MEM only.
-    EXPECT_EQ(inspector.PortLine(sim, *alu.port(3), NumberFormat::Decimal), "ALU: Result 8, to EX/MEM (in) ALU Result");
+    EXPECT_EQ(readout.PortLine(sim, *alu.port(3), NumberFormat::Decimal), "ALU: Result 8, to EX/MEM (in) ALU Result");
     // An input names the part that drives it, through the junctions between.
-    EXPECT_EQ(inspector.PortLine(sim, portOf(sim, "aluSrcMux", 1), NumberFormat::Decimal),
+    EXPECT_EQ(readout.PortLine(sim, portOf(sim, "aluSrcMux", 1), NumberFormat::Decimal),
               "ALUSrc multiplexer: Input2 8, from ID/EX (out) Sign Extend");
     // A wire: its driver, every end and the value it carries.
     const Link& extended = portOf(sim, "idEx", 11);
-    EXPECT_EQ(inspector.WireLine(sim, static_cast<const OutputLink&>(extended), NumberFormat::Decimal),
+    EXPECT_EQ(readout.WireLine(sim, static_cast<const OutputLink&>(extended), NumberFormat::Decimal),
               "Wire from ID/EX (out) Sign Extend to Shift left 2 Input, ALUSrc multiplexer Input2, ALU control "
               "Function: 8");
 }
 
-TEST(Inspector, FindsPartsPortsAndWiresUnderTheMouseAndNothingHidden) {
+TEST(Readout, FindsPartsPortsAndWiresUnderTheMouseAndNothingHidden) {
     Simulator sim;
     ToLoadInEx(sim, LayoutKind::Hazard);
-    Inspector inspector;
+    Readout readout;
     DisplayOptions options;
     const Component& unit = named(sim, "hazardDetection");
     const int x = int(unit.x) + unit.boxWidth() / 2, y = int(unit.y) + unit.boxHeight() / 2;
-    EXPECT_EQ(inspector.LineAt(sim, x, y, options).substr(0, 22), "Hazard detection unit:");
+    EXPECT_EQ(readout.LineAt(sim, x, y, options).substr(0, 22), "Hazard detection unit:");
     // With pop-ups off the line still names it; with control lines hidden the unit is not drawn.
     options.showPopups = false;
-    EXPECT_FALSE(inspector.LineAt(sim, x, y, options).empty());
+    EXPECT_FALSE(readout.LineAt(sim, x, y, options).empty());
     options.showControlLines = false;
-    EXPECT_EQ(inspector.LineAt(sim, x, y, options), unit.isControl() ? "" : inspector.LineAt(sim, x, y, options));
+    EXPECT_EQ(readout.LineAt(sim, x, y, options), unit.isControl() ? "" : readout.LineAt(sim, x, y, options));
     // Empty space: far below the drawing.
-    EXPECT_TRUE(inspector.LineAt(sim, 249, 1, DisplayOptions{}).empty());
+    EXPECT_TRUE(readout.LineAt(sim, 249, 1, DisplayOptions{}).empty());
     // Every wire's route, walked: a point in the middle of each segment finds a wire there.
     int found = 0;
     for (const Component* c : sim.components())
@@ -218,14 +218,14 @@ TEST(Inspector, FindsPartsPortsAndWiresUnderTheMouseAndNothingHidden) {
                     if (!to->waypoints().empty()) {
                         const Point& w = to->waypoints().front();
                         const int mx = (p->anchorX() + int(w.x)) / 2, my = (p->anchorY() + int(w.y)) / 2;
-                        if (Inspector::WireAt(sim, mx, my, DisplayOptions{})) ++found;
+                        if (Readout::WireAt(sim, mx, my, DisplayOptions{})) ++found;
                     }
     EXPECT_GT(found, 20);
 }
 
-// The value a pipeline register's inspector line gives each of its ports, read back from
+// The value a pipeline register's readout line gives each of its ports, read back from
 // the line: a control group as its signals, ALUOp as two bits.
-TEST(Inspector, PipelineRegisterLinesCarryEveryPortValue) {
+TEST(Readout, PipelineRegisterLinesCarryEveryPortValue) {
     std::mt19937 random(2029);
     const char* forms[] = {"ADD", "SUB", "AND", "OR", "SLT"};
     for (int program = 0; program < 24; ++program) {
@@ -252,14 +252,14 @@ TEST(Inspector, PipelineRegisterLinesCarryEveryPortValue) {
             std::array{LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}[program % 3];
         Simulator sim;
         loadProgram(sim, kind, text, {{1, int64_t(random() % 100)}, {3, -int64_t(random() % 100)}});
-        Inspector inspector;
+        Readout readout;
         for (int step = 0; step < 30; ++step) {
             sim.Step();
             for (const char* instance : {"ifId", "idEx", "exMem", "memWb"}) {
                 const Component& reg = named(sim, instance);
                 for (const bool inputs : {true, false}) {
                     const int x = inputs ? int(reg.x) + 1 : int(reg.x) + reg.boxWidth() - 1;
-                    const std::string line(inspector.PartLine(sim, reg, x, NumberFormat::Decimal));
+                    const std::string line(readout.PartLine(sim, reg, x, NumberFormat::Decimal));
                     // Every "name value" pair of the line, in order.
                     std::vector<std::pair<std::string, std::string>> pairs;
                     const size_t colon = line.find(": ");

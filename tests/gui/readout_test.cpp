@@ -2,7 +2,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/gui/GuiWorld.h"
-#include "ui/InspectorLine.h"
+#include "ui/ReadoutLine.h"
 #include "ui/ViewControls.h"
 
 using namespace gui;
@@ -25,7 +25,7 @@ void RestOnMiddle(const Component& c) { RestOn(int(c.x) + c.boxWidth() / 2, int(
 
 }  // namespace
 
-TEST(InspectorLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
+TEST(ReadoutLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     ResetState();
     // The explanations take room under the drawing; without them the whole hazard layout fits
     // in the test's window, so the pointer can reach every part without scrolling.
@@ -35,7 +35,7 @@ TEST(InspectorLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     LoadProgram("ADDI $2, $0, 5\nLW $1, 8($0)\nADD $3, $1, $1\nSW $3, 2($0)\n");
     for (int i = 0; i < 20 && Sim().pc()->port(1)->value() != 12; ++i) Button(ids::Step);
     ASSERT_EQ(Sim().pc()->port(1)->value(), 12u);
-    InspectorLine& line = *Frame().inspector();
+    ReadoutLine& line = *Frame().readout();
     ASSERT_TRUE(line.IsShownOnScreen());
     // Under the drawing, as wide as its pane.
     const wxRect pane = Frame().drawingScroller()->GetScreenRect(), under = line.GetScreenRect();
@@ -68,7 +68,7 @@ TEST(InspectorLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     input.MouseMove(Frame().controlPanel()->GetScreenRect().GetPosition() + wxPoint(5, 5));
     Pump(150);
     EXPECT_TRUE(line.showsHint());
-    EXPECT_EQ(line.text(), Inspector::Hint);
+    EXPECT_EQ(line.text(), Readout::Hint);
 
     // Text Size: the line's font grows with it.
     const int normal = line.GetMinSize().y;

@@ -7,13 +7,13 @@
 
 #include <wx/panel.h>
 
-#include "sim/Inspector.h"
+#include "sim/Readout.h"
 
 class Simulator;
 
-class InspectorLine : public wxPanel {
+class ReadoutLine : public wxPanel {
 public:
-    explicit InspectorLine(wxWindow* parent);
+    explicit ReadoutLine(wxWindow* parent);
 
     // The line for world point (x, y) of the drawing; the hint over empty space.
     void ShowAt(const Simulator& sim, int x, int y, const DisplayOptions& options, double textScale);
@@ -29,7 +29,7 @@ private:
     void Take(std::string_view line, double textScale);
     void OnPaint(wxPaintEvent& event);
 
-    Inspector inspector;
+    Readout readout;
     std::string shown;
     bool hint = true;
     double scale = 0;
