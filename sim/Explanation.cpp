@@ -16,55 +16,13 @@
 #include "model/Registers.h"
 #include "model/SignExtend.h"
 #include "sim/Hazards.h"
+#include "sim/LayoutParts.h"
 #include "sim/Simulator.h"
 
 namespace {
 
 constexpr const char* StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
 constexpr uint64_t EmptySlot = Simulator::NoAddress;
-
-// The parts each sentence reads, found once per call by kind (a few dozen pointers compared).
-struct Parts {
-    const Component* alu = nullptr;
-    const Component* aluSrcMux = nullptr;
-    const Component* registers = nullptr;
-    const Component* signExtend = nullptr;
-    const Component* dataMemory = nullptr;
-    const Component* instructionMemory = nullptr;
-    const Component* forwarding = nullptr;
-    const Component* hazard = nullptr;
-    const Component* pcSrcMux = nullptr;
-    const Component* writeBack = nullptr;  // what drives the register file's Write Data
-};
-
-// The component whose output feeds an input port, or null.
-const Component* driverOf(const Link* input) {
-    if (!input || input->isOutput()) return nullptr;
-    const OutputLink* source = static_cast<const InputLink*>(input)->source();
-    return source ? source->owner() : nullptr;
-}
-
-Parts findParts(const Simulator& sim) {
-    Parts p;
-    for (const Component* c : sim.components()) {
-        switch (c->kind) {
-        case ComponentKind::ALU:
-            if (c->name == "ALU") p.alu = c;
-            break;
-        case ComponentKind::Registers: p.registers = c; break;
-        case ComponentKind::SignExtend: p.signExtend = c; break;
-        case ComponentKind::DataMemory: p.dataMemory = c; break;
-        case ComponentKind::InstructionMemory: p.instructionMemory = c; break;
-        case ComponentKind::Forwarding: p.forwarding = c; break;
-        case ComponentKind::HazardDetection: p.hazard = c; break;
-        default: break;
-        }
-    }
-    if (p.alu) p.aluSrcMux = driverOf(p.alu->port(ALU::Input2));
-    if (sim.pc()) p.pcSrcMux = driverOf(sim.pc()->port(PC::Input));
-    if (p.registers) p.writeBack = driverOf(p.registers->port(Registers::WriteData));
-    return p;
-}
 
 uint64_t valueOf(const Component* c, int port) { return c ? c->portValue(port) : 0; }
 
@@ -126,7 +84,7 @@ public:
     Explainer(const Simulator& sim, Explanation& out)
         : sim(sim),
           out(out),
-          parts(findParts(sim)),
+          parts(FindLayoutParts(sim)),
           format(sim.view().options.numberFormat),
           single(sim.layout() == LayoutKind::Simple),
           hazardLayout(sim.layout() == LayoutKind::Hazard),
@@ -428,7 +386,7 @@ private:
 
     const Simulator& sim;
     Explanation& out;
-    const Parts parts;
+    const LayoutParts parts;
     const NumberFormat format;
     const bool single, hazardLayout, branchTaken, stallNext;
 };

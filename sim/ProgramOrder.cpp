@@ -5,16 +5,10 @@
 #include "model/AndGate.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
+#include "sim/LayoutParts.h"
 #include "sim/Simulator.h"
 
 namespace {
-
-// The component whose output feeds an input port, or null.
-const Component* driverOf(const Link* input) {
-    if (!input || input->isOutput()) return nullptr;
-    const OutputLink* source = static_cast<const InputLink*>(input)->source();
-    return source ? source->owner() : nullptr;
-}
 
 uint8_t writtenRegister(Mnemonic kind, uint32_t word) {
     if (IsRFormat(kind)) return uint8_t((word >> 11) & 31);
@@ -29,7 +23,7 @@ void ProgramOrder::Reset(const Simulator& sim) {
     const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
-    const Component* alu = exMem ? driverOf(exMem->port(3)) : nullptr;
+    const Component* alu = exMem ? DriverOf(exMem->port(3)) : nullptr;
     operandA = alu ? alu->port(ALU::Input1) : nullptr;
     operandB = exMem ? exMem->port(1) : nullptr;
     exMemControl = exMem ? exMem->port(15) : nullptr;

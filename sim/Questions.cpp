@@ -14,6 +14,7 @@
 #include "model/Mux.h"
 #include "model/PC.h"
 #include "model/Registers.h"
+#include "sim/LayoutParts.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -24,34 +25,6 @@ constexpr std::array<const char*, QuestionKindCount> KindKeys{
     "alu",     "write-register", "write-value", "load-word", "store-word", "branch-taken",
     "next-pc", "forward-a",      "forward-b",   "stall",     "flush",      "control",
 };
-
-struct Parts {
-    const Component* alu = nullptr;
-    const Component* registers = nullptr;
-    const Component* dataMemory = nullptr;
-    const Component* forwarding = nullptr;
-    const Component* hazard = nullptr;
-    const Component* control = nullptr;
-};
-
-Parts findParts(const Simulator& sim) {
-    Parts p;
-    for (const Component* c : sim.components()) {
-        switch (c->kind) {
-        case ComponentKind::ALU:
-            if (c->name == "ALU") p.alu = c;
-            break;
-        case ComponentKind::Registers: p.registers = c; break;
-        case ComponentKind::DataMemory: p.dataMemory = c; break;
-        case ComponentKind::Forwarding: p.forwarding = c; break;
-        case ComponentKind::HazardDetection: p.hazard = c; break;
-        case ComponentKind::MainControl:
-        case ComponentKind::MainControlPipelined: p.control = c; break;
-        default: break;
-        }
-    }
-    return p;
-}
 
 int registryIndex(const Simulator& sim, const Component* c) {
     const auto all = sim.components();
@@ -120,8 +93,8 @@ public:
         : before(before),
           after(after),
           out(out),
-          now(findParts(after)),
-          was(findParts(before)),
+          now(FindLayoutParts(after)),
+          was(FindLayoutParts(before)),
           format(after.view().options.numberFormat),
           single(after.layout() == LayoutKind::Simple) {}
 
@@ -284,7 +257,7 @@ private:
     const Simulator& before;
     const Simulator& after;
     std::vector<Question>& out;
-    const Parts now, was;
+    const LayoutParts now, was;
     const NumberFormat format;
     const bool single;
 };
