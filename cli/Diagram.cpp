@@ -49,12 +49,8 @@ std::string parseOptions(int argc, char** argv, DiagramOptions& options) {
     };
     const std::vector<OptionRule> rules{
         // The mode's own switch, wherever it stands.
-        {"--diagram", false, [](const std::string*) { return std::string(); }},
-        {"--json", false,
-         [&](const std::string*) {
-             options.json = true;
-             return std::string();
-         }},
+        ModeRule("--diagram"),
+        FlagRule("--json", options.json),
         LayoutRule(options.layout),
         StepsRule(options.steps),
         pictureRule("--png", PictureFormat::Png),

@@ -99,13 +99,6 @@ OptionRule countRule(const char* name, uint64_t highest, std::optional<uint64_t>
             }};
 }
 
-OptionRule flagRule(const char* name, bool& into) {
-    return {name, false, [&into](const std::string*) {
-                into = true;
-                return std::string();
-            }};
-}
-
 // --compare's list: register numbers ("2" or "$2"), "registers" for all of them, "data".
 std::string readCompare(const std::string& list, uint32_t& registers, bool& data) {
     registers = 0;
@@ -152,8 +145,8 @@ std::string ReadGradeOptions(int argc, char** argv, GradeOptions& options) {
         countRule("--max-steps", MaxSteps, options.maxSteps),
         countRule("--max-cycles", MaxSteps, options.maxCycles),
         valueRule("--grade", folder),
-        flagRule("--csv", options.csv),
-        flagRule("--json", options.json),
+        FlagRule("--csv", options.csv),
+        FlagRule("--json", options.json),
     };
     bool grading = false;
     for (int i = 1; i < argc; ++i) grading |= isOption(argv[i], "--grade");

@@ -30,12 +30,8 @@ struct ExplainOptions {
 
 std::string parseOptions(int argc, char** argv, ExplainOptions& options) {
     const std::vector<OptionRule> rules{
-        {"--explain", false, [](const std::string*) { return std::string(); }},
-        {"--json", false,
-         [&](const std::string*) {
-             options.json = true;
-             return std::string();
-         }},
+        ModeRule("--explain"),
+        FlagRule("--json", options.json),
         LayoutRule(options.layout),
         StepsRule(options.steps),
     };

@@ -48,11 +48,7 @@ std::string parseOptions(int argc, char** argv, HandoutOptions& options) {
          }},
         {"--steps", true,
          [&](const std::string* v) -> std::string { return v ? parseSteps(*v, options) : "--steps needs A-B"; }},
-        {"--all", false,
-         [&](const std::string*) {
-             options.all = true;
-             return std::string();
-         }},
+        FlagRule("--all", options.all),
         LayoutRule(options.layout),
     };
     return ReadCommandLine(argc, argv, rules, true, options.file);

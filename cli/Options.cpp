@@ -44,6 +44,17 @@ std::string ReadCommandLine(int argc, char** argv, const std::vector<OptionRule>
     return haveFile ? "" : "no FILE given";
 }
 
+OptionRule FlagRule(const char* name, bool& into) {
+    return {name, false, [&into](const std::string*) {
+                into = true;
+                return std::string();
+            }};
+}
+
+OptionRule ModeRule(const char* name) {
+    return {name, false, [](const std::string*) { return std::string(); }};
+}
+
 OptionRule LayoutRule(LayoutKind& layout) {
     return {"--layout", true, [&layout](const std::string* v) -> std::string {
                 if (!v) return "--layout needs a value";

@@ -24,6 +24,11 @@ struct OptionRule {
 std::string ReadCommandLine(int argc, char** argv, const std::vector<OptionRule>& rules, bool dashIsFile,
                             std::string& file);
 
+// A flag that sets its bool, such as --json.
+OptionRule FlagRule(const char* name, bool& into);
+// The word that chose the mode (--diagram, --explain, ...), taken wherever it stands.
+OptionRule ModeRule(const char* name);
+
 // --layout simple|pipelined|forwarding|hazard, as every mode takes it.
 OptionRule LayoutRule(LayoutKind& layout);
 

@@ -30,12 +30,8 @@ struct QuestionOptions {
 
 std::string parseOptions(int argc, char** argv, QuestionOptions& options) {
     const std::vector<OptionRule> rules{
-        {"--questions", false, [](const std::string*) { return std::string(); }},
-        {"--json", false,
-         [&](const std::string*) {
-             options.json = true;
-             return std::string();
-         }},
+        ModeRule("--questions"),
+        FlagRule("--json", options.json),
         {"--seed", true,
          [&](const std::string* v) -> std::string {
              if (!v) return "--seed needs a value";

@@ -85,26 +85,10 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
              options.select = true;
              return "";
          }},
-        {"--all", false,
-         [&](const std::string*) {
-             options.request.all = true;
-             return std::string();
-         }},
-        {"--trace", false,
-         [&](const std::string*) {
-             options.trace = true;
-             return std::string();
-         }},
-        {"--wires", false,
-         [&](const std::string*) {
-             options.wires = true;
-             return std::string();
-         }},
-        {"--values", false,
-         [&](const std::string*) {
-             options.values = true;
-             return std::string();
-         }},
+        FlagRule("--all", options.request.all),
+        FlagRule("--trace", options.trace),
+        FlagRule("--wires", options.wires),
+        FlagRule("--values", options.values),
     };
     if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (options.select && options.request.all) return "--select and --all exclude each other";
