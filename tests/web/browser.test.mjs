@@ -825,6 +825,40 @@ test('the clicker\'s keys step after a layout is chosen in the drop-down or a fo
   }
 });
 
+test('the clicker\'s keys step whichever control the keyboard has reached on the Simulator tab', async () => {
+  await openPage(1920, 1080);
+  await typeProgram(Program, Data);
+  await tab('simulator');
+  await page.focus('#tabs button');
+  const reached = new Set();
+  let expected = await steps();
+  // Tab walks every control the keyboard can reach; at each, Page Down steps once and the
+  // control keeps its own state.
+  for (let i = 0; i < 60; ++i) {
+    await page.keyboard.press('Tab');
+    const here = await page.evaluate(() => {
+      const e = document.activeElement;
+      const typing = e.tagName === 'TEXTAREA' || (e.tagName === 'INPUT' && ['text', 'number', 'search'].includes(e.type));
+      return { name: `${e.tagName} ${e.id || e.textContent.trim().slice(0, 20) || e.getAttribute('name') || ''}`,
+        typing, onSimulator: document.getElementById('simulator').classList.contains('on'),
+        value: String(e.value ?? ''), checked: e.checked === true };
+    });
+    if (!here.onSimulator) break;
+    if (here.typing) continue;
+    reached.add(here.name);
+    await page.keyboard.press('PageDown');
+    expected += 1;
+    assert.equal(await steps(), expected, `Page Down at ${here.name}`);
+    const after = await page.evaluate(() => ({ value: String(document.activeElement.value ?? ''),
+      checked: document.activeElement.checked === true }));
+    assert.deepEqual(after, { value: here.value, checked: here.checked }, `the control at ${here.name} kept its state`);
+  }
+  console.log(`reached: ${[...reached].join(', ')}`);
+  assert.ok(reached.size >= 8, `the walk reached ${[...reached].join(', ')}`);
+  await page.keyboard.press('Home');
+  assert.equal(await steps(), 0);
+});
+
 test('the Examples menu lists each example with its line from the README and loads it; an empty page says how to start', async () => {
   await openPage(1366, 768);
   const start = 'No program yet: choose one under Examples, or type one on the Editor page and Parse';
