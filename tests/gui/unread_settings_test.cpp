@@ -158,9 +158,16 @@ TEST(UnreadSettings, FilesThatCanBeWrittenButNotReadAreLeftAsTheyAre) {
     if (::geteuid() == 0) {
         char self[4096] = {};
         ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-        const fs::path log = fs::temp_directory_path() / ("corvane-unread-" + std::to_string(::getpid()) + ".txt");
+        // A copy nobody may run: the build may lie in a folder only its owner can enter.
+        const fs::path place = fs::temp_directory_path() / ("corvane-unread-" + std::to_string(::getpid()));
+        fs::create_directory(place);
+        fs::permissions(place, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        const fs::path copy = place / "corvane_gui_tests";
+        fs::copy_file(self, copy);
+        const fs::path log = place / "output.txt";
         const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp '" +
-                                    std::string(self) +
+                                    copy.string() +
                                     "' --gtest_filter=UnreadSettings.FilesThatCanBeWrittenButNotReadAreLeftAsTheyAre "
                                     ">'" +
                                     log.string() + "' 2>&1";
@@ -168,7 +175,7 @@ TEST(UnreadSettings, FilesThatCanBeWrittenButNotReadAreLeftAsTheyAre) {
         std::ifstream in(log);
         std::stringstream output;
         output << in.rdbuf();
-        fs::remove(log);
+        fs::remove_all(place);
         EXPECT_EQ(status, 0) << output.str();
         EXPECT_NE(output.str().find("[  PASSED  ] 1 test."), std::string::npos) << output.str();
         return;

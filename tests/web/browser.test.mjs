@@ -207,24 +207,15 @@ test('Show values puts the runner\'s --values on the drawing and is kept with th
 });
 
 test('a definition file loaded and saved comes back byte for byte', async () => {
-  const downloads = path.join(scratch, 'downloads');
-  mkdirSync(downloads, { recursive: true });
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   const examples = path.join(sourceDir, 'examples');
   const files = readdirSync(examples).filter((f) => f.endsWith('.def'));
   assert.ok(files.length >= 3);
   await tab('editor');
   for (const name of files) {
-    for (const f of readdirSync(downloads)) rmSync(path.join(downloads, f));
     const input = await page.$('#load');
     await input.uploadFile(path.join(examples, name));
     await page.waitForFunction(() => /parsed/.test(document.getElementById('messages').textContent));
-    await page.click('#save');
-    const saved = path.join(downloads, 'program.def');
-    for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
-    assert.ok(existsSync(saved), `${name} was not saved`);
-    assert.ok(readFileSync(saved).equals(readFileSync(path.join(examples, name))), name);
+    assert.ok((await saveFile()).equals(readFileSync(path.join(examples, name))), name);
     await page.$eval('#messages', (m) => { m.textContent = ''; });
   }
 });
@@ -622,12 +613,16 @@ async function saveFile() {
   mkdirSync(downloads, { recursive: true });
   for (const f of readdirSync(downloads)) rmSync(path.join(downloads, f));
   const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  // The file is read once the browser says the download is complete, not when its name appears.
+  const done = new Promise((resolve) => {
+    cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed' || e.state === 'canceled') resolve(e.state); });
+  });
   await page.click('#save');
-  const saved = path.join(downloads, 'program.def');
-  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(existsSync(saved), 'nothing was saved');
-  return readFileSync(saved);
+  const state = await Promise.race([done, new Promise((r) => setTimeout(() => r('timed out'), 10000))]);
+  await cdp.detach();
+  assert.equal(state, 'completed', 'nothing was saved');
+  return readFileSync(path.join(downloads, 'program.def'));
 }
 
 const windowWrites = (file) => execFileSync(definitionReference, [file]);
