@@ -47,24 +47,15 @@ void ProgramOrder::Reset(const Simulator& sim) {
 
 uint32_t ProgramOrder::load(uint32_t address) const {
     if (address < DataWords) return memory[address];
-    for (size_t i = 0; i < farCount; ++i)
-        if (far[i].address == address) return far[i].value;
-    return 0;
+    const auto found = far.find(address);
+    return found == far.end() ? 0 : found->second;
 }
 
-bool ProgramOrder::store(uint32_t address, uint32_t value) {
-    if (address < DataWords) {
+void ProgramOrder::store(uint32_t address, uint32_t value) {
+    if (address < DataWords)
         memory[address] = value;
-        return true;
-    }
-    for (size_t i = 0; i < farCount; ++i)
-        if (far[i].address == address) {
-            far[i].value = value;
-            return true;
-        }
-    if (farCount == far.size()) return false;
-    far[farCount++] = {address, value};
-    return true;
+    else
+        far[address] = value;
 }
 
 void ProgramOrder::compare(const Simulator& sim, uint8_t reg, const Link* wire, uint32_t meant,
@@ -206,7 +197,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
         set(rd, load(a + imm));
         break;
     case Mnemonic::SW:
-        if (!store(a + imm, b)) following = false;  // no room left to follow the data
+        store(a + imm, b);
         setOriginOfMemory(a + imm, origin);
         if (origin != 0) setOriginOfMemory(uint32_t(operandA->value()) + imm, origin);
         break;
