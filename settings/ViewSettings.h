@@ -64,6 +64,10 @@ public:
     // Each bold wire's value on the drawing (Layout > Show Values).
     bool showValues = false;
 
+    // The kinds of practice question chosen in Options, one bit each (sim/Questions.h); all twelve at first.
+    static constexpr int EveryPracticeKind = (1 << 12) - 1;
+    int practiceKinds = EveryPracticeKind;
+
     // Entries over the current values; unknown keys and malformed entries are skipped,
     // numbers out of range are brought into it.
     void Read(std::istream& in);

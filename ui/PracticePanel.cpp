@@ -10,6 +10,8 @@
 #include "sim/Explanation.h"
 #include "sim/Readout.h"
 #include "sim/Simulator.h"
+#include "ui/Ids.h"
+#include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 
@@ -67,6 +69,7 @@ void PracticePanel::SetPractice(bool enable) {
     Show(on);
     if (GetParent()) GetParent()->Layout();
     Follow();
+    if (!on) HideInLists();
     if (on && typed->IsShown()) typed->SetFocus();
 }
 
@@ -120,18 +123,23 @@ void PracticePanel::Ask() {
     askedSteps = sim.stepsSinceReset();
     asked.reset();
     if (sim.assembled()) {
-        if (ahead && aheadReset == sim.resetCount() && aheadSteps + 1 == sim.stepsSinceReset()) {
+        // The copy a step ahead is where the run now is once the run took that step: it takes
+        // over the run's state (what was edited by hand since included) and steps again.
+        const bool caughtUp = ahead && aheadReset == sim.resetCount() && aheadSteps + 1 == sim.stepsSinceReset();
+        if (caughtUp && ahead->TakeStateOf(sim)) {
             ahead->Step();
-        } else if (!ahead || aheadReset != sim.resetCount() || aheadSteps != sim.stepsSinceReset()) {
+        } else if (!ahead || aheadReset != sim.resetCount() || aheadSteps != sim.stepsSinceReset() || caughtUp) {
             ahead = StepAhead(sim);
         }
         aheadReset = sim.resetCount();
         aheadSteps = sim.stepsSinceReset();
         ahead->view().options.numberFormat = sim.view().options.numberFormat;
-        std::vector<Question> questions = QuestionsForStep(sim, *ahead);
+        std::vector<Question> questions = QuestionsForStep(sim, *ahead, chosenKinds);
         if (!questions.empty())
             asked = std::move(questions[PickQuestion(questions, SessionSeed, sim.stepsSinceReset() + 1)]);
     }
+    askedCell = asked ? ListCellOf(*ahead, *asked) : QuestionCell{};
+    HideInLists();
     questionLine->SetLabel(QuestionText());
     typed->ChangeValue("");
     picked->Clear();
@@ -155,6 +163,27 @@ void PracticePanel::ShowResult(const wxString& text) {
 bool PracticePanel::Hides(const Component* part, const Link* port) const {
     return on && asked && askedReset == sim.resetCount() && askedSteps == sim.stepsSinceReset() &&
            ShowsWire(sim, asked->wire, part, port);
+}
+
+void PracticePanel::HideInLists() {
+    const QuestionCell hidden = HiddenCell();
+    for (int key : {ids::RegisterList, ids::DataList})
+        frame.stateList(key).HideValueOf(hidden.list == key ? int(hidden.address) : -1);
+}
+
+QuestionCell PracticePanel::HiddenCell() const {
+    if (!on || !asked || askedReset != sim.resetCount() || askedSteps != sim.stepsSinceReset()) return {};
+    return askedCell;
+}
+
+void PracticePanel::SetKinds(QuestionKindSet chosen) {
+    chosen &= EveryQuestionKind;
+    if (chosen == chosenKinds) return;
+    chosenKinds = chosen;
+    // A question of a kind no longer chosen goes; the answers given so far keep their marks.
+    askedReset = askedSteps = ~uint64_t(0);
+    revealPending = false;
+    Follow();
 }
 
 QuestionWire PracticePanel::HiddenWire() const {

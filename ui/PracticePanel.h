@@ -49,6 +49,11 @@ public:
     bool HidesAt(int x, int y, const DisplayOptions& options) const;
     // The asked wire until its step, for the values drawn on the wires; none otherwise.
     QuestionWire HiddenWire() const;
+    // The register or data word asked about until its step, for the lists; none otherwise.
+    QuestionCell HiddenCell() const;
+    // The kinds to ask (Options), bit k for QuestionKind k; the question is asked again.
+    void SetKinds(QuestionKindSet chosen);
+    QuestionKindSet kinds() const { return chosenKinds; }
     int rightCount() const { return right; }
     int askedCount() const { return total; }
     wxString QuestionText() const;
@@ -59,12 +64,15 @@ public:
 
 private:
     void Ask();
+    void HideInLists();
     void ShowResult(const wxString& text);
 
     MyFrame& frame;
     const Simulator& sim;
     bool on = false;
     std::optional<Question> asked;
+    QuestionCell askedCell;
+    QuestionKindSet chosenKinds = EveryQuestionKind;
     // Where the question was asked: the run (reset count) and the steps taken then.
     uint64_t askedReset = ~uint64_t(0), askedSteps = ~uint64_t(0);
     struct Graded {
