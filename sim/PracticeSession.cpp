@@ -1,5 +1,6 @@
 #include "sim/PracticeSession.h"
 
+#include "model/Memory.h"
 #include "sim/Explanation.h"
 #include "sim/Readout.h"
 #include "sim/Simulator.h"
@@ -15,6 +16,15 @@ Marking MarkAnswer(const Question& question, const std::string& typed) {
     m.text = (m.right ? "Right: " : "Wrong: the answer is ") + question.answer + ".";
     return m;
 }
+
+namespace {
+uint64_t writesTo(const Simulator& sim) {
+    uint64_t n = 0;
+    for (int k = 0; k < 3; ++k)
+        if (const Memory* m = sim.MemoryAt(k)) n += m->changeCount();
+    return n;
+}
+}  // namespace
 
 PracticeSession::PracticeSession() = default;
 PracticeSession::~PracticeSession() = default;
@@ -45,6 +55,7 @@ bool PracticeSession::open(const Simulator& sim) const {
 
 void PracticeSession::BeforeStep(const Simulator& sim, const std::string& typed) {
     if (!open(sim)) return;
+    if (writesTo(sim) != askedWrites) Reanswer(sim);
     const Marking m = MarkAnswer(*asked, typed);
     revealPending = true;
     revealText = m.text;
@@ -81,6 +92,7 @@ void PracticeSession::Follow(const Simulator& sim) {
 
 void PracticeSession::Ask(const Simulator& sim) {
     ++askCount;
+    askedWrites = writesTo(sim);
     askedReset = sim.resetCount();
     askedSteps = sim.stepsSinceReset();
     asked.reset();
@@ -100,6 +112,18 @@ void PracticeSession::Ask(const Simulator& sim) {
     if (questions.empty()) return;
     asked = std::move(questions[PickQuestion(questions, seed, sim.stepsSinceReset() + 1)]);
     askedCell = ListCellOf(*ahead, *asked);
+}
+
+void PracticeSession::Reanswer(const Simulator& sim) {
+    askedWrites = writesTo(sim);
+    ahead = StepAhead(sim);
+    ahead->view().options.numberFormat = sim.view().options.numberFormat;
+    for (Question& q : QuestionsForStep(sim, *ahead, chosenKinds))
+        if (q.kind == asked->kind && q.ask == asked->ask) {
+            asked = std::move(q);
+            askedCell = ListCellOf(*ahead, *asked);
+            return;
+        }
 }
 
 const Question* PracticeSession::question(const Simulator& sim) const { return open(sim) ? &*asked : nullptr; }

@@ -68,6 +68,8 @@ public:
 private:
     void Ask(const Simulator& sim);
     bool open(const Simulator& sim) const;
+    // The answer again from the run as it now stands, after an edit made since the question.
+    void Reanswer(const Simulator& sim);
 
     bool enabled = false;
     QuestionKindSet chosenKinds = EveryQuestionKind;
@@ -77,6 +79,8 @@ private:
     QuestionCell askedCell;
     // The run (reset count) and its steps when the question was asked.
     uint64_t askedReset = ~uint64_t(0), askedSteps = ~uint64_t(0);
+    // The memories' change counts then: a register or data word edited by hand since changes them.
+    uint64_t askedWrites = 0;
     struct Graded {
         uint64_t reset, step;  // the step the answer was about
         bool right;
