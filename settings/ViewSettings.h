@@ -1,6 +1,7 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
 // drawing, the stage explanations under it, the pipeline diagram window, the drawing's zoom, the
-// text size, the pace of Play, the record of the hazard detection layout, the wire width and the values on the wires.
+// text size, the pace of Play, the record of the hazard detection layout, the wire width, the values on the wires
+// and the kinds of practice question.
 // Same entry form
 // ("key: 1;"), read over the defaults, written whole and atomically after every change.
 #pragma once
