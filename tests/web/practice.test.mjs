@@ -162,6 +162,14 @@ test('the page asks what the runner asks, marks typed answers with the core\'s s
   await rest(aluBox.x, aluBox.y);
   assert.equal(await page.$eval('#tip', (t) => (t.hidden ? '' : t.textContent)), HiddenText);
   assert.equal(await text('#inspector'), HiddenText);
+  // With the values on the wires, the ALU's result is the one drawn as "?".
+  const drawnValues = () => page.$$eval('#drawing svg text', (t) => t.map((x) => x.textContent));
+  const before = await drawnValues();
+  await page.click('#show-values');
+  const withValues = await drawnValues();
+  assert.equal(withValues.filter((t) => t === '?').length - before.filter((t) => t === '?').length, 1);
+  await page.click('#show-values');
+  await rest(aluBox.x, aluBox.y);
   await screenshot('practice-question.png');
 
   // Right: marked, scored, and the sentence is the EX line the page shows after the step.
