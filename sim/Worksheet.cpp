@@ -19,6 +19,8 @@ std::unique_ptr<Simulator> ReplayRun(const Simulator& sim, uint64_t steps) {
     ViewState& view = copy->view();
     view = sim.view();
     view.hiddenValueComponent = view.hiddenValuePort = -1;
+    // Printed as the runner prints, whatever the window's text size and wire width.
+    view.textScale = view.wireScale = 1;
     copy->LoadProgramText(sim.DefinitionText());
     copy->SetLayout(sim.layout());
     if (const auto selected = sim.selectedInstruction()) copy->SelectInstruction(*selected, true);

@@ -45,7 +45,8 @@ struct Worksheet {
 Worksheet MakeWorksheet(const Simulator& sim, const WorksheetRange& range);
 
 // A run of sim's program on its layout from the reset, drawn with a copy of sim's view
-// (colours, display options, values on wires; nothing hidden), steps clock steps on.
+// (colours, display options, values on wires; nothing hidden, text and wires at their
+// normal size as the runner draws them), steps clock steps on.
 std::unique_ptr<Simulator> ReplayRun(const Simulator& sim, uint64_t steps = 0);
 
 // A layout's name as a heading says it: "single-cycle", "pipelined", ...
