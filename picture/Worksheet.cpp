@@ -125,6 +125,10 @@ void writeProgram(const Simulator& start, const WorksheetRange& range, const Wor
     page.body(
         "Each question asks what the datapath will do in one step. Its page shows the datapath as it stands "
         "after that step, the asked value left as a numbered box.");
+    const char* base = format == NumberFormat::Hexadecimal ? "hexadecimal"
+                       : format == NumberFormat::Binary    ? "binary"
+                                                           : "decimal";
+    page.body(joined("Numbers are written in ", base, "; register numbers in decimal."));
     page.gap();
     page.body("Name: ______________________________");
     page.heading("The program");
@@ -155,7 +159,7 @@ void writeQuestion(cairo_t* cr, Simulator& run, const WorksheetQuestion& q, Page
     {
         CairoPainter painter(cr, 1, false);
         run.Draw(painter);
-        DrawStageCaptions(run, painter);
+        DrawStageCaptions(run, painter, false);
         DrawWorksheetBlank(run, q, painter);
     }
     cairo_restore(cr);

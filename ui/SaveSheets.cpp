@@ -119,6 +119,10 @@ void SaveSheets::SaveWorksheet() {
 
 void SaveSheets::SaveHandout() {
     Simulator& sim = frame.simulation();
+    if (!sim.assembled()) {
+        frame.showMessage("The handout was not saved: the program has assembly errors");
+        return;
+    }
     if (!Ask(false, handoutChoice)) return;
     const wxString path = Choose("Save Handout", "handout.pdf");
     if (path.empty()) return;

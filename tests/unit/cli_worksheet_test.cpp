@@ -15,6 +15,8 @@
 #include "RunCorvane.h"
 #include "TempFolder.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string source(const std::string& relative) {
@@ -404,6 +406,23 @@ TEST(CliWorksheet, EscapesGiftsSpecialCharacters) {
         }
     for (const GiftQuestion& q : readGift(run.out)) EXPECT_EQ(q.text.find("Step "), 0u);
     EXPECT_NE(run.out.find("\\:"), std::string::npos);
+}
+
+// The marks against the program name the values a question asks ("uses $1 = 8, but the program
+// meant 7"): the handout's page of the step shows them, the worksheet's does not.
+TEST(CliWorksheet, LeavesOutTheMarksThatWouldAnswer) {
+    const unittest::TempFolder folder("corvane-worksheet");
+    const std::string args = "--layout forwarding --steps 3 " + source("examples/load-use.def");
+    ASSERT_EQ(unittest::RunCorvane("--handout handout.pdf " + args, {.workingFolder = folder.path()}).status, 0);
+    const std::string handout = squeezed(pageText(folder.path() / "handout.pdf", 1));
+    ASSERT_NE(handout.find("but the program meant"), std::string::npos) << handout;
+    const auto run = unittest::RunCorvane("--worksheet sheet.pdf " + args, {.workingFolder = folder.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const fs::path sheet = folder.path() / "sheet.pdf";
+    ASSERT_EQ(pageCount(sheet), 3);
+    const std::string page = squeezed(pageText(sheet, 2));
+    EXPECT_NE(page.find("Step 3"), std::string::npos) << page;
+    EXPECT_EQ(page.find("the program meant"), std::string::npos) << page;
 }
 
 // Bad command lines and programs: exit 1 (or 2 for assembly errors) with one reason, no file written.
