@@ -96,7 +96,8 @@ void SaveSheets::Write(const wxString& path, std::string bytes, const wxString& 
 void SaveSheets::SaveWorksheet() {
     Simulator& sim = frame.simulation();
     if (!sim.assembled()) {
-        frame.showMessage("The worksheet was not saved: the program has assembly errors");
+        frame.showMessage(
+            "The worksheet was not saved: there is no assembled program; parse one on the Editor page first");
         return;
     }
     if (!Ask(true, worksheetChoice)) return;
@@ -120,7 +121,8 @@ void SaveSheets::SaveWorksheet() {
 void SaveSheets::SaveHandout() {
     Simulator& sim = frame.simulation();
     if (!sim.assembled()) {
-        frame.showMessage("The handout was not saved: the program has assembly errors");
+        frame.showMessage(
+            "The handout was not saved: there is no assembled program; parse one on the Editor page first");
         return;
     }
     if (!Ask(false, handoutChoice)) return;

@@ -261,3 +261,19 @@ TEST_F(SheetSaving, CancelWritesNothing) {
     EXPECT_FALSE(asked);
     EXPECT_FALSE(fs::exists(chosen));
 }
+
+// A program with assembly errors has nothing to ask or draw: a message, no dialog, no file.
+TEST_F(SheetSaving, AProgramWithErrorsGetsAMessage) {
+    chosen = folder / "never.pdf";
+    LoadProgram("add $1, $2\n");
+    ASSERT_FALSE(Sim().assembled());
+    for (int id : {ids::SaveWorksheet, ids::SaveHandout}) {
+        messages.clear();
+        ClickFileItem(id);
+        Pump(100);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].Find("no assembled program"), wxNOT_FOUND) << messages[0];
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(fs::exists(chosen));
+}
