@@ -181,7 +181,7 @@ void writeQuestion(cairo_t* cr, Simulator& run, const WorksheetQuestion& q, Page
 
 }  // namespace
 
-void DrawWorksheetBlank(Simulator& run, const WorksheetQuestion& question, Painter& painter) {
+void DrawWorksheetBlank(const Simulator& run, const WorksheetQuestion& question, Painter& painter) {
     const QuestionWire wire = question.question.wire;
     if (!question.question.choices.empty() || !wire.valid() || size_t(wire.component) >= run.components().size())
         return;

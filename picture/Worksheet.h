@@ -19,7 +19,7 @@ inline constexpr double WorksheetDrawingTop = 56;
 // The question's blank drawn on the datapath (world frame, as Simulator::Draw draws): a
 // box with its number where the values on the wires would show the asked value. run stands
 // after the question's step. Nothing for a choice question.
-void DrawWorksheetBlank(Simulator& run, const WorksheetQuestion& question, Painter& painter);
+void DrawWorksheetBlank(const Simulator& run, const WorksheetQuestion& question, Painter& painter);
 
 // The whole PDF for sheet, made with MakeWorksheet(sim, range); pages tells how many it has.
 bool RenderWorksheet(const Simulator& sim, const WorksheetRange& range, const Worksheet& sheet, std::string& bytes,
