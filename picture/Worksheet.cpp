@@ -125,10 +125,11 @@ void writeProgram(const Simulator& start, const WorksheetRange& range, const Wor
     page.body(
         "Each question asks what the datapath will do in one step. Its page shows the datapath as it stands "
         "after that step, the asked value left as a numbered box.");
-    const char* base = format == NumberFormat::Hexadecimal ? "hexadecimal"
-                       : format == NumberFormat::Binary    ? "binary"
-                                                           : "decimal";
-    page.body(joined("Numbers are written in ", base, "; register numbers in decimal."));
+    if (format == NumberFormat::Decimal)
+        page.body("Numbers are written in decimal.");
+    else
+        page.body(joined("Numbers are written in ", format == NumberFormat::Binary ? "binary" : "hexadecimal",
+                         ", register numbers in decimal."));
     page.gap();
     page.body("Name: ______________________________");
     page.heading("The program");
