@@ -125,3 +125,18 @@ TEST(WorksheetPdf, HasAPageForTheProgramEachQuestionAndTheKey) {
         EXPECT_EQ(pageObjects, size_t(pages));
     }
 }
+
+// GIFT's special characters and the backslash get a backslash before them; nothing else changes.
+TEST(WorksheetGift, EscapesEachSpecialCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a~b", "a\\~b"},
+        {"a=b", "a\\=b"},
+        {"#1", "\\#1"},
+        {"{x}", "\\{x\\}"},
+        {"Step 3: x", "Step 3\\: x"},
+        {"a\\b", "a\\\\b"},
+        {"LW $1, 8($0) `x`", "LW $1, 8($0) `x`"},
+        {"", ""},
+    };
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(GiftEscaped(text), escaped) << text;
+}
