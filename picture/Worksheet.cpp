@@ -165,7 +165,8 @@ void writeQuestion(cairo_t* cr, Simulator& run, const WorksheetQuestion& q, Page
     }
     cairo_restore(cr);
     page.continueBelow(Margin / 2);
-    page.body("Step " + std::to_string(q.step) + ": the datapath after the step");
+    page.body(
+        joined("Step ", std::to_string(q.step), ": the datapath after this step (the question is asked before it)"));
     page.continueBelow(WorksheetDrawingTop + PictureHeight + LineHeight);
     page.body(std::to_string(q.number) + ". " + q.question.ask);
     if (q.question.choices.empty()) {
