@@ -549,7 +549,18 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
         const uint32_t end = last[i];
-        for (uint32_t slot = first[i]; slot < end; ++slot) {
+        uint32_t slot = first[i];
+        // Most parts have one output: no loop for them.
+        if (end == slot + 1) {
+            const uint64_t v = from[slot];
+            if (v != to[slot]) {
+                to[slot] = v;
+                woken |= readers[slot];
+                if constexpr (Settling) changedCombinational |= combinationalSlot[slot] != 0;
+            }
+            continue;
+        }
+        for (; slot < end; ++slot) {
             const uint64_t v = from[slot];
             if (v == to[slot]) continue;
             to[slot] = v;
