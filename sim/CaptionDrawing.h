@@ -4,5 +4,6 @@
 class Painter;
 class Simulator;
 
-// In world coordinates, after Simulator::Draw, with the simulator's view state.
-void DrawStageCaptions(const Simulator& simulator, Painter& painter);
+// In world coordinates, after Simulator::Draw, with the simulator's view state. The window
+// raises every line but the cycle counter by `shift` world units, into a strip of their own.
+void DrawStageCaptions(const Simulator& simulator, Painter& painter, double shift = 0);

@@ -402,7 +402,7 @@ bool MyFrame::PictureBytes(const wxString& path, std::string& bytes, wxString& r
     }
     const int fullWidth = canvas->DeviceWidth(), fullHeight = canvas->DeviceHeight();
     const int w = std::min(fullWidth, int(std::ceil(ViewZoom::PixelsWide * scale)));
-    const int h = std::min(fullHeight, int(std::ceil(ViewZoom::PixelsHigh * scale)));
+    const int h = std::min(fullHeight, int(std::ceil(canvas->viewZoom().Height() * canvas->DeviceScale())));
     wxImage image(w, h, false);
     unsigned char* out = image.GetData();
     for (int y = 0; y < h; ++y) {
