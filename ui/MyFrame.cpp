@@ -31,6 +31,7 @@
 #include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/PracticePanel.h"
+#include "ui/PresentationMode.h"
 #include "ui/RadioReselect.h"
 #include "ui/ViewControls.h"
 

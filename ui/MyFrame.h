@@ -31,6 +31,7 @@ class ReadoutLine;
 class ViewControls;
 class ExplanationPanel;
 class PracticePanel;
+class PresentationMode;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -177,6 +178,8 @@ public:
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     ViewControls* viewControl() { return viewControls.get(); }
     const wxIconBundle& windowIcons() const { return icons; }
+    // Full screen with only the drawing (ui/PresentationMode.h); null until the menus are built.
+    PresentationMode* presentation() { return presentationMode.get(); }
 
     wxHtmlHelpController& helpController() { return *help; }
     static constexpr const char* HelpBookName = "Corvane.htb";
@@ -212,6 +215,7 @@ private:
     // By list key (ids::InstructionList, ...), which is also the simulator's memory index.
     std::array<MyDatalist*, 3> lists{};
     std::unique_ptr<ViewControls> viewControls;
+    std::unique_ptr<PresentationMode> presentationMode;
     wxIconBundle icons;
     LoadFolderChoice loadFolder{wxString()};
 
