@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <wx/aboutdlg.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
@@ -24,6 +25,7 @@
 #include "settings/ViewSettings.h"
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
+#include "ui/DiagramWindow.h"
 #include "ui/ExampleMenu.h"
 #include "ui/FileWrites.h"
 #include "ui/Icons.h"
@@ -354,6 +356,14 @@ void MyFrame::OnFormatHexadecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::
 
 void MyFrame::OnHelpContents(wxCommandEvent&) {
     help->DisplayContents();
+    // Beside the main window where the screen has room, else over the drawing's lower right:
+    // never over the menu or the buttons, as the diagram window.
+    if (wxFrame* viewer = help->GetFrame(); viewer && drawingPane) {
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        viewer->SetSize(
+            DiagramPlace(screen, GetScreenRect(), drawingPane->GetScreenRect(), viewer->GetSize(), nullptr));
+    }
     if (foundHelpBook) return;
     // Without its book the viewer would open empty; say what is missing and where.
     if (wxHtmlHelpWindow* window = help->GetHelpWindow()) window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));

@@ -170,6 +170,8 @@ public:
     const PracticePanel* practice() const { return practicePanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
+    // The drawing (with its readout line) over the docked pipeline diagram.
+    wxSplitterWindow* diagramSplit() { return diagramSplitter; }
     wxTextCtrl* programEditor() { return instructionsText; }
     wxTextCtrl* messagesBox() { return messagesText; }
     wxGrid* dataTable() { return dataGrid; }
@@ -209,6 +211,7 @@ private:
     wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;
     wxSplitterWindow* editorSplitter = nullptr;
+    wxSplitterWindow* diagramSplitter = nullptr;
     wxTextCtrl* instructionsText = nullptr;
     wxTextCtrl* messagesText = nullptr;
     wxGrid* dataGrid = nullptr;

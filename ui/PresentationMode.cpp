@@ -57,6 +57,13 @@ void PresentationMode::Enter() {
     ShowTabs(notebook, false);
     // Not through ShowLeftPanel: the panel's preference stays as it was.
     if (leftShownBefore) split->Unsplit(frame.controlPanel());
+    // Nor through the view controls: the docked diagram goes for the time being.
+    wxSplitterWindow* diagramSplit = frame.diagramSplit();
+    dockedBefore = diagramSplit && diagramSplit->IsSplit() ? diagramSplit->GetWindow2() : nullptr;
+    if (dockedBefore) {
+        dockedSashBefore = diagramSplit->GetSashPosition();
+        diagramSplit->Unsplit(dockedBefore);
+    }
     frame.ShowFullScreen(true, wxFULLSCREEN_ALL);
     canvas->SetFocus();
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::PresentationMode, true);
@@ -76,6 +83,8 @@ void PresentationMode::Leave() {
     if (leftShownBefore && !split->IsSplit())
         split->SplitVertically(frame.controlPanel(), split->GetWindow1(), sashBefore);
     ShowTabs(split->GetParent()->GetParent(), true);
+    if (wxSplitterWindow* diagramSplit = frame.diagramSplit(); dockedBefore && !diagramSplit->IsSplit())
+        diagramSplit->SplitHorizontally(diagramSplit->GetWindow1(), dockedBefore, dockedSashBefore);
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::PresentationMode, false);
     frame.ArrangePanes();
     const ViewZoom chosen = before;

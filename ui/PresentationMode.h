@@ -10,6 +10,7 @@
 #include "ui/ViewZoom.h"
 
 class MyFrame;
+class wxWindow;
 class Simulator;
 
 namespace ids {
@@ -48,6 +49,8 @@ private:
     wxPoint scrolledBefore;
     int sashBefore = 0;
     bool leftShownBefore = true;
+    wxWindow* dockedBefore = nullptr;  // the docked diagram, while presenting hides it
+    int dockedSashBefore = 0;
     // The zoom's way from one view to the next, a few frames long.
     wxTimer timer;
     int frameIndex = 0;

@@ -30,6 +30,8 @@ void TextSize(int percent) {
     for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
         if (ViewSettings::TextPercents[i] == percent) Menu(ids::TextSizes[i]);
     // The caption strip takes its new height and the canvas follows.
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
+    for (int i = 0; i < 50 && canvas.clientHeight() < canvas.viewZoom().Height(); ++i) Pump(20);
     Pump(100);
 }
 
