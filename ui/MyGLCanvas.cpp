@@ -17,6 +17,7 @@
 #include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 #include "ui/PracticePanel.h"
+#include "ui/PresentationMode.h"
 #include "ui/ReadoutLine.h"
 
 namespace {
@@ -254,7 +255,11 @@ void MyGLCanvas::OnPaint(wxPaintEvent& event) {
     event.Skip();
 }
 
-void MyGLCanvas::OnRightUp(wxMouseEvent&) { frame->ShowLeftPanel(true, true); }
+void MyGLCanvas::OnRightUp(wxMouseEvent&) {
+    // Presentation mode shows the drawing alone until it is left.
+    if (frame->presentation() && frame->presentation()->active()) return;
+    frame->ShowLeftPanel(true, true);
+}
 
 void MyGLCanvas::OnLeftUp(wxMouseEvent& event) {
     const int stage = CaptionAt(event.GetPosition());

@@ -11,6 +11,7 @@
 
 #include "tests/gui/GuiWorld.h"
 #include "ui/PresentationMode.h"
+#include "ui/ReadoutLine.h"
 #include "ui/ViewControls.h"
 
 // Last: the X11 headers define names such as None and Bool.
@@ -132,6 +133,21 @@ TEST_F(Presentation, F5ShowsOnlyTheDrawingThreeZoomsOntoExAndEscLeaves) {
     const int label = LabelHeight(alu);
     EXPECT_GE(label / canvas.DeviceScale(), 18) << "the ALU's label is " << label << " device pixels high";
     EXPECT_LT(labelBefore, 18) << "at 100 % the label is small: the zoom made it large";
+
+    // The mouse at rest on the ALU: its pop-up and the line under the drawing; a right click
+    // leaves the left panel hidden.
+    canvas.ForgetLastItem();
+    input.MouseMove(middle + wxPoint(3, 0));
+    Pump(100);
+    input.MouseMove(middle);
+    ASSERT_TRUE(PumpUntil([&] { return canvas.tipOpen(); }, 2000)) << "no pop-up over the ALU";
+    EXPECT_NE(f.readout()->text().find("ALU"), std::string::npos) << f.readout()->text();
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    Pump(300);
+    EXPECT_FALSE(f.simulatorSplit()->IsSplit()) << "a right click brought the left panel back";
+    EXPECT_TRUE(f.IsFullScreen());
+    f.drawingCanvas()->SetFocus();
+    Pump(100);
 
     // The clicker steps, and back, while presenting.
     const uint64_t steps = Sim().stepsSinceReset();
