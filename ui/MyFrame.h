@@ -225,6 +225,9 @@ private:
     // Not a window: wx leaves deleting it to its owner.
     std::unique_ptr<wxHtmlHelpController> help;
     bool foundHelpBook = false;
+    // The help window beside this one, never over its menu or buttons; again once the window manager has shown it.
+    void PlaceHelpWindow();
+    wxTimer helpPlacing;
     wxString helpFolder;
     bool shownOnce = false;
     bool sashesRestored = false;

@@ -155,17 +155,27 @@ TEST_F(DockedDiagram, ResizedByItsSashAndUndockedIntoTheWindow) {
     EXPECT_NEAR(View().pane()->GetSize().y, after, 3);
 }
 
-// Help > Contents opens the help window clear of the frame's menu bar and its stepping buttons.
+// Help > Contents opens the help window clear of the frame's menu bar and its stepping buttons,
+// the main window maximised or not (under a window manager too, which places what it maps).
 TEST(HelpWindow, OpensClearOfTheMenuAndTheStepButtons) {
     ResetState();
     MyFrame& f = Frame();
     const wxRect old = f.GetRect();
-    for (const wxRect frameRect : {wxRect(0, 0, 1920, 1080), wxRect(0, 0, 1366, 768), wxRect(0, 0, 1200, 800)}) {
-        SCOPED_TRACE(std::to_string(frameRect.width) + " x " + std::to_string(frameRect.height));
-        f.SetSize(frameRect);
-        Pump(200);
+    const wxRect maximised;  // empty: the frame maximised
+    for (const wxRect frameRect :
+         {maximised, wxRect(0, 0, 1920, 1080), wxRect(0, 0, 1366, 768), wxRect(0, 0, 1200, 800)}) {
+        SCOPED_TRACE(frameRect.IsEmpty() ? std::string("maximised")
+                                         : std::to_string(frameRect.width) + " x " + std::to_string(frameRect.height));
+        if (frameRect.IsEmpty())
+            f.Maximize(true);
+        else {
+            f.Maximize(false);
+            Pump(200);
+            f.SetSize(frameRect);
+        }
+        Pump(300);
         Menu(ids::HelpContents);
-        Pump(400);
+        Pump(800);
         wxFrame* viewer = f.helpController().GetFrame();
         ASSERT_NE(viewer, nullptr);
         const wxRect help = viewer->GetScreenRect();
@@ -178,6 +188,8 @@ TEST(HelpWindow, OpensClearOfTheMenuAndTheStepButtons) {
         viewer->Close(true);
         Pump(200);
     }
+    f.Maximize(false);
+    Pump(200);
     f.SetSize(old);
     Pump(100);
 }
