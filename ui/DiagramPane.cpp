@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "sim/DiagramDrawing.h"
+#include "sim/Hazards.h"
 #include "sim/PipelineDiagram.h"
 #include "ui/DiagramWindow.h"
 
@@ -18,11 +19,17 @@ DiagramPane::DiagramPane(wxWindow* parent, const PipelineDiagram& diagram, const
     undock = new wxButton(this, wxID_ANY, "Open in a &Window", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                           "undockDiagram");
     legendText = new wxStaticText(this, wxID_ANY, DiagramMarksLegend, wxDefaultPosition, wxDefaultSize, 0, "legend");
+    droppedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "droppedCycles");
+    droppedNote->Hide();
+    divergedNote = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "divergedCycle");
+    divergedNote->Hide();
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(figuresLine, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     line->Add(undock, 0, wxALL, 2);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(droppedNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
     sizer->Add(panel, 1, wxEXPAND);
+    sizer->Add(divergedNote, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     sizer->Add(line, 0, wxEXPAND);
     sizer->Add(legendText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
@@ -50,6 +57,17 @@ void DiagramPane::WrapLegend() {
 }
 
 void DiagramPane::Follow() {
+    // Relabelled only when they change: a step neither builds their text nor lays the pane out.
+    if (diagram.firstCycle() != notedCycle || diagram.diverged() != notedDiverged) {
+        notedCycle = diagram.firstCycle();
+        notedDiverged = diagram.diverged();
+        const wxString dropped = wxString::FromUTF8(DroppedCyclesNote(diagram));
+        droppedNote->SetLabel(dropped);
+        droppedNote->Show(!dropped.empty());
+        divergedNote->SetLabel(notedDiverged != 0 ? wxString::FromUTF8(DivergedSentence(notedDiverged)) : wxString());
+        divergedNote->Show(notedDiverged != 0);
+        Layout();
+    }
     char figures[160];
     const size_t length = FormatRunFigures(diagram.figures(), figures, sizeof figures);
     figuresLine->SetLabel(wxString::FromUTF8(figures, length));
@@ -59,8 +77,7 @@ void DiagramPane::Follow() {
 void DiagramPane::SetScale(double textScale, double zoom) {
     panel->SetScale(textScale, zoom);
     const wxFont font = noteFont.Scaled(float(textScale * zoom));
-    figuresLine->SetFont(font);
-    legendText->SetFont(font);
+    for (wxStaticText* text : {figuresLine, legendText, droppedNote, divergedNote}) text->SetFont(font);
     wrappedAt = -1;
     WrapLegend();
 }

@@ -3,6 +3,7 @@
 // undocks it into the window.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <wx/panel.h>
@@ -20,6 +21,9 @@ public:
     DiagramPanel& diagramPanel() { return *panel; }
     const wxStaticText& legend() const { return *legendText; }
     const wxStaticText& runFigures() const { return *figuresLine; }
+    // The notes the window shows too: the oldest cycles let go, and where the run left the program.
+    const wxStaticText& droppedCyclesNote() const { return *droppedNote; }
+    const wxStaticText& divergedLine() const { return *divergedNote; }
     // After the model changed: the grid follows, and the figures.
     void Follow();
     void SetScale(double textScale, double zoom);
@@ -36,7 +40,10 @@ private:
     DiagramPanel* panel = nullptr;
     wxStaticText* figuresLine = nullptr;
     wxStaticText* legendText = nullptr;
+    wxStaticText* droppedNote = nullptr;
+    wxStaticText* divergedNote = nullptr;
     wxButton* undock = nullptr;
     wxFont noteFont;
     int wrappedAt = -1;
+    uint64_t notedCycle = 1, notedDiverged = 0;
 };

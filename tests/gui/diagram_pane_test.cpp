@@ -193,3 +193,22 @@ TEST(HelpWindow, OpensClearOfTheMenuAndTheStepButtons) {
     f.SetSize(old);
     Pump(100);
 }
+
+// The pane tells what the window tells under its grid: a branch taken on a stale value
+// (ADDI $1 is not yet written back when BEQ compares it) leaves the program in cycle 5.
+TEST_F(DockedDiagram, SaysWhereTheRunLeavesTheProgram) {
+    LoadProgram("ADDI $1, $0, 1\nBEQ $1, $0, 2\nADDI $2, $0, 5\n");
+    View().ShowDiagram(true);
+    Pump(100);
+    const wxStaticText& line = View().pane()->divergedLine();
+    for (int i = 0; i < 3; ++i) Button(ids::Step);
+    Pump(30);
+    EXPECT_FALSE(line.IsShown());
+    Button(ids::Step);
+    Pump(30);
+    EXPECT_TRUE(line.IsShown());
+    EXPECT_EQ(line.GetLabel(), "From cycle 5 on the run no longer follows the program: nothing after that is marked.");
+    Button(ids::Reset);
+    Pump(30);
+    EXPECT_FALSE(line.IsShown());
+}
