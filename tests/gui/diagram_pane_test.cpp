@@ -161,16 +161,18 @@ TEST(HelpWindow, OpensClearOfTheMenuAndTheStepButtons) {
     ResetState();
     MyFrame& f = Frame();
     const wxRect old = f.GetRect();
+    const bool wasMaximised = f.IsMaximized();
     const wxRect maximised;  // empty: the frame maximised
     for (const wxRect frameRect :
          {maximised, wxRect(0, 0, 1920, 1080), wxRect(0, 0, 1366, 768), wxRect(0, 0, 1200, 800)}) {
         SCOPED_TRACE(frameRect.IsEmpty() ? std::string("maximised")
                                          : std::to_string(frameRect.width) + " x " + std::to_string(frameRect.height));
-        if (frameRect.IsEmpty())
+        if (frameRect.IsEmpty()) {
             f.Maximize(true);
-        else {
+            for (int i = 0; i < 100 && !f.IsMaximized(); ++i) Pump(20);
+        } else {
             f.Maximize(false);
-            Pump(200);
+            for (int i = 0; i < 100 && f.IsMaximized(); ++i) Pump(20);
             f.SetSize(frameRect);
         }
         Pump(300);
@@ -188,10 +190,12 @@ TEST(HelpWindow, OpensClearOfTheMenuAndTheStepButtons) {
         viewer->Close(true);
         Pump(200);
     }
-    f.Maximize(false);
+    // The window as it was, once the window manager has given it back.
+    f.Maximize(wasMaximised);
+    for (int i = 0; i < 100 && f.IsMaximized() != wasMaximised; ++i) Pump(20);
+    if (!wasMaximised) f.SetSize(old);
+    for (int i = 0; i < 100 && f.GetRect() != old; ++i) Pump(20);
     Pump(200);
-    f.SetSize(old);
-    Pump(100);
 }
 
 // The pane tells what the window tells under its grid: a branch taken on a stale value

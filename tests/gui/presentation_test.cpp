@@ -44,8 +44,12 @@ int LabelHeight(const Component& part) {
     const Rgba saved = DrawingView().colours.asRgb(ColourKey::Text);
     DrawingView().colours.set(ColourKey::Text, Rgba{255, 0, 255, 255});
     std::vector<unsigned char> rgb;
-    EXPECT_TRUE(canvas.Capture(rgb));
+    const bool drawn = canvas.Capture(rgb);
     DrawingView().colours.set(ColourKey::Text, saved);
+    if (!drawn) {
+        ADD_FAILURE() << "the canvas could not draw";
+        return 0;
+    }
     const int width = canvas.DeviceWidth(), height = canvas.DeviceHeight();
     const double x = 4.6 * canvas.viewZoom().zoom * canvas.DeviceScale();
     const double y = 5.0 * canvas.viewZoom().zoom * canvas.DeviceScale();
