@@ -4,6 +4,8 @@
 
 #include <wx/defs.h>
 
+// The areas' own commands sit beside their code, each in a range of its own: ViewControls
+// 6030-6039, PracticePanel 6100-6109, SaveSheets 6120-6129, PresentationMode 6130-6139.
 namespace ids {
 inline constexpr int Step = wxID_FORWARD;  // 5106
 inline constexpr int Reset = wxID_STOP;    // 5124

@@ -14,7 +14,7 @@ class wxWindow;
 class Simulator;
 
 namespace ids {
-inline constexpr int PresentationMode = 6120;
+inline constexpr int PresentationMode = 6130;
 }  // namespace ids
 
 // A part of the drawing in world units.

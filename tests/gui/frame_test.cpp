@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -105,6 +107,21 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
     // Load Instructions, Open Example, Save Picture, Save Worksheet and Save Handout.
     EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 5u);
+
+    // No two commands share an id: a shared one runs the other's handler.
+    std::map<int, wxString> seen;
+    std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            if (item->IsSubMenu()) {
+                walk(item->GetSubMenu());
+                continue;
+            }
+            const auto [at, fresh] = seen.emplace(item->GetId(), item->GetItemLabelText());
+            EXPECT_TRUE(fresh) << item->GetItemLabelText() << " and " << at->second << " share " << item->GetId();
+        }
+    };
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) walk(bar->GetMenu(m));
 }
 
 TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {
