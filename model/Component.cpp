@@ -4,11 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-namespace {
-// Ids keep growing across layout rebuilds so a report names one component only.
-int nextComponentId = 0;
-}  // namespace
-
 Component::Component(double x, double y, double width, double height, std::string name, ComponentKind kind,
                      bool isControl, bool isPcPath, double labelX, double labelY)
     : name(std::move(name)),
@@ -19,7 +14,6 @@ Component::Component(double x, double y, double width, double height, std::strin
       labelY(labelY),
       width(width),
       height(height),
-      id(nextComponentId++),
       controlFlag(isControl),
       pcPathFlag(isPcPath) {}
 

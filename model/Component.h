@@ -148,7 +148,8 @@ public:
     const double x, y;
     const double labelX, labelY;
     const double width, height;
-    const int id;
+    // Given once by the simulator that builds the part (0 for a part on its own).
+    int id = 0;
     const bool controlFlag;
     const bool pcPathFlag;
 

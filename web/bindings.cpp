@@ -138,11 +138,7 @@ public:
             return out;
         }
         const uint64_t steps = sim.stepsSinceReset();
-        WriteWords();
-        sim.AssembleProgram(source);
-        // As the window's grid after a parse: the words are the initial data even of an empty program.
-        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
-        sim.ResetLayout();
+        sim.Parse(source, words);
         out = Parsed();
         out.set("badWords", badWords);
         // Save writes what the editor holds, errors and all, as the window's Save does.
@@ -405,18 +401,8 @@ private:
     }
     // The last program without errors again, run to the step it was at, as Back runs one again.
     void Reinstate(uint64_t steps) {
-        const std::vector<int64_t> typed = words;
-        words = goodWords;
-        WriteWords();
-        sim.AssembleProgram(goodSource);
-        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
-        sim.ResetLayout();
+        sim.Parse(goodSource, goodWords);
         for (uint64_t i = 0; i < steps; ++i) sim.Step();
-        words = typed;
-    }
-    void WriteWords() {
-        if (Memory* memory = sim.MemoryAt(2))
-            for (uint64_t i = 0; i < DataWords; ++i) memory->Write(i, uint64_t(words[i]));
     }
     std::string DataWordsText() const {
         std::string text;

@@ -15,6 +15,8 @@
 
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
+#include "model/Link.h"
+#include "sim/Hazards.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -564,6 +566,52 @@ TEST_F(Editor, LongLineIsShownCutAndSavedWhole) {
     ChooseFile("long.def");
     Button(ids::SaveButton);
     EXPECT_EQ(ReadFile(folder / "long.def"), "SUB $1, $2, $3" + file.substr(3));
+}
+
+namespace {
+
+// What the run shows: every wire, the instructions in flight, registers, data and the marks.
+std::string RunState(const Simulator& sim) {
+    std::string s;
+    for (const Component* c : sim.components())
+        for (int i = 0; const Link* p = c->port(i); ++i) s += std::to_string(p->value()) + ",";
+    for (uint64_t slot : sim.slotAddresses()) s += std::to_string(slot) + ",";
+    for (uint64_t r = 0; r < 32; ++r) s += std::to_string(sim.MemoryAt(1)->Read(r)) + ",";
+    for (uint64_t a = 0; a < 512; ++a) s += std::to_string(sim.MemoryAt(2)->Read(a)) + ",";
+    return s + "|" + HazardSentence(HazardsInEx(sim)) + "|" + BranchMarkSentence(BranchMarkInMem(sim)) + "|" +
+           std::to_string(DivergedCycle(sim));
+}
+
+}  // namespace
+
+// The Parse button after a run whose stores changed the data memory starts the run the runner
+// starts from the same definition file: the loads read the grid's words, marks included.
+TEST_F(Editor, ParseAfterARunStartsTheRunnersRun) {
+    const std::string program = "lw $1, 0($0)\nadd $2, $1, $1\nlw $3, 1($0)\nsw $3, 4($0)\nsub $4, $3, $1\n";
+    for (int layout : {ids::LayoutSimple, ids::LayoutForwarding, ids::LayoutHazard}) {
+        SCOPED_TRACE(layout);
+        Menu(layout);
+        EditCell(0, "7");
+        EditCell(1, "-3");
+        Parse("addi $1, $0, 99\nnop\nnop\nnop\nsw $1, 0($0)\nsw $1, 1($0)\n");
+        for (int i = 0; i < 80; ++i) Sim().Step();
+        ASSERT_EQ(Sim().MemoryAt(2)->Read(0), 99u) << "the run before changed the data memory";
+        Parse(program);
+        ASSERT_NE(Messages().find(Success), std::string::npos);
+
+        Simulator runner;
+        runner.SetLayout(Sim().layout());
+        ASSERT_EQ(runner.LoadProgramText(program + "Data:\n7, -3\n"), Simulator::Load::Ready);
+        for (int step = 0; step <= 40; ++step) {
+            ASSERT_EQ(RunState(Sim()), RunState(runner)) << "after step " << step;
+            Sim().Step();
+            runner.Step();
+        }
+        if (layout == ids::LayoutForwarding) continue;  // its load-use hazards change what is stored
+        EXPECT_EQ(uint32_t(Sim().MemoryAt(1)->Read(2)), 14u) << "7 + 7 loaded from the grid";
+        EXPECT_EQ(int32_t(uint32_t(Sim().MemoryAt(2)->Read(4))), -3);
+    }
+    Menu(ids::LayoutSimple);
 }
 
 // A program text larger than any program is refused before it reaches the assembler.

@@ -1,4 +1,4 @@
-// The component base: port look-ups, connections, activity, ids, pop-up text and the report line.
+// The component base: port look-ups, connections, activity, pop-up text and the report line (ids: sim_session_test).
 #include <gtest/gtest.h>
 
 #include "Reports.h"
@@ -53,16 +53,6 @@ TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
     EXPECT_FALSE(clockops::inputsValid(withInput));
     withInput.setDefaultValid(2, true);
     EXPECT_TRUE(clockops::inputsValid(withInput));
-}
-
-TEST(ComponentIds, ConsecutiveAndNeverReset) {
-    auto first = std::make_unique<Probe>();
-    const int firstId = first->id;
-    Probe second;
-    EXPECT_EQ(second.id, firstId + 1);
-    first.reset();  // destroying components does not give ids back
-    Probe third;
-    EXPECT_EQ(third.id, firstId + 2);
 }
 
 TEST(ComponentActivity, PendingCommitAndFade) {

@@ -26,14 +26,15 @@ inline const char* layoutName(LayoutKind kind) {
     return "simple";
 }
 
-// The Parse button: the text assembled with the data memory's values as its
-// initial data, then the run restarted with them.
+// The Parse button: the text assembled with these words as its initial data
+// (every other word 0), then the run restarted with them.
 inline void loadProgram(Simulator& sim, LayoutKind kind, const std::string& text,
                         const std::map<uint64_t, int64_t>& data = {}) {
     sim.SetLayout(kind);
-    for (const auto& [index, value] : data) sim.MemoryAt(2)->Write(index, uint32_t(value));
-    ASSERT_TRUE(sim.AssembleProgram(text)) << sim.ErrorMessage(0);
-    sim.ResetLayout();
+    std::vector<int64_t> words(DataWords, 0);
+    for (const auto& [index, value] : data)
+        if (index < DataWords) words[index] = int32_t(uint32_t(value));
+    ASSERT_EQ(sim.Parse(text, words), Simulator::Load::Ready) << sim.ErrorMessage(0);
 }
 
 inline int instanceIndex(LayoutKind kind, const char* instance) {
