@@ -66,9 +66,6 @@ std::string_view instructionText(const Simulator& sim, uint64_t address) {
     return text;
 }
 
-bool writesRegister(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::ADDI || kind == Mnemonic::LW; }
-bool readsRt(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ; }
-
 // What one stage holds in this cycle.
 struct Slot {
     uint64_t address = EmptySlot;
@@ -214,7 +211,7 @@ private:
             w.text("NOP reads no register");
         } else {
             w.text("reads ").reg(valueOf(r, Registers::ReadReg1)).text(" = ").value(valueOf(r, Registers::ReadData1));
-            if (readsRt(slot.kind))
+            if (ReadsRt(slot.kind))
                 w.text(" and ")
                     .reg(valueOf(r, Registers::ReadReg2))
                     .text(" = ")
@@ -271,7 +268,7 @@ private:
         }
 
         const uint64_t fa = forwarded(Forwarding::ForwardA);
-        const uint64_t fb = readsRt(slot.kind) ? forwarded(Forwarding::ForwardB) : 0;
+        const uint64_t fb = ReadsRt(slot.kind) ? forwarded(Forwarding::ForwardB) : 0;
         const bool bToAlu = fb != 0 && !immediate;
         if (fa != 0 && bToAlu && fa == fb)
             w.text(" (operands A and B forwarded from ").text(sourceName(fa)).text(")");
@@ -367,7 +364,7 @@ private:
 
     void writeBack(const Slot& slot, LineWriter& w) const {
         const Component* r = parts.registers;
-        if (!writesRegister(slot.kind)) {
+        if (!WritesRegister(slot.kind)) {
             w.text(MnemonicText(slot.kind))
                 .text(slot.kind == Mnemonic::NOP ? ": nothing to do" : " writes no register");
             return;

@@ -42,6 +42,7 @@ private:
         bool taken = false;  // a BEQ the program takes
     };
 
+    struct ProgramState;
     uint32_t load(uint32_t address) const;
     // False when the spare room for data words outside the list is full.
     bool store(uint32_t address, uint32_t value);

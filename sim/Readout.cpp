@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "asm/Isa.h"
 #include "model/ALU.h"
 #include "model/ALUControl.h"
 #include "model/AndGate.h"
@@ -64,10 +65,6 @@ std::span<const ControlField> groupFields(ValueShape shape) {
     default: return {};
     }
 }
-
-// The instruction fields the hazard unit compares (MIPS: rs bits 25-21, rt bits 20-16).
-uint64_t rsField(uint64_t word) { return (word >> 21) & 31; }
-uint64_t rtField(uint64_t word) { return (word >> 16) & 31; }
 
 // Squared distance from (px, py) to the segment a-b.
 double segmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
@@ -214,9 +211,9 @@ void Readout::PutHazardUnit(const Component& unit) {
     Put(", ID/EX.rt ");
     PutValue(unit.portValue(HazardDetection::ExRt), false);
     Put(", IF/ID.rs ");
-    PutValue(rsField(word), false);
+    PutValue(RsField(word), false);
     Put(", IF/ID.rt ");
-    PutValue(rtField(word), false);
+    PutValue(RtField(word), false);
     Put(Arrow);
     Put(unit.portValue(HazardDetection::Stall) != 0 ? "stall" : "no stall");
 }
