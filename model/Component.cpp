@@ -49,19 +49,16 @@ L* storePort(std::vector<std::unique_ptr<Link>>& ports, int index, std::unique_p
 }
 }  // namespace
 
-InputLink* Component::createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
-                                      bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit,
-                                      int bitCount) {
+InputLink* Component::createInputPort(int index, PortPlace p) {
     return storePort(ports, index,
-                     std::make_unique<InputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
-                                                 showLabel, labelDx, labelDy, lowBit, bitCount));
+                     std::make_unique<InputLink>(index, this, p.fx, p.fy, p.side, std::move(p.name), p.isControl,
+                                                 p.isPcPath, p.showLabel, p.labelDx, p.labelDy, p.lowBit, p.bitCount));
 }
 
-OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSide side, std::string name,
-                                        bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy) {
+OutputLink* Component::createOutputPort(int index, PortPlace p) {
     return storePort(ports, index,
-                     std::make_unique<OutputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
-                                                  showLabel, labelDx, labelDy));
+                     std::make_unique<OutputLink>(index, this, p.fx, p.fy, p.side, std::move(p.name), p.isControl,
+                                                  p.isPcPath, p.showLabel, p.labelDx, p.labelDy));
 }
 
 void Component::connect(int outIndex, Component& other, int inIndex) {

@@ -7,8 +7,20 @@
 
 InstructionMemory::InstructionMemory(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::InstructionMemory, 0.3, 0.85) {
-    createInputPort(0, 0, 0.5, PortSide::Left, "Address", false, false, true, 0.02, 0.48, 0, 32);
-    createOutputPort(1, 1, 0.5, PortSide::Right, "Instruction", false, false, true, 0.55, 0.48);
+    createInputPort(Address, {.fx = 0,
+                              .fy = 0.5,
+                              .side = PortSide::Left,
+                              .name = "Address",
+                              .showLabel = true,
+                              .labelDx = 0.02,
+                              .labelDy = 0.48});
+    createOutputPort(Instruction, {.fx = 1,
+                                   .fy = 0.5,
+                                   .side = PortSide::Right,
+                                   .name = "Instruction",
+                                   .showLabel = true,
+                                   .labelDx = 0.55,
+                                   .labelDy = 0.48});
 }
 
 std::string InstructionMemory::instructionText(const PopupQuery& query) const {

@@ -10,6 +10,7 @@
 class InstructionMemory : public Part<InstructionMemory, Memory> {
 public:
     InstructionMemory(double x, double y, double width, double height, std::string name);
+    enum Port { Address = 0, Instruction = 1 };
 
     static constexpr ReadyPorts Ready = EveryInput;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);

@@ -7,6 +7,7 @@
 
 #include "asm/Isa.h"
 #include "model/ALU.h"
+#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/Forwarding.h"
 #include "model/HazardDetection.h"
@@ -85,7 +86,7 @@ public:
           format(sim.view().options.numberFormat),
           single(sim.layout() == LayoutKind::Simple),
           hazardLayout(sim.layout() == LayoutKind::Hazard),
-          branchTaken(sim.branchGate() && sim.branchGate()->portValue(2) != 0),
+          branchTaken(sim.branchGate() && sim.branchGate()->portValue(AndGate::Output) != 0),
           stallNext(parts.hazard && parts.hazard->portValue(HazardDetection::Stall) != 0 && !branchTaken) {}
 
     void run() {

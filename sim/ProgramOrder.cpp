@@ -3,8 +3,11 @@
 #include "asm/Isa.h"
 #include "model/ALU.h"
 #include "model/AndGate.h"
+#include "model/EXMEMReg.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
+#include "model/MEMWBReg.h"
+#include "model/PC.h"
 #include "sim/LayoutParts.h"
 #include "sim/Simulator.h"
 
@@ -24,11 +27,11 @@ void ProgramOrder::Reset(const Simulator& sim) {
     const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
-    const Component* alu = exMem ? DriverOf(exMem->port(3)) : nullptr;
+    const Component* alu = exMem ? DriverOf(exMem->port(EXMEMReg::ALUResultIn)) : nullptr;
     operandA = alu ? alu->port(ALU::Input1) : nullptr;
-    operandB = exMem ? exMem->port(1) : nullptr;
-    exMemControl = exMem ? exMem->port(15) : nullptr;
-    memWbWrites = memWb ? memWb->port(8) : nullptr;
+    operandB = exMem ? exMem->port(EXMEMReg::StoreDataIn) : nullptr;
+    exMemControl = exMem ? exMem->port(EXMEMReg::WbOut) : nullptr;
+    memWbWrites = memWb ? memWb->port(MEMWBReg::RegWrite) : nullptr;
     taken = sim.branchGate() ? sim.branchGate()->port(AndGate::Output) : nullptr;
     for (const Component* c : sim.components())
         if (c->kind == ComponentKind::Forwarding) {
@@ -43,7 +46,7 @@ void ProgramOrder::Reset(const Simulator& sim) {
     if (!active) return;
     for (uint64_t r = 1; r < 32; ++r) registers[r] = uint32_t(file->Read(r));
     for (uint64_t a = 0; a < DataWords; ++a) memory[a] = uint32_t(data->Read(a));
-    pc = uint32_t(sim.pc()->port(1)->value());
+    pc = uint32_t(sim.pc()->port(PC::Output)->value());
 }
 
 uint32_t ProgramOrder::load(uint32_t address) const {

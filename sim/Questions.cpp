@@ -7,6 +7,7 @@
 
 #include "asm/Isa.h"
 #include "model/ALU.h"
+#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
@@ -150,7 +151,7 @@ private:
         const Component* gate = after.branchGate();
         if (mem.kind != Mnemonic::BEQ || !gate || !reaches(gate, before.branchGate())) return;
         choice(QuestionKind::BranchTaken, 3, "Will the branch " + quoted(mem) + " be taken in the next step?",
-               {"taken", "not taken"}, gate->portValue(2) != 0 ? 0 : 1);
+               {"taken", "not taken"}, gate->portValue(AndGate::Output) != 0 ? 0 : 1);
         const QuestionWire next = wireInto(after, after.pc(), PC::Input);
         const Component* mux = next.valid() ? after.components()[size_t(next.component)] : nullptr;
         if (!single || (mux && mux->isActive()))

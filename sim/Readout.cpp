@@ -39,11 +39,11 @@ const char* operationName(uint64_t code) {
 
 const char* opcodeName(uint64_t opcode) {
     switch (opcode) {
-    case 0: return "R-type";
-    case 4: return "BEQ";
-    case 8: return "ADDI";
-    case 35: return "LW";
-    case 43: return "SW";
+    case OpcodeRFormat: return "R-type";
+    case OpcodeBEQ: return "BEQ";
+    case OpcodeADDI: return "ADDI";
+    case OpcodeLW: return "LW";
+    case OpcodeSW: return "SW";
     default: return "not an instruction";
     }
 }

@@ -15,6 +15,7 @@
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
 #include "asm/Sizes.h"
+#include "model/PC.h"
 #include "picture/SvgPainter.h"
 #include "settings/ReadFile.h"
 #include "settings/Settings.h"
@@ -296,7 +297,9 @@ public:
             if (sim.WrittenInLastStep(key, i)) out.call<void>("push", double(i));
         return out;
     }
-    double Pc() const { return sim.pc() && sim.pc()->port(1) ? double(uint32_t(sim.pc()->port(1)->value())) : 0; }
+    double Pc() const {
+        return sim.pc() && sim.pc()->port(PC::Output) ? double(uint32_t(sim.pc()->port(PC::Output)->value())) : 0;
+    }
 
     // The pop-up for a point of the drawing in world units: the core's text, as the desktop shows it.
     val PopupAt(int mx, int my) const {

@@ -288,7 +288,9 @@ TEST(Shapes, HiddenControlLinesTakeTheirLabelsAndWiresAlong) {
     Probe controlSource(false, true);
     Mux mux(10, 10, 4, 16, "mux", false);
     // A control input that shows its label.
-    mux.createInputPort(Mux::Control, 0.5, 1, PortSide::Top, "Control", true, false, true, 0, 0);
+    mux.createInputPort(
+        Mux::Control,
+        {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Control", .isControl = true, .showLabel = true});
     controlSource.setPortControl(0, true);
     controlSource.connect(0, mux, Mux::Control);
     for (bool shown : {true, false}) {

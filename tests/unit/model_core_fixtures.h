@@ -13,9 +13,9 @@ public:
     explicit Probe(bool withInput = false, bool isControl = false, bool isPcPath = false, double x = 0, double y = 0,
                    double w = 4, double h = 4)
         : Component(x, y, w, h, "probe", ComponentKind::Other, isControl, isPcPath, 0, 0) {
-        createOutputPort(0, 1, 0.5, PortSide::Right, "Out", false, false, false, 0, 0);
-        createOutputPort(1, 1, 0.2, PortSide::Right, "", false, false, false, 0, 0);
-        if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
+        createOutputPort(0, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Out"});
+        createOutputPort(1, {.fx = 1, .fy = 0.2, .side = PortSide::Right});
+        if (withInput) createInputPort(2, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "In"});
     }
     void draw(const DrawContext&) override {}
 

@@ -223,8 +223,8 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
     EXMEMReg reg(LayoutKind::Pipelined, 174, 10, 5, 140, "EX/MEM");
     // Zero and Result at one height: Result shown; store data over the write register: store data shown.
-    reg.createInputPort(2, 0, reg.port(3)->fy(), PortSide::Left, "", false, false, false, 0, 0);
-    reg.createInputPort(1, 0, reg.port(0)->fy(), PortSide::Left, "", false, false, false, 0, 0);
+    reg.createInputPort(2, {.fx = 0, .fy = reg.port(3)->fy(), .side = PortSide::Left});
+    reg.createInputPort(1, {.fx = 0, .fy = reg.port(0)->fy(), .side = PortSide::Left});
     for (int k = 0; k < reg.portCount(); ++k) reg.setPortValue(k, uint64_t(k));
     EXPECT_EQ(reg.PipelinePopupText(0, NumberFormat::Decimal), "Inputs\n6\n5\n4\n3\n1");
 }
