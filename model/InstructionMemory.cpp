@@ -25,11 +25,11 @@ InstructionMemory::InstructionMemory(double x, double y, double width, double he
 
 std::string InstructionMemory::instructionText(const PopupQuery& query) const {
     if (query.fields) return InstructionFieldsText(Read(lastAddress), query.fields->KindAt(lastAddress), query.format);
-    return FormatValue(portValue(1), true, false, query.format);
+    return FormatValue(portValue(Instruction), true, false, query.format);
 }
 
 std::string InstructionMemory::popupText(const PopupQuery& query) const {
-    return "Address: " + FormatValue(portValue(0), false, false, query.format) +
+    return "Address: " + FormatValue(portValue(Address), false, false, query.format) +
            "\nInstruction: " + instructionText(query);
 }
 

@@ -33,7 +33,7 @@ private:
 
 template <class Ports>
 void InstructionMemory::compute(const Ports& p) {
-    lastAddress = p.in(0);
+    lastAddress = p.in(Address);
     // Beyond the program, or off a word boundary, the word is 0: a NOP.
-    p.set(1, Read(lastAddress));
+    p.set(Instruction, Read(lastAddress));
 }

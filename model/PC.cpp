@@ -16,7 +16,7 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
         createInputPort(
             Branch, {.fx = 0.3, .fy = 1, .side = PortSide::Top, .name = "Branch", .isControl = true, .isPcPath = true});
     }
-    setPortValue(1, 0);
+    setPortValue(Output, 0);
 }
 
 void PC::reset() { restartCount(); }

@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // In the order the file is written.
-const std::array<Entry, 16> Entries{{
+const std::array<Entry, 17> Entries{{
     {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
     {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
     {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
@@ -39,6 +39,7 @@ const std::array<Entry, 16> Entries{{
     {"showexplanation", &ViewSettings::showExplanation, nullptr, 0, 0},
     {"wirewidthpercent", nullptr, &ViewSettings::wirePercent, 100, 200},
     {"showvalues", &ViewSettings::showValues, nullptr, 0, 0},
+    {"practicekinds", nullptr, &ViewSettings::practiceKinds, 0, ViewSettings::EveryPracticeKind},
 }};
 
 constexpr size_t LongestKey = 19;

@@ -1,6 +1,7 @@
 // The view preferences kept apart from corvane.conf: stage captions on the
 // drawing, the stage explanations under it, the pipeline diagram window, the drawing's zoom, the
-// text size, the pace of Play, the record of the hazard detection layout, the wire width and the values on the wires.
+// text size, the pace of Play, the record of the hazard detection layout, the wire width, the values on the wires
+// and the kinds of practice question.
 // Same entry form
 // ("key: 1;"), read over the defaults, written whole and atomically after every change.
 #pragma once
@@ -63,6 +64,10 @@ public:
 
     // Each bold wire's value on the drawing (Layout > Show Values).
     bool showValues = false;
+
+    // The kinds of practice question chosen in Options, one bit each (sim/Questions.h); all twelve at first.
+    static constexpr int EveryPracticeKind = (1 << 12) - 1;
+    int practiceKinds = EveryPracticeKind;
 
     // Entries over the current values; unknown keys and malformed entries are skipped,
     // numbers out of range are brought into it.

@@ -147,7 +147,7 @@ private:
         default: writeBack(slot, w); break;
         }
         // The hazard layout's taken branch empties the three stages behind it at the clock edge;
-        // the Parts' layouts clear IF/ID once more, so what IF holds is lost too.
+        // the plain pipelined and forwarding layouts clear IF/ID once more, so what IF holds is lost too.
         if (!single && branchTaken && (stage == 0 || (hazardLayout && stage <= 2)))
             w.text("; the taken BEQ in MEM discards it at the next clock edge");
     }
@@ -177,7 +177,7 @@ private:
 
     void flushed(int stage, const Slot& slot, LineWriter& w) const {
         const bool named = !slot.text.empty();
-        // The two Parts' layouts clear IF/ID only: the instruction it held goes on as a NOP.
+        // The plain pipelined and forwarding layouts clear IF/ID only: the instruction it held goes on as a NOP.
         if (stage == 1 && slot.flush == Simulator::Flush::ThisStep && !hazardLayout) {
             if (named)
                 w.text(slot.text).text(" is discarded: the taken branch cleared IF/ID, so a NOP goes on in its place");
@@ -206,17 +206,35 @@ private:
         if (stallNext) w.text("; the hazard unit holds the PC, so it is fetched again next cycle");
     }
 
+    // What ID hands to ID/EX for a register it reads. The read port at rest may still show the old
+    // value: write-back's write lands within the next clock, before ID/EX latches the reads.
+    bool fromWriteBack(int readReg) const {
+        const Component* r = parts.registers;
+        const uint64_t reg = valueOf(r, readReg);
+        return !single && reg != 0 && valueOf(r, Registers::RegWrite) != 0 && valueOf(r, Registers::WriteReg) == reg &&
+               valueOf(r, Registers::WriteData) !=
+                   valueOf(r, readReg == Registers::ReadReg1 ? Registers::ReadData1 : Registers::ReadData2);
+    }
+    uint64_t handedOn(int readReg, int readData) const {
+        return valueOf(parts.registers, fromWriteBack(readReg) ? int(Registers::WriteData) : readData);
+    }
+
     void decode(const Slot& slot, LineWriter& w) const {
         const Component* r = parts.registers;
         if (slot.kind == Mnemonic::NOP) {
             w.text("NOP reads no register");
         } else {
-            w.text("reads ").reg(valueOf(r, Registers::ReadReg1)).text(" = ").value(valueOf(r, Registers::ReadData1));
+            w.text("reads ")
+                .reg(valueOf(r, Registers::ReadReg1))
+                .text(" = ")
+                .value(handedOn(Registers::ReadReg1, Registers::ReadData1));
             if (ReadsRt(slot.kind))
                 w.text(" and ")
                     .reg(valueOf(r, Registers::ReadReg2))
                     .text(" = ")
-                    .value(valueOf(r, Registers::ReadData2));
+                    .value(handedOn(Registers::ReadReg2, Registers::ReadData2));
+            if (fromWriteBack(Registers::ReadReg1) || (ReadsRt(slot.kind) && fromWriteBack(Registers::ReadReg2)))
+                w.text(" (WB writes it in this cycle, before ID/EX takes it)");
             if (!IsRFormat(slot.kind) && slot.kind != Mnemonic::BEQ)
                 w.text(slot.kind == Mnemonic::ADDI ? " and the immediate " : " and the offset ")
                     .value(valueOf(parts.signExtend, SignExtend::Output));
@@ -301,7 +319,8 @@ private:
                 std::string_view(reason) == HazardReasonText(marks.uses[i + 1], why[1], sizeof why[1]);
             if (!sameAsNext) w.text(": ").text(reason);
         }
-        // The Parts' layouts let the instruction after a taken branch run: only IF/ID is cleared.
+        // The plain pipelined and forwarding layouts let the instruction after a taken branch run: only IF/ID is
+        // cleared.
         if (marks.afterTakenBranch) {
             w.text("; it came after the taken BEQ at ")
                 .address(marks.branch)

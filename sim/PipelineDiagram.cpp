@@ -308,7 +308,7 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
 
 const char* DiagramLegend(LayoutKind layout) {
     switch (layout) {
-    case LayoutKind::Simple: return "n/7: passes of the instruction done (one step is one pass)";
+    case LayoutKind::Simple: return "n/7: the instruction is in pass n of its 7 (one step is one pass)";
     case LayoutKind::Hazard:
         return "X*: discarded in this cycle by a taken branch (flush); (X): bubble; X X: held for a cycle (stall)";
     case LayoutKind::Pipelined:

@@ -17,9 +17,7 @@ struct ProgramOrder::ProgramState {
     uint32_t reg(uint32_t r) const { return order.registers[r]; }
     void setReg(uint32_t r, uint32_t value) { order.registers[r] = value; }
     uint32_t load(uint32_t address) const { return order.load(address); }
-    void store(uint32_t address, uint32_t value) {
-        if (!order.store(address, value)) order.following = false;  // no room left to follow the data
-    }
+    void store(uint32_t address, uint32_t value) { order.store(address, value); }
 };
 
 void ProgramOrder::Reset(const Simulator& sim) {
@@ -51,24 +49,15 @@ void ProgramOrder::Reset(const Simulator& sim) {
 
 uint32_t ProgramOrder::load(uint32_t address) const {
     if (address < DataWords) return memory[address];
-    for (size_t i = 0; i < farCount; ++i)
-        if (far[i].address == address) return far[i].value;
-    return 0;
+    const auto found = far.find(address);
+    return found == far.end() ? 0 : found->second;
 }
 
-bool ProgramOrder::store(uint32_t address, uint32_t value) {
-    if (address < DataWords) {
+void ProgramOrder::store(uint32_t address, uint32_t value) {
+    if (address < DataWords)
         memory[address] = value;
-        return true;
-    }
-    for (size_t i = 0; i < farCount; ++i)
-        if (far[i].address == address) {
-            far[i].value = value;
-            return true;
-        }
-    if (farCount == far.size()) return false;
-    far[farCount++] = {address, value};
-    return true;
+    else
+        far[address] = value;
 }
 
 void ProgramOrder::compare(const Simulator& sim, uint8_t reg, const Link* wire, uint32_t meant,

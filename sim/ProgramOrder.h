@@ -2,11 +2,13 @@
 // instruction memory's words from the data memory's initial contents, taken one
 // instruction each time the layout carries one to EX, so every reader of the marks
 // (diagram, captions, explanations, runner) gets the same answer (sim/Hazards.h has
-// the rule). Fixed size, no allocation: it moves on with every clock step.
+// the rule). Fixed size but for data words stored outside the list: it moves on with every
+// clock step.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "asm/Sizes.h"
 #include "model/Types.h"
@@ -44,8 +46,7 @@ private:
 
     struct ProgramState;
     uint32_t load(uint32_t address) const;
-    // False when the spare room for data words outside the list is full.
-    bool store(uint32_t address, uint32_t value);
+    void store(uint32_t address, uint32_t value);
     void compare(const Simulator& sim, uint8_t reg, const Link* used, uint32_t meant, const Link* selector);
     uint8_t originOfMemory(uint32_t address) const { return address < DataWords ? memoryOrigin[address] : 0; }
     void setOriginOfMemory(uint32_t address, uint8_t origin) {
@@ -60,12 +61,9 @@ private:
     uint32_t pc = 0;
     std::array<uint32_t, 32> registers{};
     std::array<uint32_t, DataWords> memory{};
-    struct FarWord {
-        uint32_t address = 0;
-        uint32_t value = 0;
-    };
-    std::array<FarWord, 64> far{};  // data words written outside the list
-    size_t farCount = 0;
+    // Data words written outside the list: as many as the program writes, like the data memory's
+    // own, so the marks never stop for want of room. Only such a store allocates.
+    std::map<uint32_t, uint32_t> far;
     bool letThroughNext = false;  // the program just took a branch
     uint64_t takenBranch = 0;
     bool landsOnNext = false;

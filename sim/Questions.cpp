@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "asm/Isa.h"
+#include "asm/Sizes.h"
 #include "model/ALU.h"
 #include "model/AndGate.h"
 #include "model/DataMemory.h"
@@ -275,7 +276,10 @@ std::unique_ptr<Simulator> StepAhead(const Simulator& sim) {
     copy->view().options = sim.view().options;
     copy->LoadProgramText(sim.DefinitionText());
     copy->SetLayout(sim.layout());
-    for (uint64_t i = 0; i <= sim.stepsSinceReset(); ++i) copy->Step();
+    for (uint64_t i = 0; i < sim.stepsSinceReset(); ++i) copy->Step();
+    // What was edited by hand since the run began is in sim alone.
+    copy->TakeStateOf(sim);
+    copy->Step();
     return copy;
 }
 
@@ -353,4 +357,44 @@ bool ShowsWire(const Simulator& sim, QuestionWire wire, const Component* part, c
 
 std::string ScoreText(int right, int asked) {
     return std::to_string(right) + " of " + std::to_string(asked) + " right";
+}
+
+// Choosing the kinds.
+
+namespace {
+constexpr std::array<const char*, QuestionKindCount> KindLabels{
+    "ALU result", "Write-back register", "Write-back value", "Load word",      "Store word",   "Branch taken",
+    "Next PC",    "Forwarding A",        "Forwarding B",     "Load-use stall", "Branch flush", "Control signals",
+};
+}  // namespace
+
+const char* QuestionKindLabel(QuestionKind kind) {
+    const auto i = size_t(kind);
+    return i < KindLabels.size() ? KindLabels[i] : "";
+}
+
+std::vector<Question> QuestionsForStep(const Simulator& before, const Simulator& after, QuestionKindSet chosen) {
+    std::vector<Question> all = QuestionsForStep(before, after);
+    std::vector<Question> out;
+    for (Question& q : all)
+        if ((chosen & QuestionKindBit(q.kind)) != 0) out.push_back(std::move(q));
+    return out;
+}
+
+QuestionCell ListCellOf(const Simulator& after, const Question& question) {
+    const LayoutParts parts = FindLayoutParts(after);
+    switch (question.kind) {
+    case QuestionKind::WriteRegister:
+    case QuestionKind::WriteValue:
+        if (!parts.registers) return {};
+        return {1, parts.registers->portValue(Registers::WriteReg) & 31};
+    case QuestionKind::LoadWord:
+    case QuestionKind::StoreWord: {
+        if (!parts.dataMemory) return {};
+        const uint64_t address = parts.dataMemory->portValue(DataMemory::Address);
+        if (address >= DataWords) return {};
+        return {2, address};
+    }
+    default: return {};
+    }
 }

@@ -86,3 +86,23 @@ inline constexpr const char* HiddenValueText = "? (practice: shown after the ste
 
 // "7 of 9 right".
 std::string ScoreText(int right, int asked);
+
+// The kinds a student chose to be asked (Options): bit k stands for QuestionKind k. Only
+// those the step can ask are asked; the others never are, whatever was chosen.
+using QuestionKindSet = uint32_t;
+inline constexpr QuestionKindSet EveryQuestionKind = (QuestionKindSet(1) << QuestionKindCount) - 1;
+constexpr QuestionKindSet QuestionKindBit(QuestionKind kind) { return QuestionKindSet(1) << unsigned(kind); }
+// The name of a kind on its check box: "ALU result", "Write-back register", ...
+const char* QuestionKindLabel(QuestionKind kind);
+// QuestionsForStep, of the chosen kinds only.
+std::vector<Question> QuestionsForStep(const Simulator& before, const Simulator& after, QuestionKindSet chosen);
+
+// The row of the register list (list 1) or data list (list 2) whose value a question asks
+// about, hidden there until the step like the wire; list 0 for none. `after` is the step
+// ahead the question was read from.
+struct QuestionCell {
+    int list = 0;
+    uint64_t address = 0;
+    bool valid() const { return list != 0; }
+};
+QuestionCell ListCellOf(const Simulator& after, const Question& question);

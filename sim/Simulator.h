@@ -59,6 +59,11 @@ public:
     // last restart but one taken again (the clock is deterministic, so this is exact).
     // False, and nothing done, when no step was taken since then.
     bool StepBack();
+    // A run of the same program and layout at the same step takes over another's state as
+    // it stands, what was edited by hand between steps included (the registers, the data,
+    // the PC): every memory, port value and activity, and where each instruction is in the
+    // ring. False, and nothing changed, when the runs do not match.
+    bool TakeStateOf(const Simulator& live);
     // The datapath, and with the view's Show Values the values on its bold wires.
     void Draw(Painter& painter) const;
     // The parts and wires alone.

@@ -6,6 +6,7 @@
 #include "sim/Simulator.h"
 #include "ui/MyDialog.h"
 #include "ui/MyGLCanvas.h"
+#include "ui/PracticePanel.h"
 #include "ui/ViewControls.h"
 #include "view/DisplayKeys.h"
 
@@ -21,6 +22,7 @@ void MyFrame::OnOptions(wxCommandEvent&) {
         MyDialog dialog(settingsStore, this, -1, icons, "Options", wxDefaultPosition, wxDefaultSize,
                         wxDEFAULT_DIALOG_STYLE, "dialogBox");
         if (viewControls) dialog.SetWirePercent(viewControls->settings().wirePercent);
+        if (viewControls) dialog.SetPracticeKinds(uint32_t(viewControls->settings().practiceKinds));
         const int answer = runOptionsDialog ? runOptionsDialog(dialog) : dialog.ShowModal();
         if (answer == wxID_OK) {
             Settings& settings = settingsStore;
@@ -32,6 +34,8 @@ void MyFrame::OnOptions(wxCommandEvent&) {
                 view.colours.set(c.key, dialog.GetColour(c.id));
             }
             if (viewControls) viewControls->KeepWirePercent(dialog.WirePercent());
+            if (viewControls) viewControls->KeepPracticeKinds(int(dialog.PracticeKinds()));
+            if (practicePanel) practicePanel->SetKinds(dialog.PracticeKinds());
             simulator->RefreshColours();
             canvas->Render();
             RefreshLists(true);

@@ -143,6 +143,7 @@ wxString MyDatalist::RowText(long row, long column) const {
     if (row < 0 || row >= rows) return wxString();
     if (column == 0) return wxString::Format("%d", AddressOf(row));
     if (column != 1) return wxString();
+    if (row == hiddenRow) return "?";
     const wxString value =
         valuesAsText ? texts[row] : wxString::FromUTF8(FormatValue(values[row], false, false, format));
     return value;

@@ -57,6 +57,14 @@ public:
         }
     }
     bool RowWritten(long row) const { return row >= 0 && row < rows && marked[row]; }
+    // Practice: the row whose value a question asks about shows "?" until the step (-1: none).
+    void HideValueOf(int row) {
+        if (row == hiddenRow) return;
+        if (hiddenRow >= 0 && hiddenRow < rows) RefreshItem(hiddenRow);
+        hiddenRow = row;
+        if (hiddenRow >= 0 && hiddenRow < rows) RefreshItem(hiddenRow);
+    }
+    int hiddenValueRow() const { return hiddenRow; }
     // The instruction list shows a red disc before the instruction of each breakpoint.
     void ShowBreakpoints(const Breakpoints* breakpoints) { marks = breakpoints; }
     static constexpr int BreakpointMarkSize = 13;
@@ -84,6 +92,7 @@ protected:
 
 private:
     int selected = -1;
+    int hiddenRow = -1;
     std::vector<wxString> texts;
     std::vector<uint64_t> values;
     bool valuesAsText = true;

@@ -6,6 +6,9 @@
 #include <wx/stattext.h>
 
 #include "settings/ViewSettings.h"
+#include "sim/Questions.h"
+
+static_assert(ViewSettings::EveryPracticeKind == int(EveryQuestionKind));
 #include "view/Colour.h"
 
 // Each colour button's identifier is its setting number, 1 to 12.
@@ -102,6 +105,20 @@ MyDialog::MyDialog(const Settings& store, wxWindow* parent, wxWindowID id, const
         optionBox->Add(check, 0, wxEXPAND | wxALL, 3);
     }
     top->Add(optionBox, 0, wxEXPAND | wxALL, 3);
+
+    // Two columns, so the dialog grows by half the boxes.
+    auto* practiceBox = new wxStaticBoxSizer(wxVERTICAL, this, "&Practice questions");
+    auto* practiceGrid = new wxGridSizer(2, 0, 0);
+    for (int k = 0; k < QuestionKindCount; ++k) {
+        auto* check = new wxCheckBox(practiceBox->GetStaticBox(), wxID_ANY,
+                                     wxString::FromUTF8(QuestionKindLabel(QuestionKind(k))), wxDefaultPosition,
+                                     wxDefaultSize, 0, wxDefaultValidator, wxString::Format("practiceKind%d", k));
+        practiceKinds.push_back(check);
+        practiceGrid->Add(check, 0, wxEXPAND | wxALL, 2);
+    }
+    SetPracticeKinds(EveryQuestionKind);
+    practiceBox->Add(practiceGrid, 0, wxEXPAND | wxALL, 1);
+    top->Add(practiceBox, 0, wxEXPAND | wxALL, 3);
 
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 3);
 
@@ -203,4 +220,19 @@ wxBitmap MyDialog::ColourBitmap(Rgba colour) {
     wxImage image(20, 20);
     image.SetRGB(wxRect(0, 0, 20, 20), colour.r, colour.g, colour.b);
     return wxBitmap(image);
+}
+
+void MyDialog::SetPracticeKinds(uint32_t kinds) {
+    for (size_t k = 0; k < practiceKinds.size(); ++k) practiceKinds[k]->SetValue((kinds >> k) & 1);
+}
+
+uint32_t MyDialog::PracticeKinds() const {
+    uint32_t kinds = 0;
+    for (size_t k = 0; k < practiceKinds.size(); ++k)
+        if (practiceKinds[k]->GetValue()) kinds |= uint32_t(1) << k;
+    return kinds;
+}
+
+wxCheckBox* MyDialog::PracticeKindBox(int kind) const {
+    return kind >= 0 && size_t(kind) < practiceKinds.size() ? practiceKinds[size_t(kind)] : nullptr;
 }

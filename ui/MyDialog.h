@@ -1,9 +1,11 @@
-// The Options dialog: the twelve drawing colours and the seven display options.
+// The Options dialog: the twelve drawing colours, the seven display options and the kinds of
+// practice question.
 // It edits a working copy; the main window applies it when the dialog closes with OK.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -46,6 +48,11 @@ public:
     wxChoice* WireWidthChoice() const { return wireChoice; }
     void SetWirePercent(int percent);
     int WirePercent() const;
+    // The kinds of practice question to ask, a check box each (kept apart from the settings
+    // file too): bit k for QuestionKind k.
+    void SetPracticeKinds(uint32_t kinds);
+    uint32_t PracticeKinds() const;
+    wxCheckBox* PracticeKindBox(int kind) const;
 
     // The system colour chooser unless replaced (tests answer it themselves).
     ColourChooser chooseColour;
@@ -66,6 +73,7 @@ private:
     std::map<SettingId, Rgba> colours;
     wxChoice* paletteChoice = nullptr;
     wxChoice* wireChoice = nullptr;
+    std::vector<wxCheckBox*> practiceKinds;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -135,6 +135,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 
     viewControls = std::make_unique<ViewControls>(*this, std::move(viewPreferences));
     practicePanel = new PracticePanel(drawingColumn, *this);
+    practicePanel->SetKinds(QuestionKindSet(viewControls->settings().practiceKinds));
     drawingColumn->GetSizer()->Add(practicePanel, 0, wxEXPAND);
     ShowPlayPace();
 

@@ -7,16 +7,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "sim/Explanation.h"
-#include "sim/Readout.h"
 #include "sim/Simulator.h"
+#include "ui/Ids.h"
+#include "ui/MyDatalist.h"
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
-
-namespace {
-// Every session picks the same questions, as the runner's --seed 0 and the page do.
-constexpr uint64_t SessionSeed = 0;
-}  // namespace
 
 PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
     : wxPanel(column, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, WindowName),
@@ -51,87 +46,52 @@ PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
         button = new wxButton(frame.controlPanel(), ids::PracticeButton, "Practi&ce", wxDefaultPosition, wxDefaultSize,
                               0, wxDefaultValidator, "button");
         left->Insert(left->GetItemCount() > 0 ? left->GetItemCount() - 1 : 0, button, 0, wxEXPAND | wxALL, 0);
-        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetPractice(!on); });
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetPractice(!session.on()); });
     }
 }
 
 void PracticePanel::SetPractice(bool enable) {
     if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::Practice, enable);
-    if (on == enable) return;
-    on = enable;
-    asked.reset();
-    askedReset = askedSteps = ~uint64_t(0);
-    history.clear();
-    revealPending = false;
+    if (session.on() == enable) return;
+    session.SetOn(enable);
+    shownAsk = ~uint64_t(0);
     resultLine->SetLabel("");
-    Show(on);
+    Show(enable);
     if (GetParent()) GetParent()->Layout();
     Follow();
-    if (on && typed->IsShown()) typed->SetFocus();
+    if (!enable) HideInLists();
+    if (enable && typed->IsShown()) typed->SetFocus();
 }
 
 void PracticePanel::BeforeStep() {
-    if (!on || !asked || askedReset != sim.resetCount() || askedSteps != sim.stepsSinceReset()) return;
-    const bool choice = !asked->choices.empty();
+    const Question* asked = session.question(sim);
+    if (!asked) return;
     const int index = picked->GetSelection();
-    const std::string answer = choice ? (index == wxNOT_FOUND ? std::string() : asked->choices[size_t(index)])
-                                      : std::string(typed->GetValue().utf8_str());
-    revealPending = true;
-    // Stepping past a question without an answer shows the answer and does not count.
-    if (answer.find_first_not_of(" \t") == std::string::npos) {
-        revealText = wxString::FromUTF8("Not answered: the answer is " + asked->answer + ".");
-        return;
-    }
-    const bool good = AnswerMatches(*asked, answer);
-    history.push_back({askedReset, askedSteps + 1, good});
-    ++total;
-    right += good ? 1 : 0;
-    revealText = wxString::FromUTF8((good ? "Right: " : "Wrong: the answer is ") + asked->answer + ".");
+    const std::string answer = asked->choices.empty()
+                                   ? std::string(typed->GetValue().utf8_str())
+                                   : (index == wxNOT_FOUND ? std::string() : asked->choices[size_t(index)]);
+    session.BeforeStep(sim, answer);
 }
 
 void PracticePanel::BeforeBack() {
-    if (!on || history.empty()) return;
-    const Graded& last = history.back();
-    if (last.reset != sim.resetCount() || last.step != sim.stepsSinceReset()) return;
-    --total;
-    right -= last.right ? 1 : 0;
-    history.pop_back();
-    revealPending = false;
-    resultLine->SetLabel("Taken back.");
-    // The same question is asked again once the step is undone.
-    askedReset = askedSteps = ~uint64_t(0);
+    const int before = session.askedCount();
+    session.BeforeBack(sim);
+    if (session.askedCount() != before) resultLine->SetLabel(wxString::FromUTF8(session.result()));
 }
 
 void PracticePanel::Follow() {
-    if (!on) return;
-    if (revealPending) {
-        revealPending = false;
-        Explanation e;
-        ExplainStages(sim, e);
-        const int stage = asked ? asked->stage : 0;
-        ShowResult(revealText + " " + wxString::FromUTF8(std::string(e.lines[size_t(stage)].text())));
-    }
-    if (askedReset != sim.resetCount() || askedSteps != sim.stepsSinceReset()) Ask();
+    if (!session.on()) return;
+    const std::string before = session.result();
+    const uint64_t asks = session.asks();
+    session.Follow(sim);
+    if (session.result() != before || session.asks() != asks) ShowResult(wxString::FromUTF8(session.result()));
+    if (session.asks() != shownAsk) ShowQuestion();
     scoreLine->SetLabel(ScoreLine());
 }
 
-void PracticePanel::Ask() {
-    askedReset = sim.resetCount();
-    askedSteps = sim.stepsSinceReset();
-    asked.reset();
-    if (sim.assembled()) {
-        if (ahead && aheadReset == sim.resetCount() && aheadSteps + 1 == sim.stepsSinceReset()) {
-            ahead->Step();
-        } else if (!ahead || aheadReset != sim.resetCount() || aheadSteps != sim.stepsSinceReset()) {
-            ahead = StepAhead(sim);
-        }
-        aheadReset = sim.resetCount();
-        aheadSteps = sim.stepsSinceReset();
-        ahead->view().options.numberFormat = sim.view().options.numberFormat;
-        std::vector<Question> questions = QuestionsForStep(sim, *ahead);
-        if (!questions.empty())
-            asked = std::move(questions[PickQuestion(questions, SessionSeed, sim.stepsSinceReset() + 1)]);
-    }
+void PracticePanel::ShowQuestion() {
+    shownAsk = session.asks();
+    const Question* asked = session.question(sim);
     questionLine->SetLabel(QuestionText());
     typed->ChangeValue("");
     picked->Clear();
@@ -142,6 +102,7 @@ void PracticePanel::Ask() {
     picked->Show(choice);
     Layout();
     if (GetParent()) GetParent()->Layout();
+    HideInLists();
     if (frame.drawingCanvas()) frame.drawingCanvas()->Refresh(false);
 }
 
@@ -152,28 +113,28 @@ void PracticePanel::ShowResult(const wxString& text) {
     if (GetParent()) GetParent()->Layout();
 }
 
-bool PracticePanel::Hides(const Component* part, const Link* port) const {
-    return on && asked && askedReset == sim.resetCount() && askedSteps == sim.stepsSinceReset() &&
-           ShowsWire(sim, asked->wire, part, port);
+void PracticePanel::HideInLists() {
+    const QuestionCell hidden = HiddenCell();
+    for (int key : {ids::RegisterList, ids::DataList})
+        frame.stateList(key).HideValueOf(hidden.list == key ? int(hidden.address) : -1);
 }
 
-QuestionWire PracticePanel::HiddenWire() const {
-    if (!on || !asked || askedReset != sim.resetCount() || askedSteps != sim.stepsSinceReset()) return {};
-    return asked->wire;
+void PracticePanel::SetKinds(QuestionKindSet chosen) {
+    // A question of a kind no longer chosen goes; the answers given so far keep their marks.
+    session.SetKinds(chosen);
+    Follow();
 }
 
 bool PracticePanel::HidesAt(int x, int y, const DisplayOptions& options) const {
-    if (!on || !asked || !asked->wire.valid()) return false;
-    if (const Component* part = sim.ComponentAt(x, y)) return Hides(part, nullptr);
-    if (const Link* port = sim.PortAt(x, y)) return Hides(nullptr, port);
-    return Hides(nullptr, Readout::WireAt(sim, x, y, options));
+    return session.HidesAt(sim, x, y, options);
 }
 
 wxString PracticePanel::QuestionText() const {
+    const Question* asked = question();
     if (!asked) return "Nothing to ask about this step: press Step.";
     return wxString::FromUTF8(asked->ask);
 }
 
 wxString PracticePanel::ResultText() const { return resultLine->GetLabel(); }
 
-wxString PracticePanel::ScoreLine() const { return wxString::FromUTF8(ScoreText(right, total)); }
+wxString PracticePanel::ScoreLine() const { return wxString::FromUTF8(ScoreText(rightCount(), askedCount())); }

@@ -1,16 +1,15 @@
 // Practice mode: before each step one question about it (sim/Questions.h) under the drawing;
 // the student types a number or picks a choice, Step reveals and grades it with the stage's
 // explanation sentence and keeps the session's score; Back takes the answer back. Until the
-// step the asked value is hidden in the pop-ups and the inspector line.
+// step the asked value is hidden in the pop-ups, the inspector line and the lists. The session
+// itself (what is asked, marked and hidden) is the core's PracticeSession.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include <wx/panel.h>
 
+#include "sim/PracticeSession.h"
 #include "sim/Questions.h"
 #include "view/DisplayOptions.h"
 
@@ -34,7 +33,7 @@ public:
     PracticePanel(wxWindow* column, MyFrame& frame);
 
     void SetPractice(bool enable);
-    bool enabled() const { return on; }
+    bool enabled() const { return session.on(); }
     // Grades the answer given, before Step takes the step.
     void BeforeStep();
     // Takes back the answer to the step Back undoes.
@@ -42,15 +41,20 @@ public:
     // Shows what the last step revealed and asks about the next one (after any change of state).
     void Follow();
 
-    const Question* question() const { return asked ? &*asked : nullptr; }
+    const Question* question() const { return session.question(sim); }
     // Whether a pop-up or the inspector line about this part or port must hide its value now.
-    bool Hides(const Component* part, const Link* port) const;
+    bool Hides(const Component* part, const Link* port) const { return session.Hides(sim, part, port); }
     // The same for what the inspector line names at world point (x, y): a part, a port or a wire.
     bool HidesAt(int x, int y, const DisplayOptions& options) const;
     // The asked wire until its step, for the values drawn on the wires; none otherwise.
-    QuestionWire HiddenWire() const;
-    int rightCount() const { return right; }
-    int askedCount() const { return total; }
+    QuestionWire HiddenWire() const { return session.HiddenWire(sim); }
+    // The register or data word asked about until its step, for the lists; none otherwise.
+    QuestionCell HiddenCell() const { return session.HiddenCell(sim); }
+    // The kinds to ask (Options), bit k for QuestionKind k; the question is asked again.
+    void SetKinds(QuestionKindSet chosen);
+    QuestionKindSet kinds() const { return session.kinds(); }
+    int rightCount() const { return session.rightCount(); }
+    int askedCount() const { return session.askedCount(); }
     wxString QuestionText() const;
     wxString ResultText() const;
     wxString ScoreLine() const;
@@ -58,27 +62,14 @@ public:
     wxChoice* choiceField() { return picked; }
 
 private:
-    void Ask();
+    void ShowQuestion();
     void ShowResult(const wxString& text);
+    void HideInLists();
 
     MyFrame& frame;
     const Simulator& sim;
-    bool on = false;
-    std::optional<Question> asked;
-    // Where the question was asked: the run (reset count) and the steps taken then.
-    uint64_t askedReset = ~uint64_t(0), askedSteps = ~uint64_t(0);
-    struct Graded {
-        uint64_t reset, step;  // the step the answer was about
-        bool right;
-    };
-    std::vector<Graded> history;
-    // The run one step ahead, kept in step with the window's so each question costs one step
-    // (a new one after a reset or Back).
-    std::unique_ptr<Simulator> ahead;
-    uint64_t aheadReset = ~uint64_t(0), aheadSteps = ~uint64_t(0);
-    bool revealPending = false;
-    wxString revealText;
-    int right = 0, total = 0;
+    PracticeSession session;
+    uint64_t shownAsk = ~uint64_t(0);
     wxStaticText* questionLine = nullptr;
     wxStaticText* resultLine = nullptr;
     wxStaticText* scoreLine = nullptr;

@@ -179,6 +179,13 @@ void ViewControls::KeepWirePercent(int percent) {
     Save();
 }
 
+void ViewControls::KeepPracticeKinds(int kinds) {
+    kinds &= ViewSettings::EveryPracticeKind;
+    if (view.practiceKinds == kinds) return;
+    view.practiceKinds = kinds;
+    Save();
+}
+
 void ViewControls::SetTextPercent(int percent) {
     int chosen = ViewSettings::TextPercents[0];
     for (int p : ViewSettings::TextPercents)

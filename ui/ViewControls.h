@@ -53,6 +53,7 @@ public:
     void SetTextPercent(int percent);
     // Wires at this width (percent, one of ViewSettings::WirePercents), kept in the same file.
     void KeepWirePercent(int percent);
+    void KeepPracticeKinds(int kinds);
 
     const PipelineDiagram& diagram() const { return model; }
     DiagramWindow* window() { return diagramWindow; }

@@ -26,6 +26,7 @@
 #include "sim/LayoutChoice.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
+#include "sim/PracticeSession.h"
 #include "sim/ProgramNotices.h"
 #include "sim/Readout.h"
 #include "sim/Simulator.h"
@@ -224,10 +225,17 @@ public:
         sim.SetLayout(layout);
         RecordLayout(layout, store, preferences);
     }
-    void Step() { sim.Step(); }
+    void Step() {
+        if (practice.on()) practice.BeforeStep(sim, practiceTyped);
+        practiceTyped.clear();
+        sim.Step();
+    }
     void StepInstructionNow() { StepInstruction(sim); }
     void Reset() { sim.ResetLayout(); }
-    bool Back() { return sim.StepBack(); }
+    bool Back() {
+        practice.BeforeBack(sim);
+        return sim.StepBack();
+    }
     val RunToEndNow() {
         const RunResult run = RunToEnd(sim);
         val out = val::object();
@@ -244,7 +252,8 @@ public:
     void SelectInstruction(int address) { sim.SelectInstruction(uint64_t(std::max(address, 0)), address >= 0); }
 
     // The drawing, with the captions as the window shows them or without as the runner's picture.
-    std::string Svg(bool captions) const {
+    std::string Svg(bool captions) {
+        FollowPractice();
         SvgPainter painter(1.0);
         sim.Draw(painter);
         if (captions) DrawStageCaptions(sim, painter);
@@ -280,8 +289,11 @@ public:
             return out;
         }
         const uint64_t rows = key == 1 ? 32 : DataWords;
+        const QuestionCell hidden = practice.HiddenCell(sim);
         for (uint64_t i = 0; i < rows; ++i)
-            out.set(int(i), FormatValue(memory ? memory->Read(i) : 0, false, false, format));
+            out.set(int(i), hidden.list == key && hidden.address == i
+                                ? std::string("?")
+                                : FormatValue(memory ? memory->Read(i) : 0, false, false, format));
         return out;
     }
     // Background of each instruction row: the colour of the stage that holds it.
@@ -306,7 +318,7 @@ public:
         val out = val::object();
         const std::optional<Popup> popup = ::PopupAt(sim, mx, my, view.options);
         if (!popup || popup->empty()) return out;
-        out.set("text", popup->text);
+        out.set("text", practice.Hides(sim, popup->component, popup->port) ? HiddenValueText : popup->text);
         out.set("left", popup->area.left), out.set("bottom", popup->area.bottom);
         out.set("right", popup->area.right), out.set("top", popup->area.top);
         out.set("component", popup->component != nullptr);
@@ -315,6 +327,7 @@ public:
 
     // The inspector line for a point of the drawing in world units; the hint over nothing.
     std::string InspectAt(int mx, int my) {
+        if (practice.HidesAt(sim, mx, my, view.options)) return HiddenValueText;
         const std::string_view line = readout.LineAt(sim, mx, my, view.options);
         return std::string(line.empty() ? Readout::Hint : line);
     }
@@ -364,13 +377,60 @@ public:
     // The kept cycles as the runner's fixed-width text diagram.
     std::string DiagramTextNow() const { return DiagramText(diagram, sim); }
 
+    // Practice (sim/PracticeSession.h): the page's answer field is handed over as it is typed,
+    // marked by the next Step; the question, the marking and the score come back in one object.
+    void SetPractice(bool on) {
+        practice.SetOn(on);
+        practiceTyped.clear();
+        FollowPractice();
+    }
+    void SetPracticeSeed(double seed) { practice.SetSeed(uint64_t(std::max(seed, 0.0))); }
+    void PracticeType(const std::string& typed) { practiceTyped = typed.substr(0, 200); }
+    double PracticeKinds() const { return double(practice.kinds()); }
+    void SetPracticeKinds(double kinds) {
+        preferences.practiceKinds = int(std::clamp(kinds, 0.0, double(EveryQuestionKind)));
+        practice.SetKinds(QuestionKindSet(preferences.practiceKinds));
+        FollowPractice();
+    }
+    static val PracticeKindLabels() {
+        val out = val::array();
+        for (int k = 0; k < QuestionKindCount; ++k) out.set(k, std::string(QuestionKindLabel(QuestionKind(k))));
+        return out;
+    }
+    val PracticeState() {
+        FollowPractice();
+        val out = val::object();
+        out.set("on", practice.on());
+        out.set("result", practice.result());
+        out.set("score", ScoreText(practice.rightCount(), practice.askedCount()));
+        out.set("right", practice.rightCount());
+        out.set("asked", practice.askedCount());
+        out.set("step", double(sim.stepsSinceReset() + 1));
+        out.set("asks", double(practice.asks()));
+        if (const Question* q = practice.question(sim)) {
+            out.set("kind", std::string(QuestionKindKey(q->kind)));
+            out.set("ask", q->ask);
+            out.set("choices", Strings(q->choices));
+        }
+        return out;
+    }
+
 private:
     static constexpr uint64_t InstructionRows = 512;
     static constexpr const char* ViewPath = "/corvane-view.conf";
     static constexpr const char* SavedName = "program.def";
     static constexpr const char* ExamplesFolder = "/examples/";
 
+    // The question about the coming step, and its wire drawn as "?" until then.
+    void FollowPractice() {
+        practice.Follow(sim);
+        const QuestionWire hidden = practice.HiddenWire(sim);
+        view.hiddenValueComponent = hidden.component;
+        view.hiddenValuePort = hidden.port;
+    }
+
     void ApplyStore() {
+        practice.SetKinds(QuestionKindSet(preferences.practiceKinds));
         view.colours = ColourTable::FromSettings(store);
         LoadDisplayOptions(store, view.options);
         view.showValues = preferences.showValues;
@@ -458,6 +518,8 @@ private:
     std::string savedNotice;
     std::vector<int64_t> goodWords = std::vector<int64_t>(DataWords, 0);
     Readout readout;
+    PracticeSession practice;
+    std::string practiceTyped;
 };
 
 EMSCRIPTEN_BINDINGS(corvane) {
@@ -509,5 +571,12 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("diagramShape", &WebSession::DiagramShape)
         .function("diagramRows", &WebSession::DiagramRows)
         .function("diagramText", &WebSession::DiagramTextNow)
-        .function("explain", &WebSession::Explain);
+        .function("explain", &WebSession::Explain)
+        .function("setPractice", &WebSession::SetPractice)
+        .function("setPracticeSeed", &WebSession::SetPracticeSeed)
+        .function("practiceType", &WebSession::PracticeType)
+        .function("practiceKinds", &WebSession::PracticeKinds)
+        .function("setPracticeKinds", &WebSession::SetPracticeKinds)
+        .class_function("practiceKindLabels", &WebSession::PracticeKindLabels)
+        .function("practiceState", &WebSession::PracticeState);
 }

@@ -156,6 +156,7 @@
     colourEditorLines();
     inspect();
     if ($('diagram').classList.contains('on')) showDiagram();
+    CorvanePractice.show();
   }
 
   // ---- Editor --------------------------------------------------------------------------
@@ -755,6 +756,7 @@
     $('loading').remove();
     document.body.dataset.ready = 'true';
     window.corvane = { session, showState };
+    CorvanePractice.start(session, showState, Module.Session.practiceKindLabels());
   }
 
   CorvaneModule().then(start, (error) => {

@@ -108,7 +108,8 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
 
     wxSizer* top = dialog.GetSizer();
     ASSERT_NE(top, nullptr);
-    ASSERT_EQ(top->GetItemCount(), 3u);
+    // The colours, the display options, the practice questions, the buttons.
+    ASSERT_EQ(top->GetItemCount(), 4u);
     auto* colourBox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(size_t(0))->GetSizer());
     ASSERT_NE(colourBox, nullptr);
     EXPECT_EQ(colourBox->GetStaticBox()->GetLabel(), "&Colours");
@@ -182,6 +183,26 @@ TEST_F(Options, DialogHasTheColourGridAndTheDisplayOptionsInOrder) {
         EXPECT_EQ(box->GetValue(), Frame().settings().GetBool(Boxes[k]));
     }
     EXPECT_EQ(dialog.CheckBox(15), nullptr);
+
+    // A box per kind of practice question, in two columns, every one ticked at first.
+    auto* practiceBox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(size_t(2))->GetSizer());
+    ASSERT_NE(practiceBox, nullptr);
+    EXPECT_EQ(practiceBox->GetStaticBox()->GetLabel(), "&Practice questions");
+    auto* kinds = dynamic_cast<wxGridSizer*>(practiceBox->GetItem(size_t(0))->GetSizer());
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->GetCols(), 2);
+    const char* kindLabels[] = {"ALU result",   "Write-back register", "Write-back value", "Load word",
+                                "Store word",   "Branch taken",        "Next PC",          "Forwarding A",
+                                "Forwarding B", "Load-use stall",      "Branch flush",     "Control signals"};
+    ASSERT_EQ(kinds->GetItemCount(), std::size(kindLabels));
+    for (size_t k = 0; k < std::size(kindLabels); ++k) {
+        auto* box = dynamic_cast<wxCheckBox*>(kinds->GetItem(k)->GetWindow());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetLabel(), kindLabels[k]);
+        EXPECT_EQ(box, dialog.PracticeKindBox(int(k)));
+        EXPECT_TRUE(box->GetValue());
+    }
+    EXPECT_EQ(dialog.PracticeKindBox(12), nullptr);
 }
 
 TEST_F(Options, ColourButtonOpensTheFullChooserOnTheWorkingCopy) {

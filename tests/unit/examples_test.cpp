@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "memory_contents.h"
@@ -50,11 +51,11 @@ const Expectation expectations[] = {
     {"load-use", LayoutKind::Simple, 63, {{1, 7}, {2, 14}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
     {"load-use", LayoutKind::Pipelined, 13, {{1, 7}, {3, 7}, {5, 7}, {6, 14}}, {{8, 7}}},
     {"load-use", LayoutKind::Forwarding, 13, {{1, 7}, {2, 16}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
-    {"load-use", LayoutKind::Hazard, 14, {{1, 7}, {2, 14}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
+    {"load-use", LayoutKind::Hazard, 13, {{1, 7}, {2, 14}, {3, 7}, {4, 14}, {5, 7}, {6, 14}}, {{8, 7}}},
     {"branch-flush", LayoutKind::Simple, 35, {{1, 1}, {5, 5}}, {}},
     {"branch-flush", LayoutKind::Pipelined, 12, {{1, 1}, {2, 2}, {5, 5}}, {}},
     {"branch-flush", LayoutKind::Forwarding, 12, {{1, 1}, {2, 2}, {5, 5}}, {}},
-    {"branch-flush", LayoutKind::Hazard, 12, {{1, 1}, {5, 5}}, {}},
+    {"branch-flush", LayoutKind::Hazard, 11, {{1, 1}, {5, 5}}, {}},
     {"maximum", LayoutKind::Simple, 89, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
     {"maximum", LayoutKind::Pipelined, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
     {"maximum", LayoutKind::Forwarding, 16, {{1, -4}, {2, 9}, {3, 1}, {4, 9}}, {{0, -4}, {4, 9}, {8, 9}}},
@@ -62,7 +63,7 @@ const Expectation expectations[] = {
     {"hazards", LayoutKind::Simple, 35, hazardsRight, {{8, 5}}},
     {"hazards", LayoutKind::Pipelined, 9, {{1, 5}, {4, 1}}, {{8, 5}}},
     {"hazards", LayoutKind::Forwarding, 12, {{1, 5}, {2, 16}, {3, 11}, {4, 1}, {7, 27}}, {{8, 5}}},
-    {"hazards", LayoutKind::Hazard, 13, hazardsRight, {{8, 5}}},
+    {"hazards", LayoutKind::Hazard, 12, hazardsRight, {{8, 5}}},
 };
 // clang-format on
 
@@ -83,12 +84,23 @@ void loadExample(Simulator& sim, const char* name, LayoutKind kind) {
 
 }  // namespace
 
+// The guide's step count is the first at which the final state stands: one step fewer,
+// something is still to come.
 TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
     for (const Expectation& e : expectations) {
         SCOPED_TRACE(std::string(e.file) + " on " + layoutName(e.kind));
         Simulator sim;
         loadExample(sim, e.file, e.kind);
-        steps(sim, e.steps);
+        steps(sim, e.steps - 1);
+        bool final = true;
+        for (int r = 0; r < 32; ++r) {
+            auto it = e.registers.find(r);
+            final = final && reg(sim, r) == (it == e.registers.end() ? 0 : it->second);
+        }
+        for (const auto& [address, value] : e.data)
+            final = final && int32_t(uint32_t(sim.MemoryAt(2)->Read(address))) == value;
+        EXPECT_FALSE(final) << "the final state already stands after " << e.steps - 1 << " steps";
+        steps(sim, 1);
         for (int r = 0; r < 32; ++r) {
             auto it = e.registers.find(r);
             EXPECT_EQ(reg(sim, r), it == e.registers.end() ? 0 : it->second) << "$" << r;
@@ -101,6 +113,23 @@ TEST(Examples, EveryExampleGivesTheResultsOfItsGuide) {
         steps(sim, 30);
         for (const auto& [r, value] : e.registers) EXPECT_EQ(reg(sim, r), value) << "$" << r << " later";
     }
+}
+
+// The guide in examples/README.md gives the same step counts as the table above.
+TEST(Examples, TheGuideGivesTheStepCountsOfTheTable) {
+    const std::string guide = read(std::string(CORVANE_SOURCE_DIR) + "/examples/README.md");
+    const std::regex section(
+        R"(## ([a-z-]+)\.def[\s\S]*?Steps: simple (\d+), pipelined (\d+),\s+forwarding (\d+), hazard (\d+))");
+    std::map<std::pair<std::string, LayoutKind>, int> said;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), section); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const LayoutKind kinds[] = {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding,
+                                    LayoutKind::Hazard};
+        for (int k = 0; k < 4; ++k) said[{m[1].str(), kinds[k]}] = std::stoi(m[size_t(k) + 2].str());
+    }
+    EXPECT_EQ(said.size(), std::size(expectations));
+    for (const Expectation& e : expectations)
+        EXPECT_EQ(said[std::make_pair(std::string(e.file), e.kind)], e.steps) << e.file << " on " << layoutName(e.kind);
 }
 
 TEST(Examples, FilesAreInTheFormSaveWrites) {

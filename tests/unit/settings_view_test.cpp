@@ -162,3 +162,22 @@ TEST(ViewSettings, WireWidthIsOneOfTheOfferedWidths) {
     EXPECT_NE(thick.Text().find("wirewidthpercent: 200;\n"), std::string::npos) << thick.Text();
     EXPECT_EQ(readText(thick.Text()).wirePercent, 200);
 }
+
+// Bit k for the k-th kind of practice question; all twelve unless the file says otherwise.
+TEST(ViewSettings, PracticeKindsAreASetOfTwelveBits) {
+    struct Case {
+        const char* text;
+        int kinds;
+    };
+    const Case cases[] = {{"", 4095},
+                          {"practicekinds: 4;", 4},
+                          {"PracticeKinds : 0 ;", 0},
+                          {"practicekinds: 4096;", 4095},
+                          {"practicekinds: 99999999;", 4095},
+                          {"practicekinds: -1;", 4095},
+                          {"practicekinds: x;", 4095}};
+    for (const Case& c : cases) EXPECT_EQ(readText(c.text).practiceKinds, c.kinds) << c.text;
+    const ViewSettings some = readText("practicekinds: 2049;");
+    EXPECT_NE(some.Text().find("practicekinds: 2049;\n"), std::string::npos) << some.Text();
+    EXPECT_EQ(readText(some.Text()).practiceKinds, 2049);
+}

@@ -338,8 +338,8 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
             }
         }
 
-        // ID reads the program's values once their writer has left MEM (the hazard layout writes
-        // before it reads) or WB (the Parts' layouts write at the next clock edge).
+        // ID hands on the program's values once their writer has left MEM: write-back's write comes
+        // before the reads ID/EX latches, on every pipelined layout.
         if (clean && liveAt(1) && next < au.run.size() && au.run[next].address == addressAt(1) &&
             !(next > 0 && au.program[au.run[next - 1].address / 4].op == Op::BEQ && au.run[next - 1].taken)) {
             const Ins& in = au.program[addressAt(1) / 4];
@@ -348,7 +348,7 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
                     if (au.program[au.run[k].address / 4].dest() == r) return int(next - k);
                 return 99;
             };
-            const int settled = parts ? 4 : 3;
+            const int settled = 3;
             static const std::regex reads(R"(^reads \$(\d+) = (-?\d+)(?: and \$(\d+) = (-?\d+))?)");
             std::smatch m;
             if (in.op != Op::NOP && std::regex_search(id, m, reads)) {
@@ -388,11 +388,10 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
     }
 }
 
-// BEQ at 0 (offset 0) lands on the BEQ at 4, which the Parts' layouts let through; the BEQ at 4 is
-// taken too (to 12), and its own taken branch discards the copy of itself fetched again. By hand:
-// the program runs 0, 4, 12, 16, 20, so $1 = 0, $2 = 3, $3 = 3, and so does the pipeline: the BEQ
-// at 4 runs once, the run never leaves the program. (Only the pipelined layout's ADD then reads $2
-// before the write-back of ADDI $2.)
+// BEQ at 0 (offset 0) lands on the BEQ at 4, which the plain pipelined and forwarding layouts let through; the BEQ at 4
+// is taken too (to 12), and its own taken branch discards the copy of itself fetched again. By hand: the program runs
+// 0, 4, 12, 16, 20, so $1 = 0, $2 = 3, $3 = 3, and so does the pipeline: the BEQ at 4 runs once, the run never leaves
+// the program. (Only the pipelined layout's ADD then reads $2 before the write-back of ADDI $2.)
 TEST(ExplanationAudit, ALetThroughBranchTheProgramTakesIsTheProgramsOwnRun) {
     const char* const text = "BEQ $0, $0, 0\nBEQ $0, $0, 1\nADDI $1, $0, 7\nADDI $2, $0, 3\nNOP\nADD $3, $1, $2\n";
     for (LayoutKind layout : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {

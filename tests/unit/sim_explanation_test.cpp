@@ -88,12 +88,12 @@ const std::vector<Case>& cases() {
         // Forwarding without a stall: ADD gets LW's address 8 for $1, which the program means as 5.
         {"a marked load-use hazard", L::Forwarding, Hazards, HazardsData, 3, 2,
          "EX: ALU adds 8 + 8 = 16 (operands A and B forwarded from EX/MEM), but $1 should be 5: load-use hazard"},
-        {"the Parts' IF/ID reset", L::Forwarding, Hazards, HazardsData, 6, 1,
+        {"the IF/ID reset", L::Forwarding, Hazards, HazardsData, 6, 1,
          "ID: ADDI $5, $0, 1 is discarded: the taken branch cleared IF/ID, so a NOP goes on in its place"},
         {"the instruction let through after a taken branch", L::Forwarding, Hazards, HazardsData, 6, 2,
          "EX: ALU adds 0 + 1 = 1; it came after the taken BEQ at 12 and runs anyway, since only IF/ID is cleared: the "
          "program does not run it"},
-        {"the Parts' taken branch", L::Forwarding, Hazards, HazardsData, 6, 3,
+        {"the taken branch without a flush of ID", L::Forwarding, Hazards, HazardsData, 6, 3,
          "MEM: BEQ is taken: the PC jumps to address 28, and IF/ID is cleared"},
         {"IF/ID is cleared once more", L::Forwarding, Hazards, HazardsData, 6, 0,
          "IF: fetches ADDI $6, $0, 1 from address 24; the taken BEQ in MEM discards it at the next clock edge"},

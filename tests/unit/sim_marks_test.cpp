@@ -302,6 +302,27 @@ TEST(Marks, EveryMarkIsTheProgramsOwnValue) {
 
 // The four programs and three more for the control marks, with the marks a reader
 // works out by hand from the program's own run (12 steps, as `corvane-run --diagram` takes).
+// Stores to many data words outside the list do not end the marks: the program's own run keeps
+// every word it writes, as the data memory does.
+TEST(Marks, ManyStoresOutsideTheListKeepTheMarksGoing) {
+    std::vector<Instr> code;
+    for (int k = 0; k < 100; ++k) code.push_back({Op::SW, 0, 0, 0, 512 + k});
+    code.push_back({Op::ADDI, 0, 3, 0, 5});
+    code.push_back({Op::ADD, 3, 3, 4, 0});
+    const TestProgram p = parse(code);
+    for (LayoutKind kind : {LayoutKind::Pipelined, LayoutKind::Forwarding}) {
+        const std::vector<std::string> problems = checkMarks(p, kind, 110);
+        EXPECT_TRUE(problems.empty()) << layoutName(kind) << ": " << (problems.empty() ? "" : problems[0]);
+        const auto lines = markLines(p, kind, 110);
+        if (kind == LayoutKind::Pipelined) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("uses $3 = 0, but the program meant 5"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];  // forwarded in time
+        }
+    }
+}
+
 TEST(Marks, ExamplesGiveTheMarksTheProgramMeans) {
     const char* follows = "follows from the instruction that ran after a taken branch";
     struct Case {
