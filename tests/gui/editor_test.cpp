@@ -16,6 +16,7 @@
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
 #include "model/Link.h"
+#include "model/PC.h"
 #include "sim/Hazards.h"
 #include "tests/gui/GuiWorld.h"
 
@@ -378,7 +379,7 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
     Parse("nop\n");
     EditCell(9, "44");
     for (int i = 0; i < 9; ++i) Button(ids::Step);
-    ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+    ASSERT_NE(Sim().pc()->port(PC::Output)->value(), 0u);
 
     for (int source : {ids::LoadButton, ids::LoadInstructions}) {
         SCOPED_TRACE(source);
@@ -393,7 +394,7 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
         EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "7");
         EXPECT_EQ(f.dataTable()->GetCellValue(9, 0), "0") << "the grid is the file's";
         EXPECT_EQ(Sim().MemoryAt(2)->Read(3), 4294967295u);
-        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "reset at the first instruction";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u) << "reset at the first instruction";
         EXPECT_EQ(Sim().MemoryAt(1)->Read(1), 0u) << "registers cleared";
         EXPECT_TRUE(Sim().assembled());
         EXPECT_EQ(List(ids::DataList).GetItemText(4, 1), "7");
@@ -433,7 +434,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
         EditCell(4, "17");
         for (int i = 0; i < 3; ++i) Button(ids::Step);
         const std::string text = Text(), messages = Messages();
-        const uint64_t pc = Sim().pc()->port(1)->value(), word = Sim().MemoryAt(0)->Read(0);
+        const uint64_t pc = Sim().pc()->port(PC::Output)->value(), word = Sim().MemoryAt(0)->Read(0);
 
         ChooseFile(c.name);
         ::testing::internal::CaptureStdout();
@@ -442,7 +443,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
         EXPECT_EQ(Text(), text) << "the unsaved editor text stays";
         EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "17");
         EXPECT_EQ(Sim().MemoryAt(2)->Read(4), 17u);
-        EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << "the simulator is where it was";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), pc) << "the simulator is where it was";
         EXPECT_EQ(Sim().MemoryAt(0)->Read(0), word);
         const std::string notice = "The file " + (folder / c.name).string() + " could not be read: ";
         EXPECT_EQ(Messages().rfind(messages + "\n\n" + notice, 0), 0u) << Messages();

@@ -188,8 +188,8 @@ struct Fork {
     Fork() {
         source.setStage(1);
         node.setStage(1);
-        source.setActiveFor(0, int(Mnemonic::ADD), true);
-        source.connect(0, node, 0);
+        source.setActiveFor(Probe::Out, int(Mnemonic::ADD), true);
+        source.connect(Probe::Out, node, 0);
         node.connect(7, left, Mux::Input1);
         node.connect(5, right, Mux::Input2);
         node.setActiveFor(7, int(Mnemonic::ADD), true);
@@ -223,9 +223,9 @@ TEST(Shapes, JunctionDotTakesTheWireColourAndGrowsWhenBold) {
     // With control lines hidden, a fork whose other branch runs into a control unit is no fork.
     Node split(60, 60, 1, 1, "");
     Probe unit(true, true);
-    f.source.connect(1, split, 0);
+    f.source.connect(Probe::Spare, split, Node::InLeft);
     split.connect(7, f.left, Mux::Control);
-    split.connect(5, unit, 2);
+    split.connect(Node::OutTop, unit, Probe::In);
     for (bool showControl : {true, false}) {
         Drawn d;
         split.draw(DrawContext{d.painter, view, kinds, showControl, true, false});
@@ -291,7 +291,7 @@ TEST(Shapes, HiddenControlLinesTakeTheirLabelsAndWiresAlong) {
     mux.createInputPort(
         Mux::Control,
         {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Control", .isControl = true, .showLabel = true});
-    controlSource.setPortControl(0, true);
+    controlSource.setPortControl(Probe::Out, true);
     controlSource.connect(0, mux, Mux::Control);
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");

@@ -27,14 +27,14 @@ TEST(ComponentPorts, IndexAtOrPastTheCountNamesNoPort) {
 
 TEST(ComponentPorts, ConnectOnlyJoinsAnOutputToAnInput) {
     Probe a(true), b(true);
-    a.connect(2, b, 2);  // from an input
-    a.connect(0, b, 1);  // onto an output
-    a.connect(0, b, 7);  // onto no port
-    EXPECT_FALSE(a.port(0)->isConnected());
-    EXPECT_FALSE(b.port(2)->isConnected());
-    EXPECT_FALSE(b.port(1)->isConnected());
-    a.connect(0, b, 2);
-    EXPECT_TRUE(b.port(2)->isConnected());
+    a.connect(Probe::In, b, Probe::In);      // from an input
+    a.connect(Probe::Out, b, Probe::Spare);  // onto an output
+    a.connect(Probe::Out, b, 7);             // onto no port
+    EXPECT_FALSE(a.port(Probe::Out)->isConnected());
+    EXPECT_FALSE(b.port(Probe::In)->isConnected());
+    EXPECT_FALSE(b.port(Probe::Spare)->isConnected());
+    a.connect(Probe::Out, b, Probe::In);
+    EXPECT_TRUE(b.port(Probe::In)->isConnected());
 }
 
 TEST(ComponentPorts, WaypointsGoOnTheNamedPort) {
@@ -51,7 +51,7 @@ TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
     EXPECT_TRUE(clockops::inputsValid(outputsOnly));
     Probe withInput(true);
     EXPECT_FALSE(clockops::inputsValid(withInput));
-    withInput.setDefaultValid(2, true);
+    withInput.setDefaultValid(Probe::In, true);
     EXPECT_TRUE(clockops::inputsValid(withInput));
 }
 
@@ -73,10 +73,10 @@ TEST(ComponentActivity, PendingCommitAndFade) {
 
 TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
     Probe source, sink(true);
-    source.connect(0, sink, 2);
-    source.setPortValue(0, 77);
+    source.connect(Probe::Out, sink, Probe::In);
+    source.setPortValue(Probe::Out, 77);
     latchAndCommit(sink);
-    EXPECT_EQ(sink.port(2)->value(), 77u);
+    EXPECT_EQ(sink.port(Probe::In)->value(), 77u);
     EXPECT_FLOAT_EQ(sink.fade(), 1.0f) << "inactive components keep full brightness";
     sink.makeActive();
     clockops::latchInputs(sink);
@@ -111,9 +111,9 @@ TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
     EXPECT_EQ(alu.describe(NumberFormat::Decimal), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
 
     Probe probe(true);  // output 0 "Out", unnamed output 1, input 2 "In"
-    probe.setPortValue(0, 3);
-    probe.setPortValue(1, 8);
-    probe.setPortValue(2, 4);
+    probe.setPortValue(Probe::Out, 3);
+    probe.setPortValue(Probe::Spare, 8);
+    probe.setPortValue(Probe::In, 4);
     EXPECT_EQ(probe.describe(NumberFormat::Decimal), "\nIn: 4\nOut: 3\n1: 8");
 }
 
@@ -169,7 +169,7 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     Node node(10, 10, 2, 2, "");
     ALU adder(20, 0, 10, 20, "Add", true);
     Mux mux(40, 0, 4, 10, "mux", true);
-    pc.connect(0, node, 0);
+    pc.connect(Probe::Out, node, Node::InLeft);
     node.connect(7, adder, ALU::Input1);
     adder.setDefaultValid(ALU::Input2, true);
     adder.setPortValue(ALU::Input2, 4);
@@ -179,7 +179,7 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     mux.setDefaultValid(Mux::Input2, true);
     mux.setDefaultValid(Mux::Control, true);
     pc.makeActive();
-    pc.setPortValue(0, 100);
+    pc.setPortValue(Probe::Out, 100);
 
     pass({&pc, &node, &adder, &mux});
     EXPECT_EQ(adder.port(ALU::Input1)->value(), 100u) << "latched through the junction in the same pass";

@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PipelineRegisterTest, RsFieldTravelsOnlyInTheForwardingLayout) {
     auto fwd = makeIdEx(LayoutKind::Forwarding);
-    fwd->setPortValue(20, 17);
+    fwd->setPortValue(IDEXReg::RsIn, 17);
     runPasses(*fwd, 4);
-    EXPECT_EQ(fwd->port(21)->value(), 17u);
+    EXPECT_EQ(fwd->port(IDEXReg::RsOut)->value(), 17u);
     EXPECT_EQ(makeIdEx(LayoutKind::Pipelined)->portCount(), 20);
 }
 
@@ -108,10 +108,10 @@ TEST(PipelineRegisterTest, PortSetsPerLayout) {
     }
     auto fwd = makeIfId(LayoutKind::Forwarding);
     auto plain = makeIfId(LayoutKind::Pipelined);
-    EXPECT_EQ(fwd->port(0)->displayName(), "Instruction");
-    EXPECT_EQ(fwd->port(1)->displayName(), "PC");
-    EXPECT_EQ(plain->port(0)->displayName(), "");
-    EXPECT_EQ(plain->port(1)->displayName(), "");
+    EXPECT_EQ(fwd->port(IDEXReg::RdIn)->displayName(), "Instruction");
+    EXPECT_EQ(fwd->port(IDEXReg::RtIn)->displayName(), "PC");
+    EXPECT_EQ(plain->port(IDEXReg::RdIn)->displayName(), "");
+    EXPECT_EQ(plain->port(IDEXReg::RtIn)->displayName(), "");
 }
 
 // The groups the pipelined main control produces, and the signals they stand for.

@@ -10,6 +10,7 @@
 #include "Reports.h"
 #include "TempFolder.h"
 #include "clock_ops.h"
+#include "model/Mux3.h"
 #include "sim/Hazards.h"
 #include "sim/StepControl.h"
 #include "sim_support.h"
@@ -139,7 +140,7 @@ TEST(Session, DiagnosticsReachTheOwnersSinkOnly) {
     sim.LoadProgramText(std::string(LoopProgram) + "Data: 2");
     steps(sim, 6);
     Component& mux = named(sim, "forwardAMux");
-    mux.setPortValue(3, 7);
+    mux.setPortValue(Mux3::Control, 7);
     clockops::evaluate(mux);
     const std::string report = "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

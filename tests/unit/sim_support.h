@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PC.h"
 #include "sim/Simulator.h"
 #include "sim/layouts/Netlist.h"
 
@@ -75,7 +76,7 @@ inline std::vector<uint64_t> OutputValues(const Component& c) {
 
 inline int32_t reg(const Simulator& sim, int r) { return int32_t(uint32_t(sim.MemoryAt(1)->Read(uint64_t(r)))); }
 inline int32_t dataAt(const Simulator& sim, uint64_t a) { return int32_t(uint32_t(sim.MemoryAt(2)->Read(a))); }
-inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(1)->value(); }
+inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(PC::Output)->value(); }
 
 // Everything a user can see of a datapath: every port value, activity and fade,
 // the instructions in flight, the colour ring, registers and data.
