@@ -213,7 +213,7 @@ TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     node.setStage(1);
     Mux mux(20, 0, 4, 10, "mux", false);
     source.connect(Probe::Out, node, Node::InLeft);
-    node.connect(7, mux, Mux::Input1);
+    node.connect(Node::OutRight, mux, Mux::Input1);
     node.setActiveFor(Node::OutRight, int(Mnemonic::SW), true);
 
     const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source();
@@ -268,7 +268,7 @@ TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
     Probe instructionMemory;
     instructionMemory.makeActive();
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
-    instructionMemory.connect(0, control, MainControl::Input);
+    instructionMemory.connect(Probe::Out, control, MainControl::Input);
     EXPECT_FALSE(isBoldWire(view, ring, *instructionMemory.port(Probe::Out), instructionMemory, control, true));
     EXPECT_TRUE(isBoldSource(view, ring, instructionMemory, true));
 }

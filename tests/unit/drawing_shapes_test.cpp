@@ -190,9 +190,9 @@ struct Fork {
         node.setStage(1);
         source.setActiveFor(Probe::Out, int(Mnemonic::ADD), true);
         source.connect(Probe::Out, node, 0);
-        node.connect(7, left, Mux::Input1);
-        node.connect(5, right, Mux::Input2);
-        node.setActiveFor(7, int(Mnemonic::ADD), true);
+        node.connect(Node::OutRight, left, Mux::Input1);
+        node.connect(Node::OutTop, right, Mux::Input2);
+        node.setActiveFor(Node::OutRight, int(Mnemonic::ADD), true);
         left.addWaypoint(Mux::Input1, 30, 10);
         left.addWaypoint(Mux::Input1, 30, 13);
     }
@@ -224,7 +224,7 @@ TEST(Shapes, JunctionDotTakesTheWireColourAndGrowsWhenBold) {
     Node split(60, 60, 1, 1, "");
     Probe unit(true, true);
     f.source.connect(Probe::Spare, split, Node::InLeft);
-    split.connect(7, f.left, Mux::Control);
+    split.connect(Node::OutRight, f.left, Mux::Control);
     split.connect(Node::OutTop, unit, Probe::In);
     for (bool showControl : {true, false}) {
         Drawn d;
@@ -272,7 +272,7 @@ TEST(Shapes, WiresFollowTheirRouteAndArrowheadsPointIn) {
     f.source.commitActivity();
     Probe top(false, false, false, 0, 0, 4, 4);
     Mux below(50, 50, 4, 16, "below", false);
-    top.connect(0, below, Mux::Control);
+    top.connect(Probe::Out, below, Mux::Control);
     Drawn down;
     below.drawInputArrows(DrawContext{down.painter, view, kinds, true, true, false});
     const RecordedShape& tip = *down.of(Kind::Triangles).at(0);
@@ -292,7 +292,7 @@ TEST(Shapes, HiddenControlLinesTakeTheirLabelsAndWiresAlong) {
         Mux::Control,
         {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Control", .isControl = true, .showLabel = true});
     controlSource.setPortControl(Probe::Out, true);
-    controlSource.connect(0, mux, Mux::Control);
+    controlSource.connect(Probe::Out, mux, Mux::Control);
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         Drawn d;

@@ -14,14 +14,15 @@ namespace {
 TEST(ComponentPorts, IndexAtOrPastTheCountNamesNoPort) {
     Mux mux(0, 0, 4, 10, "mux", false);
     ASSERT_EQ(mux.portCount(), 4);
-    EXPECT_EQ(mux.port(4), nullptr);
+    constexpr int PastTheCount = Mux::Output + 1;
+    EXPECT_EQ(mux.port(PastTheCount), nullptr);
     EXPECT_EQ(mux.port(-1), nullptr);
-    mux.setPortValue(4, 9);
-    mux.setDefaultValid(4, true);
-    mux.setBitRange(4, 1, 1);
-    mux.setActiveFor(4, 20, true);
-    mux.addWaypoint(4, 1, 1);
-    mux.setPortControl(4, true);
+    mux.setPortValue(PastTheCount, 9);
+    mux.setDefaultValid(PastTheCount, true);
+    mux.setBitRange(PastTheCount, 1, 1);
+    mux.setActiveFor(PastTheCount, 20, true);
+    mux.addWaypoint(PastTheCount, 1, 1);
+    mux.setPortControl(PastTheCount, true);
     EXPECT_EQ(mux.portCount(), 4) << "out-of-range operations create nothing";
 }
 
@@ -86,8 +87,8 @@ TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
 TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
     Probe source;
     Mux mux(0, 0, 4, 10, "mux", false);
-    source.connect(0, mux, Mux::Input1);
-    source.connect(0, mux, Mux::Control);
+    source.connect(Probe::Out, mux, Mux::Input1);
+    source.connect(Probe::Out, mux, Mux::Control);
     mux.setDefaultValid(Mux::Input2, true);
     source.makeActive();
     clockops::evaluate(mux);
@@ -95,8 +96,8 @@ TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
     EXPECT_TRUE(mux.isActive());
 
     Mux missing(0, 0, 4, 10, "mux", false);
-    source.connect(0, missing, Mux::Input1);
-    source.connect(0, missing, Mux::Control);  // Input2 unconnected and not valid by default
+    source.connect(Probe::Out, missing, Mux::Input1);
+    source.connect(Probe::Out, missing, Mux::Control);  // Input2 unconnected and not valid by default
     clockops::evaluate(missing);
     missing.commitActivity();
     EXPECT_FALSE(missing.isActive());
@@ -170,7 +171,7 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     ALU adder(20, 0, 10, 20, "Add", true);
     Mux mux(40, 0, 4, 10, "mux", true);
     pc.connect(Probe::Out, node, Node::InLeft);
-    node.connect(7, adder, ALU::Input1);
+    node.connect(Node::OutRight, adder, ALU::Input1);
     adder.setDefaultValid(ALU::Input2, true);
     adder.setPortValue(ALU::Input2, 4);
     adder.setDefaultValid(ALU::Control, true);

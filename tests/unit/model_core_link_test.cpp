@@ -27,7 +27,7 @@ TEST(LinkValidity, FollowsTheDriverThroughAChainOfJunctions) {
     Mux mux(30, 0, 4, 10, "mux", false);
     source.connect(Probe::Out, first, Node::InLeft);
     first.connect(Node::OutRight, second, Node::InLeft);
-    second.connect(7, mux, Mux::Input1);
+    second.connect(Node::OutRight, mux, Mux::Input1);
 
     EXPECT_FALSE(mux.port(Mux::Input1)->isValid()) << "inactive driver";
     source.makeActive();
@@ -114,9 +114,9 @@ TEST(LinkActiveFor, UnsetAndOutOfRangeKindsReadFalse) {
 TEST(LinkConnection, OutputListsTargetsInConnectionOrder) {
     Probe source;
     Mux a(10, 0, 4, 10, "a", false), b(20, 0, 4, 10, "b", false);
-    source.connect(0, a, Mux::Input2);
-    source.connect(0, b, Mux::Input1);
-    source.connect(0, a, Mux::Control);
+    source.connect(Probe::Out, a, Mux::Input2);
+    source.connect(Probe::Out, b, Mux::Input1);
+    source.connect(Probe::Out, a, Mux::Control);
     const auto& targets = output(source, 0).targets();
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0], &input(a, Mux::Input2));
@@ -233,12 +233,12 @@ TEST(Junction, FedByItsOwnOutputIsActive) {
 
 TEST(Junction, ALoopOfJunctionsEndsInsteadOfRecursingForever) {
     Node a(0, 0, 2, 2, ""), b(10, 0, 2, 2, "");
-    a.connect(7, b, 0);
-    b.connect(4, a, 3);
+    a.connect(Node::OutRight, b, Node::InLeft);
+    b.connect(Node::OutLeft, a, Node::InRight);
     EXPECT_TRUE(a.isActive());
-    EXPECT_EQ(b.port(7)->value(), 0u);
+    EXPECT_EQ(b.port(Node::OutRight)->value(), 0u);
     EXPECT_FALSE(a.isPcPath());
-    EXPECT_TRUE(b.port(7)->isValid());
+    EXPECT_TRUE(b.port(Node::OutRight)->isValid());
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ struct DotGraph {
 
 TEST(JunctionDot, AlwaysDrawnWhenBothLineKindsAreShown) {
     DotGraph g;
-    g.node.connect(7, g.data, 2);  // a single target
+    g.node.connect(Node::OutRight, g.data, Probe::In);  // a single target
     EXPECT_TRUE(g.node.dotVisible(true, true));
     Node lonely(0, 0, 2, 2, "");
     EXPECT_TRUE(lonely.dotVisible(true, true));
@@ -266,17 +266,17 @@ TEST(JunctionDot, AlwaysDrawnWhenBothLineKindsAreShown) {
 
 TEST(JunctionDot, HiddenControlLinesHideADotThatFeedsOnlyControlUnits) {
     DotGraph g;
-    g.node.connect(7, g.controlUnit, 2);
-    g.node.connect(6, g.controlUnitToo, 2);
+    g.node.connect(Node::OutRight, g.controlUnit, Probe::In);
+    g.node.connect(Node::OutBottom, g.controlUnitToo, Probe::In);
     EXPECT_FALSE(g.node.dotVisible(false, true)) << "its source is a control unit";
 
     Probe source;
     Node fork(20, 20, 2, 2, "");
     source.connect(Probe::Out, fork, Node::InLeft);
-    fork.connect(7, g.controlUnit, 2);
-    fork.connect(6, g.data, 2);
+    fork.connect(Node::OutRight, g.controlUnit, Probe::In);
+    fork.connect(Node::OutBottom, g.data, Probe::In);
     EXPECT_FALSE(fork.dotVisible(false, true)) << "one visible target is not a fork";
-    fork.connect(5, g.dataToo, 2);
+    fork.connect(Node::OutTop, g.dataToo, Probe::In);
     EXPECT_TRUE(fork.dotVisible(false, true));
     fork.setPortControl(Node::OutTop, true);  // a hidden output port hides its targets
     EXPECT_FALSE(fork.dotVisible(false, true));
@@ -291,8 +291,8 @@ TEST(JunctionResolve, FindsTheRealDriverBehindAChain) {
     Probe source;
     Node a(0, 0, 2, 2, ""), b(10, 0, 2, 2, ""), loose(20, 0, 2, 2, "");
     source.connect(Probe::Spare, a, 2);
-    a.connect(5, b, 1);
-    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(b.port(7))), source.port(Probe::Spare));
+    a.connect(Node::OutTop, b, Node::InTop);
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(b.port(Node::OutRight))), source.port(Probe::Spare));
     EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(source.port(Probe::Out))), source.port(Probe::Out));
     EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(loose.port(Node::OutLeft))), nullptr);
     Node x(0, 0, 2, 2, ""), y(10, 0, 2, 2, "");

@@ -7,6 +7,8 @@
 #include "model/ALU.h"
 #include "model/ALUControl.h"
 #include "model/IDEXReg.h"
+#include "model/MainControl.h"
+#include "model/MainControlPipelined.h"
 #include "model/Mux.h"
 #include "model/Node.h"
 #include "model/PC.h"
@@ -75,12 +77,12 @@ TEST(SimLayout, PortSettingsMakeConstantsAndBitFields) {
     simple.SetLayout(LayoutKind::Simple);
     EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", Mux::Input1)).lowBit(), 16);
     EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", Mux::Input2)).lowBit(), 11);
-    EXPECT_EQ(portOf(simple, "control", 8).value(), 1u) << "RegDst starts at 1";
+    EXPECT_EQ(portOf(simple, "control", MainControl::RegDst).value(), 1u) << "RegDst starts at 1";
 
     Simulator forwarding;
     forwarding.SetLayout(LayoutKind::Forwarding);
     EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "idEx", IDEXReg::RsIn)).lowBit(), 21);
-    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "control", 0)).lowBit(), 26);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "control", MainControlPipelined::Input)).lowBit(), 26);
     EXPECT_TRUE(portOf(forwarding, "node15", Node::OutRight).isControl());
     EXPECT_FALSE(portOf(forwarding, "node15", Node::OutLeft).isControl());
 }
