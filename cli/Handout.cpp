@@ -9,7 +9,6 @@
 #include "cli/Output.h"
 #include "cli/Picture.h"
 #include "picture/Handout.h"
-#include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -65,20 +64,8 @@ int RunHandout(int argc, char** argv, Output& out) {
     Simulator sim;
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
     TakePictureView(sim, options.all, 0);
-    PipelineDiagram diagram(PipelineDiagram::EveryCycle);
-    diagram.Sync(sim);
-    HandoutWriter writer;
-    for (uint64_t step = 0; step <= options.last; ++step) {
-        if (step > 0) {
-            sim.Step();
-            diagram.Sync(sim);
-        }
-        if (step < options.first) continue;
-        sim.RefreshColours();
-        writer.AddPage(diagram, sim);
-    }
     std::string bytes, error;
-    if (!writer.Finish(bytes, error)) {
+    if (!RenderHandout(sim, options.first, options.last, bytes, error)) {
         std::cerr << "corvane-run: cannot draw the handout: " << error << "\n";
         return 1;
     }

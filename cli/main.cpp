@@ -16,6 +16,7 @@
 #include "cli/Output.h"
 #include "cli/Questions.h"
 #include "cli/Run.h"
+#include "cli/Worksheet.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ std::string UsageText() {
            "      at most 500): the datapath as drawn after the step with its captions and hint,\n"
            "      the stage explanations and the pipeline diagram up to that cycle.\n"
            "      Exit status: 0 with the handout; 2 when the program has assembly errors.\n"
+           "  corvane-run --worksheet PDF [--gift TEXT] [--layout simple|pipelined|forwarding|hazard]\n"
+           "              [--steps A-B] [--seed S] [--count K] [--values] [--all] FILE\n"
+           "  corvane-run --gift TEXT [the same options] FILE\n"
+           "      Write a worksheet: the questions --questions --seed S (0 unless given) picks\n"
+           "      for the steps A to B (1-12 unless given; N for one step; at most 500), one a\n"
+           "      step that has something to ask, or K of them spread over the steps. The PDF\n"
+           "      has the program, a page per question with the datapath after its step and\n"
+           "      the asked value as a numbered box (--values: every other value shown), and\n"
+           "      the answer key on its last page; TEXT holds the same questions in the GIFT\n"
+           "      format for a course platform's quiz, numbers answered in decimal.\n"
+           "      Exit status: 0 with the files; 2 when the program has assembly errors.\n"
            "  corvane-run --explain [--layout simple|pipelined|forwarding|hazard] [--steps N]\n"
            "              [--json] FILE\n"
            "      Load FILE as a definition file and say in one sentence per stage what each\n"
@@ -93,6 +105,9 @@ int run(int argc, char** argv) {
         return RunListing(argc, argv, out);
     }
     if (IsGradingCommandLine(argc, argv)) return RunGrading(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--worksheet" || std::string(argv[i]) == "--gift")
+            return RunWorksheet(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--handout") return RunHandout(argc, argv, out);
     for (int i = 1; i < argc; ++i)

@@ -163,3 +163,19 @@ bool HandoutWriter::Finish(std::string& bytes, std::string& error) {
     bytes = std::move(data);
     return true;
 }
+
+bool RenderHandout(Simulator& run, uint64_t first, uint64_t last, std::string& bytes, std::string& error) {
+    PipelineDiagram diagram(PipelineDiagram::EveryCycle);
+    diagram.Sync(run);
+    HandoutWriter writer;
+    for (uint64_t step = run.stepsSinceReset(); step <= last; ++step) {
+        if (step > run.stepsSinceReset()) {
+            run.Step();
+            diagram.Sync(run);
+        }
+        if (step < first) continue;
+        run.RefreshColours();
+        writer.AddPage(diagram, run);
+    }
+    return writer.Finish(bytes, error);
+}

@@ -2,6 +2,7 @@
 // lecture as a PDF with one page per step.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "picture/Picture.h"
@@ -19,6 +20,10 @@ bool RenderDiagramPicture(const PipelineDiagram& diagram, const Simulator& simul
 double HandoutPageHeight(const PipelineDiagram& diagram, const Simulator& simulator);
 // In a painter whose frame is the datapath picture's (FramePainter's, or a recording's world).
 void DrawHandoutPage(const PipelineDiagram& diagram, const Simulator& simulator, Painter& painter);
+
+// A handout of the steps first to last of a run at its reset (the runner's --handout, the
+// window's File > Save Handout...): a page after each, the diagram kept from the reset on.
+bool RenderHandout(Simulator& run, uint64_t first, uint64_t last, std::string& bytes, std::string& error);
 
 // Collects the pages of one PDF; each page is as tall as it needs.
 class HandoutWriter {

@@ -45,7 +45,7 @@ void drawBand(Painter& painter, const ColourTable& colours, const Caption& line,
 
 }  // namespace
 
-void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
+void DrawStageCaptions(const Simulator& simulator, Painter& painter, bool withMarks) {
     StageCaptions captions;
     ComputeStageCaptions(simulator, captions);
     const ColourTable& colours = simulator.view().colours;
@@ -56,8 +56,10 @@ void DrawStageCaptions(const Simulator& simulator, Painter& painter) {
     drawCaption(painter, colours, captions.cycle, scale);
     // At the normal size the line stands between the two highest wires, as the hint does; it
     // has no band, which is the hint's alone.
-    drawCaption(painter, colours, captions.wrong, scale);
-    drawCaption(painter, colours, captions.wrongMore, scale);
+    if (withMarks) {
+        drawCaption(painter, colours, captions.wrong, scale);
+        drawCaption(painter, colours, captions.wrongMore, scale);
+    }
     if (captions.hint.length == 0) return;
     drawBand(painter, colours, captions.hint, captions.hintMore, scale);
     drawCaption(painter, colours, captions.hint, scale);

@@ -4,5 +4,7 @@
 class Painter;
 class Simulator;
 
-// In world coordinates, after Simulator::Draw, with the simulator's view state.
-void DrawStageCaptions(const Simulator& simulator, Painter& painter);
+// In world coordinates, after Simulator::Draw, with the simulator's view state. Without
+// marks, the line of the marks against the program is left out (a worksheet's, whose values
+// would answer its questions).
+void DrawStageCaptions(const Simulator& simulator, Painter& painter, bool withMarks = true);

@@ -81,6 +81,32 @@ inline uint64_t packFlags(const bool* flags, size_t n) {
 
 }  // namespace
 
+// Returns the part's bit when its outputs are as before: a compute that
+// returns false wrote none (a register that did not latch, a PC that did not drive).
+template <class T>
+inline uint64_t ClockEngine::evaluatePart(size_t i) {
+    if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
+        const Part& part = parts[i];
+        const FlatPorts p(part.refs, latched.get(), outputs.get());
+        auto* c = static_cast<T*>(part.object);
+        // The passes it sat out only counted: count them now, before it acts.
+        if constexpr (std::is_base_of_v<Countdown, T>) {
+            if (countingParts >> i & 1) c->resumeAt(countBefore[i * MaxPasses + size_t(passIndex)]);
+        }
+        if constexpr (std::is_same_v<decltype(c->compute(p)), bool>)
+            return c->compute(p) ? 0 : uint64_t(1) << i;
+        else
+            c->compute(p);
+    }
+    // A component of no listed class has no behaviour of its own.
+    return 0;
+}
+
+template <class T>
+uint64_t ClockEngine::evaluateAs(ClockEngine& e, size_t i) {
+    return e.evaluatePart<T>(i);
+}
+
 // What prepare works out before it takes anything over: the engine's new
 // arrays and masks, by component in clocked order.
 struct ClockEngine::Plan {
@@ -380,7 +406,10 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     firstOutput = std::move(plan.firstOutput);
     endOutput = std::move(plan.endOutput);
     parts.clear();
-    for (size_t i = 0; i < n; ++i) parts.push_back({objects[i], refs.data() + refStart[i], kinds[i]});
+    for (size_t i = 0; i < n; ++i)
+        parts.push_back(
+            {objects[i], refs.data() + refStart[i], kinds[i],
+             visitKind(kinds[i], []<class T>(std::type_identity<T>) -> Evaluation { return &evaluateAs<T>; })});
     bindStoresAndCounters();
 }
 
@@ -424,27 +453,6 @@ void ClockEngine::bindStoresAndCounters() {
     // Without counted parts no pass is sat out and no plan is made.
     scheduled.fill(everyPass());
     planned = false;
-}
-
-// Returns the part's bit when its outputs are as before: a compute that
-// returns false wrote none (a register that did not latch, a PC that did not drive).
-template <class T>
-inline uint64_t ClockEngine::evaluatePart(size_t i) {
-    if constexpr (requires(T & t, const FlatPorts& p) { t.compute(p); }) {
-        const Part& part = parts[i];
-        const FlatPorts p(part.refs, latched.get(), outputs.get());
-        auto* c = static_cast<T*>(part.object);
-        // The passes it sat out only counted: count them now, before it acts.
-        if constexpr (std::is_base_of_v<Countdown, T>) {
-            if (countingParts >> i & 1) c->resumeAt(countBefore[i * MaxPasses + size_t(passIndex)]);
-        }
-        if constexpr (std::is_same_v<decltype(c->compute(p)), bool>)
-            return c->compute(p) ? 0 : uint64_t(1) << i;
-        else
-            c->compute(p);
-    }
-    // A component of no listed class has no behaviour of its own.
-    return 0;
 }
 
 inline uint64_t ClockEngine::activeBits() const { return packFlags(active.get(), clockedCount); }
@@ -512,7 +520,7 @@ void ClockEngine::singleCyclePass(bool latchEverything) {
     uint64_t idle = 0;
     for (uint64_t left = due; left != 0; left &= left - 1) {
         const size_t i = size_t(std::countr_zero(left));
-        idle |= visitKind(parts[i].kind, [&]<class T>(std::type_identity<T>) { return evaluatePart<T>(i); });
+        idle |= parts[i].evaluation(*this, i);
     }
     for (uint64_t r = due & reportingParts; r != 0; r &= r - 1) {
         const size_t i = size_t(std::countr_zero(r));
@@ -542,7 +550,18 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
         const uint32_t end = last[i];
-        for (uint32_t slot = first[i]; slot < end; ++slot) {
+        uint32_t slot = first[i];
+        // Most parts have one output: no loop for them.
+        if (end == slot + 1) {
+            const uint64_t v = from[slot];
+            if (v != to[slot]) {
+                to[slot] = v;
+                woken |= readers[slot];
+                if constexpr (Settling) changedCombinational |= combinationalSlot[slot] != 0;
+            }
+            continue;
+        }
+        for (; slot < end; ++slot) {
             const uint64_t v = from[slot];
             if (v == to[slot]) continue;
             to[slot] = v;

@@ -104,12 +104,18 @@ private:
     std::vector<Component*> objects;
     std::vector<PortRef> refs;  // by component, then by port index
     std::vector<uint32_t> refStart;
+    // The class's evaluation, chosen once when the layout is bound, so a pass
+    // calls it directly instead of switching on the kind.
+    using Evaluation = uint64_t (*)(ClockEngine&, size_t);
     // What evaluating component i needs, in one place.
     struct Part {
         Component* object;
         const PortRef* refs;
         Kind kind;
+        Evaluation evaluation;
     };
+    template <class T>
+    static uint64_t evaluateAs(ClockEngine& e, size_t i);
     std::vector<Part> parts;
     std::unique_ptr<uint64_t[]> outputs;
     std::unique_ptr<uint64_t[]> latched;

@@ -32,6 +32,7 @@
 #include "ui/MyGLCanvas.h"
 #include "ui/PracticePanel.h"
 #include "ui/RadioReselect.h"
+#include "ui/SaveSheets.h"
 #include "ui/ViewControls.h"
 
 namespace {
@@ -121,6 +122,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     SaveSettings();
     view = ViewState::FromSettings(settings);
     AddLectureMenus();
+    sheets = std::make_unique<SaveSheets>(*this);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");

@@ -24,6 +24,7 @@
 #include "view/ViewState.h"
 
 class FileWrites;
+class SaveSheets;
 class MyGLCanvas;
 class MyDatalist;
 class MyDialog;
@@ -77,6 +78,8 @@ public:
 
     // Writes of the files the user names (pictures, programs), none of them holding up the window.
     FileWrites& fileWrites() { return *writes; }
+    // File > Save Worksheet... and Save Handout... (ui/SaveSheets.h).
+    SaveSheets& sheetSaving() { return *sheets; }
     // Asked before a save would write over a preferences file that was there at start but
     // could not be read (Settings::keepsFile): the user's answer, asked once; false also when
     // declined before or while the question is open.
@@ -257,6 +260,7 @@ private:
     // The drawing in the bytes of a picture file of the path's kind; false with the reason.
     bool PictureBytes(const wxString& path, std::string& bytes, wxString& reason);
     std::unique_ptr<FileWrites> writes;
+    std::unique_ptr<SaveSheets> sheets;
     wxString SettingsFilePath() const;
     wxString untoldProblems;
 

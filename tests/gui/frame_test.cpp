@@ -24,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/Icons.h"
+#include "ui/SaveSheets.h"
 #include "ui/ViewControls.h"
 
 using namespace gui;
@@ -77,6 +78,8 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
         {4, 6018, "&Contents...", wxITEM_NORMAL, false},
         {4, 6020, "&About...", wxITEM_NORMAL, false},
         {0, ids::SavePicture, "Save &Picture...", wxITEM_NORMAL, false},
+        {0, ids::SaveWorksheet, "Save &Worksheet...", wxITEM_NORMAL, false},
+        {0, ids::SaveHandout, "Save &Handout...", wxITEM_NORMAL, false},
         {1, ids::ZoomIn, "Zoom &In", wxITEM_NORMAL, false},
         {1, ids::ZoomOut, "Zoom &Out", wxITEM_NORMAL, false},
         {1, ids::ZoomFit, "&Fit to Window", wxITEM_NORMAL, false},
@@ -101,8 +104,8 @@ TEST(MainWindow, MenuBarHasEveryItemWithItsIdKindAndCheckMark) {
     wxMenu* help = bar->GetMenu(4);
     ASSERT_EQ(help->GetMenuItemCount(), 3u);
     EXPECT_TRUE(help->FindItemByPosition(1)->IsSeparator());
-    // Load Instructions, Open Example and Save Picture.
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u);
+    // Load Instructions, Open Example, Save Picture, Save Worksheet and Save Handout.
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 5u);
 }
 
 TEST(MainWindow, IconsAreEightImagesTwoPerSizeLargestFirst) {

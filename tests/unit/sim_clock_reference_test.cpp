@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "RandomProgram.h"
 #include "Reports.h"
 #include "clock_ops.h"
 #include "memory_contents.h"
@@ -303,6 +304,51 @@ TEST_F(ClockReference, RandomProgramsOnEveryLayout) {
     }
 }
 
+namespace {
+
+// The edits a student, a test or a pop-up's owner makes between steps, made
+// alike on the simulator's layout and on the reference's; which ones depends on the step.
+void editBoth(int step, Simulator& sim, Reference& ref) {
+    const LayoutKind kind = sim.layout();
+    auto both = [&](const char* instance, auto change) {
+        change(named(sim, instance), sim.components());
+        change(*ref.built.components[size_t(instanceIndex(kind, instance))], ref.built.components);
+    };
+    if (step % 7 == 2) {
+        // A register and a data word edited, as the lists and the data grid do.
+        for (const auto& [m, address] : {std::pair{1, 1}, std::pair{2, 4}}) {
+            sim.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
+            (m == 1 ? ref.built.registers : ref.built.dataMemory)->Write(uint64_t(address), uint64_t(40 + step));
+        }
+    }
+    if (step % 7 == 3) {
+        // Switch the ALU off and put a stray value on the sign extender's output.
+        both("alu", [](Component& c, const auto&) {
+            c.setPendingActive(false);
+            c.commitActivity();
+        });
+        both("signExtend", [](Component& c, const auto&) { c.setPortValue(SignExtend::Output, 77); });
+    }
+    if (step % 7 == 4) {
+        // A stray value on the PC's output, which the PC itself drives on one pass only.
+        both("pc", [](Component& c, const auto&) { c.setPortValue(PC::Output, 12); });
+    }
+    if (step % 7 == 5) {
+        // A stray value on a wire, its source and every input it feeds alike,
+        // and on an input nothing drives.
+        both("signExtend", [](Component& c, const auto& all) { setWire(c, SignExtend::Output, 91, all); });
+        both("pcAdder", [](Component& c, const auto&) { c.setPortValue(ALU::Input2, 8); });
+    }
+    if (step % 7 == 6) {
+        // A new word where the program counter points, as if the program were edited.
+        const uint64_t word = step % 2 ? 0x20210005 : 0x00421020;  // addi $1, $1, 5 / add $2, $2, $2
+        sim.MemoryAt(0)->Write(pcValue(sim), word);
+        ref.built.instructionMemory->Write(pcValue(sim), word);
+    }
+}
+
+}  // namespace
+
 // Values and activity changed from outside between steps (a test, a
 // pop-up's owner) are what the next pass starts from.
 TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
@@ -311,47 +357,33 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
         Simulator sim;
         loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nlw $3, 4($0)\nbeq $0, $0, -5\n");
         Reference ref(kind, sim);
-        // The same change on the simulator's layout and on the reference's.
-        auto both = [&](const char* instance, auto change) {
-            change(named(sim, instance), sim.components());
-            change(*ref.built.components[size_t(instanceIndex(kind, instance))], ref.built.components);
-        };
         for (int step = 1; step <= 40; ++step) {
-            if (step % 7 == 2) {
-                // A register and a data word edited, as the lists and the data grid do.
-                for (const auto& [m, address] : {std::pair{1, 1}, std::pair{2, 4}}) {
-                    sim.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
-                    (m == 1 ? ref.built.registers : ref.built.dataMemory)
-                        ->Write(uint64_t(address), uint64_t(40 + step));
-                }
-            }
-            if (step % 7 == 3) {
-                // Switch the ALU off and put a stray value on the sign extender's output.
-                both("alu", [](Component& c, const auto&) {
-                    c.setPendingActive(false);
-                    c.commitActivity();
-                });
-                both("signExtend", [](Component& c, const auto&) { c.setPortValue(SignExtend::Output, 77); });
-            }
-            if (step % 7 == 4) {
-                // A stray value on the PC's output, which the PC itself drives on one pass only.
-                both("pc", [](Component& c, const auto&) { c.setPortValue(PC::Output, 12); });
-            }
-            if (step % 7 == 5) {
-                // A stray value on a wire, its source and every input it feeds alike,
-                // and on an input nothing drives.
-                both("signExtend", [](Component& c, const auto& all) { setWire(c, 1, 91, all); });
-                both("pcAdder", [](Component& c, const auto&) { c.setPortValue(ALU::Input2, 8); });
-            }
-            if (step % 7 == 6) {
-                // A new word where the program counter points, as if the program were edited.
-                const uint64_t word = step % 2 ? 0x20210005 : 0x00421020;  // addi $1, $1, 5 / add $2, $2, $2
-                sim.MemoryAt(0)->Write(pcValue(sim), word);
-                ref.built.instructionMemory->Write(pcValue(sim), word);
-            }
+            editBoth(step, sim, ref);
             sim.Step();
             ref.step();
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
+        }
+    }
+}
+
+// The property tests' random programs, on every layout, with stretches of
+// undisturbed steps (where the clock resumes from what it settled) between the edits.
+TEST_F(ClockReference, RandomProgramsWithEditsBetweenSteps) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 10; ++round) {
+        const std::string text = unittest::RandomProgram(rng, {});
+        for (LayoutKind kind : everyLayout) {
+            SCOPED_TRACE(text + "on " + layoutName(kind));
+            Simulator sim;
+            loadProgram(sim, kind, text);
+            Reference ref(kind, sim);
+            for (int step = 1; step <= 120; ++step) {
+                // Edits on the first steps of every twenty, none on the rest.
+                if (step % 20 < 7) editBoth(step % 20, sim, ref);
+                sim.Step();
+                ref.step();
+                ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
+            }
         }
     }
 }
