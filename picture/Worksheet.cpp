@@ -160,7 +160,7 @@ void writeQuestion(cairo_t* cr, Simulator& run, const WorksheetQuestion& q, Page
     {
         CairoPainter painter(cr, 1, false);
         run.Draw(painter);
-        DrawStageCaptions(run, painter, false);
+        DrawStageCaptions(run, painter, {.withMarks = false});
         DrawWorksheetBlank(run, q, painter);
     }
     cairo_restore(cr);

@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // In the order the file is written.
-const std::array<Entry, 17> Entries{{
+const std::array<Entry, 19> Entries{{
     {"showstagecaptions", &ViewSettings::showCaptions, nullptr, 0, 0},
     {"showpipelinediagram", &ViewSettings::showDiagram, nullptr, 0, 0},
     {"fittowindow", &ViewSettings::fitToWindow, nullptr, 0, 0},
@@ -40,6 +40,8 @@ const std::array<Entry, 17> Entries{{
     {"wirewidthpercent", nullptr, &ViewSettings::wirePercent, 100, 200},
     {"showvalues", &ViewSettings::showValues, nullptr, 0, 0},
     {"practicekinds", nullptr, &ViewSettings::practiceKinds, 0, ViewSettings::EveryPracticeKind},
+    {"diagramdocked", &ViewSettings::diagramDocked, nullptr, 0, 0},
+    {"diagrampaneheight", nullptr, &ViewSettings::diagramPaneHeight, 0, 100000},
 }};
 
 constexpr size_t LongestKey = 19;

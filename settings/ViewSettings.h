@@ -50,6 +50,10 @@ public:
     static constexpr int Unplaced = -100000;
     int diagramX = Unplaced, diagramY = Unplaced;
     int diagramWidth = 0, diagramHeight = 0;
+    // The diagram in a pane under the drawing instead of its own window, and the pane's height
+    // in pixels (0 until the user drags it: a third of the drawing's column).
+    bool diagramDocked = true;
+    int diagramPaneHeight = 0;
     // The diagram's own zoom, in percent of its normal size.
     static constexpr int SmallestDiagramZoom = 50;
     static constexpr int LargestDiagramZoom = 400;

@@ -45,15 +45,21 @@ void drawBand(Painter& painter, const ColourTable& colours, const Caption& line,
 
 }  // namespace
 
-void DrawStageCaptions(const Simulator& simulator, Painter& painter, bool withMarks) {
+void DrawStageCaptions(const Simulator& simulator, Painter& painter, CaptionPlacement placement) {
+    const double shift = placement.shift;
+    const bool withMarks = placement.withMarks;
     StageCaptions captions;
     ComputeStageCaptions(simulator, captions);
     const ColourTable& colours = simulator.view().colours;
     const double scale = simulator.view().textScale;
     painter.setTextScale(scale);
     SavedPainterState saved(painter);
+    if (shift != 0) painter.translate(0, shift);
     for (int i = 0; i < captions.count; ++i) drawCaption(painter, colours, captions.stages[size_t(i)], scale);
+    // The counter stays in the drawing's lower-left corner, where no wire runs.
+    if (shift != 0) painter.translate(0, -shift);
     drawCaption(painter, colours, captions.cycle, scale);
+    if (shift != 0) painter.translate(0, shift);
     // At the normal size the line stands between the two highest wires, as the hint does; it
     // has no band, which is the hint's alone.
     if (withMarks) {

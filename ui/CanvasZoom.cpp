@@ -54,10 +54,34 @@ void MyGLCanvas::ZoomUntilChosen() {
     zoomState.automatic = true;
     const wxSize room = GetParent()->GetSize();
     if (room.x <= 0 || room.y <= 0) return;
-    const double zoom = ViewZoom::Automatic(room.x, room.y);
+    const double zoom = ViewZoom::Automatic(room.x, room.y, zoomState.strip);
     zoomState.fit = zoom > 1.0;
     SetZoom(zoom);
     if (auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow); pane && zoomState.fit) pane->Scroll(0, 0);
+}
+
+void MyGLCanvas::ZoomCentredOn(double zoom, double worldX, double worldY) {
+    zoomState.fit = zoomState.automatic = false;
+    SetZoom(zoom);
+    auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow);
+    if (!pane) return;
+    // The point goes to the middle of what the pane shows under the caption strip.
+    const wxSize room = pane->GetClientSize();
+    const int strip = CaptionStripRect().height;
+    const double x = worldX * 4.6 * zoomState.zoom - room.x / 2.0;
+    const double y = height - worldY * 5.0 * zoomState.zoom - strip - (room.y - strip) / 2.0;
+    pane->Scroll(std::max(0, int(std::lround(x / ScrollRate))), std::max(0, int(std::lround(y / ScrollRate))));
+    Refresh(false);
+    Render();
+}
+
+void MyGLCanvas::WorldAtCentre(double& worldX, double& worldY) const {
+    const wxWindow* pane = GetParent();
+    const wxSize room = pane->GetClientSize();
+    const int strip = CaptionStripRect().height;
+    const wxPoint at = wxPoint(room.x / 2, strip + (room.y - strip) / 2) - GetPosition();
+    worldX = at.x / (4.6 * zoomState.zoom);
+    worldY = (height - at.y) / (5.0 * zoomState.zoom);
 }
 
 void MyGLCanvas::FitToWindow() {
@@ -66,7 +90,7 @@ void MyGLCanvas::FitToWindow() {
     // The pane's whole size: once the drawing fits, it needs no scroll bars.
     const wxSize room = GetParent()->GetSize();
     if (room.x <= 0 || room.y <= 0) return;
-    SetZoom(ViewZoom::Fitting(room.x, room.y));
+    SetZoom(ViewZoom::Fitting(room.x, room.y, zoomState.strip));
     if (auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow)) pane->Scroll(0, 0);
 }
 

@@ -26,6 +26,7 @@
 #include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/PracticePanel.h"
+#include "ui/PresentationMode.h"
 #include "ui/ViewControls.h"
 
 namespace {
@@ -165,8 +166,19 @@ void MyFrame::BindPresentationKeys(wxWindow* page) {
         wxWindow* focus = FindFocus();
         const bool fromDiagram = viewControls && viewControls->window() && Within(focus, viewControls->window());
         wxCommandEvent none;
+        PresentationMode* presenting =
+            presentationMode && presentationMode->active() ? presentationMode.get() : nullptr;
         if (event.HasAnyModifiers() || (!fromDiagram && notebook && notebook->GetCurrentPage() != page)) {
             event.Skip();
+        } else if (code == WXK_F5 && presentationMode) {
+            if (presenting)
+                presentationMode->Leave();
+            else
+                presentationMode->Enter();
+        } else if (presenting && code == WXK_ESCAPE) {
+            presenting->Leave();
+        } else if (presenting && ((code >= '0' && code <= '5') || (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD5))) {
+            presenting->ZoomToStage((code >= WXK_NUMPAD0 ? code - WXK_NUMPAD0 : code - '0') - 1);
         } else if (Among(code, {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, WXK_RIGHT, WXK_NUMPAD_RIGHT})) {
             StepOnce();
         } else if (Among(code, {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, WXK_LEFT, WXK_NUMPAD_LEFT})) {
@@ -292,6 +304,20 @@ void MyFrame::AddLectureMenus() {
     for (int i = 0; i < PlayPaceCount; ++i)
         paces->Append(ids::PlayPaceFirst + i, PaceText(PlayPaces[i], false), "", wxITEM_RADIO);
     view->AppendSubMenu(paces, "Play Sp&eed");
+    view->AppendSeparator();
+    // F5 and Esc come through the frame's key hook, not the accelerator table.
+    view->Append(ids::PresentationMode, "Prese&ntation Mode", "Full screen with only the drawing: F5, Esc leaves",
+                 wxITEM_CHECK);
+    presentationMode = std::make_unique<PresentationMode>(*this);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            if (e.IsChecked())
+                presentationMode->Enter();
+            else
+                presentationMode->Leave();
+        },
+        ids::PresentationMode);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Play(!playing()); }, ids::Play);
     Bind(
@@ -402,7 +428,7 @@ bool MyFrame::PictureBytes(const wxString& path, std::string& bytes, wxString& r
     }
     const int fullWidth = canvas->DeviceWidth(), fullHeight = canvas->DeviceHeight();
     const int w = std::min(fullWidth, int(std::ceil(ViewZoom::PixelsWide * scale)));
-    const int h = std::min(fullHeight, int(std::ceil(ViewZoom::PixelsHigh * scale)));
+    const int h = std::min(fullHeight, int(std::ceil(canvas->viewZoom().Height() * canvas->DeviceScale())));
     wxImage image(w, h, false);
     unsigned char* out = image.GetData();
     for (int y = 0; y < h; ++y) {

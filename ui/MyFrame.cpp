@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <wx/aboutdlg.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
@@ -24,6 +25,7 @@
 #include "settings/ViewSettings.h"
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
+#include "ui/DiagramWindow.h"
 #include "ui/ExampleMenu.h"
 #include "ui/FileWrites.h"
 #include "ui/Icons.h"
@@ -31,6 +33,7 @@
 #include "ui/InstalledFiles.h"
 #include "ui/MyGLCanvas.h"
 #include "ui/PracticePanel.h"
+#include "ui/PresentationMode.h"
 #include "ui/RadioReselect.h"
 #include "ui/SaveSheets.h"
 #include "ui/ViewControls.h"
@@ -153,6 +156,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     });
 
     help = std::make_unique<wxHtmlHelpController>(wxHF_CONTENTS | wxHF_SEARCH, this);
+    helpPlacing.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PlaceHelpWindow(); });
     // Once per process: a second frame (the tests build several) must not stack handlers.
     static const bool handlersAdded = [] {
         HelpBookHandler::PutFirst();
@@ -354,8 +358,21 @@ void MyFrame::OnFormatBinary(wxCommandEvent&) { ChangeFormat(NumberFormat::Binar
 void MyFrame::OnFormatDecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Decimal); }
 void MyFrame::OnFormatHexadecimal(wxCommandEvent&) { ChangeFormat(NumberFormat::Hexadecimal); }
 
+void MyFrame::PlaceHelpWindow() {
+    wxFrame* viewer = help->GetFrame();
+    if (!viewer || !drawingPane) return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    viewer->SetSize(DiagramPlace(screen, GetScreenRect(), drawingPane->GetScreenRect(), viewer->GetSize(), nullptr));
+}
+
 void MyFrame::OnHelpContents(wxCommandEvent&) {
     help->DisplayContents();
+    // Beside the main window where the screen has room, else over the drawing's lower right:
+    // never over the menu or the buttons, as the diagram window.
+    PlaceHelpWindow();
+    // A window manager places a window it maps where it likes; it is moved again once that is done.
+    helpPlacing.StartOnce(300);
     if (foundHelpBook) return;
     // Without its book the viewer would open empty; say what is missing and where.
     if (wxHtmlHelpWindow* window = help->GetHelpWindow()) window->GetHtmlWindow()->SetPage(HelpMissingPage(helpFolder));

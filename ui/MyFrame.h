@@ -32,6 +32,7 @@ class ReadoutLine;
 class ViewControls;
 class ExplanationPanel;
 class PracticePanel;
+class PresentationMode;
 class Simulator;
 class wxScrolledWindow;
 class wxPanel;
@@ -174,6 +175,8 @@ public:
     const PracticePanel* practice() const { return practicePanel; }
     wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
     wxSplitterWindow* editorSplit() { return editorSplitter; }
+    // The drawing (with its readout line) over the docked pipeline diagram.
+    wxSplitterWindow* diagramSplit() { return diagramSplitter; }
     wxTextCtrl* programEditor() { return instructionsText; }
     wxTextCtrl* messagesBox() { return messagesText; }
     wxGrid* dataTable() { return dataGrid; }
@@ -182,6 +185,8 @@ public:
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     ViewControls* viewControl() { return viewControls.get(); }
     const wxIconBundle& windowIcons() const { return icons; }
+    // Full screen with only the drawing (ui/PresentationMode.h); null until the menus are built.
+    PresentationMode* presentation() { return presentationMode.get(); }
 
     wxHtmlHelpController& helpController() { return *help; }
     static constexpr const char* HelpBookName = "Corvane.htb";
@@ -211,18 +216,23 @@ private:
     wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;
     wxSplitterWindow* editorSplitter = nullptr;
+    wxSplitterWindow* diagramSplitter = nullptr;
     wxTextCtrl* instructionsText = nullptr;
     wxTextCtrl* messagesText = nullptr;
     wxGrid* dataGrid = nullptr;
     // By list key (ids::InstructionList, ...), which is also the simulator's memory index.
     std::array<MyDatalist*, 3> lists{};
     std::unique_ptr<ViewControls> viewControls;
+    std::unique_ptr<PresentationMode> presentationMode;
     wxIconBundle icons;
     LoadFolderChoice loadFolder{wxString()};
 
     // Not a window: wx leaves deleting it to its owner.
     std::unique_ptr<wxHtmlHelpController> help;
     bool foundHelpBook = false;
+    // The help window beside this one, never over its menu or buttons; again once the window manager has shown it.
+    void PlaceHelpWindow();
+    wxTimer helpPlacing;
     wxString helpFolder;
     bool shownOnce = false;
     bool sashesRestored = false;

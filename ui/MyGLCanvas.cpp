@@ -1,18 +1,23 @@
 #include "ui/MyGLCanvas.h"
 
 #include <GL/gl.h>
+
 #include <wx/dcclient.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/tipwin.h>
+#include <cmath>
 
 #include "sim/CaptionDrawing.h"
 #include "sim/Popup.h"
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
+#include "ui/CaptionStrip.h"
 #include "ui/GlPainter.h"
 #include "ui/MyFrame.h"
 #include "ui/PracticePanel.h"
+#include "ui/PresentationMode.h"
 #include "ui/ReadoutLine.h"
 
 namespace {
@@ -105,14 +110,56 @@ void MyGLCanvas::DrawScene() {
         InitGL();
         glReady = true;
     }
+    FollowCaptionStrip();
     glClear(GL_COLOR_BUFFER_BIT);
     GlPainter painter(DeviceWidth(), DeviceHeight(), zoomState.zoom * DeviceScale(), glyphLists);
     const QuestionWire hidden = frame->practice() ? frame->practice()->HiddenWire() : QuestionWire{};
     frame->view.hiddenValueComponent = hidden.component;
     frame->view.hiddenValuePort = hidden.port;
+    // Nothing of the datapath reaches into the caption strip.
+    const wxRect strip = CaptionStripRect();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, DeviceWidth(),
+              std::min(int(std::ceil(ViewZoom::PixelsHigh * zoomState.zoom * DeviceScale())),
+                       int(std::lround((height - strip.GetBottom() - 1) * DeviceScale()))));
     simulator.Draw(painter);
-    if (showCaptions) DrawStageCaptions(simulator, painter);
+    glDisable(GL_SCISSOR_TEST);
+    if (showCaptions) DrawStageCaptions(simulator, painter, {.shift = captionShift});
     glFlush();
+}
+
+void MyGLCanvas::FollowCaptionStrip() {
+    StageCaptions captions;
+    ComputeStageCaptions(simulator, captions);
+    const CaptionStrip strip = CaptionStripFor(captions);
+    // The room stays while the captions are off, so turning them on and off moves nothing.
+    const double pixels = strip.pixels;
+    // Scrolled down, the strip stays at the top of what the pane shows and the drawing goes under it.
+    const int above =
+        height - int(std::ceil(ViewZoom::PixelsHigh * zoomState.zoom)) - int(std::ceil(strip.pixels * zoomState.zoom));
+    captionShift = strip.shift - std::max(0, VisibleTop() - above) / (CaptionPixelsPerUnitY * zoomState.zoom);
+    if (pixels == zoomState.strip) return;
+    zoomState.strip = pixels;
+    // The canvas takes the new height once this frame is drawn.
+    CallAfter([this] {
+        if (zoomState.automatic)
+            ZoomUntilChosen();
+        else if (zoomState.fit)
+            FitToWindow();
+        else
+            SetZoom(zoomState.zoom);
+    });
+}
+
+int MyGLCanvas::VisibleTop() const {
+    auto* pane = wxDynamicCast(GetParent(), wxScrolledWindow);
+    return pane ? std::max(0, -GetPosition().y) : 0;
+}
+
+wxRect MyGLCanvas::CaptionStripRect() const {
+    const int drawing = int(std::ceil(ViewZoom::PixelsHigh * zoomState.zoom));
+    const int strip = int(std::ceil(zoomState.strip * zoomState.zoom));
+    return {0, std::max(height - drawing - strip, VisibleTop()), width, strip};
 }
 
 void MyGLCanvas::Render() {
@@ -208,7 +255,11 @@ void MyGLCanvas::OnPaint(wxPaintEvent& event) {
     event.Skip();
 }
 
-void MyGLCanvas::OnRightUp(wxMouseEvent&) { frame->ShowLeftPanel(true, true); }
+void MyGLCanvas::OnRightUp(wxMouseEvent&) {
+    // Presentation mode shows the drawing alone until it is left.
+    if (frame->presentation() && frame->presentation()->active()) return;
+    frame->ShowLeftPanel(true, true);
+}
 
 void MyGLCanvas::OnLeftUp(wxMouseEvent& event) {
     const int stage = CaptionAt(event.GetPosition());
@@ -229,7 +280,7 @@ int MyGLCanvas::CaptionAt(wxPoint point) const {
     // World units without truncation: a caption is only two or three units high.
     const double x = point.x * ViewZoom::WorldWide / ViewZoom::PixelsWide / zoomState.zoom;
     const double y = (height - point.y) * ViewZoom::WorldHigh / ViewZoom::PixelsHigh / zoomState.zoom;
-    return StageCaptionAt(captions, x, y);
+    return StageCaptionAt(captions, x, y - captionShift);
 }
 
 void MyGLCanvas::OnMotion(wxMouseEvent& event) {

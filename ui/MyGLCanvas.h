@@ -57,6 +57,10 @@ public:
     int DeviceHeight() const;
     // A zoom of its own: the drawing no longer follows the pane's size.
     void ZoomTo(double zoom);
+    // A zoom of its own with a world point in the middle of what the pane shows under the captions.
+    void ZoomCentredOn(double zoom, double worldX, double worldY);
+    // The world point there now.
+    void WorldAtCentre(double& worldX, double& worldY) const;
     // The largest zoom that shows the whole drawing in the pane, kept as the pane changes size.
     void FitToWindow();
     // Until the user chooses a zoom: fitted while the pane is larger than the drawing, else
@@ -79,8 +83,17 @@ public:
     // The line under the drawing that names what the mouse is on; it follows every move and redraw.
     void SetReadoutLine(ReadoutLine* line) { readoutLine = line; }
 
-    // Stage captions and the cycle counter over the drawing (Layout > Stage Captions).
-    void ShowCaptions(bool show) { showCaptions = show; }
+    // Stage captions over the drawing in a strip of their own, the cycle counter in its
+    // corner (Layout > Stage Captions).
+    void ShowCaptions(bool show) {
+        showCaptions = show;
+        Refresh(false);
+    }
+    // The caption strip in canvas pixels (x right, y down), kept with captions off: just above
+    // the drawing, or at the top of what the pane shows once that is scrolled past.
+    wxRect CaptionStripRect() const;
+    // World units from where a caption's line is laid out to where the strip shows it.
+    double CaptionShift() const { return captionShift; }
     bool captionsShown() const { return showCaptions; }
     // Whether a frame has been drawn, so GL is set up.
     bool drawn() const { return glReady; }
@@ -94,6 +107,10 @@ private:
     // Zooms so that the drawing under `anchor` (canvas pixels), when given, stays under it.
     void SetZoom(double zoom, const wxPoint* anchor = nullptr);
     void DrawScene();
+    // Sizes the caption strip for the captions as they are now; the canvas follows.
+    void FollowCaptionStrip();
+    // The first canvas row the drawing pane shows.
+    int VisibleTop() const;
     void ShowInspection();
     // The hint once the pointer is off the drawing.
     void InspectUnlessGone();
@@ -106,6 +123,7 @@ private:
     unsigned glyphLists = 0;  // the label font, made with the context
     int width = 0, height = 0;
     bool showCaptions = true;
+    double captionShift = 0;  // world units from a caption's place to its place in the strip
     // The item the last tip was for; it belongs to the layout of rebuild number
     // lastItemLayout and is forgotten when the simulator rebuilds.
     const Component* lastComponent = nullptr;

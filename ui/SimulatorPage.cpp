@@ -32,8 +32,13 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     // Scroll bars, so a zoomed drawing larger than the pane can be scrolled (with style 0 GTK gives none).
     // The drawing with the inspector line under it.
     drawingColumn = new wxPanel(simulatorSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "drawing");
-    drawingPane = new wxScrolledWindow(drawingColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
-                                       "GLWindow");
+    // The drawing and its readout line over the docked pipeline diagram, when it is shown.
+    diagramSplitter = new wxSplitterWindow(drawingColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxSP_3D | wxSP_LIVE_UPDATE, "diagramSplitter");
+    auto* drawingBox =
+        new wxPanel(diagramSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "drawingBox");
+    drawingPane =
+        new wxScrolledWindow(drawingBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "GLWindow");
     drawingPane->SetMinSize(wxSize(400, 200));
     drawingColumn->SetMinSize(drawingPane->GetMinSize());
     drawingPane->SetScrollRate(5, 5);
@@ -83,13 +88,19 @@ void MyFrame::BuildSimulatorPage(wxNotebook* notebook) {
     auto* drawingSizer = new wxBoxSizer(wxHORIZONTAL);
     drawingSizer->Add(canvas, 1, wxEXPAND | wxALL, 0);
     drawingPane->SetSizer(drawingSizer);
-    readoutLine = new ReadoutLine(drawingColumn);
+    readoutLine = new ReadoutLine(drawingBox);
     canvas->SetReadoutLine(readoutLine);
+    auto* boxSizer = new wxBoxSizer(wxVERTICAL);
+    boxSizer->Add(drawingPane, 1, wxEXPAND);
+    boxSizer->Add(readoutLine, 0, wxEXPAND);
+    drawingBox->SetSizer(boxSizer);
+    diagramSplitter->SetMinimumPaneSize(60);
+    diagramSplitter->SetSashGravity(1.0);
+    diagramSplitter->Initialize(drawingBox);
     // Under the drawing: what every stage does, in words.
     explanationPanel = new ExplanationPanel(drawingColumn, *simulator);
     auto* columnSizer = new wxBoxSizer(wxVERTICAL);
-    columnSizer->Add(drawingPane, 1, wxEXPAND);
-    columnSizer->Add(readoutLine, 0, wxEXPAND);
+    columnSizer->Add(diagramSplitter, 1, wxEXPAND);
     columnSizer->Add(explanationPanel, 0, wxEXPAND);
     drawingColumn->SetSizer(columnSizer);
 

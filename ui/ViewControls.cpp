@@ -10,9 +10,11 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
+#include "ui/DiagramPane.h"
 #include "ui/DiagramWindow.h"
 #include "ui/ExplanationPanel.h"
 #include "ui/MyFrame.h"
@@ -33,6 +35,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
             menu->AppendCheckItem(ids::ViewExplanation, "Stage E&xplanations");
             menu->AppendCheckItem(ids::ViewValues, "Show &Values");
             menu->AppendCheckItem(ids::ViewDiagram, "Pipeline Dia&gram");
+            menu->AppendCheckItem(ids::DockDiagram, "Doc&k Pipeline Diagram");
             auto* sizes = new wxMenu;
             const char* const labels[] = {"&Normal (100%)", "&Large (150%)", "&Very Large (200%)"};
             for (size_t i = 0; i < std::size(labels); ++i) sizes->AppendRadioItem(ids::TextSizes[i], labels[i]);
@@ -43,6 +46,8 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     frame.Bind(wxEVT_MENU, &ViewControls::OnExplanation, this, ids::ViewExplanation);
     frame.Bind(wxEVT_MENU, &ViewControls::OnValues, this, ids::ViewValues);
     frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
+    frame.Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { DockDiagram(event.IsChecked()); }, ids::DockDiagram);
     for (int id : ids::TextSizes) frame.Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
 
     // Under Step and Reset in the left panel.
@@ -63,6 +68,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     diagramWindow->SetZoomPercent(view.diagramZoomPercent);
     diagramWindow->onZoom = [this](int percent) {
         view.diagramZoomPercent = percent;
+        if (diagramPane) diagramPane->SetScale(this->frame.view.textScale, percent / 100.0);
         Save();
     };
     // Where the user puts it is where it opens next time.
@@ -74,6 +80,20 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
         event.Skip();
         RememberDiagramPlace();
     });
+    if (wxSplitterWindow* split = frame.diagramSplit()) {
+        diagramPane = new DiagramPane(split, model, frame.simulation());
+        diagramPane->Hide();
+        diagramPane->SetScale(frame.view.textScale, view.diagramZoomPercent / 100.0);
+        diagramPane->onUndock = [this] { DockDiagram(false); };
+        // The height the user drags it to is the one it opens with next time.
+        split->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this, split](wxSplitterEvent& event) {
+            event.Skip();
+            if (!split->IsSplit()) return;
+            view.diagramPaneHeight = split->GetClientSize().y - event.GetSashPosition() - split->GetSashSize();
+            Save();
+        });
+    }
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::DockDiagram, view.diagramDocked);
     SetTextPercent(view.textPercent);
     frame.view.wireScale = view.wirePercent / 100.0;
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
@@ -95,6 +115,7 @@ void ViewControls::Follow() {
     model.Sync(frame.simulation());
     if (ExplanationPanel* panel = frame.explanation(); panel && panel->IsShown()) panel->Follow();
     if (diagramWindow && diagramWindow->IsShown()) diagramWindow->Follow();
+    if (diagramPane && diagramPane->IsShown()) diagramPane->Follow();
 }
 
 void ViewControls::ShowCaptions(bool show) {
@@ -152,8 +173,9 @@ void ViewControls::ShowDiagram(bool show) {
         view.showDiagram = show;
         Save();
     }
+    ShowPane(show && view.diagramDocked);
     if (!diagramWindow) return;
-    if (show) {
+    if (show && !view.diagramDocked) {
         model.Sync(frame.simulation());
         if (!diagramWindow->IsShown()) PlaceDiagram();
         diagramWindow->Show();
@@ -162,6 +184,37 @@ void ViewControls::ShowDiagram(bool show) {
     } else {
         diagramWindow->Hide();
         if (placeUnsaved) Save();
+    }
+}
+
+void ViewControls::ShowPane(bool show) {
+    wxSplitterWindow* split = frame.diagramSplit();
+    if (!diagramPane || !split) return;
+    if (!show) {
+        if (split->IsSplit()) split->Unsplit(diagramPane);
+        return;
+    }
+    model.Sync(frame.simulation());
+    if (!split->IsSplit()) {
+        const int height = split->GetClientSize().y;
+        const int wanted = view.diagramPaneHeight > 0 ? view.diagramPaneHeight : diagramPane->NaturalHeight();
+        // Never more than half the column: the datapath keeps the larger part.
+        const int paneHeight = std::clamp(wanted, split->GetMinimumPaneSize(), std::max(height / 2, 60));
+        split->SplitHorizontally(split->GetWindow1(), diagramPane, height - paneHeight - split->GetSashSize());
+    }
+    diagramPane->Follow();
+}
+
+void ViewControls::DockDiagram(bool dock) {
+    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::DockDiagram, dock);
+    if (view.diagramDocked != dock) {
+        view.diagramDocked = dock;
+        Save();
+    }
+    // The shown form gives way to the other.
+    if (view.showDiagram) {
+        if (dock && diagramWindow) diagramWindow->Hide();
+        ShowDiagram(true);
     }
 }
 
@@ -199,6 +252,7 @@ void ViewControls::SetTextPercent(int percent) {
     }
     frame.view.textScale = chosen / 100.0;
     if (diagramWindow) diagramWindow->SetTextScale(frame.view.textScale);
+    if (diagramPane) diagramPane->SetScale(frame.view.textScale, view.diagramZoomPercent / 100.0);
     if (ExplanationPanel* panel = frame.explanation()) panel->SetTextScale(frame.view.textScale);
     if (frame.drawingCanvas() && frame.drawingCanvas()->drawn()) frame.drawingCanvas()->Render();
 }

@@ -13,6 +13,7 @@
 class MyFrame;
 class Settings;
 class DiagramWindow;
+class DiagramPane;
 class wxButton;
 
 namespace ids {
@@ -21,6 +22,7 @@ inline constexpr int ViewDiagram = 6031;
 inline constexpr int DiagramButton = 6032;
 inline constexpr int ViewExplanation = 6033;
 inline constexpr int ViewValues = 6039;
+inline constexpr int DockDiagram = 6036;
 // Layout > Text Size: 100 %, 150 %, 200 %, in the order of ViewSettings::TextPercents.
 inline constexpr int TextSizes[] = {6060, 6061, 6062};
 }  // namespace ids
@@ -45,7 +47,10 @@ public:
     void KeepZoom(bool fit, int percent);
     // Play's pace in tenths of a step per second, kept in the same file.
     void KeepPlayPace(int tenths);
+    // In the pane under the drawing when docked, else in its own window.
     void ShowDiagram(bool show);
+    // The diagram in the pane under the drawing (Layout > Dock Pipeline Diagram), or in its window.
+    void DockDiagram(bool dock);
     // The chosen layout into settings (the caller saves it) and into this file, saved when its record changed.
     void KeepLayout(LayoutKind kind, Settings& settings);
     // Labels, captions, the cycle counter, pop-ups and the diagram at this size (one of
@@ -57,6 +62,7 @@ public:
 
     const PipelineDiagram& diagram() const { return model; }
     DiagramWindow* window() { return diagramWindow; }
+    DiagramPane* pane() { return diagramPane; }
     const ViewSettings& settings() const { return view; }
 
 private:
@@ -66,6 +72,7 @@ private:
     void OnDiagram(wxCommandEvent& event);
     void OnDiagramButton(wxCommandEvent& event);
     void OnDiagramClose(wxCloseEvent& event);
+    void ShowPane(bool show);
     void OnTextSize(wxCommandEvent& event);
     // Opens the diagram window at its remembered place, or where it covers nothing needed.
     void PlaceDiagram();
@@ -78,6 +85,7 @@ private:
     ViewSettings view;
     PipelineDiagram model{PipelineDiagram::WindowCycles};
     DiagramWindow* diagramWindow = nullptr;  // owned by the frame as its child
+    DiagramPane* diagramPane = nullptr;      // the diagram splitter's lower window while docked
     wxButton* button = nullptr;
     // The diagram window's place changed since the file was written.
     bool placeUnsaved = false;

@@ -18,6 +18,9 @@ struct ViewZoom {
     bool fit = false;
     // No zoom chosen yet: fitted while the pane is larger than the drawing, else 1.
     bool automatic = false;
+    // The caption strip above the drawing, in pixels at zoom 1; it grows with the zoom as the
+    // drawing does, and no wire is drawn in it.
+    double strip = 0;
 
     // The next step above or below the current zoom.
     double In() const {
@@ -31,19 +34,21 @@ struct ViewZoom {
         return Smallest;
     }
     // The largest zoom at which the whole drawing fits into width x height pixels.
-    static double Fitting(int width, int height) {
+    static double Fitting(int width, int height, double strip = 0) {
         if (width <= 0 || height <= 0) return 1.0;
-        const double z = std::min(width / PixelsWide, height / PixelsHigh);
+        const double z = std::min(width / PixelsWide, height / (PixelsHigh + strip));
         return std::clamp(std::floor(z * 1000) / 1000, Smallest, Largest);
     }
     static double Clamped(double z) { return std::clamp(z, Smallest, Largest); }
     // The zoom before the user chooses one: a pane with room to spare is filled, a
     // smaller one keeps the fixed scale and scrolls.
-    static double Automatic(int width, int height) { return std::max(1.0, Fitting(width, height)); }
+    static double Automatic(int width, int height, double strip = 0) {
+        return std::max(1.0, Fitting(width, height, strip));
+    }
 
-    // The drawing's size in window pixels.
+    // The drawing's size in window pixels, with its caption strip.
     int Width() const { return int(std::ceil(PixelsWide * zoom)); }
-    int Height() const { return int(std::ceil(PixelsHigh * zoom)); }
+    int Height() const { return int(std::ceil((PixelsHigh + strip) * zoom)); }
 
     // A canvas pixel (x right, y down from the top of a canvas `height` pixels high) in
     // world units, truncated. The zoom is applied last, so at zoom 1 these are exactly

@@ -116,6 +116,11 @@ void ResetState() {
     Menu(ids::FormatDecimal);
     Menu(ids::LayoutSimple);
     f.drawingCanvas()->ForgetLastItem();
+    // The diagram in its own window, as the tests of the window look at it; the docked pane's own tests dock it.
+    if (f.viewControl() && f.viewControl()->settings().diagramDocked) {
+        f.viewControl()->ShowDiagram(false);
+        f.viewControl()->DockDiagram(false);
+    }
 }
 
 namespace {

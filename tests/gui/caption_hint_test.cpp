@@ -32,7 +32,7 @@ int ColouredPixels(const Picture& p) {
 int BandPixels(const Picture& p) {
     Caption line;  // a line as long as any hint
     line.x = HintLeft;
-    line.y = HintBaseline;
+    line.y = float(HintBaseline + Frame().drawingCanvas()->CaptionShift());
     line.width = 1000;
     const CaptionBand band = HintBand(line);
     const Colour& bg = DrawingView().colours[ColourKey::Background];
@@ -83,12 +83,12 @@ protected:
         ASSERT_TRUE(list.GetItemRect(row, rect));
         ClickAt(list.ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2)));
     }
-    // The middle of a caption on the screen, scrolled into view.
+    // The middle of a caption on the screen, where the caption strip shows it.
     wxPoint OnScreen(const Caption& c) {
         MyGLCanvas& canvas = *f.drawingCanvas();
-        const wxPoint at(int((c.x * 4.6 + c.width / 2.0)), canvas.clientHeight() - int(c.y * 5 + 3));
-        f.drawingScroller()->Scroll(0, std::max(0, (at.y - 40) / 5));
-        Pump(100);
+        canvas.Render();
+        const wxPoint at(int((c.x * 4.6 + c.width / 2.0)),
+                         canvas.clientHeight() - int((c.y + canvas.CaptionShift()) * 5 + 3));
         return canvas.ClientToScreen(at);
     }
 };

@@ -36,8 +36,9 @@ void Check(int id, bool on) {
 struct Box {
     int left, right, bottom, top;
 };
-Box BoxOf(const Caption& c) {
-    const int x = int(c.x * CaptionPixelsPerUnitX), y = int(c.y * CaptionPixelsPerUnitY);
+// A caption's box where the canvas shows it: raised by `lift` world units into the caption strip.
+Box BoxOf(const Caption& c, double lift) {
+    const int x = int(c.x * CaptionPixelsPerUnitX), y = int((c.y + lift) * CaptionPixelsPerUnitY);
     return {x - 1, x + c.width + 1, y - CaptionDescent - 1, y + CaptionAscent + 1};
 }
 
@@ -98,6 +99,8 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
     for (int layout : {ids::LayoutSimple, ids::LayoutPipelined, ids::LayoutForwarding, ids::LayoutHazard}) {
         Menu(layout);
         LoadProgram(BranchFlush);
+        // The canvas takes the caption strip's height.
+        Pump(100);
         for (int step = 0; step <= 8; ++step) {
             SCOPED_TRACE("layout " + std::to_string(layout) + " after " + std::to_string(step) + " steps");
             if (step > 0) Button(ids::Step);
@@ -114,14 +117,16 @@ TEST(StageCaptionsOnScreen, StandClearOfTheDrawingInTheirColours) {
             Frame().drawingCanvas()->ShowCaptions(true);
             ASSERT_GE(off.height, 870) << "the canvas shows the whole drawing";
             for (const Caption* c : all) {
-                const Box box = BoxOf(*c);
+                // The cycle counter stays in its corner of the drawing.
+                const double lift = c == &captions.cycle ? 0 : Frame().drawingCanvas()->CaptionShift();
+                const Box box = BoxOf(*c, lift);
                 EXPECT_EQ(CountOther(off, box, background), 0) << "something of the drawing under " << c->text();
                 EXPECT_GE(CountNear(on, box, CaptionInk(c->colour)), 4 * int(c->length))
                     << c->text() << " is not drawn in its colour";
                 if (!c->struck) continue;
                 // A line of the caption's colour through the instruction text.
-                const int middle = int(c->y * CaptionPixelsPerUnitY) + 3;
-                const Box strike{BoxOf(*c).left + c->textStart + 2, BoxOf(*c).right - 2, middle, middle + 1};
+                const int middle = int((c->y + lift) * CaptionPixelsPerUnitY) + 3;
+                const Box strike{box.left + c->textStart + 2, box.right - 2, middle, middle + 1};
                 EXPECT_GE(CountNear(on, strike, CaptionInk(c->colour)), c->width - c->textStart - 4)
                     << c->text() << " is not struck through";
             }
@@ -136,7 +141,7 @@ TEST(StageCaptionsOnScreen, MenuItemTurnsThemOffAndTheChoiceIsKept) {
     LoadProgram(BranchFlush);
     StageCaptions captions;
     ComputeStageCaptions(Sim(), captions);
-    const Box box = BoxOf(captions.stages[0]);
+    const Box box = BoxOf(captions.stages[0], Frame().drawingCanvas()->CaptionShift());
     const Pixel colour = CaptionInk(captions.stages[0].colour);
     ASSERT_GT(CountNear(Capture(), box, colour), 0);
 

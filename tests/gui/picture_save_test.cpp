@@ -217,7 +217,8 @@ TEST_F(PictureSave, APngIsWrittenFromTheEditorTab) {
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
     EXPECT_NEAR(image.GetWidth(), f.drawingCanvas()->viewZoom().Width(), 1);
-    EXPECT_NEAR(image.GetHeight(), f.drawingCanvas()->viewZoom().Height(), 1);
+    // Drawn as the runner draws it, with the captions on the drawing instead of in a strip above it.
+    EXPECT_NEAR(image.GetHeight(), std::ceil(ViewZoom::PixelsHigh * f.drawingCanvas()->viewZoom().zoom), 1);
     // The drawing itself, not an empty picture: its dark lines are there.
     long dark = 0;
     for (int y = 0; y < image.GetHeight(); y += 2)

@@ -29,6 +29,10 @@ const char* const HazardProgram = "ADDI $1, $0, 10\nADDI $2, $0, 20\nADD $3, $1,
 void TextSize(int percent) {
     for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
         if (ViewSettings::TextPercents[i] == percent) Menu(ids::TextSizes[i]);
+    // The caption strip takes its new height and the canvas follows.
+    MyGLCanvas& canvas = *Frame().drawingCanvas();
+    for (int i = 0; i < 50 && canvas.clientHeight() < canvas.viewZoom().Height(); ++i) Pump(20);
+    Pump(100);
 }
 
 // Rows (in picture coordinates) of the pixels that differ between two pictures of the same
@@ -68,7 +72,9 @@ std::vector<int> CaptionHeights() {
     for (int i = 0; i < captions.count; ++i) all.push_back(&captions.stages[size_t(i)]);
     const double scale = DrawingView().textScale;
     for (const Caption* c : all) {
-        const int x = int(c->x * CaptionPixelsPerUnitX), y = int(c->y * CaptionPixelsPerUnitY);
+        // Stage captions stand in the strip above the drawing; the counter in its corner.
+        const double lift = c == &captions.cycle ? 0 : canvas.CaptionShift();
+        const int x = int(c->x * CaptionPixelsPerUnitX), y = int((c->y + lift) * CaptionPixelsPerUnitY);
         heights.push_back(DifferingRows(on, off, canvas.DeviceWidth(), x, x + c->width,
                                         y - int(CaptionDescent * scale) - 2, y + int(CaptionAscent * scale) + 2)
                               .height());
@@ -224,7 +230,8 @@ TEST_F(Readable, CaptionsReadOnWhiteAndWiresKeepTheirColours) {
         ASSERT_GE(contrastRatio(shade, colours[ColourKey::Background]), ReadableContrast);
         const Rgba ink{uint8_t(shade.r * 255 + 0.5f), uint8_t(shade.g * 255 + 0.5f), uint8_t(shade.b * 255 + 0.5f),
                        255};
-        const int x = int(c.x * CaptionPixelsPerUnitX), y = int(c.y * CaptionPixelsPerUnitY);
+        const int x = int(c.x * CaptionPixelsPerUnitX);
+        const int y = int((c.y + f.drawingCanvas()->CaptionShift()) * CaptionPixelsPerUnitY);
         EXPECT_GE(count(ink, x, x + c.width, y - CaptionDescent, y + CaptionAscent), 3 * int(c.length))
             << "caption in its readable shade";
         // The stage's wires, below the caption strip, in the table's own colour.
@@ -385,7 +392,7 @@ TEST(AutomaticZoom, FitsLargeWindowsUntilAZoomIsChosen) {
 
     // It follows the window while no zoom is chosen.
     const double large = canvas.viewZoom().zoom;
-    second->SetSize(0, 0, 1700, 1000);
+    second->SetSize(0, 0, 1800, 1040);
     Pump(400);
     EXPECT_LT(canvas.viewZoom().zoom, large);
     EXPECT_TRUE(fitted()) << canvas.viewZoom().zoom;

@@ -14,6 +14,7 @@
 
 #include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
+#include "ui/DiagramPane.h"
 #include "ui/DiagramWindow.h"
 #include "ui/ViewControls.h"
 
@@ -88,7 +89,9 @@ void LeftAsTheyAreUntilTheUserAgrees(const char* kind, void (*make)(const fs::pa
 
         // A view change: the Pipeline Diagram opened with the mouse.
         ClickOn(input, f.FindWindow(ids::DiagramButton));
-        EXPECT_TRUE(f.viewControl()->window()->IsShown()) << "the click did not open the diagram";
+        // Docked under the drawing, as it opens at first, or in its window.
+        EXPECT_TRUE(f.viewControl()->window()->IsShown() || f.viewControl()->pane()->IsShownOnScreen())
+            << "the click did not open the diagram";
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_NE(questions[0].Find("corvane-view.conf when it started and has left it as it is. Replace it with the "
                                     "current view preferences?"),
