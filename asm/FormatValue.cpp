@@ -59,10 +59,10 @@ std::string FormatValue(uint64_t value, bool asUnsigned, bool halfWord, NumberFo
 }
 
 std::string InstructionFieldsText(uint64_t word, Mnemonic kind, NumberFormat format) {
-    const uint64_t op = (word >> 26) & 0x3F;
-    const uint64_t rs = (word >> 21) & 0x1F;
-    const uint64_t rt = (word >> 16) & 0x1F;
-    const uint64_t rd = (word >> 11) & 0x1F;
+    const uint64_t op = OpcodeField(word);
+    const uint64_t rs = RsField(word);
+    const uint64_t rt = RtField(word);
+    const uint64_t rd = RdField(word);
     const uint64_t low = word & 0x7FF;
     const uint64_t imm = word & 0xFFFF;
 

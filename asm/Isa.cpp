@@ -2,39 +2,6 @@
 
 #include <array>
 
-namespace {
-
-struct KindRow {
-    const char* text;
-    int opcode;
-    int funct;
-};
-
-constexpr std::array<KindRow, MnemonicCount> kindRows{{
-    {"", 0, 0},  // None
-    {"LW", 35, 0},
-    {"SW", 43, 0},
-    {"ADDI", 8, 0},
-    {"BEQ", 4, 0},
-    {"ADD", 0, 32},
-    {"SUB", 0, 34},
-    {"SLT", 0, 42},
-    {"AND", 0, 36},
-    {"OR", 0, 37},
-    {"NOP", 0, 0},
-}};
-
-const KindRow& RowOf(Mnemonic kind) {
-    const int k = int(kind);
-    return (k >= 0 && k < MnemonicCount) ? kindRows[size_t(k)] : kindRows[0];
-}
-
-}  // namespace
-
-int OpcodeOf(Mnemonic kind) { return RowOf(kind).opcode; }
-int FunctOf(Mnemonic kind) { return RowOf(kind).funct; }
-const char* MnemonicText(Mnemonic kind) { return RowOf(kind).text; }
-
 uint64_t ImmediateField(int32_t n) { return n < 0 ? uint64_t(int64_t(n) + 65536) : uint64_t(n); }
 
 uint64_t EncodeRFormat(Mnemonic kind, int rd, int rs, int rt) {

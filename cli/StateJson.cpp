@@ -6,6 +6,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "model/Node.h"
+#include "model/PC.h"
 #include "model/WireRules.h"
 #include "sim/Simulator.h"
 
@@ -45,7 +46,7 @@ StateWriter::StateWriter(const Simulator& sim, bool wires)
     : sim(sim),
       registers(sim.MemoryAt(1)),
       data(sim.MemoryAt(2)),
-      pcOutput(sim.pc()->port(1)),
+      pcOutput(sim.pc()->port(PC::Output)),
       singleCycle(sim.layout() == LayoutKind::Simple),
       wires(wires) {
     head = pieces.Add(0, [&](JsonText& json) {

@@ -6,11 +6,11 @@
 
 ALU::ALU(double x, double y, double width, double height, std::string name, bool isPcPath)
     : Part(x, y, width, height, std::move(name), ComponentKind::ALU, false, isPcPath, 0.51, 0.48) {
-    createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
-    createInputPort(Input2, 0, 0.2, PortSide::Left, "Input2", false, false, false, 0, 0);
-    createInputPort(Control, 0.5, 0.167, PortSide::Bottom, "Control", false, false, false, 0, 0);
-    createOutputPort(Result, 1, 0.5, PortSide::Right, "Result", false, false, false, 0, 0);
-    createOutputPort(Zero, 1, 0.4, PortSide::Right, "Zero", true, false, false, 0, 0);
+    createInputPort(Input1, {.fx = 0, .fy = 0.8, .side = PortSide::Left, .name = "Input1"});
+    createInputPort(Input2, {.fx = 0, .fy = 0.2, .side = PortSide::Left, .name = "Input2"});
+    createInputPort(Control, {.fx = 0.5, .fy = 0.167, .side = PortSide::Bottom, .name = "Control"});
+    createOutputPort(Result, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Result"});
+    createOutputPort(Zero, {.fx = 1, .fy = 0.4, .side = PortSide::Right, .name = "Zero", .isControl = true});
 }
 
 void ALU::draw(const DrawContext& dc) {

@@ -1,6 +1,7 @@
 // Turns the ALU operation class and the function field into an ALU code.
 #pragma once
 
+#include "asm/Isa.h"
 #include "model/Control.h"
 #include "model/Part.h"
 
@@ -20,11 +21,11 @@ private:
     // Function field to ALU code; anything else is and (0), which is what the nop word gives.
     static uint64_t functionCode(uint64_t function) {
         switch (function) {
-        case 32: return 2;  // add
-        case 34: return 6;  // sub
-        case 36: return 0;  // and
-        case 37: return 1;  // or
-        case 42: return 7;  // slt
+        case FunctADD: return 2;
+        case FunctSUB: return 6;
+        case FunctAND: return 0;
+        case FunctOR: return 1;
+        case FunctSLT: return 7;
         default: return 0;
         }
     }

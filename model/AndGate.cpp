@@ -15,9 +15,9 @@ Point arc(int k) {
 
 AndGate::AndGate(double x, double y, double width, double height, std::string name, bool isPcPath)
     : Part(x, y, width, height, std::move(name), ComponentKind::AndGate, true, isPcPath, 0, 1) {
-    createInputPort(Input1, 0, 0.8, PortSide::Left, "Input1", false, false, false, 0, 0);
-    createInputPort(Input2, 0, 0.2, PortSide::Left, "Input2", false, false, false, 0, 0);
-    createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", true, false, false, 0, 0);
+    createInputPort(Input1, {.fx = 0, .fy = 0.8, .side = PortSide::Left, .name = "Input1"});
+    createInputPort(Input2, {.fx = 0, .fy = 0.2, .side = PortSide::Left, .name = "Input2"});
+    createOutputPort(Output, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Output", .isControl = true});
 }
 
 void AndGate::draw(const DrawContext& dc) {

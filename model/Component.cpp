@@ -4,11 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-namespace {
-// Ids keep growing across layout rebuilds so a report names one component only.
-int nextComponentId = 0;
-}  // namespace
-
 Component::Component(double x, double y, double width, double height, std::string name, ComponentKind kind,
                      bool isControl, bool isPcPath, double labelX, double labelY)
     : name(std::move(name)),
@@ -19,7 +14,6 @@ Component::Component(double x, double y, double width, double height, std::strin
       labelY(labelY),
       width(width),
       height(height),
-      id(nextComponentId++),
       controlFlag(isControl),
       pcPathFlag(isPcPath) {}
 
@@ -55,19 +49,16 @@ L* storePort(std::vector<std::unique_ptr<Link>>& ports, int index, std::unique_p
 }
 }  // namespace
 
-InputLink* Component::createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
-                                      bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit,
-                                      int bitCount) {
+InputLink* Component::createInputPort(int index, PortPlace p) {
     return storePort(ports, index,
-                     std::make_unique<InputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
-                                                 showLabel, labelDx, labelDy, lowBit, bitCount));
+                     std::make_unique<InputLink>(index, this, p.fx, p.fy, p.side, std::move(p.name), p.isControl,
+                                                 p.isPcPath, p.showLabel, p.labelDx, p.labelDy, p.lowBit, p.bitCount));
 }
 
-OutputLink* Component::createOutputPort(int index, double fx, double fy, PortSide side, std::string name,
-                                        bool isControl, bool isPcPath, bool showLabel, double labelDx, double labelDy) {
+OutputLink* Component::createOutputPort(int index, PortPlace p) {
     return storePort(ports, index,
-                     std::make_unique<OutputLink>(index, this, fx, fy, side, std::move(name), isControl, isPcPath,
-                                                  showLabel, labelDx, labelDy));
+                     std::make_unique<OutputLink>(index, this, p.fx, p.fy, p.side, std::move(p.name), p.isControl,
+                                                  p.isPcPath, p.showLabel, p.labelDx, p.labelDy));
 }
 
 void Component::connect(int outIndex, Component& other, int inIndex) {

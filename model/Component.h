@@ -44,6 +44,20 @@ inline constexpr ReadyPorts EveryInput = ~ReadyPorts(0);
 inline constexpr ReadyPorts NeverReady = 0;  // only the simulator activates it
 constexpr ReadyPorts portBit(int index) { return ReadyPorts(1) << index; }
 
+// Where a port sits on its part's box (fractions of it) and how it is drawn, every field by
+// name: createInputPort(ALU::Control, {.fx = 0.5, .fy = 0.167, .side = PortSide::Bottom, .name = "Control"}).
+struct PortPlace {
+    double fx = 0, fy = 0;
+    PortSide side = PortSide::Left;
+    std::string name{};
+    bool isControl = false;
+    bool isPcPath = false;
+    bool showLabel = false;
+    double labelDx = 0, labelDy = 0;
+    // The bits of the wire an input takes; outputs take none.
+    int lowBit = 0, bitCount = 32;
+};
+
 class Component {
 public:
     Component(double x, double y, double width, double height, std::string name, ComponentKind kind, bool isControl,
@@ -72,11 +86,8 @@ public:
     void setPendingActive(bool flag);
     void commitActivity() { active = pendingActive; }
     void setFade(float level) { fadeLevel = level; }
-    InputLink* createInputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
-                               bool isPcPath, bool showLabel, double labelDx, double labelDy, int lowBit = 0,
-                               int bitCount = 32);
-    OutputLink* createOutputPort(int index, double fx, double fy, PortSide side, std::string name, bool isControl,
-                                 bool isPcPath, bool showLabel, double labelDx, double labelDy);
+    InputLink* createInputPort(int index, PortPlace place);
+    OutputLink* createOutputPort(int index, PortPlace place);
     // The port with that index, or nullptr. Inline: a flush looks up every port of a register.
     const Link* port(int index) const {
         return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
@@ -148,7 +159,8 @@ public:
     const double x, y;
     const double labelX, labelY;
     const double width, height;
-    const int id;
+    // Given once by the simulator that builds the part (0 for a part on its own).
+    int id = 0;
     const bool controlFlag;
     const bool pcPathFlag;
 

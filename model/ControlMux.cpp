@@ -10,12 +10,12 @@ constexpr double Wb = 0.827, Mem = 0.5, Ex = 0.173;
 
 ControlMux::ControlMux(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::ControlMux, false, true) {
-    createInputPort(WbIn, 0, Wb, PortSide::Left, "WB", false, false, false, 0, 0);
-    createInputPort(MemIn, 0, Mem, PortSide::Left, "MEM", false, false, false, 0, 0);
-    createInputPort(ExIn, 0, Ex, PortSide::Left, "EX", false, false, false, 0, 0);
-    createInputPort(Stall, 0.5, 0, PortSide::Bottom, "Stall", false, false, false, 0, 0);
-    createOutputPort(WbOut, 1, Wb, PortSide::Right, "WB", false, false, false, 0, 0);
-    createOutputPort(MemOut, 1, Mem, PortSide::Right, "MEM", false, false, false, 0, 0);
-    createOutputPort(ExOut, 1, Ex, PortSide::Right, "EX", false, false, false, 0, 0);
-    createInputPort(Flush, 0.5, 1, PortSide::Top, "Flush", false, false, false, 0, 0);
+    createInputPort(WbIn, {.fx = 0, .fy = Wb, .side = PortSide::Left, .name = "WB"});
+    createInputPort(MemIn, {.fx = 0, .fy = Mem, .side = PortSide::Left, .name = "MEM"});
+    createInputPort(ExIn, {.fx = 0, .fy = Ex, .side = PortSide::Left, .name = "EX"});
+    createInputPort(Stall, {.fx = 0.5, .fy = 0, .side = PortSide::Bottom, .name = "Stall"});
+    createOutputPort(WbOut, {.fx = 1, .fy = Wb, .side = PortSide::Right, .name = "WB"});
+    createOutputPort(MemOut, {.fx = 1, .fy = Mem, .side = PortSide::Right, .name = "MEM"});
+    createOutputPort(ExOut, {.fx = 1, .fy = Ex, .side = PortSide::Right, .name = "EX"});
+    createInputPort(Flush, {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Flush"});
 }

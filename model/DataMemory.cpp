@@ -5,11 +5,29 @@
 DataMemory::DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::DataMemory, 0.35, 0.55),
       Countdown(scheduleFor(layout).dataMemoryPeriod, scheduleFor(layout).dataMemoryWriteAt) {
-    createInputPort(0, 0.2, 1, PortSide::Top, "MemWrite", false, false, false, 0, 0, 0, 32);
-    createInputPort(1, 0.8, 1, PortSide::Top, "MemRead", false, false, false, 0, 0, 0, 32);
-    createInputPort(2, 0, 0.8, PortSide::Left, "Address", false, false, true, 0.02, 0.78, 0, 32);
-    createInputPort(3, 0, 0.2, PortSide::Left, "Write Data", false, false, true, 0.02, 0.18, 0, 32);
-    createOutputPort(4, 1, 0.8, PortSide::Right, "Read Data", false, false, true, 0.55, 0.78);
+    createInputPort(MemWrite, {.fx = 0.2, .fy = 1, .side = PortSide::Top, .name = "MemWrite"});
+    createInputPort(MemRead, {.fx = 0.8, .fy = 1, .side = PortSide::Top, .name = "MemRead"});
+    createInputPort(Address, {.fx = 0,
+                              .fy = 0.8,
+                              .side = PortSide::Left,
+                              .name = "Address",
+                              .showLabel = true,
+                              .labelDx = 0.02,
+                              .labelDy = 0.78});
+    createInputPort(WriteData, {.fx = 0,
+                                .fy = 0.2,
+                                .side = PortSide::Left,
+                                .name = "Write Data",
+                                .showLabel = true,
+                                .labelDx = 0.02,
+                                .labelDy = 0.18});
+    createOutputPort(ReadData, {.fx = 1,
+                                .fy = 0.8,
+                                .side = PortSide::Right,
+                                .name = "Read Data",
+                                .showLabel = true,
+                                .labelDx = 0.55,
+                                .labelDy = 0.78});
 }
 
 void DataMemory::reset() {

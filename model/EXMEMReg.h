@@ -17,8 +17,27 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's EX/MEM also hands RegWrite to the forwarding unit.
-    enum Port { RegWrite = 16 };
+    // The MEM group leaves split into Branch, MemWrite and MemRead; the hazard layout's
+    // EX/MEM also hands RegWrite to the forwarding unit.
+    enum Port {
+        WriteRegIn = 0,
+        StoreDataIn = 1,
+        ZeroIn = 2,
+        ALUResultIn = 3,
+        BranchTargetIn = 4,
+        MemIn = 5,
+        WbIn = 6,
+        WriteRegOut = 7,
+        StoreDataOut = 8,
+        ZeroOut = 9,
+        ALUResultOut = 10,
+        BranchTargetOut = 11,
+        Branch = 12,
+        MemWrite = 13,
+        MemRead = 14,
+        WbOut = 15,
+        RegWrite = 16,
+    };
 
 private:
     const bool forwardsRegWrite;
@@ -27,13 +46,13 @@ private:
 template <class Ports>
 bool EXMEMReg::compute(const Ports& p) {
     if (!latchesNow() || portCount() == 0) return false;
-    for (int i = 0; i <= 4; ++i) p.set(7 + i, p.in(i));
-    const uint32_t m = uint32_t(p.in(5));
+    for (int i = WriteRegIn; i <= BranchTargetIn; ++i) p.set(WriteRegOut + i, p.in(i));
+    const uint32_t m = uint32_t(p.in(MemIn));
     const int memRead = (m >> 2) != 0 ? 1 : 0;
-    p.set(12, (m & 1) != 0 ? 1 : 0);
-    p.set(13, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
-    p.set(14, uint64_t(memRead));
-    p.set(15, p.in(6));
-    if (forwardsRegWrite) p.set(RegWrite, (uint32_t(p.in(6)) >> 1) != 0 ? 1 : 0);
+    p.set(Branch, (m & 1) != 0 ? 1 : 0);
+    p.set(MemWrite, (m >> 1) - 2 * memRead != 0 ? 1 : 0);
+    p.set(MemRead, uint64_t(memRead));
+    p.set(WbOut, p.in(WbIn));
+    if (forwardsRegWrite) p.set(RegWrite, (uint32_t(p.in(WbIn)) >> 1) != 0 ? 1 : 0);
     return true;
 }

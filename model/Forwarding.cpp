@@ -5,15 +5,15 @@
 Forwarding::Forwarding(LayoutKind layout, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Forwarding, true, false, 0.3, 0.6),
       checksRegWrite(layout == LayoutKind::Hazard) {
-    createInputPort(0, 0, 0.25, PortSide::Left, "Read Reg 2", false, false, false, 0, 0, 0, 32);
-    createInputPort(1, 0, 0.75, PortSide::Left, "Read Reg 1", false, false, false, 0, 0, 0, 32);
-    createInputPort(2, 1, 0.25, PortSide::Right, "MEM/WB Write Reg", false, false, false, 0, 0, 0, 32);
-    createInputPort(3, 1, 0.75, PortSide::Right, "EX/MEM Write Reg", false, false, false, 0, 0, 0, 32);
-    createOutputPort(4, 0.25, 1, PortSide::Top, "Forward B", false, false, false, 0, 0);
-    createOutputPort(5, 0.75, 1, PortSide::Top, "Forward A", false, false, false, 0, 0);
+    createInputPort(ReadReg2, {.fx = 0, .fy = 0.25, .side = PortSide::Left, .name = "Read Reg 2"});
+    createInputPort(ReadReg1, {.fx = 0, .fy = 0.75, .side = PortSide::Left, .name = "Read Reg 1"});
+    createInputPort(MemWbWriteReg, {.fx = 1, .fy = 0.25, .side = PortSide::Right, .name = "MEM/WB Write Reg"});
+    createInputPort(ExMemWriteReg, {.fx = 1, .fy = 0.75, .side = PortSide::Right, .name = "EX/MEM Write Reg"});
+    createOutputPort(ForwardB, {.fx = 0.25, .fy = 1, .side = PortSide::Top, .name = "Forward B"});
+    createOutputPort(ForwardA, {.fx = 0.75, .fy = 1, .side = PortSide::Top, .name = "Forward A"});
     if (checksRegWrite) {
-        createInputPort(ExMemRegWrite, 1, 0.5, PortSide::Right, "EX/MEM RegWrite", false, false, false, 0, 0, 0, 32);
-        createInputPort(MemWbRegWrite, 1, 0.05, PortSide::Right, "MEM/WB RegWrite", false, false, false, 0, 0, 0, 32);
+        createInputPort(ExMemRegWrite, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "EX/MEM RegWrite"});
+        createInputPort(MemWbRegWrite, {.fx = 1, .fy = 0.05, .side = PortSide::Right, .name = "MEM/WB RegWrite"});
     }
 }
 

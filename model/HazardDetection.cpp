@@ -4,12 +4,12 @@
 
 HazardDetection::HazardDetection(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::HazardDetection, true, false, 0.2, 0.6) {
-    createInputPort(Instruction, 0.12, 1, PortSide::Top, "Instruction", false, false, false, 0, 0, 0, 32);
-    createInputPort(ExMemRead, 1, 0.667, PortSide::Right, "ID/EX MemRead", false, false, false, 0, 0, 0, 32);
-    createInputPort(ExRt, 1, 0.417, PortSide::Right, "ID/EX Rt", false, false, false, 0, 0, 0, 32);
-    createOutputPort(PcWrite, 0, 0.25, PortSide::Left, "PCWrite", false, false, false, 0, 0);
-    createOutputPort(IfIdWrite, 0, 0.5, PortSide::Left, "IF/ID Write", false, false, false, 0, 0);
-    createOutputPort(Stall, 0.94, 1, PortSide::Top, "Stall", false, false, false, 0, 0);
+    createInputPort(Instruction, {.fx = 0.12, .fy = 1, .side = PortSide::Top, .name = "Instruction"});
+    createInputPort(ExMemRead, {.fx = 1, .fy = 0.667, .side = PortSide::Right, .name = "ID/EX MemRead"});
+    createInputPort(ExRt, {.fx = 1, .fy = 0.417, .side = PortSide::Right, .name = "ID/EX Rt"});
+    createOutputPort(PcWrite, {.fx = 0, .fy = 0.25, .side = PortSide::Left, .name = "PCWrite"});
+    createOutputPort(IfIdWrite, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "IF/ID Write"});
+    createOutputPort(Stall, {.fx = 0.94, .fy = 1, .side = PortSide::Top, .name = "Stall"});
 }
 
 void HazardDetection::draw(const DrawContext& dc) { drawPlainBody(dc); }

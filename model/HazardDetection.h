@@ -24,16 +24,9 @@ public:
 
     // Whether an instruction word waits for a load that writes register loaded.
     static bool mustWait(uint32_t word, uint32_t loaded) {
-        if (loaded == 0) return false;  // $0 is never written: nothing to wait for
-        const uint32_t op = word >> 26, rs = word >> 21 & 31, rt = word >> 16 & 31;
-        if (word == 0) return false;  // NOP reads nothing
-        // Every instruction of the set reads rs; R-type, SW and BEQ read rt too.
-        const bool readsRt = op == 0 || op == OpcodeSW || op == OpcodeBEQ;
-        return rs == loaded || (readsRt && rt == loaded);
+        // $0 is never written: nothing to wait for.
+        return loaded != 0 && WordReads(word, loaded);
     }
-
-private:
-    static constexpr uint32_t OpcodeSW = 43, OpcodeBEQ = 4;
 };
 
 template <class Ports>

@@ -17,8 +17,33 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's ID/EX also hands MemRead to the hazard detection unit.
-    enum Port { MemRead = 22 };
+    // The EX group leaves split into ALUSrc, ALUOp and RegDst; the forwarding layouts carry rs
+    // too, and the hazard layout's ID/EX also hands MemRead to the hazard detection unit.
+    enum Port {
+        RdIn = 0,
+        RtIn = 1,
+        ImmediateIn = 2,
+        ReadData2In = 3,
+        ReadData1In = 4,
+        PcPlus4In = 5,
+        ExIn = 6,
+        MemIn = 7,
+        WbIn = 8,
+        RdOut = 9,
+        RtOut = 10,
+        ImmediateOut = 11,
+        ReadData2Out = 12,
+        ReadData1Out = 13,
+        PcPlus4Out = 14,
+        ALUSrc = 15,
+        ALUOp = 16,
+        RegDst = 17,
+        MemOut = 18,
+        WbOut = 19,
+        RsIn = 20,
+        RsOut = 21,
+        MemRead = 22,
+    };
 
 private:
     const LayoutKind layout;
@@ -27,15 +52,15 @@ private:
 template <class Ports>
 bool IDEXReg::compute(const Ports& p) {
     if (!latchesNow() || portCount() == 0) return false;
-    for (int i = 0; i <= 5; ++i) p.set(9 + i, p.in(i));
-    const int32_t e = int32_t(uint32_t(p.in(6)));
+    for (int i = RdIn; i <= PcPlus4In; ++i) p.set(RdOut + i, p.in(i));
+    const int32_t e = int32_t(uint32_t(p.in(ExIn)));
     const int regDst = (uint32_t(e) >> 3) != 0 ? 1 : 0;
-    p.set(15, (e & 1) != 0 ? 1 : 0);
-    p.set(16, uint64_t(int64_t((e >> 1) - 4 * regDst)));
-    p.set(17, uint64_t(regDst));
-    p.set(18, p.in(7));
-    p.set(19, p.in(8));
-    if (hasForwarding(layout)) p.set(21, p.in(20));
-    if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
+    p.set(ALUSrc, (e & 1) != 0 ? 1 : 0);
+    p.set(ALUOp, uint64_t(int64_t((e >> 1) - 4 * regDst)));
+    p.set(RegDst, uint64_t(regDst));
+    p.set(MemOut, p.in(MemIn));
+    p.set(WbOut, p.in(WbIn));
+    if (hasForwarding(layout)) p.set(RsOut, p.in(RsIn));
+    if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(MemIn)) >> 2) != 0 ? 1 : 0);
     return true;
 }

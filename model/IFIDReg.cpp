@@ -5,10 +5,10 @@
 namespace {
 // index, output, y pipelined, y forwarding, control, PC path
 constexpr PipelineRegister::PortRow Rows[] = {
-    {0, false, 0.495, 0.5},
-    {1, false, 0.855, 0.91},
-    {2, true, 0.495, 0.5},
-    {3, true, 0.855, 0.91, false, true},
+    {IFIDReg::InstructionIn, false, 0.495, 0.5},
+    {IFIDReg::PcPlus4In, false, 0.855, 0.91},
+    {IFIDReg::InstructionOut, true, 0.495, 0.5},
+    {IFIDReg::PcPlus4Out, true, 0.855, 0.91, false, true},
 };
 }  // namespace
 
@@ -19,11 +19,12 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
       gated(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
     if (hasForwarding(layout)) {
-        renamePort(0, "Instruction");
-        renamePort(1, "PC");
+        renamePort(InstructionIn, "Instruction");
+        renamePort(PcPlus4In, "PC");
     }
     if (gated) {
-        createInputPort(Write, 0.5, 0, PortSide::Bottom, "IF/ID Write", true, false, false, 0, 0, 0, 32);
-        createInputPort(Flush, 0.6, 1, PortSide::Top, "Flush", true, false, false, 0, 0, 0, 32);
+        createInputPort(Write,
+                        {.fx = 0.5, .fy = 0, .side = PortSide::Bottom, .name = "IF/ID Write", .isControl = true});
+        createInputPort(Flush, {.fx = 0.6, .fy = 1, .side = PortSide::Top, .name = "Flush", .isControl = true});
     }
 }

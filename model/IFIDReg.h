@@ -18,7 +18,7 @@ public:
 
     // The hazard layout's IF/ID keeps what it holds while Write is 0 and takes a
     // NOP when a taken branch flushes it.
-    enum Port { Write = 4, Flush = 5 };
+    enum Port { InstructionIn = 0, PcPlus4In = 1, InstructionOut = 2, PcPlus4Out = 3, Write = 4, Flush = 5 };
 
 private:
     const bool gated;
@@ -28,12 +28,12 @@ template <class Ports>
 bool IFIDReg::compute(const Ports& p) {
     if (!latchesNow() || portCount() == 0) return false;
     if (gated && p.in(Flush) != 0) {
-        p.set(2, 0);
-        p.set(3, 0);
+        p.set(InstructionOut, 0);
+        p.set(PcPlus4Out, 0);
         return true;
     }
     if (gated && p.in(Write) == 0) return false;
-    p.set(2, p.in(0));
-    p.set(3, p.in(1));
+    p.set(InstructionOut, p.in(InstructionIn));
+    p.set(PcPlus4Out, p.in(PcPlus4In));
     return true;
 }

@@ -10,6 +10,7 @@
 class InstructionMemory : public Part<InstructionMemory, Memory> {
 public:
     InstructionMemory(double x, double y, double width, double height, std::string name);
+    enum Port { Address = 0, Instruction = 1 };
 
     static constexpr ReadyPorts Ready = EveryInput;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
@@ -32,7 +33,7 @@ private:
 
 template <class Ports>
 void InstructionMemory::compute(const Ports& p) {
-    lastAddress = p.in(0);
+    lastAddress = p.in(Address);
     // Beyond the program, or off a word boundary, the word is 0: a NOP.
-    p.set(1, Read(lastAddress));
+    p.set(Instruction, Read(lastAddress));
 }

@@ -5,12 +5,13 @@
 namespace {
 // index, output, y pipelined, y forwarding, control
 constexpr PipelineRegister::PortRow Rows[] = {
-    {0, false, 0.086, 0.07},   // write register number
-    {1, false, 0.495, 0.495},  // memory data
-    {2, false, 0.6, 0.6},      // ALU result
-    {3, false, 0.96, 0.96},    // WB group
-    {4, true, 0.086, 0.07},      {5, true, 0.495, 0.495}, {6, true, 0.6, 0.6}, {7, true, 0.95, 0.95, true},  // MemToReg
-    {8, true, 0.96, 0.96, true},                                                                             // RegWrite
+    {MEMWBReg::WriteRegIn, false, 0.086, 0.07},  // write register number
+    {MEMWBReg::MemDataIn, false, 0.495, 0.495},  // memory data
+    {MEMWBReg::ALUResultIn, false, 0.6, 0.6},    // ALU result
+    {MEMWBReg::WbIn, false, 0.96, 0.96},         // WB group
+    {MEMWBReg::WriteRegOut, true, 0.086, 0.07},   {MEMWBReg::MemDataOut, true, 0.495, 0.495},
+    {MEMWBReg::ALUResultOut, true, 0.6, 0.6},     {MEMWBReg::MemToReg, true, 0.95, 0.95, true},  // MemToReg
+    {MEMWBReg::RegWrite, true, 0.96, 0.96, true},                                                // RegWrite
 };
 }  // namespace
 
@@ -19,5 +20,6 @@ MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double h
       forwardsRegWrite(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
     if (forwardsRegWrite)
-        createOutputPort(RegWriteBelow, 1, 0.012, PortSide::Right, "RegWrite", true, false, false, 0, 0);
+        createOutputPort(RegWriteBelow,
+                         {.fx = 1, .fy = 0.012, .side = PortSide::Right, .name = "RegWrite", .isControl = true});
 }

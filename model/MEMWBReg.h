@@ -17,8 +17,20 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's MEM/WB also hands RegWrite to the forwarding unit.
-    enum Port { RegWriteBelow = 9 };
+    // The WB group leaves split into MemToReg and RegWrite; the hazard layout's MEM/WB
+    // also hands RegWrite to the forwarding unit.
+    enum Port {
+        WriteRegIn = 0,
+        MemDataIn = 1,
+        ALUResultIn = 2,
+        WbIn = 3,
+        WriteRegOut = 4,
+        MemDataOut = 5,
+        ALUResultOut = 6,
+        MemToReg = 7,
+        RegWrite = 8,
+        RegWriteBelow = 9,
+    };
 
 private:
     const bool forwardsRegWrite;
@@ -27,10 +39,10 @@ private:
 template <class Ports>
 bool MEMWBReg::compute(const Ports& p) {
     if (!latchesNow() || portCount() == 0) return false;
-    for (int i = 0; i <= 2; ++i) p.set(4 + i, p.in(i));
-    const uint32_t w = uint32_t(p.in(3));
-    p.set(7, (w & 1) != 0 ? 1 : 0);
-    p.set(8, (w >> 1) != 0 ? 1 : 0);
+    for (int i = WriteRegIn; i <= ALUResultIn; ++i) p.set(WriteRegOut + i, p.in(i));
+    const uint32_t w = uint32_t(p.in(WbIn));
+    p.set(MemToReg, (w & 1) != 0 ? 1 : 0);
+    p.set(RegWrite, (w >> 1) != 0 ? 1 : 0);
     if (forwardsRegWrite) p.set(RegWriteBelow, (w >> 1) != 0 ? 1 : 0);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "asm/Isa.h"
 #include "model/Control.h"
 #include "model/Part.h"
 
@@ -17,11 +18,11 @@ struct ControlRecord {
 
 inline constexpr std::array<ControlRecord, 5> DecodingTable{{
     // opcode RegDst Branch MemToReg MemRead ALUOp MemWrite ALUSrc RegWrite
-    {0, 1, 0, 0, 0, 2, 0, 0, 1},   // R-format and nop
-    {4, 0, 1, 0, 0, 1, 0, 0, 0},   // beq
-    {8, 0, 0, 0, 0, 0, 0, 1, 1},   // addi
-    {35, 0, 0, 1, 1, 0, 0, 1, 1},  // lw
-    {43, 0, 0, 0, 0, 0, 1, 1, 0},  // sw
+    {OpcodeRFormat, 1, 0, 0, 0, 2, 0, 0, 1},  // R-format and nop
+    {OpcodeBEQ, 0, 1, 0, 0, 1, 0, 0, 0},
+    {OpcodeADDI, 0, 0, 0, 0, 0, 0, 1, 1},
+    {OpcodeLW, 0, 0, 1, 1, 0, 0, 1, 1},
+    {OpcodeSW, 0, 0, 0, 0, 0, 1, 1, 0},
 }};
 
 // The decoding of an opcode, or null for an opcode outside the instruction set.

@@ -2,9 +2,9 @@
 
 Mux3::Mux3(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Mux3, false) {
-    createInputPort(Input1, 0, 0.67, PortSide::Left, "Input1", false, false, false, 0, 0);
-    createInputPort(Input2, 0, 0.5, PortSide::Left, "Input2", false, false, false, 0, 0);
-    createInputPort(Input3, 0, 0.33, PortSide::Left, "Input3", false, false, false, 0, 0);
-    createInputPort(Control, 0.5, 1, PortSide::Top, "Control", false, false, false, 0, 0);
-    createOutputPort(Output, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
+    createInputPort(Input1, {.fx = 0, .fy = 0.67, .side = PortSide::Left, .name = "Input1"});
+    createInputPort(Input2, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "Input2"});
+    createInputPort(Input3, {.fx = 0, .fy = 0.33, .side = PortSide::Left, .name = "Input3"});
+    createInputPort(Control, {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Control"});
+    createOutputPort(Output, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Output"});
 }

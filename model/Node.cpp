@@ -19,14 +19,14 @@ private:
 
 Node::Node(double x, double y, double width, double height, std::string name)
     : Component(x, y, width, height, std::move(name), ComponentKind::Node, false, false, 0, 1) {
-    createInputPort(0, 0, 0, PortSide::Left, "", false, false, false, 0, 0);
-    createInputPort(1, 0, 0, PortSide::Top, "", false, false, false, 0, 0);
-    createInputPort(2, 0, 0.1, PortSide::Bottom, "", false, false, false, 0, 0);
-    createInputPort(3, 0.1, 0, PortSide::Right, "", false, false, false, 0, 0);
-    createOutputPort(4, 0, 0, PortSide::Left, "", false, false, false, 0, 0);
-    createOutputPort(5, 0, 0.1, PortSide::Top, "", false, false, false, 0, 0);
-    createOutputPort(6, 0, 0, PortSide::Bottom, "", false, false, false, 0, 0);
-    createOutputPort(7, 0.1, 0, PortSide::Right, "", false, false, false, 0, 0);
+    createInputPort(InLeft, {.fx = 0, .fy = 0, .side = PortSide::Left});
+    createInputPort(InTop, {.fx = 0, .fy = 0, .side = PortSide::Top});
+    createInputPort(InBottom, {.fx = 0, .fy = 0.1, .side = PortSide::Bottom});
+    createInputPort(InRight, {.fx = 0.1, .fy = 0, .side = PortSide::Right});
+    createOutputPort(OutLeft, {.fx = 0, .fy = 0, .side = PortSide::Left});
+    createOutputPort(OutTop, {.fx = 0, .fy = 0.1, .side = PortSide::Top});
+    createOutputPort(OutBottom, {.fx = 0, .fy = 0, .side = PortSide::Bottom});
+    createOutputPort(OutRight, {.fx = 0.1, .fy = 0, .side = PortSide::Right});
 }
 
 const InputLink* Node::drivingPort() const {

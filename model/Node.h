@@ -7,6 +7,17 @@
 class Node : public Component {
 public:
     Node(double x, double y, double width, double height, std::string name);
+    // Inputs and outputs by the side of the dot they meet.
+    enum Port {
+        InLeft = 0,
+        InTop = 1,
+        InBottom = 2,
+        InRight = 3,
+        OutLeft = 4,
+        OutTop = 5,
+        OutBottom = 6,
+        OutRight = 7,
+    };
 
     void draw(const DrawContext& dc) override;
     int boxWidth() const override { return 0; }

@@ -9,13 +9,14 @@ PC::PC(LayoutKind layout, double x, double y, double width, double height, std::
       samplePhase(scheduleFor(layout).pcSamplePhase),
       drivePhase(scheduleFor(layout).pcDrivePhase),
       gated(layout == LayoutKind::Hazard) {
-    createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
-    createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
+    createInputPort(Input, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "Input"});
+    createOutputPort(Output, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Output"});
     if (gated) {
-        createInputPort(Write, 0.7, 0, PortSide::Bottom, "PCWrite", true, false, false, 0, 0, 0, 32);
-        createInputPort(Branch, 0.3, 1, PortSide::Top, "Branch", true, true, false, 0, 0, 0, 32);
+        createInputPort(Write, {.fx = 0.7, .fy = 0, .side = PortSide::Bottom, .name = "PCWrite", .isControl = true});
+        createInputPort(
+            Branch, {.fx = 0.3, .fy = 1, .side = PortSide::Top, .name = "Branch", .isControl = true, .isPcPath = true});
     }
-    setPortValue(1, 0);
+    setPortValue(Output, 0);
 }
 
 void PC::reset() { restartCount(); }

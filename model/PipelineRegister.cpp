@@ -18,9 +18,11 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
         const double fy = forwarding ? row.yForwarding : row.yPipelined;
         if (fy < 0) continue;
         if (row.output)
-            createOutputPort(row.index, 1, fy, PortSide::Right, "", row.control, row.pcPath, false, 0, 0);
+            createOutputPort(
+                row.index,
+                {.fx = 1, .fy = fy, .side = PortSide::Right, .isControl = row.control, .isPcPath = row.pcPath});
         else
-            createInputPort(row.index, 0, fy, PortSide::Left, "", false, false, false, 0, 0, 0, 32);
+            createInputPort(row.index, {.fx = 0, .fy = fy, .side = PortSide::Left});
     }
 }
 

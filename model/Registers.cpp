@@ -7,13 +7,53 @@ Registers::Registers(LayoutKind layout, double x, double y, double width, double
       Countdown(scheduleFor(layout).registersPeriod, scheduleFor(layout).registersWriteAt),
       writeFirst(layout != LayoutKind::Simple),
       atRest(scheduleFor(layout).registersWriteAtRest) {
-    createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);
-    createInputPort(1, 0, 0.8, PortSide::Left, "Write Data", false, false, true, 0.02, 0.78, 0, 32);
-    createInputPort(2, 0, 0.6, PortSide::Left, "Read Reg 1", false, false, true, 0.02, 0.58, 21, 5);
-    createInputPort(3, 0, 0.4, PortSide::Left, "Read Reg 2", false, false, true, 0.02, 0.38, 16, 5);
-    createInputPort(4, 0, 0.2, PortSide::Left, "Write Reg", false, false, true, 0.02, 0.18, 0, 32);
-    createOutputPort(5, 1, 0.8, PortSide::Right, "Read Data 1", false, false, true, 0.5, 0.78);
-    createOutputPort(6, 1, 0.2, PortSide::Right, "Read Data 2", false, false, true, 0.5, 0.18);
+    createInputPort(RegWrite, {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "RegWrite"});
+    createInputPort(WriteData, {.fx = 0,
+                                .fy = 0.8,
+                                .side = PortSide::Left,
+                                .name = "Write Data",
+                                .showLabel = true,
+                                .labelDx = 0.02,
+                                .labelDy = 0.78});
+    createInputPort(ReadReg1, {.fx = 0,
+                               .fy = 0.6,
+                               .side = PortSide::Left,
+                               .name = "Read Reg 1",
+                               .showLabel = true,
+                               .labelDx = 0.02,
+                               .labelDy = 0.58,
+                               .lowBit = 21,
+                               .bitCount = 5});
+    createInputPort(ReadReg2, {.fx = 0,
+                               .fy = 0.4,
+                               .side = PortSide::Left,
+                               .name = "Read Reg 2",
+                               .showLabel = true,
+                               .labelDx = 0.02,
+                               .labelDy = 0.38,
+                               .lowBit = 16,
+                               .bitCount = 5});
+    createInputPort(WriteReg, {.fx = 0,
+                               .fy = 0.2,
+                               .side = PortSide::Left,
+                               .name = "Write Reg",
+                               .showLabel = true,
+                               .labelDx = 0.02,
+                               .labelDy = 0.18});
+    createOutputPort(ReadData1, {.fx = 1,
+                                 .fy = 0.8,
+                                 .side = PortSide::Right,
+                                 .name = "Read Data 1",
+                                 .showLabel = true,
+                                 .labelDx = 0.5,
+                                 .labelDy = 0.78});
+    createOutputPort(ReadData2, {.fx = 1,
+                                 .fy = 0.2,
+                                 .side = PortSide::Right,
+                                 .name = "Read Data 2",
+                                 .showLabel = true,
+                                 .labelDx = 0.5,
+                                 .labelDy = 0.18});
 }
 
 void Registers::reset() {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "model/AndGate.h"
 #include "model/PartClasses.h"
 #include "model/Schedule.h"
 
@@ -384,8 +385,8 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     pcNeedsCommitted = plan.pcNeeds.bits & lowBits(plan.pcEntry);
     pcNeedsActive = plan.pcNeeds.bits & ~lowBits(plan.pcEntry);
     branchSlot = plan.zeroSlot;
-    if (branchGate && branchGate->port(2) && branchGate->port(2)->isOutput() && !isJunction(branchGate->kind))
-        branchSlot = plan.slotOf.at(branchGate->port(2));
+    const Link* taken = branchGate ? branchGate->port(AndGate::Output) : nullptr;
+    if (taken && taken->isOutput() && !isJunction(branchGate->kind)) branchSlot = plan.slotOf.at(taken);
     ifIdRegister = ifId;
     pureParts = plan.pure;
     timedParts = plan.timed;

@@ -23,20 +23,24 @@ std::string withoutDataWord(const std::string& text) {
 
 }  // namespace
 
-bool Simulator::AssembleProgram(const std::string& text) {
+bool Simulator::AssembleProgram(const std::string& text, std::span<const int64_t> data) {
     std::string source = withoutDataWord(text);
     if (!source.empty()) {
         source += "\nDATA:\n";
-        const Memory* data = memories[2];
+        // As the data memory holds them once the run starts.
         for (uint64_t i = 0; i < DataWords; ++i) {
-            source += std::to_string(data ? data->Read(i) : uint64_t(0));
+            source += std::to_string(i < data.size() ? uint32_t(data[i]) : uint32_t(0));
             source += ", ";
         }
     }
-    parsed = programStore->Assemble(source);
-    // The marks belonged to the instructions of the program that was there.
-    marks.Clear();
-    return parsed;
+    const bool ok = programStore->Assemble(source);
+    // A data section of the text's own ("data:" in another case) gives way to the words.
+    for (uint64_t i = 0; i < DataWords; ++i) programStore->SetDataAt(i, i < data.size() ? data[i] : 0);
+    return ok;
+}
+
+Simulator::Load Simulator::Parse(const std::string& text, std::span<const int64_t> data) {
+    return StartProgram(AssembleProgram(text, data));
 }
 
 std::string Simulator::DefinitionText() const {

@@ -7,6 +7,7 @@
 
 #include "asm/Isa.h"
 #include "model/ALU.h"
+#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/Forwarding.h"
 #include "model/HazardDetection.h"
@@ -66,9 +67,6 @@ std::string_view instructionText(const Simulator& sim, uint64_t address) {
     return text;
 }
 
-bool writesRegister(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::ADDI || kind == Mnemonic::LW; }
-bool readsRt(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ; }
-
 // What one stage holds in this cycle.
 struct Slot {
     uint64_t address = EmptySlot;
@@ -88,7 +86,7 @@ public:
           format(sim.view().options.numberFormat),
           single(sim.layout() == LayoutKind::Simple),
           hazardLayout(sim.layout() == LayoutKind::Hazard),
-          branchTaken(sim.branchGate() && sim.branchGate()->portValue(2) != 0),
+          branchTaken(sim.branchGate() && sim.branchGate()->portValue(AndGate::Output) != 0),
           stallNext(parts.hazard && parts.hazard->portValue(HazardDetection::Stall) != 0 && !branchTaken) {}
 
     void run() {
@@ -230,12 +228,12 @@ private:
                 .reg(valueOf(r, Registers::ReadReg1))
                 .text(" = ")
                 .value(handedOn(Registers::ReadReg1, Registers::ReadData1));
-            if (readsRt(slot.kind))
+            if (ReadsRt(slot.kind))
                 w.text(" and ")
                     .reg(valueOf(r, Registers::ReadReg2))
                     .text(" = ")
                     .value(handedOn(Registers::ReadReg2, Registers::ReadData2));
-            if (fromWriteBack(Registers::ReadReg1) || (readsRt(slot.kind) && fromWriteBack(Registers::ReadReg2)))
+            if (fromWriteBack(Registers::ReadReg1) || (ReadsRt(slot.kind) && fromWriteBack(Registers::ReadReg2)))
                 w.text(" (WB writes it in this cycle, before ID/EX takes it)");
             if (!IsRFormat(slot.kind) && slot.kind != Mnemonic::BEQ)
                 w.text(slot.kind == Mnemonic::ADDI ? " and the immediate " : " and the offset ")
@@ -289,7 +287,7 @@ private:
         }
 
         const uint64_t fa = forwarded(Forwarding::ForwardA);
-        const uint64_t fb = readsRt(slot.kind) ? forwarded(Forwarding::ForwardB) : 0;
+        const uint64_t fb = ReadsRt(slot.kind) ? forwarded(Forwarding::ForwardB) : 0;
         const bool bToAlu = fb != 0 && !immediate;
         if (fa != 0 && bToAlu && fa == fb)
             w.text(" (operands A and B forwarded from ").text(sourceName(fa)).text(")");
@@ -386,7 +384,7 @@ private:
 
     void writeBack(const Slot& slot, LineWriter& w) const {
         const Component* r = parts.registers;
-        if (!writesRegister(slot.kind)) {
+        if (!WritesRegister(slot.kind)) {
             w.text(MnemonicText(slot.kind))
                 .text(slot.kind == Mnemonic::NOP ? ": nothing to do" : " writes no register");
             return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/PC.h"
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
 
@@ -95,7 +96,7 @@ void PipelineDiagram::Restart(const Simulator& sim) {
     std::fill(std::begin(slotRow), std::end(slotRow), NoRow);
     if (layoutKind == LayoutKind::Simple) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
-        AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+        AddRow(sim, sim.pc()->port(PC::Output)->value(), current, -1);
         NoteStages(sim);
         DropOldRows();
         return;
@@ -121,7 +122,7 @@ void PipelineDiagram::Advance(const Simulator& sim) {
         currentPass = int(seenSteps % PassesPerInstruction) + 1;
         if (currentPass == 1) {
             current = CurrentCycle(sim);
-            AddRow(sim, sim.pc()->port(1)->value(), current, -1);
+            AddRow(sim, sim.pc()->port(PC::Output)->value(), current, -1);
             DropOldRows();
         }
         NoteStages(sim);

@@ -3,31 +3,33 @@
 #include "asm/Isa.h"
 #include "model/ALU.h"
 #include "model/AndGate.h"
+#include "model/EXMEMReg.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
+#include "model/MEMWBReg.h"
+#include "model/PC.h"
 #include "sim/LayoutParts.h"
 #include "sim/Simulator.h"
 
-namespace {
-
-uint8_t writtenRegister(Mnemonic kind, uint32_t word) {
-    if (IsRFormat(kind)) return uint8_t((word >> 11) & 31);
-    if (kind == Mnemonic::ADDI || kind == Mnemonic::LW) return uint8_t((word >> 16) & 31);
-    return 0;
-}
-
-}  // namespace
+// The program's registers and data as asm/Isa's Execute works on them.
+struct ProgramOrder::ProgramState {
+    ProgramOrder& order;
+    uint32_t reg(uint32_t r) const { return order.registers[r]; }
+    void setReg(uint32_t r, uint32_t value) { order.registers[r] = value; }
+    uint32_t load(uint32_t address) const { return order.load(address); }
+    void store(uint32_t address, uint32_t value) { order.store(address, value); }
+};
 
 void ProgramOrder::Reset(const Simulator& sim) {
     *this = ProgramOrder{};
     const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
-    const Component* alu = exMem ? DriverOf(exMem->port(3)) : nullptr;
+    const Component* alu = exMem ? DriverOf(exMem->port(EXMEMReg::ALUResultIn)) : nullptr;
     operandA = alu ? alu->port(ALU::Input1) : nullptr;
-    operandB = exMem ? exMem->port(1) : nullptr;
-    exMemControl = exMem ? exMem->port(15) : nullptr;
-    memWbWrites = memWb ? memWb->port(8) : nullptr;
+    operandB = exMem ? exMem->port(EXMEMReg::StoreDataIn) : nullptr;
+    exMemControl = exMem ? exMem->port(EXMEMReg::WbOut) : nullptr;
+    memWbWrites = memWb ? memWb->port(MEMWBReg::RegWrite) : nullptr;
     taken = sim.branchGate() ? sim.branchGate()->port(AndGate::Output) : nullptr;
     for (const Component* c : sim.components())
         if (c->kind == ComponentKind::Forwarding) {
@@ -42,7 +44,7 @@ void ProgramOrder::Reset(const Simulator& sim) {
     if (!active) return;
     for (uint64_t r = 1; r < 32; ++r) registers[r] = uint32_t(file->Read(r));
     for (uint64_t a = 0; a < DataWords; ++a) memory[a] = uint32_t(data->Read(a));
-    pc = uint32_t(sim.pc()->port(1)->value());
+    pc = uint32_t(sim.pc()->port(PC::Output)->value());
 }
 
 uint32_t ProgramOrder::load(uint32_t address) const {
@@ -131,10 +133,10 @@ void ProgramOrder::Advance(const Simulator& sim) {
     }
     const Mnemonic kind = sim.program().KindAt(address);
     const auto word = uint32_t(sim.MemoryAt(0)->Read(address));
-    const auto rs = uint8_t((word >> 21) & 31), rt = uint8_t((word >> 16) & 31);
-    const auto imm = uint32_t(int32_t(int16_t(uint16_t(word & 0xffff))));
+    const auto rs = uint8_t(RsField(word)), rt = uint8_t(RtField(word));
+    const uint32_t imm = ImmediateValue(word);
     ex.kind = kind;
-    ex.writes = writtenRegister(kind, word);
+    ex.writes = uint8_t(WrittenRegister(kind, word));
 
     // A branch of offset 0 lands on the instruction let through after it. When that is a BEQ the
     // program takes, its own taken branch discards the copy fetched again (and what followed it
@@ -170,7 +172,7 @@ void ProgramOrder::Advance(const Simulator& sim) {
     const uint32_t a = registers[rs], b = registers[rt];
     if (kind != Mnemonic::None && kind != Mnemonic::NOP) {
         compare(sim, rs, operandA, a, forwardA);
-        if (IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ) compare(sim, rt, operandB, b, forwardB);
+        if (ReadsRt(kind)) compare(sim, rt, operandB, b, forwardB);
     }
     // Whatever it writes is wrong for the reason its first wrong operand is.
     uint8_t origin = 0;
@@ -180,39 +182,20 @@ void ProgramOrder::Advance(const Simulator& sim) {
                  : h.reason == HazardReason::FollowsWrongValue && h.cause != 0 ? h.cause
                                                                                : h.reg;
     }
-    auto set = [this](uint8_t r, uint32_t value) {
-        if (r != 0) registers[r] = value;
-    };
-    const uint8_t rd = ex.writes;
-    uint32_t next = pc + 4;
-    switch (kind) {
-    case Mnemonic::ADD: set(rd, a + b); break;
-    case Mnemonic::SUB: set(rd, a - b); break;
-    case Mnemonic::AND: set(rd, a & b); break;
-    case Mnemonic::OR: set(rd, a | b); break;
-    case Mnemonic::SLT: set(rd, int32_t(a) < int32_t(b) ? 1 : 0); break;
-    case Mnemonic::ADDI: set(rd, a + imm); break;
-    case Mnemonic::LW:
-        if (origin == 0) origin = originOfMemory(a + imm);
-        set(rd, load(a + imm));
-        break;
-    case Mnemonic::SW:
-        store(a + imm, b);
+    if (kind == Mnemonic::LW && origin == 0) origin = originOfMemory(a + imm);
+    ProgramState state{*this};
+    const Executed done = Execute(kind, word, pc, state);
+    if (kind == Mnemonic::SW) {
         setOriginOfMemory(a + imm, origin);
         if (origin != 0) setOriginOfMemory(uint32_t(operandA->value()) + imm, origin);
-        break;
-    case Mnemonic::BEQ:
-        if (a == b) {
-            next = pc + 4 + (imm << 2);
-            ex.taken = true;
-            letThroughNext = !ownRunOfLetThrough;
-            takenBranch = address;
-            landsOnNext = next == pc + 4;
-        }
-        break;
-    default: break;
     }
-    pc = next;
+    if (done.taken) {
+        ex.taken = true;
+        letThroughNext = !ownRunOfLetThrough;
+        takenBranch = address;
+        landsOnNext = done.nextPc == pc + 4;
+    }
+    pc = done.nextPc;
     ex.origin = origin;
     commit();
 }

@@ -44,6 +44,7 @@ private:
         bool taken = false;  // a BEQ the program takes
     };
 
+    struct ProgramState;
     uint32_t load(uint32_t address) const;
     void store(uint32_t address, uint32_t value);
     void compare(const Simulator& sim, uint8_t reg, const Link* used, uint32_t meant, const Link* selector);

@@ -8,6 +8,7 @@
 #include "asm/Isa.h"
 #include "asm/Sizes.h"
 #include "model/ALU.h"
+#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/Forwarding.h"
 #include "model/Link.h"
@@ -49,19 +50,6 @@ uint32_t wireValue(const Simulator& sim, QuestionWire wire) {
     if (!wire.valid()) return 0;
     const Component* c = sim.components()[size_t(wire.component)];
     return uint32_t(c->portValue(wire.port));
-}
-
-bool writesRegister(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::ADDI || kind == Mnemonic::LW; }
-bool readsRt(Mnemonic kind) { return IsRFormat(kind) || kind == Mnemonic::SW || kind == Mnemonic::BEQ; }
-
-int opcodeOf(Mnemonic kind) {
-    switch (kind) {
-    case Mnemonic::BEQ: return 4;
-    case Mnemonic::ADDI: return 8;
-    case Mnemonic::LW: return 35;
-    case Mnemonic::SW: return 43;
-    default: return 0;
-    }
 }
 
 struct Held {
@@ -164,7 +152,7 @@ private:
         const Component* gate = after.branchGate();
         if (mem.kind != Mnemonic::BEQ || !gate || !reaches(gate, before.branchGate())) return;
         choice(QuestionKind::BranchTaken, 3, "Will the branch " + quoted(mem) + " be taken in the next step?",
-               {"taken", "not taken"}, gate->portValue(2) != 0 ? 0 : 1);
+               {"taken", "not taken"}, gate->portValue(AndGate::Output) != 0 ? 0 : 1);
         const QuestionWire next = wireInto(after, after.pc(), PC::Input);
         const Component* mux = next.valid() ? after.components()[size_t(next.component)] : nullptr;
         if (!single || (mux && mux->isActive()))
@@ -176,7 +164,7 @@ private:
     void writeBack() {
         const Held wb = heldIn(after, 4);
         const Component* r = now.registers;
-        if (!writesRegister(wb.kind) || !r) return;
+        if (!WritesRegister(wb.kind) || !r) return;
         if (r->portValue(Registers::RegWrite) == 0 || r->portValue(Registers::WriteReg) == 0) return;
         const QuestionWire target = wireInto(after, r, Registers::WriteReg);
         const QuestionWire data = wireInto(after, r, Registers::WriteData);
@@ -203,7 +191,7 @@ private:
         choice(QuestionKind::ForwardA, 2,
                "Where will the ALU's operand A for " + quoted(ex) + " come from in the next step?", Sources,
                source(Forwarding::ForwardA));
-        if (readsRt(ex.kind))
+        if (ReadsRt(ex.kind))
             choice(QuestionKind::ForwardB, 2,
                    "Where will the forwarding multiplexer B take the value of rt for " + quoted(ex) +
                        " from in the next step?",
@@ -241,7 +229,7 @@ private:
             if (single && stage == 2) break;  // one instruction: asked once
             const Held h = heldIn(after, stage);
             if (!h.real() || !reaches(now.control, was.control)) continue;
-            const ControlRecord* r = decodeOpcode(uint64_t(opcodeOf(h.kind)));
+            const ControlRecord* r = decodeOpcode(uint64_t(OpcodeOf(h.kind)));
             if (!r) continue;
             const std::string where = single ? "" : stage == 1 ? " in ID" : " in EX";
             for (const Signal& s : Bits) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "asm/Isa.h"
 #include "model/ALU.h"
 #include "model/ALUControl.h"
 #include "model/AndGate.h"
@@ -38,11 +39,11 @@ const char* operationName(uint64_t code) {
 
 const char* opcodeName(uint64_t opcode) {
     switch (opcode) {
-    case 0: return "R-type";
-    case 4: return "BEQ";
-    case 8: return "ADDI";
-    case 35: return "LW";
-    case 43: return "SW";
+    case OpcodeRFormat: return "R-type";
+    case OpcodeBEQ: return "BEQ";
+    case OpcodeADDI: return "ADDI";
+    case OpcodeLW: return "LW";
+    case OpcodeSW: return "SW";
     default: return "not an instruction";
     }
 }
@@ -64,10 +65,6 @@ std::span<const ControlField> groupFields(ValueShape shape) {
     default: return {};
     }
 }
-
-// The instruction fields the hazard unit compares (MIPS: rs bits 25-21, rt bits 20-16).
-uint64_t rsField(uint64_t word) { return (word >> 21) & 31; }
-uint64_t rtField(uint64_t word) { return (word >> 16) & 31; }
 
 // Squared distance from (px, py) to the segment a-b.
 double segmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
@@ -214,9 +211,9 @@ void Readout::PutHazardUnit(const Component& unit) {
     Put(", ID/EX.rt ");
     PutValue(unit.portValue(HazardDetection::ExRt), false);
     Put(", IF/ID.rs ");
-    PutValue(rsField(word), false);
+    PutValue(RsField(word), false);
     Put(", IF/ID.rt ");
-    PutValue(rtField(word), false);
+    PutValue(RtField(word), false);
     Put(Arrow);
     Put(unit.portValue(HazardDetection::Stall) != 0 ? "stall" : "no stall");
 }

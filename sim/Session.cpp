@@ -19,7 +19,11 @@ Simulator::Load Simulator::LoadProgramText(std::string text) {
     // The old program refers to the old scanner, so it goes first.
     programStore = std::move(newProgram);
     scanner = std::move(newScanner);
-    parsed = programStore->Assemble("");
+    return StartProgram(programStore->Assemble(""));
+}
+
+Simulator::Load Simulator::StartProgram(bool assembledWithoutErrors) {
+    parsed = assembledWithoutErrors;
     // The marks belonged to the instructions of the program that was there.
     marks.Clear();
     ResetLayout();

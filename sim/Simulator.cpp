@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "asm/Sizes.h"
+#include "model/AndGate.h"
 #include "model/DrawContext.h"
 #include "model/HazardDetection.h"
 #include "model/Node.h"
+#include "model/PC.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -30,7 +32,8 @@ Simulator::Simulator(ViewState& view)
 Simulator::~Simulator() = default;
 
 void Simulator::BuildLayout() {
-    BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind);
+    BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind, nextComponentId);
+    nextComponentId += int(built.components.size());
     if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
         throw std::logic_error("netlist: a component the simulator addresses is missing");
     for (auto& c : built.components) {
@@ -63,7 +66,7 @@ void Simulator::PrepareClock() {
     // The hazard layout flushes through wires of its own; the clock's IF/ID reset is the other layouts'.
     engine.prepare(everyComponent, layoutKind, pcRef, branchGateRef,
                    layoutKind == LayoutKind::Hazard ? nullptr : ifIdRef);
-    pcOutput = pcRef ? pcRef->port(1) : nullptr;
+    pcOutput = pcRef ? pcRef->port(PC::Output) : nullptr;
 }
 
 void Simulator::SetLayout(LayoutKind kind) {
@@ -114,7 +117,7 @@ void Simulator::Step() {
     const bool pipelined = layoutKind != LayoutKind::Simple;
     // The hazard layout's control for this cycle, settled before the clock edge: a taken
     // branch flushes the three instructions behind it, which outranks a stall.
-    const bool flushThree = hazardRef && branchGateRef->port(2)->value() == 1;
+    const bool flushThree = hazardRef && branchGateRef->port(AndGate::Output)->value() == 1;
     const bool stall = hazardRef && !flushThree && hazardRef->port(HazardDetection::Stall)->value() != 0;
     for (size_t k = 0; k < memories.size(); ++k) writesBefore[k] = memories[k]->changeCount();
     engine.step();

@@ -102,14 +102,17 @@ public:
     Breakpoints& breakpoints() { return marks; }
     const Breakpoints& breakpoints() const { return marks; }
 
-    // Definition files and assembly together with the data memory.
-    bool AssembleProgram(const std::string& text);
+    enum class Load : uint8_t { Unreadable, Errors, Ready };
+    // The Parse button, the same for every front end: the editor's text assembled with the
+    // data words (missing ones read 0) as its initial data, whatever the data memory holds,
+    // the marks dropped; then the run restarts (ResetLayout) with them. Errors when the
+    // text has any; the front end decides what to show then.
+    Load Parse(const std::string& text, std::span<const int64_t> data);
     // False when the file could not be written; reason then says why.
     bool SaveDefinition(const std::string& path, std::string* reason = nullptr) const;
-    // Loading a program, the same for every front end: the text of a definition file
-    // (instruction lines, the Data label, the initial data) replaces the program and is
-    // assembled as it stands, its marks dropped; then the run restarts (ResetLayout).
-    enum class Load : uint8_t { Unreadable, Errors, Ready };
+    // Loading a program, the same for every front end and ending as Parse does: the text
+    // of a definition file (instruction lines, the Data label, the initial data) replaces
+    // the program and is assembled as it stands, its marks dropped; then the run restarts.
     Load LoadProgramText(std::string text);
     // A file's bytes through LoadProgramText. Unreadable, with "File Error" reported and
     // reason saying why, and nothing changed, when the file cannot be read, is not a
@@ -209,6 +212,12 @@ private:
     mutable WireValueLabels valueLabels;
 
     void LoadProgram();
+    // The text without the word Data, then the data words as the data section.
+    bool AssembleProgram(const std::string& text, std::span<const int64_t> data);
+    // What Parse and LoadProgramText share once the program is assembled.
+    Load StartProgram(bool assembledWithoutErrors);
+    // Ids go on counting across rebuilds, so a report names one part of this simulator only.
+    int nextComponentId = 0;
     // Fixed after each build.
     void PrepareClock();
     std::vector<Component*> everyComponent;  // registry order, junctions included

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "model/PC.h"
 #include "sim/Hazards.h"
 #include "sim/Simulator.h"
 
@@ -242,7 +243,7 @@ void ComputeStageCaptions(const Simulator& sim, StageCaptions& out) {
     if (sim.layout() == LayoutKind::Simple) {
         out.count = 1;
         Caption& c = out.stages[0];
-        const uint64_t pc = sim.pc() ? sim.pc()->port(1)->value() : 0;
+        const uint64_t pc = sim.pc() ? sim.pc()->port(PC::Output)->value() : 0;
         const std::string_view text = instructionText(sim, pc);
         const int pass = int(sim.stepsSinceReset() % PassesPerInstruction) + 1;
         format(c, "pass %d of %d: %.*s", pass, PassesPerInstruction, int(text.empty() ? 16 : text.size()),

@@ -1,5 +1,6 @@
 #include "sim/StepControl.h"
 
+#include "model/PC.h"
 #include "sim/Simulator.h"
 
 std::optional<uint64_t> ProgramEndAddress(const Simulator& simulator) {
@@ -22,7 +23,7 @@ bool ProgramFinished(const Simulator& simulator) { return ProgramFinishedAt(simu
 
 bool ProgramFinishedAt(const Simulator& simulator, std::optional<uint64_t> last) {
     if (!last || !simulator.pc()) return true;
-    if (simulator.layout() == LayoutKind::Simple) return simulator.pc()->port(1)->value() > *last;
+    if (simulator.layout() == LayoutKind::Simple) return simulator.pc()->port(PC::Output)->value() > *last;
     // Empty slots hold all ones, which is past any program.
     for (uint64_t address : simulator.slotAddresses())
         if (address <= *last) return false;
@@ -32,7 +33,7 @@ bool ProgramFinishedAt(const Simulator& simulator, std::optional<uint64_t> last)
 bool AtBreakpoint(const Simulator& simulator) {
     if (simulator.breakpoints().Count() == 0 || !simulator.pc()) return false;
     if (simulator.layout() == LayoutKind::Simple)
-        return AtInstructionStart(simulator) && simulator.breakpoints().Has(simulator.pc()->port(1)->value());
+        return AtInstructionStart(simulator) && simulator.breakpoints().Has(simulator.pc()->port(PC::Output)->value());
     // The newest slot of the ring holds the address the PC gave IF this cycle; after a stall
     // IF holds what it fetched the cycle before, where the run stopped already.
     if (simulator.stalledInLastStep()) return false;

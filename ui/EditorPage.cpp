@@ -153,12 +153,21 @@ void MyFrame::SyncInitialData(bool fillGrid) {
                                    wxString::FromUTF8(FormatValue(uint64_t(v), false, false, NumberFormat::Decimal)));
         }
     }
+    const std::vector<int64_t> words = GridWords();
+    for (int i = 0; i < DataRows; ++i) {
+        data->Write(uint64_t(i), uint64_t(words[size_t(i)]));
+        simulator->SetInitialData(uint64_t(i), words[size_t(i)]);
+    }
+}
+
+std::vector<int64_t> MyFrame::GridWords() {
+    std::vector<int64_t> words(static_cast<size_t>(DataRows), 0);
     for (int i = 0; i < DataRows; ++i) {
         const int64_t v = StoredDataWord(dataGrid->GetCellValue(i, 0).ToStdString());
-        data->Write(uint64_t(i), uint64_t(v));
-        simulator->SetInitialData(uint64_t(i), v);
+        words[size_t(i)] = v;
         if (v == 0 && dataGrid->GetCellValue(i, 0) != "0") dataGrid->SetCellValue(i, 0, "0");
     }
+    return words;
 }
 
 void MyFrame::ShowProgramText() {
@@ -248,9 +257,7 @@ bool MyFrame::ParseEditorText() {
                              text.size(), MaxSourceBytes));
         return false;
     }
-    simulator->AssembleProgram(text);
-    simulator->ResetLayout();
-    SyncInitialData(false);
+    simulator->Parse(text, GridWords());
     // A new program is coloured from its first step, whatever row the old one had selected.
     SelectInstructionRow(0);
     canvas->Render();

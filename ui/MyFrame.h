@@ -69,6 +69,8 @@ public:
     // Editor page.
     void BuildEditorPage(wxNotebook* notebook);
     void SyncInitialData(bool fillGrid);
+    // The grid's words as the data memory takes them, a cell that holds no word shown as 0.
+    std::vector<int64_t> GridWords();
     void ShowProgramText();
     void ShowParseMessages();
     // What Load and Save do once the file dialog has given a path.

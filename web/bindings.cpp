@@ -15,6 +15,7 @@
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
 #include "asm/Sizes.h"
+#include "model/PC.h"
 #include "picture/SvgPainter.h"
 #include "settings/ReadFile.h"
 #include "settings/Settings.h"
@@ -139,11 +140,7 @@ public:
             return out;
         }
         const uint64_t steps = sim.stepsSinceReset();
-        WriteWords();
-        sim.AssembleProgram(source);
-        // As the window's grid after a parse: the words are the initial data even of an empty program.
-        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
-        sim.ResetLayout();
+        sim.Parse(source, words);
         out = Parsed();
         out.set("badWords", badWords);
         // Save writes what the editor holds, errors and all, as the window's Save does.
@@ -312,7 +309,9 @@ public:
             if (sim.WrittenInLastStep(key, i)) out.call<void>("push", double(i));
         return out;
     }
-    double Pc() const { return sim.pc() && sim.pc()->port(1) ? double(uint32_t(sim.pc()->port(1)->value())) : 0; }
+    double Pc() const {
+        return sim.pc() && sim.pc()->port(PC::Output) ? double(uint32_t(sim.pc()->port(PC::Output)->value())) : 0;
+    }
 
     // The pop-up for a point of the drawing in world units: the core's text, as the desktop shows it.
     val PopupAt(int mx, int my) const {
@@ -465,18 +464,8 @@ private:
     }
     // The last program without errors again, run to the step it was at, as Back runs one again.
     void Reinstate(uint64_t steps) {
-        const std::vector<int64_t> typed = words;
-        words = goodWords;
-        WriteWords();
-        sim.AssembleProgram(goodSource);
-        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
-        sim.ResetLayout();
+        sim.Parse(goodSource, goodWords);
         for (uint64_t i = 0; i < steps; ++i) sim.Step();
-        words = typed;
-    }
-    void WriteWords() {
-        if (Memory* memory = sim.MemoryAt(2))
-            for (uint64_t i = 0; i < DataWords; ++i) memory->Write(i, uint64_t(words[i]));
     }
     std::string DataWordsText() const {
         std::string text;

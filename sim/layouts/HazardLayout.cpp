@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ControlMux.h"
+#include "model/HazardDetection.h"
 #include "sim/layouts/ForwardingTables.h"
 
 namespace {
@@ -35,8 +37,8 @@ static_assert(countRows(forwardingComponents, true) + countRows(addedComponents,
 
 constexpr PortSettingRow addedSettings[] = {
     // EX/MEM's multiplexer carries the WB and MEM groups only, and only a flush switches it.
-    {"exControlMux", 2, PortSetting::Constant, 0},
-    {"exControlMux", 3, PortSetting::Constant, 0},
+    {"exControlMux", ControlMux::ExIn, PortSetting::Constant, 0},
+    {"exControlMux", ControlMux::Stall, PortSetting::Constant, 0},
 };
 
 // Forwarding-layout wires that end somewhere else here, by the wire they replace.
@@ -50,49 +52,88 @@ struct Rewire {
 
 const Rewire rewired[] = {
     // The control groups go through the multiplexer before ID/EX.
-    {"control", 1, "idEx", 8, {"control", 1, "controlMux", 0, Active::RType | Active::LW | Active::ADDI, {}}},
-    {"control", 2, "idEx", 7, {"control", 2, "controlMux", 1, Active::All, {}}},
-    {"control", 3, "idEx", 6, {"control", 3, "controlMux", 2, Active::AllButNop, {}}},
+    {"control",
+     MainControlPipelined::WB,
+     "idEx",
+     IDEXReg::WbIn,
+     {"control",
+      MainControlPipelined::WB,
+      "controlMux",
+      ControlMux::WbIn,
+      Active::RType | Active::LW | Active::ADDI,
+      {}}},
+    {"control",
+     MainControlPipelined::MEM,
+     "idEx",
+     IDEXReg::MemIn,
+     {"control", MainControlPipelined::MEM, "controlMux", ControlMux::MemIn, Active::All, {}}},
+    {"control",
+     MainControlPipelined::EX,
+     "idEx",
+     IDEXReg::ExIn,
+     {"control", MainControlPipelined::EX, "controlMux", ControlMux::ExIn, Active::AllButNop, {}}},
     // The taken branch also flushes: it goes by the junctions above the pipeline.
-    {"branchGate", 2, "pcSrcMux", 2, {"branchGate", 2, "node18", 3, Active::All, {{205, 109}, {205, 168}}}},
+    {"branchGate",
+     AndGate::Output,
+     "pcSrcMux",
+     Mux::Control,
+     {"branchGate", AndGate::Output, "node18", Node::InRight, Active::All, {{205, 109}, {205, 168}}}},
     // The WB and MEM groups go through the multiplexer before EX/MEM.
-    {"idEx", 18, "exMem", 5, {"idEx", 18, "exControlMux", 1, Active::All, {}}},
-    {"idEx", 19, "exMem", 6, {"idEx", 19, "exControlMux", 0, Active::RType | Active::LW | Active::ADDI, {}}},
+    {"idEx",
+     IDEXReg::MemOut,
+     "exMem",
+     EXMEMReg::MemIn,
+     {"idEx", IDEXReg::MemOut, "exControlMux", ControlMux::MemIn, Active::All, {}}},
+    {"idEx",
+     IDEXReg::WbOut,
+     "exMem",
+     EXMEMReg::WbIn,
+     {"idEx", IDEXReg::WbOut, "exControlMux", ControlMux::WbIn, Active::RType | Active::LW | Active::ADDI, {}}},
     // Junctions where the hazard detection unit taps the load's rt and the instruction in ID.
-    {"node1", 4, "forwarding", 0, {"node1", 4, "node23", 1, Active::LW | Active::ADDI, {}}},
-    {"node14", 4, "node15", 1, {"node14", 4, "node22", 1, Active::AllButNop, {}}},
+    {"node1",
+     Node::OutLeft,
+     "forwarding",
+     Forwarding::ReadReg2,
+     {"node1", Node::OutLeft, "node23", Node::InTop, Active::LW | Active::ADDI, {}}},
+    {"node14",
+     Node::OutLeft,
+     "node15",
+     Node::InTop,
+     {"node14", Node::OutLeft, "node22", Node::InTop, Active::AllButNop, {}}},
 };
 
 // After the forwarding layout's 88 wires, whose numbers the comments continue.
 const WireRow addedWires[] = {
     // The bubble: the control groups through the multiplexer the hazard detection unit switches.
-    /*89*/ {"controlMux", 4, "idEx", 8, Active::RType | Active::LW | Active::ADDI, {}},
-    /*90*/ {"controlMux", 5, "idEx", 7, Active::All, {}},
-    /*91*/ {"controlMux", 6, "idEx", 6, Active::AllButNop, {}},
-    /*92*/ {"hazardDetection", 5, "controlMux", 3, Active::All, {}},
+    /*89*/ {"controlMux", ControlMux::WbOut, "idEx", IDEXReg::WbIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /*90*/ {"controlMux", ControlMux::MemOut, "idEx", IDEXReg::MemIn, Active::All, {}},
+    /*91*/ {"controlMux", ControlMux::ExOut, "idEx", IDEXReg::ExIn, Active::AllButNop, {}},
+    /*92*/ {"hazardDetection", HazardDetection::Stall, "controlMux", ControlMux::Stall, Active::All, {}},
     // The stall: PC and IF/ID hold.
-    /*93*/ {"hazardDetection", 3, "pc", 2, Active::All, {{10, 9}}},
-    /*94*/ {"hazardDetection", 4, "ifId", 4, Active::All, {{52, 12}}},
+    /*93*/ {"hazardDetection", HazardDetection::PcWrite, "pc", PC::Write, Active::All, {{10, 9}}},
+    /*94*/ {"hazardDetection", HazardDetection::IfIdWrite, "ifId", IFIDReg::Write, Active::All, {{52, 12}}},
     // What the unit compares: the fields of the instruction in ID, the load in EX.
-    /*95*/ {"node22", 6, "node15", 1, Active::AllButNop, {}},
-    /*96*/ {"node22", 7, "hazardDetection", 0, Active::AllButNop, {{70, 40}}},
-    /*97*/ {"idEx", 22, "hazardDetection", 1, Active::All, {{109, 19}, {109, 14}}},
-    /*98*/ {"node23", 7, "forwarding", 0, Active::LW | Active::ADDI, {}},
-    /*99*/ {"node23", 4, "hazardDetection", 2, Active::LW, {}},
+    /*95*/ {"node22", Node::OutBottom, "node15", Node::InTop, Active::AllButNop, {}},
+    /*96*/ {"node22", Node::OutRight, "hazardDetection", HazardDetection::Instruction, Active::AllButNop, {{70, 40}}},
+    /*97*/
+    {"idEx", IDEXReg::MemRead, "hazardDetection", HazardDetection::ExMemRead, Active::All, {{109, 19}, {109, 14}}},
+    /*98*/ {"node23", Node::OutRight, "forwarding", Forwarding::ReadReg2, Active::LW | Active::ADDI, {}},
+    /*99*/ {"node23", Node::OutLeft, "hazardDetection", HazardDetection::ExRt, Active::LW, {}},
     // The taken branch: the PC takes the target and the three instructions behind it are flushed.
-    /*100*/ {"node18", 6, "exControlMux", 7, Active::All, {}},
-    /*101*/ {"node18", 4, "node19", 3, Active::All, {}},
-    /*102*/ {"node19", 6, "controlMux", 7, Active::All, {}},
-    /*103*/ {"node19", 4, "node20", 3, Active::All, {}},
-    /*104*/ {"node20", 6, "pcSrcMux", 2, Active::All, {}},
-    /*105*/ {"node20", 4, "node21", 1, Active::All, {{8, 168}}},
-    /*106*/ {"node21", 6, "pc", 3, Active::All, {}},
-    /*107*/ {"node21", 7, "ifId", 5, Active::All, {{53, 143}}},
+    /*100*/ {"node18", Node::OutBottom, "exControlMux", ControlMux::Flush, Active::All, {}},
+    /*101*/ {"node18", Node::OutLeft, "node19", Node::InRight, Active::All, {}},
+    /*102*/ {"node19", Node::OutBottom, "controlMux", ControlMux::Flush, Active::All, {}},
+    /*103*/ {"node19", Node::OutLeft, "node20", Node::InRight, Active::All, {}},
+    /*104*/ {"node20", Node::OutBottom, "pcSrcMux", Mux::Control, Active::All, {}},
+    /*105*/ {"node20", Node::OutLeft, "node21", Node::InTop, Active::All, {{8, 168}}},
+    /*106*/ {"node21", Node::OutBottom, "pc", PC::Branch, Active::All, {}},
+    /*107*/ {"node21", Node::OutRight, "ifId", IFIDReg::Flush, Active::All, {{53, 143}}},
     // Forwarding only from an instruction that writes a register.
-    /*108*/ {"exMem", 16, "forwarding", 6, Active::All, {{184, 19}, {184, 14}}},
-    /*109*/ {"memWb", 9, "forwarding", 7, Active::All, {{231, 19}, {231, 9}}},
-    /*110*/ {"exControlMux", 4, "exMem", 6, Active::RType | Active::LW | Active::ADDI, {}},
-    /*111*/ {"exControlMux", 5, "exMem", 5, Active::All, {}},
+    /*108*/ {"exMem", EXMEMReg::RegWrite, "forwarding", Forwarding::ExMemRegWrite, Active::All, {{184, 19}, {184, 14}}},
+    /*109*/
+    {"memWb", MEMWBReg::RegWriteBelow, "forwarding", Forwarding::MemWbRegWrite, Active::All, {{231, 19}, {231, 9}}},
+    /*110*/ {"exControlMux", ControlMux::WbOut, "exMem", EXMEMReg::WbIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /*111*/ {"exControlMux", ControlMux::MemOut, "exMem", EXMEMReg::MemIn, Active::All, {}},
 };
 
 struct Tables {

@@ -131,4 +131,8 @@ const Netlist& netlistFor(LayoutKind kind) {
     return simpleNetlist();
 }
 
-BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind) { return Builder(netlist, kind).build(); }
+BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind, int firstId) {
+    BuiltLayout built = Builder(netlist, kind).build();
+    for (auto& c : built.components) c->id = firstId++;
+    return built;
+}

@@ -109,4 +109,5 @@ struct BuiltLayout {
 // Builds a netlist: components in table order, port settings, connections
 // with their activity flags and routes. Throws std::logic_error when a row
 // names an instance or port that does not exist. Does not activate the PC.
-BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind);
+// The components' ids count on from firstId in table order.
+BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind, int firstId = 0);

@@ -5,6 +5,7 @@
 #include "model/EXMEMReg.h"
 #include "model/IDEXReg.h"
 #include "model/IFIDReg.h"
+#include "model/InstructionMemory.h"
 #include "model/MEMWBReg.h"
 #include "model/MainControl.h"
 #include "model/MainControlPipelined.h"
@@ -16,64 +17,63 @@ namespace {
 
 using enum ValueShape;
 
-// The pipeline registers' ports carry no names of their own; their rows in the
-// registers' tables (model/*Reg.cpp) say what each index holds.
+// What the pipeline registers' ports are called on the drawing and in the pop-ups.
 // IF/ID's word is a number as its pop-up shows it (signed), so the line and the pop-up
 // beside it give the same number; only the instruction memory shows words unsigned.
 constexpr PortName ifIdPorts[] = {
-    {0, "Instruction"},        {1, "PC+4"}, {2, "Instruction"}, {3, "PC+4"}, {IFIDReg::Write, "IF/ID Write"},
-    {IFIDReg::Flush, "Flush"},
+    {IFIDReg::InstructionIn, "Instruction"}, {IFIDReg::PcPlus4In, "PC+4"},    {IFIDReg::InstructionOut, "Instruction"},
+    {IFIDReg::PcPlus4Out, "PC+4"},           {IFIDReg::Write, "IF/ID Write"}, {IFIDReg::Flush, "Flush"},
 };
 constexpr PortName idExPorts[] = {
-    {0, "rd"},
-    {1, "rt"},
-    {2, "Sign Extend"},
-    {3, "Read Data 2"},
-    {4, "Read Data 1"},
-    {5, "PC+4"},
-    {6, "EX", ExGroup},
-    {7, "MEM", MemGroup},
-    {8, "WB", WbGroup},
-    {9, "rd"},
-    {10, "rt"},
-    {11, "Sign Extend"},
-    {12, "Read Data 2"},
-    {13, "Read Data 1"},
-    {14, "PC+4"},
-    {15, "ALUSrc"},
-    {16, "ALUOp", TwoBits},
-    {17, "RegDst"},
-    {18, "MEM", MemGroup},
-    {19, "WB", WbGroup},
-    {20, "rs"},
-    {21, "rs"},
+    {IDEXReg::RdIn, "rd"},
+    {IDEXReg::RtIn, "rt"},
+    {IDEXReg::ImmediateIn, "Sign Extend"},
+    {IDEXReg::ReadData2In, "Read Data 2"},
+    {IDEXReg::ReadData1In, "Read Data 1"},
+    {IDEXReg::PcPlus4In, "PC+4"},
+    {IDEXReg::ExIn, "EX", ExGroup},
+    {IDEXReg::MemIn, "MEM", MemGroup},
+    {IDEXReg::WbIn, "WB", WbGroup},
+    {IDEXReg::RdOut, "rd"},
+    {IDEXReg::RtOut, "rt"},
+    {IDEXReg::ImmediateOut, "Sign Extend"},
+    {IDEXReg::ReadData2Out, "Read Data 2"},
+    {IDEXReg::ReadData1Out, "Read Data 1"},
+    {IDEXReg::PcPlus4Out, "PC+4"},
+    {IDEXReg::ALUSrc, "ALUSrc"},
+    {IDEXReg::ALUOp, "ALUOp", TwoBits},
+    {IDEXReg::RegDst, "RegDst"},
+    {IDEXReg::MemOut, "MEM", MemGroup},
+    {IDEXReg::WbOut, "WB", WbGroup},
+    {IDEXReg::RsIn, "rs"},
+    {IDEXReg::RsOut, "rs"},
     {IDEXReg::MemRead, "MemRead to hazard unit"},
 };
 constexpr PortName exMemPorts[] = {
-    {0, "Write Reg"},
-    {1, "Write Data"},
-    {2, "Zero"},
-    {3, "ALU Result"},
-    {4, "Branch Target"},
-    {5, "MEM", MemGroup},
-    {6, "WB", WbGroup},
-    {7, "Write Reg"},
-    {8, "Write Data"},
-    {9, "Zero"},
-    {10, "ALU Result"},
-    {11, "Branch Target"},
-    {12, "Branch"},
-    {13, "MemWrite"},
-    {14, "MemRead"},
-    {15, "WB", WbGroup},
+    {EXMEMReg::WriteRegIn, "Write Reg"},
+    {EXMEMReg::StoreDataIn, "Write Data"},
+    {EXMEMReg::ZeroIn, "Zero"},
+    {EXMEMReg::ALUResultIn, "ALU Result"},
+    {EXMEMReg::BranchTargetIn, "Branch Target"},
+    {EXMEMReg::MemIn, "MEM", MemGroup},
+    {EXMEMReg::WbIn, "WB", WbGroup},
+    {EXMEMReg::WriteRegOut, "Write Reg"},
+    {EXMEMReg::StoreDataOut, "Write Data"},
+    {EXMEMReg::ZeroOut, "Zero"},
+    {EXMEMReg::ALUResultOut, "ALU Result"},
+    {EXMEMReg::BranchTargetOut, "Branch Target"},
+    {EXMEMReg::Branch, "Branch"},
+    {EXMEMReg::MemWrite, "MemWrite"},
+    {EXMEMReg::MemRead, "MemRead"},
+    {EXMEMReg::WbOut, "WB", WbGroup},
     {EXMEMReg::RegWrite, "RegWrite to forwarding unit"},
 };
 constexpr PortName memWbPorts[] = {
-    {0, "Write Reg"},  {1, "Read Data"},
-    {2, "ALU Result"}, {3, "WB", WbGroup},
-    {4, "Write Reg"},  {5, "Read Data"},
-    {6, "ALU Result"}, {7, "MemtoReg"},
-    {8, "RegWrite"},   {MEMWBReg::RegWriteBelow, "RegWrite to forwarding unit"},
+    {MEMWBReg::WriteRegIn, "Write Reg"},    {MEMWBReg::MemDataIn, "Read Data"},
+    {MEMWBReg::ALUResultIn, "ALU Result"},  {MEMWBReg::WbIn, "WB", WbGroup},
+    {MEMWBReg::WriteRegOut, "Write Reg"},   {MEMWBReg::MemDataOut, "Read Data"},
+    {MEMWBReg::ALUResultOut, "ALU Result"}, {MEMWBReg::MemToReg, "MemtoReg"},
+    {MEMWBReg::RegWrite, "RegWrite"},       {MEMWBReg::RegWriteBelow, "RegWrite to forwarding unit"},
 };
 
 constexpr PortName singleControlPorts[] = {{MainControl::Input, "Opcode"}, {MainControl::ALUOp, "ALUOp", TwoBits}};
@@ -84,8 +84,7 @@ constexpr PortName pipelinedControlPorts[] = {
     {MainControlPipelined::EX, "EX", ExGroup},
 };
 constexpr PortName aluControlPorts[] = {{ALUControl::ALUOp, "ALUOp", TwoBits}};
-// Port 1: the instruction memory's output.
-constexpr PortName instructionMemoryPorts[] = {{1, "Instruction", Word}};
+constexpr PortName instructionMemoryPorts[] = {{InstructionMemory::Instruction, "Instruction", Word}};
 constexpr PortName aluPorts[] = {{ALU::Control, "Operation"}};
 constexpr PortName signExtendPorts[] = {{SignExtend::Input, "Input"}, {SignExtend::Output, "Output"}};
 

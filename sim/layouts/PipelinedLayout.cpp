@@ -1,5 +1,21 @@
 // Five-stage pipeline without forwarding: components, port settings and wires in build order.
 // Junction ports: inputs 0 left, 1 top, 2 bottom, 3 right; outputs 4 left, 5 top, 6 bottom, 7 right.
+#include "model/ALU.h"
+#include "model/ALUControl.h"
+#include "model/AndGate.h"
+#include "model/DataMemory.h"
+#include "model/EXMEMReg.h"
+#include "model/IDEXReg.h"
+#include "model/IFIDReg.h"
+#include "model/InstructionMemory.h"
+#include "model/MEMWBReg.h"
+#include "model/MainControlPipelined.h"
+#include "model/Mux.h"
+#include "model/Node.h"
+#include "model/PC.h"
+#include "model/Registers.h"
+#include "model/ShiftLeft2.h"
+#include "model/SignExtend.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -43,90 +59,141 @@ constexpr ComponentRow pipelinedComponents[] = {
 CORVANE_CHECK_PART_COUNTS(pipelinedComponents);
 
 const PortSettingRow pipelinedSettings[] = {
-    {"control", 0, PortSetting::BitField, 26, 6}, {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},     {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2}, {"aluControl", 1, PortSetting::BitField, 0, 6},
-    {"idEx", 0, PortSetting::BitField, 11, 5},    {"idEx", 1, PortSetting::BitField, 16, 5},
+    {"control", MainControlPipelined::Input, PortSetting::BitField, 26, 6},
+    {"pcAdder", ALU::Input2, PortSetting::Constant, 4},
+    {"pcAdder", ALU::Control, PortSetting::Constant, 2},
+    {"signExtend", SignExtend::Input, PortSetting::BitField, 0, 16},
+    {"branchAdder", ALU::Control, PortSetting::Constant, 2},
+    {"aluControl", ALUControl::Function, PortSetting::BitField, 0, 6},
+    {"idEx", IDEXReg::RdIn, PortSetting::BitField, 11, 5},
+    {"idEx", IDEXReg::RtIn, PortSetting::BitField, 16, 5},
 };
 
 // 68 wires: from instance, output port, to instance, input port, active for, route points.
 const WireRow pipelinedWires[] = {
-    /* 1*/ {"pc", 1, "node1", 0, Active::All, {}},
-    /* 2*/ {"instructionMemory", 1, "ifId", 0, Active::All, {}},
-    /* 3*/ {"regDstMux", 3, "exMem", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /* 4*/ {"control", 1, "idEx", 8, Active::RType | Active::LW | Active::ADDI, {}},
-    /* 5*/ {"control", 2, "idEx", 7, Active::All, {}},
-    /* 6*/ {"control", 3, "idEx", 6, Active::AllButNop, {}},
-    /* 7*/ {"pcAdder", 3, "node2", 0, Active::All, {}},
-    /* 8*/ {"registers", 5, "idEx", 4, Active::AllButNop, {}},
-    /* 9*/ {"registers", 6, "idEx", 3, Active::RType | Active::SW | Active::BEQ, {}},
-    /*10*/ {"signExtend", 1, "idEx", 2, Active::AllButNop, {}},
-    /*11*/ {"aluSrcMux", 3, "alu", 1, Active::AllButNop, {}},
-    /*12*/ {"shiftLeft2", 1, "branchAdder", 1, Active::BEQ, {}},
-    /*13*/ {"branchAdder", 3, "exMem", 4, Active::BEQ, {}},
-    /*14*/ {"alu", 3, "exMem", 3, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*15*/ {"alu", 4, "exMem", 2, Active::BEQ, {}},
-    /*16*/ {"aluControl", 2, "alu", 2, Active::AllButNop, {}},
-    /*17*/ {"dataMemory", 4, "memWb", 1, Active::LW, {}},
-    /*18*/ {"branchGate", 2, "pcSrcMux", 2, Active::All, {{210, 93}, {210, 171}, {56, 171}}},
-    /*19*/ {"pcSrcMux", 3, "pc", 0, Active::All, {{62, 156}, {62, 168}, {3, 168}, {3, 70}}},
+    /* 1*/ {"pc", PC::Output, "node1", Node::InLeft, Active::All, {}},
+    /* 2*/ {"instructionMemory", InstructionMemory::Instruction, "ifId", IFIDReg::InstructionIn, Active::All, {}},
+    /* 3*/ {"regDstMux", Mux::Output, "exMem", EXMEMReg::WriteRegIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /* 4*/ {"control", MainControlPipelined::WB, "idEx", IDEXReg::WbIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /* 5*/ {"control", MainControlPipelined::MEM, "idEx", IDEXReg::MemIn, Active::All, {}},
+    /* 6*/ {"control", MainControlPipelined::EX, "idEx", IDEXReg::ExIn, Active::AllButNop, {}},
+    /* 7*/ {"pcAdder", ALU::Result, "node2", Node::InLeft, Active::All, {}},
+    /* 8*/ {"registers", Registers::ReadData1, "idEx", IDEXReg::ReadData1In, Active::AllButNop, {}},
+    /* 9*/
+    {"registers", Registers::ReadData2, "idEx", IDEXReg::ReadData2In, Active::RType | Active::SW | Active::BEQ, {}},
+    /*10*/ {"signExtend", SignExtend::Output, "idEx", IDEXReg::ImmediateIn, Active::AllButNop, {}},
+    /*11*/ {"aluSrcMux", Mux::Output, "alu", ALU::Input2, Active::AllButNop, {}},
+    /*12*/ {"shiftLeft2", ShiftLeft2::Output, "branchAdder", ALU::Input2, Active::BEQ, {}},
+    /*13*/ {"branchAdder", ALU::Result, "exMem", EXMEMReg::BranchTargetIn, Active::BEQ, {}},
+    /*14*/
+    {"alu", ALU::Result, "exMem", EXMEMReg::ALUResultIn, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
+    /*15*/ {"alu", ALU::Zero, "exMem", EXMEMReg::ZeroIn, Active::BEQ, {}},
+    /*16*/ {"aluControl", ALUControl::Output, "alu", ALU::Control, Active::AllButNop, {}},
+    /*17*/ {"dataMemory", DataMemory::ReadData, "memWb", MEMWBReg::MemDataIn, Active::LW, {}},
+    /*18*/ {"branchGate", AndGate::Output, "pcSrcMux", Mux::Control, Active::All, {{210, 93}, {210, 171}, {56, 171}}},
+    /*19*/ {"pcSrcMux", Mux::Output, "pc", PC::Input, Active::All, {{62, 156}, {62, 168}, {3, 168}, {3, 70}}},
     /*20*/
     {"memToRegMux",
-     3,
+     Mux::Output,
      "registers",
-     1,
+     Registers::WriteData,
      Active::RType | Active::LW | Active::ADDI,
      {{246, 72}, {246, 1}, {62, 1}, {62, 80}}},
-    /*21*/ {"ifId", 2, "node6", 0, Active::All, {}},
-    /*22*/ {"ifId", 3, "idEx", 5, Active::BEQ, {}},
-    /*23*/ {"idEx", 9, "regDstMux", 1, Active::RType, {}},
-    /*24*/ {"idEx", 10, "regDstMux", 0, Active::LW | Active::ADDI, {}},
-    /*25*/ {"idEx", 11, "node4", 0, Active::AllButNop, {}},
-    /*26*/ {"idEx", 12, "node3", 0, Active::RType | Active::SW | Active::BEQ, {}},
-    /*27*/ {"idEx", 13, "alu", 0, Active::AllButNop, {{142, 80}, {142, 77}}},
-    /*28*/ {"idEx", 14, "branchAdder", 0, Active::BEQ, {}},
-    /*29*/ {"idEx", 15, "aluSrcMux", 2, Active::AllButNop, {{135, 127}}},
-    /*30*/ {"idEx", 16, "aluControl", 0, Active::AllButNop, {{167, 135}, {167, 52}, {145, 52}, {145, 43}}},
-    /*31*/ {"idEx", 17, "regDstMux", 2, Active::RType | Active::LW | Active::ADDI, {{169, 136}, {169, 50}, {134, 50}}},
-    /*32*/ {"idEx", 18, "exMem", 5, Active::All, {}},
-    /*33*/ {"idEx", 19, "exMem", 6, Active::RType | Active::LW | Active::ADDI, {}},
-    /*34*/ {"exMem", 7, "memWb", 0, Active::RType | Active::LW | Active::ADDI, {}},
-    /*35*/ {"exMem", 8, "dataMemory", 3, Active::SW, {}},
-    /*36*/ {"exMem", 9, "branchGate", 1, Active::BEQ, {{184, 67}, {184, 92}}},
-    /*37*/ {"exMem", 10, "node10", 2, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
+    /*21*/ {"ifId", IFIDReg::InstructionOut, "node6", Node::InLeft, Active::All, {}},
+    /*22*/ {"ifId", IFIDReg::PcPlus4Out, "idEx", IDEXReg::PcPlus4In, Active::BEQ, {}},
+    /*23*/ {"idEx", IDEXReg::RdOut, "regDstMux", Mux::Input2, Active::RType, {}},
+    /*24*/ {"idEx", IDEXReg::RtOut, "regDstMux", Mux::Input1, Active::LW | Active::ADDI, {}},
+    /*25*/ {"idEx", IDEXReg::ImmediateOut, "node4", Node::InLeft, Active::AllButNop, {}},
+    /*26*/ {"idEx", IDEXReg::ReadData2Out, "node3", Node::InLeft, Active::RType | Active::SW | Active::BEQ, {}},
+    /*27*/ {"idEx", IDEXReg::ReadData1Out, "alu", ALU::Input1, Active::AllButNop, {{142, 80}, {142, 77}}},
+    /*28*/ {"idEx", IDEXReg::PcPlus4Out, "branchAdder", ALU::Input1, Active::BEQ, {}},
+    /*29*/ {"idEx", IDEXReg::ALUSrc, "aluSrcMux", Mux::Control, Active::AllButNop, {{135, 127}}},
+    /*30*/
+    {"idEx",
+     IDEXReg::ALUOp,
+     "aluControl",
+     ALUControl::ALUOp,
+     Active::AllButNop,
+     {{167, 135}, {167, 52}, {145, 52}, {145, 43}}},
+    /*31*/
+    {"idEx",
+     IDEXReg::RegDst,
+     "regDstMux",
+     Mux::Control,
+     Active::RType | Active::LW | Active::ADDI,
+     {{169, 136}, {169, 50}, {134, 50}}},
+    /*32*/ {"idEx", IDEXReg::MemOut, "exMem", EXMEMReg::MemIn, Active::All, {}},
+    /*33*/ {"idEx", IDEXReg::WbOut, "exMem", EXMEMReg::WbIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /*34*/
+    {"exMem", EXMEMReg::WriteRegOut, "memWb", MEMWBReg::WriteRegIn, Active::RType | Active::LW | Active::ADDI, {}},
+    /*35*/ {"exMem", EXMEMReg::StoreDataOut, "dataMemory", DataMemory::WriteData, Active::SW, {}},
+    /*36*/ {"exMem", EXMEMReg::ZeroOut, "branchGate", AndGate::Input2, Active::BEQ, {{184, 67}, {184, 92}}},
+    /*37*/
+    {"exMem",
+     EXMEMReg::ALUResultOut,
+     "node10",
+     Node::InBottom,
+     Active::RType | Active::LW | Active::SW | Active::ADDI,
+     {}},
     /*38*/
-    {"exMem", 11, "pcSrcMux", 1, Active::BEQ, {{194, 105}, {194, 162}, {70, 162}, {70, 143}, {48, 143}, {48, 153}}},
-    /*39*/ {"exMem", 12, "branchGate", 0, Active::All, {{184, 136}, {184, 95}}},
-    /*40*/ {"exMem", 13, "dataMemory", 0, Active::SW, {{203, 137}, {203, 79}, {194, 79}}},
-    /*41*/ {"exMem", 14, "dataMemory", 1, Active::LW, {{205, 138}, {205, 79}, {209, 79}}},
-    /*42*/ {"exMem", 15, "memWb", 3, Active::RType | Active::LW | Active::ADDI, {{212, 144}, {212, 125}}},
+    {"exMem",
+     EXMEMReg::BranchTargetOut,
+     "pcSrcMux",
+     Mux::Input2,
+     Active::BEQ,
+     {{194, 105}, {194, 162}, {70, 162}, {70, 143}, {48, 143}, {48, 153}}},
+    /*39*/ {"exMem", EXMEMReg::Branch, "branchGate", AndGate::Input1, Active::All, {{184, 136}, {184, 95}}},
+    /*40*/
+    {"exMem", EXMEMReg::MemWrite, "dataMemory", DataMemory::MemWrite, Active::SW, {{203, 137}, {203, 79}, {194, 79}}},
+    /*41*/
+    {"exMem", EXMEMReg::MemRead, "dataMemory", DataMemory::MemRead, Active::LW, {{205, 138}, {205, 79}, {209, 79}}},
+    /*42*/
+    {"exMem",
+     EXMEMReg::WbOut,
+     "memWb",
+     MEMWBReg::WbIn,
+     Active::RType | Active::LW | Active::ADDI,
+     {{212, 144}, {212, 125}}},
     /*43*/
-    {"memWb", 4, "registers", 4, Active::RType | Active::LW | Active::ADDI, {{230, 20}, {230, 5}, {75, 5}, {75, 65}}},
-    /*44*/ {"memWb", 5, "memToRegMux", 1, Active::LW, {}},
-    /*45*/ {"memWb", 6, "memToRegMux", 0, Active::RType | Active::ADDI, {{230, 82}, {230, 75}}},
-    /*46*/ {"memWb", 7, "memToRegMux", 2, Active::RType | Active::LW | Active::ADDI, {{238, 124}}},
-    /*47*/ {"memWb", 8, "registers", 0, Active::RType | Active::LW | Active::ADDI, {{238, 125}, {238, 168}, {94, 168}}},
-    /*48*/ {"node1", 4, "instructionMemory", 0, Active::All, {}},
-    /*49*/ {"node1", 5, "pcAdder", 0, Active::All, {{16, 121}}},
-    /*50*/ {"node2", 5, "pcSrcMux", 0, Active::All, {{43, 159}}},
-    /*51*/ {"node2", 7, "ifId", 1, Active::BEQ, {}},
-    /*52*/ {"node3", 4, "exMem", 1, Active::SW, {{126, 54}}},
-    /*53*/ {"node3", 7, "aluSrcMux", 0, Active::RType | Active::BEQ, {}},
-    /*54*/ {"node4", 4, "node5", 2, Active::LW | Active::SW | Active::ADDI | Active::BEQ, {}},
-    /*55*/ {"node4", 7, "aluControl", 1, Active::RType, {}},
-    /*56*/ {"node5", 5, "shiftLeft2", 0, Active::BEQ, {{124, 98}}},
-    /*57*/ {"node5", 7, "aluSrcMux", 1, Active::LW | Active::SW | Active::ADDI, {}},
-    /*58*/ {"node6", 4, "node8", 1, Active::RType | Active::LW | Active::ADDI | Active::BEQ, {}},
-    /*59*/ {"node6", 5, "node7", 2, Active::All, {}},
-    /*60*/ {"node6", 7, "registers", 3, Active::RType | Active::SW | Active::BEQ, {}},
-    /*61*/ {"node7", 4, "registers", 2, Active::AllButNop, {}},
-    /*62*/ {"node7", 5, "control", 0, Active::All, {{65, 136}}},
-    /*63*/ {"node8", 4, "node9", 1, Active::RType | Active::LW | Active::ADDI, {}},
-    /*64*/ {"node8", 7, "signExtend", 0, Active::AllButNop, {}},
-    /*65*/ {"node9", 4, "idEx", 1, Active::LW | Active::ADDI, {}},
-    /*66*/ {"node9", 5, "idEx", 0, Active::RType, {{65, 17}}},
-    /*67*/ {"node10", 5, "memWb", 2, Active::RType | Active::ADDI, {{182, 82}}},
-    /*68*/ {"node10", 7, "dataMemory", 2, Active::LW | Active::SW, {}},
+    {"memWb",
+     MEMWBReg::WriteRegOut,
+     "registers",
+     Registers::WriteReg,
+     Active::RType | Active::LW | Active::ADDI,
+     {{230, 20}, {230, 5}, {75, 5}, {75, 65}}},
+    /*44*/ {"memWb", MEMWBReg::MemDataOut, "memToRegMux", Mux::Input2, Active::LW, {}},
+    /*45*/
+    {"memWb", MEMWBReg::ALUResultOut, "memToRegMux", Mux::Input1, Active::RType | Active::ADDI, {{230, 82}, {230, 75}}},
+    /*46*/
+    {"memWb", MEMWBReg::MemToReg, "memToRegMux", Mux::Control, Active::RType | Active::LW | Active::ADDI, {{238, 124}}},
+    /*47*/
+    {"memWb",
+     MEMWBReg::RegWrite,
+     "registers",
+     Registers::RegWrite,
+     Active::RType | Active::LW | Active::ADDI,
+     {{238, 125}, {238, 168}, {94, 168}}},
+    /*48*/ {"node1", Node::OutLeft, "instructionMemory", InstructionMemory::Address, Active::All, {}},
+    /*49*/ {"node1", Node::OutTop, "pcAdder", ALU::Input1, Active::All, {{16, 121}}},
+    /*50*/ {"node2", Node::OutTop, "pcSrcMux", Mux::Input1, Active::All, {{43, 159}}},
+    /*51*/ {"node2", Node::OutRight, "ifId", IFIDReg::PcPlus4In, Active::BEQ, {}},
+    /*52*/ {"node3", Node::OutLeft, "exMem", EXMEMReg::StoreDataIn, Active::SW, {{126, 54}}},
+    /*53*/ {"node3", Node::OutRight, "aluSrcMux", Mux::Input1, Active::RType | Active::BEQ, {}},
+    /*54*/ {"node4", Node::OutLeft, "node5", Node::InBottom, Active::LW | Active::SW | Active::ADDI | Active::BEQ, {}},
+    /*55*/ {"node4", Node::OutRight, "aluControl", ALUControl::Function, Active::RType, {}},
+    /*56*/ {"node5", Node::OutTop, "shiftLeft2", ShiftLeft2::Input, Active::BEQ, {{124, 98}}},
+    /*57*/ {"node5", Node::OutRight, "aluSrcMux", Mux::Input2, Active::LW | Active::SW | Active::ADDI, {}},
+    /*58*/ {"node6", Node::OutLeft, "node8", Node::InTop, Active::RType | Active::LW | Active::ADDI | Active::BEQ, {}},
+    /*59*/ {"node6", Node::OutTop, "node7", Node::InBottom, Active::All, {}},
+    /*60*/ {"node6", Node::OutRight, "registers", Registers::ReadReg2, Active::RType | Active::SW | Active::BEQ, {}},
+    /*61*/ {"node7", Node::OutLeft, "registers", Registers::ReadReg1, Active::AllButNop, {}},
+    /*62*/ {"node7", Node::OutTop, "control", MainControlPipelined::Input, Active::All, {{65, 136}}},
+    /*63*/ {"node8", Node::OutLeft, "node9", Node::InTop, Active::RType | Active::LW | Active::ADDI, {}},
+    /*64*/ {"node8", Node::OutRight, "signExtend", SignExtend::Input, Active::AllButNop, {}},
+    /*65*/ {"node9", Node::OutLeft, "idEx", IDEXReg::RtIn, Active::LW | Active::ADDI, {}},
+    /*66*/ {"node9", Node::OutTop, "idEx", IDEXReg::RdIn, Active::RType, {{65, 17}}},
+    /*67*/ {"node10", Node::OutTop, "memWb", MEMWBReg::ALUResultIn, Active::RType | Active::ADDI, {{182, 82}}},
+    /*68*/ {"node10", Node::OutRight, "dataMemory", DataMemory::Address, Active::LW | Active::SW, {}},
 };
 
 }  // namespace

@@ -1,5 +1,17 @@
 // Single-cycle datapath: components, port settings and wires in build order.
 // Junction ports: inputs 0 left, 1 top, 2 bottom, 3 right; outputs 4 left, 5 top, 6 bottom, 7 right.
+#include "model/ALU.h"
+#include "model/ALUControl.h"
+#include "model/AndGate.h"
+#include "model/DataMemory.h"
+#include "model/InstructionMemory.h"
+#include "model/MainControl.h"
+#include "model/Mux.h"
+#include "model/Node.h"
+#include "model/PC.h"
+#include "model/Registers.h"
+#include "model/ShiftLeft2.h"
+#include "model/SignExtend.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -40,67 +52,108 @@ constexpr ComponentRow simpleComponents[] = {
 CORVANE_CHECK_PART_COUNTS(simpleComponents);
 
 const PortSettingRow simpleSettings[] = {
-    {"regDstMux", 0, PortSetting::BitField, 16, 5}, {"regDstMux", 1, PortSetting::BitField, 11, 5},
-    {"control", 8, PortSetting::StoredValue, 1},    {"pcAdder", 1, PortSetting::Constant, 4},
-    {"pcAdder", 2, PortSetting::Constant, 2},       {"signExtend", 0, PortSetting::BitField, 0, 16},
-    {"branchAdder", 2, PortSetting::Constant, 2},   {"aluControl", 1, PortSetting::BitField, 0, 6},
+    {"regDstMux", Mux::Input1, PortSetting::BitField, 16, 5},
+    {"regDstMux", Mux::Input2, PortSetting::BitField, 11, 5},
+    {"control", MainControl::RegDst, PortSetting::StoredValue, 1},
+    {"pcAdder", ALU::Input2, PortSetting::Constant, 4},
+    {"pcAdder", ALU::Control, PortSetting::Constant, 2},
+    {"signExtend", SignExtend::Input, PortSetting::BitField, 0, 16},
+    {"branchAdder", ALU::Control, PortSetting::Constant, 2},
+    {"aluControl", ALUControl::Function, PortSetting::BitField, 0, 6},
 };
 
 // 47 wires: from instance, output port, to instance, input port, active for, route points.
 const WireRow simpleWires[] = {
-    /* 1*/ {"pc", 1, "node2", 0, Active::All, {}},
-    /* 2*/ {"instructionMemory", 1, "node1", 0, Active::All, {}},
-    /* 3*/ {"regDstMux", 3, "registers", 4, Active::RType | Active::LW | Active::ADDI, {{83, 54}, {83, 64}}},
-    /* 4*/ {"control", 1, "branchGate", 1, Active::All, {}},
-    /* 5*/ {"control", 2, "memToRegMux", 2, Active::RType | Active::LW | Active::ADDI, {{214, 115}}},
-    /* 6*/ {"control", 3, "dataMemory", 1, Active::LW, {{198, 111}}},
-    /* 7*/ {"control", 4, "aluControl", 0, Active::AllButNop, {{129, 107}, {129, 32}}},
-    /* 8*/ {"control", 5, "dataMemory", 0, Active::SW, {{183, 102}}},
-    /* 9*/ {"control", 6, "aluSrcMux", 2, Active::AllButNop, {{143, 98}}},
-    /*10*/ {"control", 7, "registers", 0, Active::RType | Active::LW | Active::ADDI, {{103, 94}}},
-    /*11*/ {"control", 8, "regDstMux", 2, Active::RType | Active::LW | Active::ADDI, {}},
-    /*12*/ {"pcAdder", 3, "node3", 0, Active::All, {}},
-    /*13*/ {"registers", 5, "alu", 0, Active::AllButNop, {{133, 79}, {133, 64}}},
-    /*14*/ {"registers", 6, "node4", 1, Active::RType | Active::SW | Active::BEQ, {{125, 64}}},
-    /*15*/ {"signExtend", 1, "node5", 2, Active::LW | Active::SW | Active::ADDI | Active::BEQ, {{121, 42}}},
-    /*16*/ {"aluSrcMux", 3, "alu", 1, Active::AllButNop, {}},
-    /*17*/ {"shiftLeft2", 1, "branchAdder", 1, Active::BEQ, {}},
-    /*18*/ {"branchAdder", 3, "pcSrcMux", 1, Active::BEQ, {}},
-    /*19*/ {"alu", 3, "node6", 0, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
-    /*20*/ {"alu", 4, "branchGate", 0, Active::BEQ, {{166, 54}, {166, 122}}},
-    /*21*/ {"aluControl", 2, "alu", 2, Active::AllButNop, {}},
-    /*22*/ {"dataMemory", 4, "memToRegMux", 1, Active::LW, {{215, 56}}},
-    /*23*/ {"branchGate", 2, "pcSrcMux", 2, Active::All, {{195, 120}, {195, 160}, {185, 160}}},
-    /*24*/ {"pcSrcMux", 3, "pc", 0, Active::All, {{205, 144}, {205, 169}, {2, 169}, {2, 71}}},
+    /* 1*/ {"pc", PC::Output, "node2", Node::InLeft, Active::All, {}},
+    /* 2*/ {"instructionMemory", InstructionMemory::Instruction, "node1", Node::InLeft, Active::All, {}},
+    /* 3*/
+    {"regDstMux",
+     Mux::Output,
+     "registers",
+     Registers::WriteReg,
+     Active::RType | Active::LW | Active::ADDI,
+     {{83, 54}, {83, 64}}},
+    /* 4*/ {"control", MainControl::Branch, "branchGate", AndGate::Input2, Active::All, {}},
+    /* 5*/
+    {"control",
+     MainControl::MemToReg,
+     "memToRegMux",
+     Mux::Control,
+     Active::RType | Active::LW | Active::ADDI,
+     {{214, 115}}},
+    /* 6*/ {"control", MainControl::MemRead, "dataMemory", DataMemory::MemRead, Active::LW, {{198, 111}}},
+    /* 7*/ {"control", MainControl::ALUOp, "aluControl", ALUControl::ALUOp, Active::AllButNop, {{129, 107}, {129, 32}}},
+    /* 8*/ {"control", MainControl::MemWrite, "dataMemory", DataMemory::MemWrite, Active::SW, {{183, 102}}},
+    /* 9*/ {"control", MainControl::ALUSrc, "aluSrcMux", Mux::Control, Active::AllButNop, {{143, 98}}},
+    /*10*/
+    {"control",
+     MainControl::RegWrite,
+     "registers",
+     Registers::RegWrite,
+     Active::RType | Active::LW | Active::ADDI,
+     {{103, 94}}},
+    /*11*/ {"control", MainControl::RegDst, "regDstMux", Mux::Control, Active::RType | Active::LW | Active::ADDI, {}},
+    /*12*/ {"pcAdder", ALU::Result, "node3", Node::InLeft, Active::All, {}},
+    /*13*/ {"registers", Registers::ReadData1, "alu", ALU::Input1, Active::AllButNop, {{133, 79}, {133, 64}}},
+    /*14*/
+    {"registers", Registers::ReadData2, "node4", Node::InTop, Active::RType | Active::SW | Active::BEQ, {{125, 64}}},
+    /*15*/
+    {"signExtend",
+     SignExtend::Output,
+     "node5",
+     Node::InBottom,
+     Active::LW | Active::SW | Active::ADDI | Active::BEQ,
+     {{121, 42}}},
+    /*16*/ {"aluSrcMux", Mux::Output, "alu", ALU::Input2, Active::AllButNop, {}},
+    /*17*/ {"shiftLeft2", ShiftLeft2::Output, "branchAdder", ALU::Input2, Active::BEQ, {}},
+    /*18*/ {"branchAdder", ALU::Result, "pcSrcMux", Mux::Input2, Active::BEQ, {}},
+    /*19*/ {"alu", ALU::Result, "node6", Node::InLeft, Active::RType | Active::LW | Active::SW | Active::ADDI, {}},
+    /*20*/ {"alu", ALU::Zero, "branchGate", AndGate::Input1, Active::BEQ, {{166, 54}, {166, 122}}},
+    /*21*/ {"aluControl", ALUControl::Output, "alu", ALU::Control, Active::AllButNop, {}},
+    /*22*/ {"dataMemory", DataMemory::ReadData, "memToRegMux", Mux::Input2, Active::LW, {{215, 56}}},
+    /*23*/ {"branchGate", AndGate::Output, "pcSrcMux", Mux::Control, Active::All, {{195, 120}, {195, 160}, {185, 160}}},
+    /*24*/ {"pcSrcMux", Mux::Output, "pc", PC::Input, Active::All, {{205, 144}, {205, 169}, {2, 169}, {2, 71}}},
     /*25*/
     {"memToRegMux",
-     3,
+     Mux::Output,
      "registers",
-     1,
+     Registers::WriteData,
      Active::RType | Active::LW | Active::ADDI,
      {{225, 59}, {225, 89}, {84, 89}, {84, 79}}},
-    /*26*/ {"node1", 5, "node7", 2, Active::All, {}},
-    /*27*/ {"node1", 6, "node8", 1, Active::AllButNop, {}},
-    /*28*/ {"node2", 5, "pcAdder", 0, Active::All, {{16, 157}}},
-    /*29*/ {"node2", 7, "instructionMemory", 0, Active::All, {}},
-    /*30*/ {"node3", 5, "pcSrcMux", 0, Active::All, {{143, 160}, {172, 160}, {172, 147}}},
-    /*31*/ {"node3", 7, "branchAdder", 0, Active::BEQ, {}},
-    /*32*/ {"node4", 6, "dataMemory", 3, Active::SW, {{125, 41}}},
-    /*33*/ {"node4", 7, "aluSrcMux", 0, Active::RType | Active::BEQ, {}},
-    /*34*/ {"node5", 5, "shiftLeft2", 0, Active::BEQ, {{121, 134}}},
-    /*35*/ {"node5", 7, "aluSrcMux", 1, Active::LW | Active::SW | Active::ADDI, {}},
-    /*36*/ {"node6", 5, "memToRegMux", 0, Active::RType | Active::ADDI, {{171, 69}, {206, 69}, {206, 62}}},
-    /*37*/ {"node6", 7, "dataMemory", 2, Active::LW | Active::SW, {}},
-    /*38*/ {"node7", 5, "control", 0, Active::All, {{53, 107}}},
-    /*39*/ {"node7", 7, "registers", 2, Active::AllButNop, {}},
-    /*40*/ {"node8", 6, "node9", 1, Active::AllButNop, {}},
-    /*41*/ {"node8", 7, "node11", 0, Active::AllButNop, {}},
-    /*42*/ {"node9", 6, "node10", 0, Active::AllButNop, {{53, 42}}},
-    /*43*/ {"node9", 7, "regDstMux", 1, Active::RType, {}},
-    /*44*/ {"node10", 6, "aluControl", 1, Active::RType, {{87, 26}}},
-    /*45*/ {"node10", 7, "signExtend", 0, Active::LW | Active::SW | Active::ADDI | Active::BEQ, {}},
-    /*46*/ {"node11", 6, "regDstMux", 0, Active::LW | Active::ADDI, {{65, 57}}},
-    /*47*/ {"node11", 7, "registers", 3, Active::RType | Active::SW | Active::BEQ, {}},
+    /*26*/ {"node1", Node::OutTop, "node7", Node::InBottom, Active::All, {}},
+    /*27*/ {"node1", Node::OutBottom, "node8", Node::InTop, Active::AllButNop, {}},
+    /*28*/ {"node2", Node::OutTop, "pcAdder", ALU::Input1, Active::All, {{16, 157}}},
+    /*29*/ {"node2", Node::OutRight, "instructionMemory", InstructionMemory::Address, Active::All, {}},
+    /*30*/ {"node3", Node::OutTop, "pcSrcMux", Mux::Input1, Active::All, {{143, 160}, {172, 160}, {172, 147}}},
+    /*31*/ {"node3", Node::OutRight, "branchAdder", ALU::Input1, Active::BEQ, {}},
+    /*32*/ {"node4", Node::OutBottom, "dataMemory", DataMemory::WriteData, Active::SW, {{125, 41}}},
+    /*33*/ {"node4", Node::OutRight, "aluSrcMux", Mux::Input1, Active::RType | Active::BEQ, {}},
+    /*34*/ {"node5", Node::OutTop, "shiftLeft2", ShiftLeft2::Input, Active::BEQ, {{121, 134}}},
+    /*35*/ {"node5", Node::OutRight, "aluSrcMux", Mux::Input2, Active::LW | Active::SW | Active::ADDI, {}},
+    /*36*/
+    {"node6",
+     Node::OutTop,
+     "memToRegMux",
+     Mux::Input1,
+     Active::RType | Active::ADDI,
+     {{171, 69}, {206, 69}, {206, 62}}},
+    /*37*/ {"node6", Node::OutRight, "dataMemory", DataMemory::Address, Active::LW | Active::SW, {}},
+    /*38*/ {"node7", Node::OutTop, "control", MainControl::Input, Active::All, {{53, 107}}},
+    /*39*/ {"node7", Node::OutRight, "registers", Registers::ReadReg1, Active::AllButNop, {}},
+    /*40*/ {"node8", Node::OutBottom, "node9", Node::InTop, Active::AllButNop, {}},
+    /*41*/ {"node8", Node::OutRight, "node11", Node::InLeft, Active::AllButNop, {}},
+    /*42*/ {"node9", Node::OutBottom, "node10", Node::InLeft, Active::AllButNop, {{53, 42}}},
+    /*43*/ {"node9", Node::OutRight, "regDstMux", Mux::Input2, Active::RType, {}},
+    /*44*/ {"node10", Node::OutBottom, "aluControl", ALUControl::Function, Active::RType, {{87, 26}}},
+    /*45*/
+    {"node10",
+     Node::OutRight,
+     "signExtend",
+     SignExtend::Input,
+     Active::LW | Active::SW | Active::ADDI | Active::BEQ,
+     {}},
+    /*46*/ {"node11", Node::OutBottom, "regDstMux", Mux::Input1, Active::LW | Active::ADDI, {{65, 57}}},
+    /*47*/ {"node11", Node::OutRight, "registers", Registers::ReadReg2, Active::RType | Active::SW | Active::BEQ, {}},
 };
 
 }  // namespace

@@ -98,9 +98,7 @@ void Button(int id) {
 void LoadProgram(const std::string& text) {
     MyFrame& f = Frame();
     f.programEditor()->SetValue(wxString::FromUTF8(text));
-    Sim().AssembleProgram(text);
-    Sim().ResetLayout();
-    f.SyncInitialData(false);
+    Sim().Parse(text, f.GridWords());
     f.drawingCanvas()->Render();
     f.RefreshLists(true);
 }

@@ -7,6 +7,9 @@
 #include <wx/tipwin.h>
 #include <wx/uiaction.h>
 #include "model/InstructionMemory.h"
+#include "model/MainControl.h"
+#include "model/PC.h"
+#include "model/Registers.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -51,7 +54,7 @@ TEST(Tips, PortShowsItsNameAndValueOnceUntilTheMouseLeaves) {
     LoadProgram("add $1, $2, $3\n");
     Component* registers = Find(ComponentKind::Registers);
     ASSERT_NE(registers, nullptr);
-    const Link& readReg1 = *registers->port(2);
+    const Link& readReg1 = *registers->port(Registers::ReadReg1);
     StepUntil([&] { return readReg1.value() == 2; });
 
     MyGLCanvas& canvas = *Frame().drawingCanvas();
@@ -78,7 +81,7 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     LoadProgram("nop\nadd $1, $2, $3\n");
     auto* memory = static_cast<InstructionMemory*>(Find(ComponentKind::InstructionMemory));
     ASSERT_NE(memory, nullptr);
-    StepUntil([&] { return memory->port(1)->value() == 4392992; }, 30);
+    StepUntil([&] { return memory->port(InstructionMemory::Instruction)->value() == 4392992; }, 30);
 
     MyGLCanvas& canvas = *Frame().drawingCanvas();
     const int X = int(memory->x), Y = int(memory->y), W = memory->boxWidth(), H = memory->boxHeight();
@@ -92,7 +95,7 @@ TEST(Tips, ComponentsDescribeThemselvesAndTheInstructionMemoryShowsItsWord) {
     DrawingView().options.showInstructionsInFields = false;
     EXPECT_EQ(canvas.TipAt(X + 3, Y + 3).text, "Address: 4\nInstruction: 4392992");
     // Its "Instruction" output port, when it is not inside the box.
-    const wxPoint out = Middle(*memory->port(1));
+    const wxPoint out = Middle(*memory->port(InstructionMemory::Instruction));
     canvas.ForgetLastItem();
     TipRequest portTip = canvas.TipAt(out.x, out.y);
     EXPECT_EQ(portTip.text, "Instruction: 4392992");
@@ -147,7 +150,7 @@ TEST(Tips, HiddenLinesAndSwitchedOffPopupsGiveNoTip) {
     ASSERT_TRUE(canvas.TipAt(ax, ay).open);
     DrawingView().options.showControlLines = false;
     EXPECT_FALSE(canvas.TipAt(cx, cy).open);
-    const Link& memRead = *control->port(3);
+    const Link& memRead = *control->port(MainControl::MemRead);
     ASSERT_TRUE(memRead.isControl());
     const wxPoint memReadAt = Middle(memRead);
     EXPECT_FALSE(canvas.TipAt(memReadAt.x, memReadAt.y).open) << "a control port of the control unit";
@@ -212,7 +215,7 @@ TEST(Drawing, WiresTakeTheColourOfTheirInstructionAndHiddenOnesAreAbsent) {
     EXPECT_TRUE(picture.Near(209, 56, lit)) << "lw uses Read Data; pixel " << picture.At(209, 56);
 
     // The add that follows reaches the data memory too but has no use for what it reads.
-    StepUntil([&] { return Sim().pc()->port(1)->value() == 4; });
+    StepUntil([&] { return Sim().pc()->port(PC::Output)->value() == 4; });
     StepUntil([&] { return dataMemory->isActive(); });
     picture = Capture();
     const Pixel inactive = AsPixel(DrawingView().colours.asRgb(ColourKey::InactiveLink));
@@ -245,15 +248,15 @@ TEST(Tips, AClickWithATipOpenStillStepsOrTogglesThePanel) {
     for (const Case& c :
          {Case{wxMOUSE_BTN_LEFT, "left"}, Case{wxMOUSE_BTN_RIGHT, "right"}, Case{wxMOUSE_BTN_RIGHT, "right again"}}) {
         openTip();
-        const uint64_t pc = Sim().pc()->port(1)->value();
+        const uint64_t pc = Sim().pc()->port(PC::Output)->value();
         const bool panelShown = f.simulatorSplit()->IsSplit();
         input.MouseClick(c.button);
         Pump(150);
         EXPECT_FALSE(canvas.tipOpen()) << c.what << ": the click closes the tip";
         if (c.button == wxMOUSE_BTN_LEFT) {
-            EXPECT_EQ(Sim().pc()->port(1)->value(), pc + 4) << "one step";
+            EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), pc + 4) << "one step";
         } else {
-            EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << c.what;
+            EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), pc) << c.what;
             EXPECT_NE(f.simulatorSplit()->IsSplit(), panelShown) << c.what << ": the left panel toggles";
         }
     }

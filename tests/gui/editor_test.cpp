@@ -15,6 +15,9 @@
 
 #include "asm/Scanner.h"
 #include "asm/ShownText.h"
+#include "model/Link.h"
+#include "model/PC.h"
+#include "sim/Hazards.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -376,7 +379,7 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
     Parse("nop\n");
     EditCell(9, "44");
     for (int i = 0; i < 9; ++i) Button(ids::Step);
-    ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+    ASSERT_NE(Sim().pc()->port(PC::Output)->value(), 0u);
 
     for (int source : {ids::LoadButton, ids::LoadInstructions}) {
         SCOPED_TRACE(source);
@@ -391,7 +394,7 @@ TEST_F(Editor, LoadingReplacesEditorGridAndMessagesAndResetsTheSimulator) {
         EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "7");
         EXPECT_EQ(f.dataTable()->GetCellValue(9, 0), "0") << "the grid is the file's";
         EXPECT_EQ(Sim().MemoryAt(2)->Read(3), 4294967295u);
-        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "reset at the first instruction";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u) << "reset at the first instruction";
         EXPECT_EQ(Sim().MemoryAt(1)->Read(1), 0u) << "registers cleared";
         EXPECT_TRUE(Sim().assembled());
         EXPECT_EQ(List(ids::DataList).GetItemText(4, 1), "7");
@@ -431,7 +434,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
         EditCell(4, "17");
         for (int i = 0; i < 3; ++i) Button(ids::Step);
         const std::string text = Text(), messages = Messages();
-        const uint64_t pc = Sim().pc()->port(1)->value(), word = Sim().MemoryAt(0)->Read(0);
+        const uint64_t pc = Sim().pc()->port(PC::Output)->value(), word = Sim().MemoryAt(0)->Read(0);
 
         ChooseFile(c.name);
         ::testing::internal::CaptureStdout();
@@ -440,7 +443,7 @@ TEST_F(Editor, FileThatCannotBeReadKeepsEverything) {
         EXPECT_EQ(Text(), text) << "the unsaved editor text stays";
         EXPECT_EQ(f.dataTable()->GetCellValue(4, 0), "17");
         EXPECT_EQ(Sim().MemoryAt(2)->Read(4), 17u);
-        EXPECT_EQ(Sim().pc()->port(1)->value(), pc) << "the simulator is where it was";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), pc) << "the simulator is where it was";
         EXPECT_EQ(Sim().MemoryAt(0)->Read(0), word);
         const std::string notice = "The file " + (folder / c.name).string() + " could not be read: ";
         EXPECT_EQ(Messages().rfind(messages + "\n\n" + notice, 0), 0u) << Messages();
@@ -564,6 +567,52 @@ TEST_F(Editor, LongLineIsShownCutAndSavedWhole) {
     ChooseFile("long.def");
     Button(ids::SaveButton);
     EXPECT_EQ(ReadFile(folder / "long.def"), "SUB $1, $2, $3" + file.substr(3));
+}
+
+namespace {
+
+// What the run shows: every wire, the instructions in flight, registers, data and the marks.
+std::string RunState(const Simulator& sim) {
+    std::string s;
+    for (const Component* c : sim.components())
+        for (int i = 0; const Link* p = c->port(i); ++i) s += std::to_string(p->value()) + ",";
+    for (uint64_t slot : sim.slotAddresses()) s += std::to_string(slot) + ",";
+    for (uint64_t r = 0; r < 32; ++r) s += std::to_string(sim.MemoryAt(1)->Read(r)) + ",";
+    for (uint64_t a = 0; a < 512; ++a) s += std::to_string(sim.MemoryAt(2)->Read(a)) + ",";
+    return s + "|" + HazardSentence(HazardsInEx(sim)) + "|" + BranchMarkSentence(BranchMarkInMem(sim)) + "|" +
+           std::to_string(DivergedCycle(sim));
+}
+
+}  // namespace
+
+// The Parse button after a run whose stores changed the data memory starts the run the runner
+// starts from the same definition file: the loads read the grid's words, marks included.
+TEST_F(Editor, ParseAfterARunStartsTheRunnersRun) {
+    const std::string program = "lw $1, 0($0)\nadd $2, $1, $1\nlw $3, 1($0)\nsw $3, 4($0)\nsub $4, $3, $1\n";
+    for (int layout : {ids::LayoutSimple, ids::LayoutForwarding, ids::LayoutHazard}) {
+        SCOPED_TRACE(layout);
+        Menu(layout);
+        EditCell(0, "7");
+        EditCell(1, "-3");
+        Parse("addi $1, $0, 99\nnop\nnop\nnop\nsw $1, 0($0)\nsw $1, 1($0)\n");
+        for (int i = 0; i < 80; ++i) Sim().Step();
+        ASSERT_EQ(Sim().MemoryAt(2)->Read(0), 99u) << "the run before changed the data memory";
+        Parse(program);
+        ASSERT_NE(Messages().find(Success), std::string::npos);
+
+        Simulator runner;
+        runner.SetLayout(Sim().layout());
+        ASSERT_EQ(runner.LoadProgramText(program + "Data:\n7, -3\n"), Simulator::Load::Ready);
+        for (int step = 0; step <= 40; ++step) {
+            ASSERT_EQ(RunState(Sim()), RunState(runner)) << "after step " << step;
+            Sim().Step();
+            runner.Step();
+        }
+        if (layout == ids::LayoutForwarding) continue;  // its load-use hazards change what is stored
+        EXPECT_EQ(uint32_t(Sim().MemoryAt(1)->Read(2)), 14u) << "7 + 7 loaded from the grid";
+        EXPECT_EQ(int32_t(uint32_t(Sim().MemoryAt(2)->Read(4))), -3);
+    }
+    Menu(ids::LayoutSimple);
 }
 
 // A program text larger than any program is refused before it reaches the assembler.

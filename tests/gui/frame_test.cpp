@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "model/PC.h"
 #include "settings/AtomicFile.h"
 #include "settings/ViewSettings.h"
 #include "tests/gui/GuiWorld.h"
@@ -194,7 +195,7 @@ TEST(MainWindow, LayoutCommandsRebuildTheDatapathAndWriteTheSettings) {
         Button(ids::Step);
         Menu(c.id);
         EXPECT_EQ(Sim().layout(), c.kind);
-        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "a layout change restarts from the first instruction";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u) << "a layout change restarts from the first instruction";
         EXPECT_TRUE(SettingsHas(c.simple) && SettingsHas(c.pipelined) && SettingsHas(c.forwarding)) << SettingsText();
         EXPECT_EQ(List(ids::InstructionList).RowText(0, 1), "0, 2, 3, 1, 32") << "the program is kept";
     }
@@ -313,8 +314,8 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     f.SetFocus();
     Pump(50);
     auto stepAway = [] {
-        for (int i = 0; i < 20 && Sim().pc()->port(1)->value() == 0; ++i) Button(ids::Step);
-        ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+        for (int i = 0; i < 20 && Sim().pc()->port(PC::Output)->value() == 0; ++i) Button(ids::Step);
+        ASSERT_NE(Sim().pc()->port(PC::Output)->value(), 0u);
     };
 
     // Keyboard: Alt+L opens the Layout menu, S picks "Simple", which is checked.
@@ -325,7 +326,7 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     Pump(150);
     EXPECT_EQ(events, 1) << "one command for the checked item";
     EXPECT_EQ(Sim().layout(), LayoutKind::Simple);
-    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "restarted from the first instruction";
+    EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u) << "restarted from the first instruction";
 
     // A different layout still gives exactly one command.
     input.Char('l', wxMOD_ALT);
@@ -341,7 +342,7 @@ TEST(MainWindow, ChoosingTheCheckedLayoutAgainRebuildsByKeyboardAndMouse) {
     ASSERT_NO_FATAL_FAILURE(ClickLayoutItem(input, *bar, ids::LayoutPipelined));
     EXPECT_EQ(events, 3);
     EXPECT_EQ(Sim().layout(), LayoutKind::Pipelined);
-    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
+    EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u);
     EXPECT_TRUE(bar->IsChecked(ids::LayoutPipelined));
 }
 
@@ -389,14 +390,14 @@ TEST(MainWindow, HazardDetectionFromTheMenuIsKeptInBothFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(wxStripMenuCodes(bar->GetLabel(c.item)).ToStdString() +
                      (c.mnemonic ? " by keyboard" : " by mouse"));
-        for (int i = 0; i < 20 && Sim().pc()->port(1)->value() == 0; ++i) Button(ids::Step);
-        ASSERT_NE(Sim().pc()->port(1)->value(), 0u);
+        for (int i = 0; i < 20 && Sim().pc()->port(PC::Output)->value() == 0; ++i) Button(ids::Step);
+        ASSERT_NE(Sim().pc()->port(PC::Output)->value(), 0u);
         if (c.mnemonic)
             byKeyboard(c.mnemonic);
         else
             byMouse(c.item);
         EXPECT_EQ(int(Sim().layout()), int(c.kind));
-        EXPECT_EQ(Sim().pc()->port(1)->value(), 0u) << "restarted from the first instruction";
+        EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u) << "restarted from the first instruction";
         EXPECT_TRUE(bar->IsChecked(c.item));
         const std::string conf = SettingsText();
         EXPECT_EQ(Lines(conf), 27u);

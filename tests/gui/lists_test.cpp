@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "model/PC.h"
 #include "tests/gui/GuiWorld.h"
 
 using namespace gui;
@@ -69,8 +70,8 @@ void ClickInstructionRow(long row) {
 
 // Steps until the program counter shows the address (at most two instructions' worth).
 void StepUntilPc(uint64_t address) {
-    for (int i = 0; i < 40 && Sim().pc()->port(1)->value() != address; ++i) Button(ids::Step);
-    ASSERT_EQ(Sim().pc()->port(1)->value(), address);
+    for (int i = 0; i < 40 && Sim().pc()->port(PC::Output)->value() != address; ++i) Button(ids::Step);
+    ASSERT_EQ(Sim().pc()->port(PC::Output)->value(), address);
 }
 
 const char* SampleProgram = "addi $1, $0, 5\naddi $2, $0, 7\nadd $3, $1, $2\nsw $3, 8($0)\n";
@@ -142,7 +143,7 @@ TEST(StateLists, ShowTheProgramAndFollowTheSteps) {
 
     // Reset: the datapath starts again, registers and data empty, the program kept.
     Button(ids::Reset);
-    EXPECT_EQ(Sim().pc()->port(1)->value(), 0u);
+    EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 0u);
     EXPECT_EQ(registers.GetItemText(3, 1), "0");
     EXPECT_EQ(data.GetItemText(8, 1), "0");
     EXPECT_EQ(instructions.GetItemText(0, 1), "8, 0, 1, 5");
@@ -315,7 +316,8 @@ TEST(StateLists, LeftClickStepsLikeTheStepButton) {
     left.SetEventObject(f.drawingCanvas());
     for (int i = 0; i < 16 && Sim().MemoryAt(1)->Read(1) == 0; ++i) f.drawingCanvas()->ProcessWindowEvent(left);
     EXPECT_EQ(List(ids::RegisterList).GetItemText(1, 1), "5");
-    for (int i = 0; i < 16 && Sim().pc()->port(1)->value() != 8; ++i) f.drawingCanvas()->ProcessWindowEvent(left);
+    for (int i = 0; i < 16 && Sim().pc()->port(PC::Output)->value() != 8; ++i)
+        f.drawingCanvas()->ProcessWindowEvent(left);
     EXPECT_EQ(List(ids::InstructionList).RowColour(2), Stage1());
 }
 

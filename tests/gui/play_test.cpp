@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "model/PC.h"
 #include "settings/ViewSettings.h"
 #include "sim/StepControl.h"
 #include "tests/LoopProgram.h"
@@ -220,7 +221,7 @@ TEST_F(Teaching, PlayAndRunToEndStopAtBreakpointsThatOutliveBackAndResetButNotAP
     PumpWhilePlaying(5000);
     ASSERT_FALSE(f.playing());
     EXPECT_FALSE(ProgramFinished(Sim())) << "Play ran past the breakpoint";
-    EXPECT_EQ(Sim().pc()->port(1)->value(), 16u) << "the marked instruction is not the one entering IF";
+    EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 16u) << "the marked instruction is not the one entering IF";
     Pump(100);
     EXPECT_TRUE(DiagramShowsAMark());
     const uint64_t first = Sim().stepsSinceReset();
@@ -232,7 +233,7 @@ TEST_F(Teaching, PlayAndRunToEndStopAtBreakpointsThatOutliveBackAndResetButNotAP
     f.showMessage = nullptr;
     EXPECT_TRUE(messages.empty());
     EXPECT_GT(Sim().stepsSinceReset(), first);
-    EXPECT_EQ(Sim().pc()->port(1)->value(), 16u);
+    EXPECT_EQ(Sim().pc()->port(PC::Output)->value(), 16u);
 
     ClickButton(ids::Back);
     ClickButton(ids::Reset);

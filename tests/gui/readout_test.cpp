@@ -1,6 +1,7 @@
 // The inspector line under the drawing, driven with the real pointer.
 #include <wx/uiaction.h>
 
+#include "model/PC.h"
 #include "tests/gui/GuiWorld.h"
 #include "ui/ReadoutLine.h"
 #include "ui/ViewControls.h"
@@ -33,8 +34,8 @@ TEST(ReadoutLine, NamesWhatThePointerRestsOnAndFollowsTheSteps) {
     Menu(ids::LayoutHazard);
     // The load in EX, the ADD that needs its $1 in ID: the hazard unit stalls.
     LoadProgram("ADDI $2, $0, 5\nLW $1, 8($0)\nADD $3, $1, $1\nSW $3, 2($0)\n");
-    for (int i = 0; i < 20 && Sim().pc()->port(1)->value() != 12; ++i) Button(ids::Step);
-    ASSERT_EQ(Sim().pc()->port(1)->value(), 12u);
+    for (int i = 0; i < 20 && Sim().pc()->port(PC::Output)->value() != 12; ++i) Button(ids::Step);
+    ASSERT_EQ(Sim().pc()->port(PC::Output)->value(), 12u);
     ReadoutLine& line = *Frame().readout();
     ASSERT_TRUE(line.IsShownOnScreen());
     // Under the drawing, as wide as its pane.

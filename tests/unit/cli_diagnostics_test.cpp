@@ -5,6 +5,7 @@
 
 #include "cli/Input.h"
 #include "clock_ops.h"
+#include "model/Mux3.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -14,7 +15,7 @@ TEST(RunnerDiagnostics, InvalidInputReportsGoToStandardError) {
     ASSERT_EQ(LoadProgramToRun(sim, std::string(CORVANE_SOURCE_DIR) + "/examples/load-use.def", LayoutKind::Forwarding),
               0);
     Component& mux = named(sim, "forwardBMux");
-    mux.setPortValue(3, 3);
+    mux.setPortValue(Mux3::Control, 3);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     clockops::evaluate(mux);

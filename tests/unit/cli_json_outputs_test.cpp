@@ -22,6 +22,7 @@
 #include "cli/Output.h"
 #include "cli/StateJson.h"
 #include "model/Node.h"
+#include "model/PC.h"
 #include "model/WireRules.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Simulator.h"
@@ -117,7 +118,7 @@ std::string ReferenceStateLine(const Simulator& sim, bool withWires, uint64_t st
     auto s32 = [](uint64_t v) { return std::to_string(int32_t(uint32_t(v))); };
     std::string line = std::string("{\"layout\": \"") + LayoutName(sim.layout()) +
                        "\", \"steps\": " + std::to_string(steps) +
-                       ", \"pc\": " + std::to_string(sim.pc()->port(1)->value()) + ", \"stages\": [";
+                       ", \"pc\": " + std::to_string(sim.pc()->port(PC::Output)->value()) + ", \"stages\": [";
     for (int s = 0; s < 5; ++s) line += std::string(s ? ", \"" : "\"") + mnemonics[int(sim.stageKinds()[s])] + "\"";
     line += "], \"registers\": [";
     for (uint64_t r = 0; r < 32; ++r) line += (r ? ", " : "") + s32(sim.MemoryAt(1)->Read(r));

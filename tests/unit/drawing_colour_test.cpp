@@ -145,13 +145,13 @@ TEST_F(WireColour, InactiveOwnerOrUnusedPortIsInactiveWhateverTheFlags) {
 TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     Probe source;
     view.colours.set(ColourKey::Stage1, Rgba{255, 100, 0, 255});
-    source.setActiveFor(0, 1, true);
+    source.setActiveFor(Probe::Out, 1, true);
     source.makeActive();
     clockops::latchInputs(source);  // latched while active: dimmed
-    const WireColourChoice choice = wireColourKey(view, ring, source.port(0), source, kinds, true);
+    const WireColourChoice choice = wireColourKey(view, ring, source.port(Probe::Out), source, kinds, true);
     EXPECT_EQ(choice.key, ColourKey::Stage1);
     EXPECT_FLOAT_EQ(choice.fade, 0.7f);
-    const Colour c = wireColour(view, ring, source.port(0), source, kinds, true);
+    const Colour c = wireColour(view, ring, source.port(Probe::Out), source, kinds, true);
     EXPECT_FLOAT_EQ(c.r, 0.7f);
     EXPECT_FLOAT_EQ(c.g, 0.7f * 100 / 255.0f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
@@ -163,7 +163,7 @@ TEST_F(WireColour, FadeDimsTheStageColourOnly) {
     clockops::latchInputs(idle);
     idle.commitActivity();
     ASSERT_FLOAT_EQ(idle.fade(), 0.7f);
-    EXPECT_EQ(wireColourKey(view, ring, idle.port(0), idle, kinds, true),
+    EXPECT_EQ(wireColourKey(view, ring, idle.port(Probe::Out), idle, kinds, true),
               (WireColourChoice{ColourKey::InactiveLink, 1.0f}));
 }
 
@@ -185,11 +185,11 @@ TEST_P(WireHighlight, OnlyTheChosenInstructionUpstreamOfIt) {
     ring.highlightStage = c.highlightStage;
     Probe owner;
     owner.setStage(c.ownerStage);
-    owner.setActiveFor(0, int(Mnemonic::LW), true);
-    owner.setActiveFor(0, int(Mnemonic::ADD), true);
-    owner.setActiveFor(0, int(Mnemonic::BEQ), true);
+    owner.setActiveFor(Probe::Out, int(Mnemonic::LW), true);
+    owner.setActiveFor(Probe::Out, int(Mnemonic::ADD), true);
+    owner.setActiveFor(Probe::Out, int(Mnemonic::BEQ), true);
     owner.makeActive();
-    EXPECT_EQ(wireColourKey(view, ring, owner.port(0), owner, kinds, c.singleCycle).key, c.expected) << c.why;
+    EXPECT_EQ(wireColourKey(view, ring, owner.port(Probe::Out), owner, kinds, c.singleCycle).key, c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     Probe source;
     source.setStage(1);
-    source.setActiveFor(0, 17, true);
+    source.setActiveFor(Probe::Out, 17, true);
     Node node(10, 10, 2, 2, "");
     node.setStage(1);
     Mux mux(20, 0, 4, 10, "mux", false);
-    source.connect(0, node, 0);
-    node.connect(7, mux, Mux::Input1);
-    node.setActiveFor(7, int(Mnemonic::SW), true);
+    source.connect(Probe::Out, node, Node::InLeft);
+    node.connect(Node::OutRight, mux, Mux::Input1);
+    node.setActiveFor(Node::OutRight, int(Mnemonic::SW), true);
 
     const Link& arriving = *static_cast<InputLink&>(*mux.port(Mux::Input1)).source();
     EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
@@ -222,7 +222,7 @@ TEST_F(WireColour, JunctionsTakeTheirOwnOutputFlagsAndTheDriversActivity) {
     source.makeActive();
     EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::InactiveLink)
         << "the junction's port is not active for add";
-    node.setActiveFor(7, int(Mnemonic::ADD), true);
+    node.setActiveFor(Node::OutRight, int(Mnemonic::ADD), true);
     EXPECT_EQ(wireColourKey(view, ring, &arriving, node, kinds, false).key, ColourKey::Stage5);
     EXPECT_EQ(wireColourKey(view, ring, node.drivingSource(), node, kinds, false).key, ColourKey::Stage5)
         << "the dot's colour uses the driver's flags";
@@ -246,9 +246,9 @@ TEST_P(BoldRule, DataWiresFromActiveSources) {
     Probe owner(false, c.ownerControl);
     owner.setStage(2);
     if (c.ownerActive) owner.makeActive();
-    owner.setPortControl(0, c.portControl);
+    owner.setPortControl(Probe::Out, c.portControl);
     Probe destination(true, c.destinationControl);
-    EXPECT_EQ(isBoldWire(view, ring, *owner.port(0), owner, destination, false), c.expected) << c.why;
+    EXPECT_EQ(isBoldWire(view, ring, *owner.port(Probe::Out), owner, destination, false), c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,8 +268,8 @@ TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
     Probe instructionMemory;
     instructionMemory.makeActive();
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
-    instructionMemory.connect(0, control, MainControl::Input);
-    EXPECT_FALSE(isBoldWire(view, ring, *instructionMemory.port(0), instructionMemory, control, true));
+    instructionMemory.connect(Probe::Out, control, MainControl::Input);
+    EXPECT_FALSE(isBoldWire(view, ring, *instructionMemory.port(Probe::Out), instructionMemory, control, true));
     EXPECT_TRUE(isBoldSource(view, ring, instructionMemory, true));
 }
 
@@ -278,8 +278,8 @@ TEST_F(WireColour, SingleCycleBoldIgnoresTheHighlight) {
     ring.highlightStage = -1;
     Probe owner, destination(true);
     owner.makeActive();
-    EXPECT_TRUE(isBoldWire(view, ring, *owner.port(0), owner, destination, true));
-    EXPECT_FALSE(isBoldWire(view, ring, *owner.port(0), owner, destination, false));
+    EXPECT_TRUE(isBoldWire(view, ring, *owner.port(Probe::Out), owner, destination, true));
+    EXPECT_FALSE(isBoldWire(view, ring, *owner.port(Probe::Out), owner, destination, false));
 }
 
 }  // namespace

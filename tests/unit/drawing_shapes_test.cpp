@@ -188,11 +188,11 @@ struct Fork {
     Fork() {
         source.setStage(1);
         node.setStage(1);
-        source.setActiveFor(0, int(Mnemonic::ADD), true);
-        source.connect(0, node, 0);
-        node.connect(7, left, Mux::Input1);
-        node.connect(5, right, Mux::Input2);
-        node.setActiveFor(7, int(Mnemonic::ADD), true);
+        source.setActiveFor(Probe::Out, int(Mnemonic::ADD), true);
+        source.connect(Probe::Out, node, 0);
+        node.connect(Node::OutRight, left, Mux::Input1);
+        node.connect(Node::OutTop, right, Mux::Input2);
+        node.setActiveFor(Node::OutRight, int(Mnemonic::ADD), true);
         left.addWaypoint(Mux::Input1, 30, 10);
         left.addWaypoint(Mux::Input1, 30, 13);
     }
@@ -223,9 +223,9 @@ TEST(Shapes, JunctionDotTakesTheWireColourAndGrowsWhenBold) {
     // With control lines hidden, a fork whose other branch runs into a control unit is no fork.
     Node split(60, 60, 1, 1, "");
     Probe unit(true, true);
-    f.source.connect(1, split, 0);
-    split.connect(7, f.left, Mux::Control);
-    split.connect(5, unit, 2);
+    f.source.connect(Probe::Spare, split, Node::InLeft);
+    split.connect(Node::OutRight, f.left, Mux::Control);
+    split.connect(Node::OutTop, unit, Probe::In);
     for (bool showControl : {true, false}) {
         Drawn d;
         split.draw(DrawContext{d.painter, view, kinds, showControl, true, false});
@@ -272,7 +272,7 @@ TEST(Shapes, WiresFollowTheirRouteAndArrowheadsPointIn) {
     f.source.commitActivity();
     Probe top(false, false, false, 0, 0, 4, 4);
     Mux below(50, 50, 4, 16, "below", false);
-    top.connect(0, below, Mux::Control);
+    top.connect(Probe::Out, below, Mux::Control);
     Drawn down;
     below.drawInputArrows(DrawContext{down.painter, view, kinds, true, true, false});
     const RecordedShape& tip = *down.of(Kind::Triangles).at(0);
@@ -288,9 +288,11 @@ TEST(Shapes, HiddenControlLinesTakeTheirLabelsAndWiresAlong) {
     Probe controlSource(false, true);
     Mux mux(10, 10, 4, 16, "mux", false);
     // A control input that shows its label.
-    mux.createInputPort(Mux::Control, 0.5, 1, PortSide::Top, "Control", true, false, true, 0, 0);
-    controlSource.setPortControl(0, true);
-    controlSource.connect(0, mux, Mux::Control);
+    mux.createInputPort(
+        Mux::Control,
+        {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "Control", .isControl = true, .showLabel = true});
+    controlSource.setPortControl(Probe::Out, true);
+    controlSource.connect(Probe::Out, mux, Mux::Control);
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         Drawn d;

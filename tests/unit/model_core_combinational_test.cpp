@@ -109,8 +109,8 @@ TEST(Mux3Activity, NeedsOnlyInput1AndControl) {
     Probe source;
     source.makeActive();
     Mux3 mux(0, 0, 4, 10, "mux3");
-    source.connect(0, mux, Mux3::Input1);
-    source.connect(0, mux, Mux3::Control);
+    source.connect(Probe::Out, mux, Mux3::Input1);
+    source.connect(Probe::Out, mux, Mux3::Control);
     EXPECT_FALSE(clockops::inputsValid(mux));
     testing::internal::CaptureStdout();
     clockops::evaluate(mux);

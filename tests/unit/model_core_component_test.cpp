@@ -1,4 +1,4 @@
-// The component base: port look-ups, connections, activity, ids, pop-up text and the report line.
+// The component base: port look-ups, connections, activity, pop-up text and the report line (ids: sim_session_test).
 #include <gtest/gtest.h>
 
 #include "Reports.h"
@@ -14,27 +14,28 @@ namespace {
 TEST(ComponentPorts, IndexAtOrPastTheCountNamesNoPort) {
     Mux mux(0, 0, 4, 10, "mux", false);
     ASSERT_EQ(mux.portCount(), 4);
-    EXPECT_EQ(mux.port(4), nullptr);
+    constexpr int PastTheCount = Mux::Output + 1;
+    EXPECT_EQ(mux.port(PastTheCount), nullptr);
     EXPECT_EQ(mux.port(-1), nullptr);
-    mux.setPortValue(4, 9);
-    mux.setDefaultValid(4, true);
-    mux.setBitRange(4, 1, 1);
-    mux.setActiveFor(4, 20, true);
-    mux.addWaypoint(4, 1, 1);
-    mux.setPortControl(4, true);
+    mux.setPortValue(PastTheCount, 9);
+    mux.setDefaultValid(PastTheCount, true);
+    mux.setBitRange(PastTheCount, 1, 1);
+    mux.setActiveFor(PastTheCount, 20, true);
+    mux.addWaypoint(PastTheCount, 1, 1);
+    mux.setPortControl(PastTheCount, true);
     EXPECT_EQ(mux.portCount(), 4) << "out-of-range operations create nothing";
 }
 
 TEST(ComponentPorts, ConnectOnlyJoinsAnOutputToAnInput) {
     Probe a(true), b(true);
-    a.connect(2, b, 2);  // from an input
-    a.connect(0, b, 1);  // onto an output
-    a.connect(0, b, 7);  // onto no port
-    EXPECT_FALSE(a.port(0)->isConnected());
-    EXPECT_FALSE(b.port(2)->isConnected());
-    EXPECT_FALSE(b.port(1)->isConnected());
-    a.connect(0, b, 2);
-    EXPECT_TRUE(b.port(2)->isConnected());
+    a.connect(Probe::In, b, Probe::In);      // from an input
+    a.connect(Probe::Out, b, Probe::Spare);  // onto an output
+    a.connect(Probe::Out, b, 7);             // onto no port
+    EXPECT_FALSE(a.port(Probe::Out)->isConnected());
+    EXPECT_FALSE(b.port(Probe::In)->isConnected());
+    EXPECT_FALSE(b.port(Probe::Spare)->isConnected());
+    a.connect(Probe::Out, b, Probe::In);
+    EXPECT_TRUE(b.port(Probe::In)->isConnected());
 }
 
 TEST(ComponentPorts, WaypointsGoOnTheNamedPort) {
@@ -51,18 +52,8 @@ TEST(ComponentValidity, WithoutInputsIsValidAndEveryInputCounts) {
     EXPECT_TRUE(clockops::inputsValid(outputsOnly));
     Probe withInput(true);
     EXPECT_FALSE(clockops::inputsValid(withInput));
-    withInput.setDefaultValid(2, true);
+    withInput.setDefaultValid(Probe::In, true);
     EXPECT_TRUE(clockops::inputsValid(withInput));
-}
-
-TEST(ComponentIds, ConsecutiveAndNeverReset) {
-    auto first = std::make_unique<Probe>();
-    const int firstId = first->id;
-    Probe second;
-    EXPECT_EQ(second.id, firstId + 1);
-    first.reset();  // destroying components does not give ids back
-    Probe third;
-    EXPECT_EQ(third.id, firstId + 2);
 }
 
 TEST(ComponentActivity, PendingCommitAndFade) {
@@ -83,10 +74,10 @@ TEST(ComponentActivity, PendingCommitAndFade) {
 
 TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
     Probe source, sink(true);
-    source.connect(0, sink, 2);
-    source.setPortValue(0, 77);
+    source.connect(Probe::Out, sink, Probe::In);
+    source.setPortValue(Probe::Out, 77);
     latchAndCommit(sink);
-    EXPECT_EQ(sink.port(2)->value(), 77u);
+    EXPECT_EQ(sink.port(Probe::In)->value(), 77u);
     EXPECT_FLOAT_EQ(sink.fade(), 1.0f) << "inactive components keep full brightness";
     sink.makeActive();
     clockops::latchInputs(sink);
@@ -96,8 +87,8 @@ TEST(ComponentActivity, LatchDimsAnActiveComponentAndPullsInputs) {
 TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
     Probe source;
     Mux mux(0, 0, 4, 10, "mux", false);
-    source.connect(0, mux, Mux::Input1);
-    source.connect(0, mux, Mux::Control);
+    source.connect(Probe::Out, mux, Mux::Input1);
+    source.connect(Probe::Out, mux, Mux::Control);
     mux.setDefaultValid(Mux::Input2, true);
     source.makeActive();
     clockops::evaluate(mux);
@@ -105,8 +96,8 @@ TEST(ComponentActivity, ActivatesOnlyWhenEveryInputIsValid) {
     EXPECT_TRUE(mux.isActive());
 
     Mux missing(0, 0, 4, 10, "mux", false);
-    source.connect(0, missing, Mux::Input1);
-    source.connect(0, missing, Mux::Control);  // Input2 unconnected and not valid by default
+    source.connect(Probe::Out, missing, Mux::Input1);
+    source.connect(Probe::Out, missing, Mux::Control);  // Input2 unconnected and not valid by default
     clockops::evaluate(missing);
     missing.commitActivity();
     EXPECT_FALSE(missing.isActive());
@@ -121,9 +112,9 @@ TEST(ComponentDescribe, ListsInputsThenOutputsWithIndexForUnnamedPorts) {
     EXPECT_EQ(alu.describe(NumberFormat::Decimal), "Input1: 5\nInput2: -1\nControl: 2\nResult: 4\nZero: 0");
 
     Probe probe(true);  // output 0 "Out", unnamed output 1, input 2 "In"
-    probe.setPortValue(0, 3);
-    probe.setPortValue(1, 8);
-    probe.setPortValue(2, 4);
+    probe.setPortValue(Probe::Out, 3);
+    probe.setPortValue(Probe::Spare, 8);
+    probe.setPortValue(Probe::In, 4);
     EXPECT_EQ(probe.describe(NumberFormat::Decimal), "\nIn: 4\nOut: 3\n1: 8");
 }
 
@@ -179,8 +170,8 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     Node node(10, 10, 2, 2, "");
     ALU adder(20, 0, 10, 20, "Add", true);
     Mux mux(40, 0, 4, 10, "mux", true);
-    pc.connect(0, node, 0);
-    node.connect(7, adder, ALU::Input1);
+    pc.connect(Probe::Out, node, Node::InLeft);
+    node.connect(Node::OutRight, adder, ALU::Input1);
     adder.setDefaultValid(ALU::Input2, true);
     adder.setPortValue(ALU::Input2, 4);
     adder.setDefaultValid(ALU::Control, true);
@@ -189,7 +180,7 @@ TEST(ComponentPass, ValuesAndActivityCrossOneComponentPerPassAndJunctionsAddNoDe
     mux.setDefaultValid(Mux::Input2, true);
     mux.setDefaultValid(Mux::Control, true);
     pc.makeActive();
-    pc.setPortValue(0, 100);
+    pc.setPortValue(Probe::Out, 100);
 
     pass({&pc, &node, &adder, &mux});
     EXPECT_EQ(adder.port(ALU::Input1)->value(), 100u) << "latched through the junction in the same pass";

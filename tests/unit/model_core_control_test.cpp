@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Opcodes, MainControlDecode, ::testing::ValuesIn(decodeC
 TEST(MainControlPorts, RegDstIsIndexEightAndOutputsSitOnTheOval) {
     MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
     ASSERT_EQ(control.portCount(), 9);
-    EXPECT_EQ(control.port(8)->displayName(), "RegDst");
-    EXPECT_EQ(control.port(8)->side(), PortSide::Bottom);
+    EXPECT_EQ(control.port(MainControl::RegDst)->displayName(), "RegDst");
+    EXPECT_EQ(control.port(MainControl::RegDst)->side(), PortSide::Bottom);
     const char* names[] = {"Input", "Branch", "MemToReg", "MemRead", "ALUOp", "MemWrite", "ALUSrc", "RegWrite"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(control.port(i)->displayName(), names[i]);
     for (int i = 1; i <= 7; ++i) {
@@ -75,7 +75,7 @@ TEST(MainControlPorts, RegDstIsIndexEightAndOutputsSitOnTheOval) {
         EXPECT_EQ(p.isPcPath(), i == MainControl::Branch) << p.displayName();
     }
     EXPECT_DOUBLE_EQ(control.port(MainControl::Branch)->labelDy(), 0.895);
-    const auto& in = static_cast<const InputLink&>(*control.port(0));
+    const auto& in = static_cast<const InputLink&>(*control.port(MainControl::Input));
     EXPECT_EQ(in.lowBit(), 26);
     EXPECT_EQ(in.bitCount(), 6);
     EXPECT_TRUE(control.isControl());

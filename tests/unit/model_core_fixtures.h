@@ -13,10 +13,11 @@ public:
     explicit Probe(bool withInput = false, bool isControl = false, bool isPcPath = false, double x = 0, double y = 0,
                    double w = 4, double h = 4)
         : Component(x, y, w, h, "probe", ComponentKind::Other, isControl, isPcPath, 0, 0) {
-        createOutputPort(0, 1, 0.5, PortSide::Right, "Out", false, false, false, 0, 0);
-        createOutputPort(1, 1, 0.2, PortSide::Right, "", false, false, false, 0, 0);
-        if (withInput) createInputPort(2, 0, 0.5, PortSide::Left, "In", false, false, false, 0, 0);
+        createOutputPort(Out, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Out"});
+        createOutputPort(Spare, {.fx = 1, .fy = 0.2, .side = PortSide::Right});
+        if (withInput) createInputPort(In, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "In"});
     }
+    enum Port { Out = 0, Spare = 1, In = 2 };
     void draw(const DrawContext&) override {}
 
     void markSigned16(int index) { setPortSigned16(index, true); }

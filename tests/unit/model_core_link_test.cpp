@@ -25,19 +25,19 @@ TEST(LinkValidity, FollowsTheDriverThroughAChainOfJunctions) {
     Probe source;
     Node first(10, 10, 2, 2, ""), second(20, 10, 2, 2, "");
     Mux mux(30, 0, 4, 10, "mux", false);
-    source.connect(0, first, 0);
-    first.connect(7, second, 0);
-    second.connect(7, mux, Mux::Input1);
+    source.connect(Probe::Out, first, Node::InLeft);
+    first.connect(Node::OutRight, second, Node::InLeft);
+    second.connect(Node::OutRight, mux, Mux::Input1);
 
     EXPECT_FALSE(mux.port(Mux::Input1)->isValid()) << "inactive driver";
     source.makeActive();
     EXPECT_TRUE(mux.port(Mux::Input1)->isValid());
     EXPECT_TRUE(second.isActive());
 
-    source.setPortValue(0, 0x1234);
-    EXPECT_EQ(second.port(7)->value(), 0x1234u) << "junctions pass the value through without delay";
+    source.setPortValue(Probe::Out, 0x1234);
+    EXPECT_EQ(second.port(Node::OutRight)->value(), 0x1234u) << "junctions pass the value through without delay";
     clockops::latchInputs(second);
-    EXPECT_EQ(second.port(0)->storedValue(), 0u) << "junctions never latch";
+    EXPECT_EQ(second.port(Node::InLeft)->storedValue(), 0u) << "junctions never latch";
     clockops::latchInputs(mux);
     EXPECT_EQ(mux.port(Mux::Input1)->value(), 0x1234u);
 }
@@ -54,10 +54,10 @@ class LinkBitField : public ::testing::TestWithParam<BitFieldCase> {};
 TEST_P(LinkBitField, PresentsTheSelectedBits) {
     const BitFieldCase& c = GetParam();
     Probe p(true);
-    p.setBitRange(2, c.lowBit, c.bitCount);
-    p.setPortValue(2, c.stored);
-    EXPECT_EQ(p.port(2)->value(), c.expected) << c.why;
-    EXPECT_EQ(p.port(2)->storedValue(), c.stored) << "the whole value stays latched";
+    p.setBitRange(Probe::In, c.lowBit, c.bitCount);
+    p.setPortValue(Probe::In, c.stored);
+    EXPECT_EQ(p.port(Probe::In)->value(), c.expected) << c.why;
+    EXPECT_EQ(p.port(Probe::In)->storedValue(), c.stored) << "the whole value stays latched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkBitField, OutputsIgnoreSetBitRange) {
     Probe p;
-    p.setPortValue(0, 0xABCDEF);
-    p.setBitRange(0, 8, 4);
-    EXPECT_EQ(p.port(0)->value(), 0xABCDEFu);
+    p.setPortValue(Probe::Out, 0xABCDEF);
+    p.setBitRange(Probe::Out, 8, 4);
+    EXPECT_EQ(p.port(Probe::Out)->value(), 0xABCDEFu);
 }
 
 struct ActiveCase {
@@ -88,9 +88,9 @@ class LinkActiveFor : public ::testing::TestWithParam<ActiveCase> {};
 TEST_P(LinkActiveFor, SetsTheRightKinds) {
     const ActiveCase& c = GetParam();
     Probe p;
-    p.setActiveFor(0, c.key, c.flag);
+    p.setActiveFor(Probe::Out, c.key, c.flag);
     for (int kind = 0; kind < MnemonicCount; ++kind) {
-        EXPECT_EQ(p.port(0)->isActiveFor(kind), c.expected[size_t(kind)]) << c.why << ", kind " << kind;
+        EXPECT_EQ(p.port(Probe::Out)->isActiveFor(kind), c.expected[size_t(kind)]) << c.why << ", kind " << kind;
     }
 }
 
@@ -105,18 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkActiveFor, UnsetAndOutOfRangeKindsReadFalse) {
     Probe p;
-    for (int kind : {0, 5, 10, 11, 15, 17, 20, -1, 1000}) EXPECT_FALSE(p.port(0)->isActiveFor(kind)) << kind;
-    p.setActiveFor(0, 5, true);
-    p.setActiveFor(0, 5, false);
-    EXPECT_FALSE(p.port(0)->isActiveFor(5)) << "a plain key can clear again";
+    for (int kind : {0, 5, 10, 11, 15, 17, 20, -1, 1000}) EXPECT_FALSE(p.port(Probe::Out)->isActiveFor(kind)) << kind;
+    p.setActiveFor(Probe::Out, 5, true);
+    p.setActiveFor(Probe::Out, 5, false);
+    EXPECT_FALSE(p.port(Probe::Out)->isActiveFor(5)) << "a plain key can clear again";
 }
 
 TEST(LinkConnection, OutputListsTargetsInConnectionOrder) {
     Probe source;
     Mux a(10, 0, 4, 10, "a", false), b(20, 0, 4, 10, "b", false);
-    source.connect(0, a, Mux::Input2);
-    source.connect(0, b, Mux::Input1);
-    source.connect(0, a, Mux::Control);
+    source.connect(Probe::Out, a, Mux::Input2);
+    source.connect(Probe::Out, b, Mux::Input1);
+    source.connect(Probe::Out, a, Mux::Control);
     const auto& targets = output(source, 0).targets();
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0], &input(a, Mux::Input2));
@@ -126,20 +126,20 @@ TEST(LinkConnection, OutputListsTargetsInConnectionOrder) {
         EXPECT_EQ(t->source(), &output(source, 0));
         EXPECT_TRUE(t->isConnected());
     }
-    EXPECT_TRUE(source.port(0)->isConnected());
-    EXPECT_FALSE(source.port(1)->isConnected());
+    EXPECT_TRUE(source.port(Probe::Out)->isConnected());
+    EXPECT_FALSE(source.port(Probe::Spare)->isConnected());
 }
 
 TEST(LinkAnchor, TruncatesTowardZero) {
     Probe p(true, false, false, 10.7, 20.9, 5.9, 8.2);  // box 5 x 8 at (10, 20)
-    EXPECT_EQ(p.port(0)->anchorX(), 15);                // 1 * 5 + 10
-    EXPECT_EQ(p.port(0)->anchorY(), 24);                // trunc(0.5 * 8 + 20)
-    EXPECT_EQ(p.port(1)->anchorY(), 21);                // trunc(0.2 * 8 + 20) = trunc(21.6)
-    EXPECT_EQ(p.port(2)->anchorX(), 10);
+    EXPECT_EQ(p.port(Probe::Out)->anchorX(), 15);       // 1 * 5 + 10
+    EXPECT_EQ(p.port(Probe::Out)->anchorY(), 24);       // trunc(0.5 * 8 + 20)
+    EXPECT_EQ(p.port(Probe::Spare)->anchorY(), 21);     // trunc(0.2 * 8 + 20) = trunc(21.6)
+    EXPECT_EQ(p.port(Probe::In)->anchorX(), 10);
 
     Probe negative(false, false, false, -3.7, -2.2, 3, 4);  // trunc(-3.7) = -3, not -4
-    EXPECT_EQ(negative.port(0)->anchorX(), 0);              // 3 - 3
-    EXPECT_EQ(negative.port(1)->anchorY(), -1);             // trunc(0.8 - 2) = trunc(-1.2) = -1, not -2
+    EXPECT_EQ(negative.port(Probe::Out)->anchorX(), 0);     // 3 - 3
+    EXPECT_EQ(negative.port(Probe::Spare)->anchorY(), -1);  // trunc(0.8 - 2) = trunc(-1.2) = -1, not -2
 }
 
 TEST(LinkAnchor, EveryJunctionPortSitsOnTheJunctionPoint) {
@@ -188,21 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkText, ValueTextUsesTheNumberFormatAndWidth) {
     Probe p;
-    p.setPortValue(0, 0xFFFF);
-    EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "65535");
-    p.markSigned16(0);
-    EXPECT_EQ(p.port(0)->valueText(NumberFormat::Decimal), "-1");
-    p.setPortValue(1, 0xFFFFFFFFull);
-    EXPECT_EQ(p.port(1)->valueText(NumberFormat::Decimal), "-1");
-    p.setPortValue(1, 5);
-    EXPECT_EQ(p.port(1)->valueText(NumberFormat::Binary), "101");
+    p.setPortValue(Probe::Out, 0xFFFF);
+    EXPECT_EQ(p.port(Probe::Out)->valueText(NumberFormat::Decimal), "65535");
+    p.markSigned16(Probe::Out);
+    EXPECT_EQ(p.port(Probe::Out)->valueText(NumberFormat::Decimal), "-1");
+    p.setPortValue(Probe::Spare, 0xFFFFFFFFull);
+    EXPECT_EQ(p.port(Probe::Spare)->valueText(NumberFormat::Decimal), "-1");
+    p.setPortValue(Probe::Spare, 5);
+    EXPECT_EQ(p.port(Probe::Spare)->valueText(NumberFormat::Binary), "101");
 }
 
 TEST(Junction, WithoutADriverIsInactiveZeroAndNeitherControlNorPcPath) {
     Node node(0, 0, 2, 2, "");
     EXPECT_FALSE(node.isActive());
     EXPECT_EQ(node.passThroughValue(), 0u);
-    EXPECT_EQ(node.port(4)->value(), 0u);
+    EXPECT_EQ(node.port(Node::OutLeft)->value(), 0u);
     EXPECT_FALSE(node.isControl());
     EXPECT_FALSE(node.isPcPath());
     EXPECT_FALSE(node.sourceActiveFor(5));
@@ -213,19 +213,19 @@ TEST(Junction, WithoutADriverIsInactiveZeroAndNeitherControlNorPcPath) {
 TEST(Junction, DrivenByTheFirstConnectedInputInIndexOrder) {
     Probe control(false, true, false), pcPath(false, false, true);
     Node node(0, 0, 2, 2, "");
-    pcPath.connect(0, node, 3);
+    pcPath.connect(Probe::Out, node, Node::InRight);
     EXPECT_TRUE(node.isPcPath());
-    control.connect(0, node, 1);  // a lower index takes over
+    control.connect(Probe::Out, node, Node::InTop);  // a lower index takes over
     EXPECT_TRUE(node.isControl());
     EXPECT_FALSE(node.isPcPath());
-    control.setActiveFor(0, 4, true);
+    control.setActiveFor(Probe::Out, 4, true);
     EXPECT_TRUE(node.sourceActiveFor(4));
     EXPECT_FALSE(node.sourceActiveFor(5));
 }
 
 TEST(Junction, FedByItsOwnOutputIsActive) {
     Node node(0, 0, 2, 2, "");
-    node.connect(4, node, 0);
+    node.connect(Node::OutLeft, node, Node::InLeft);
     EXPECT_TRUE(node.isActive());
     EXPECT_EQ(node.passThroughValue(), 0u) << "a loop has no value to pass and must not recurse";
     EXPECT_FALSE(node.isControl());
@@ -233,12 +233,12 @@ TEST(Junction, FedByItsOwnOutputIsActive) {
 
 TEST(Junction, ALoopOfJunctionsEndsInsteadOfRecursingForever) {
     Node a(0, 0, 2, 2, ""), b(10, 0, 2, 2, "");
-    a.connect(7, b, 0);
-    b.connect(4, a, 3);
+    a.connect(Node::OutRight, b, Node::InLeft);
+    b.connect(Node::OutLeft, a, Node::InRight);
     EXPECT_TRUE(a.isActive());
-    EXPECT_EQ(b.port(7)->value(), 0u);
+    EXPECT_EQ(b.port(Node::OutRight)->value(), 0u);
     EXPECT_FALSE(a.isPcPath());
-    EXPECT_TRUE(b.port(7)->isValid());
+    EXPECT_TRUE(b.port(Node::OutRight)->isValid());
 }
 
 }  // namespace
@@ -253,12 +253,12 @@ struct DotGraph {
     Probe controlUnit{true, true, false};
     Probe controlUnitToo{true, true, false};
     Node node{10, 10, 2, 2, ""};
-    DotGraph() { control.connect(0, node, 0); }
+    DotGraph() { control.connect(Probe::Out, node, Node::InLeft); }
 };
 
 TEST(JunctionDot, AlwaysDrawnWhenBothLineKindsAreShown) {
     DotGraph g;
-    g.node.connect(7, g.data, 2);  // a single target
+    g.node.connect(Node::OutRight, g.data, Probe::In);  // a single target
     EXPECT_TRUE(g.node.dotVisible(true, true));
     Node lonely(0, 0, 2, 2, "");
     EXPECT_TRUE(lonely.dotVisible(true, true));
@@ -266,19 +266,19 @@ TEST(JunctionDot, AlwaysDrawnWhenBothLineKindsAreShown) {
 
 TEST(JunctionDot, HiddenControlLinesHideADotThatFeedsOnlyControlUnits) {
     DotGraph g;
-    g.node.connect(7, g.controlUnit, 2);
-    g.node.connect(6, g.controlUnitToo, 2);
+    g.node.connect(Node::OutRight, g.controlUnit, Probe::In);
+    g.node.connect(Node::OutBottom, g.controlUnitToo, Probe::In);
     EXPECT_FALSE(g.node.dotVisible(false, true)) << "its source is a control unit";
 
     Probe source;
     Node fork(20, 20, 2, 2, "");
-    source.connect(0, fork, 0);
-    fork.connect(7, g.controlUnit, 2);
-    fork.connect(6, g.data, 2);
+    source.connect(Probe::Out, fork, Node::InLeft);
+    fork.connect(Node::OutRight, g.controlUnit, Probe::In);
+    fork.connect(Node::OutBottom, g.data, Probe::In);
     EXPECT_FALSE(fork.dotVisible(false, true)) << "one visible target is not a fork";
-    fork.connect(5, g.dataToo, 2);
+    fork.connect(Node::OutTop, g.dataToo, Probe::In);
     EXPECT_TRUE(fork.dotVisible(false, true));
-    fork.setPortControl(5, true);  // a hidden output port hides its targets
+    fork.setPortControl(Node::OutTop, true);  // a hidden output port hides its targets
     EXPECT_FALSE(fork.dotVisible(false, true));
     EXPECT_TRUE(fork.dotVisible(true, false));
 }
@@ -290,15 +290,16 @@ namespace {
 TEST(JunctionResolve, FindsTheRealDriverBehindAChain) {
     Probe source;
     Node a(0, 0, 2, 2, ""), b(10, 0, 2, 2, ""), loose(20, 0, 2, 2, "");
-    source.connect(1, a, 2);
-    a.connect(5, b, 1);
-    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(b.port(7))), source.port(1));
-    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(source.port(0))), source.port(0));
-    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(loose.port(4))), nullptr);
+    source.connect(Probe::Spare, a, 2);
+    a.connect(Node::OutTop, b, Node::InTop);
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(b.port(Node::OutRight))), source.port(Probe::Spare));
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(source.port(Probe::Out))), source.port(Probe::Out));
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(loose.port(Node::OutLeft))), nullptr);
     Node x(0, 0, 2, 2, ""), y(10, 0, 2, 2, "");
-    x.connect(7, y, 0);
-    y.connect(4, x, 0);
-    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(x.port(7))), nullptr) << "a loop has no driver";
+    x.connect(Node::OutRight, y, Node::InLeft);
+    y.connect(Node::OutLeft, x, Node::InLeft);
+    EXPECT_EQ(resolveJunctions(static_cast<const OutputLink*>(x.port(Node::OutRight))), nullptr)
+        << "a loop has no driver";
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ class ForwardingPriority : public ::testing::TestWithParam<ForwardCase> {};
 TEST_P(ForwardingPriority, SelectsTheNearestResult) {
     const ForwardCase& c = GetParam();
     Forwarding unit(LayoutKind::Forwarding, 150, 5, 15, 10, "Forwarding\n     Unit");
-    unit.setPortValue(1, c.readReg1);
-    unit.setPortValue(0, c.readReg2);
-    unit.setPortValue(3, c.exMemWriteReg);
-    unit.setPortValue(2, c.memWbWriteReg);
+    unit.setPortValue(Forwarding::ReadReg1, c.readReg1);
+    unit.setPortValue(Forwarding::ReadReg2, c.readReg2);
+    unit.setPortValue(Forwarding::ExMemWriteReg, c.exMemWriteReg);
+    unit.setPortValue(Forwarding::MemWbWriteReg, c.memWbWriteReg);
     clockops::evaluate(unit);
-    EXPECT_EQ(unit.port(5)->value(), c.forwardA) << c.why << " (Forward A)";
-    EXPECT_EQ(unit.port(4)->value(), c.forwardB) << c.why << " (Forward B)";
+    EXPECT_EQ(unit.port(Forwarding::ForwardA)->value(), c.forwardA) << c.why << " (Forward A)";
+    EXPECT_EQ(unit.port(Forwarding::ForwardB)->value(), c.forwardB) << c.why << " (Forward B)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForwardingPriority,
@@ -57,10 +57,10 @@ TEST(ForwardingTest, PortsByIndex) {
 
 TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
     Forwarding unit(LayoutKind::Forwarding, 0, 0, 15, 10, "F");
-    unit.setDefaultValid(1, true);
+    unit.setDefaultValid(Forwarding::ReadReg1, true);
     clockops::evaluate(unit);
     EXPECT_FALSE(unit.isPendingActive());
-    unit.setDefaultValid(0, true);
+    unit.setDefaultValid(Forwarding::ReadReg2, true);
     clockops::evaluate(unit);
     EXPECT_TRUE(unit.isPendingActive()) << "write-register inputs are not needed";
 }
@@ -71,19 +71,19 @@ TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
     EXMEMReg exMem(LayoutKind::Forwarding, 174, 10, 5, 140, "EX/MEM");
     MEMWBReg memWb(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
     Forwarding unit(LayoutKind::Forwarding, 150, 5, 15, 10, "F");
-    exMem.connect(7, unit, 3);
-    memWb.connect(4, unit, 2);
-    exMem.setPortValue(0, 12);  // sw $12, ...
-    exMem.setPortValue(5, 2);   // MEM group of a store
-    exMem.setPortValue(6, 0);   // WB group: RegWrite 0
+    exMem.connect(EXMEMReg::WriteRegOut, unit, Forwarding::ExMemWriteReg);
+    memWb.connect(MEMWBReg::WriteRegOut, unit, Forwarding::MemWbWriteReg);
+    exMem.setPortValue(EXMEMReg::WriteRegIn, 12);  // sw $12, ...
+    exMem.setPortValue(EXMEMReg::MemIn, 2);        // MEM group of a store
+    exMem.setPortValue(EXMEMReg::WbIn, 0);         // WB group: RegWrite 0
     for (int pass = 0; pass < 4; ++pass) clockops::evaluate(exMem);
-    ASSERT_EQ(exMem.port(15)->value(), 0u);
+    ASSERT_EQ(exMem.port(EXMEMReg::WbOut)->value(), 0u);
     clockops::latchInputs(unit);
-    unit.setPortValue(1, 12);
-    unit.setPortValue(0, 12);
+    unit.setPortValue(Forwarding::ReadReg1, 12);
+    unit.setPortValue(Forwarding::ReadReg2, 12);
     clockops::evaluate(unit);
-    EXPECT_EQ(unit.port(5)->value(), 2u);
-    EXPECT_EQ(unit.port(4)->value(), 2u);
+    EXPECT_EQ(unit.port(Forwarding::ForwardA)->value(), 2u);
+    EXPECT_EQ(unit.port(Forwarding::ForwardB)->value(), 2u);
 }
 
 }  // namespace

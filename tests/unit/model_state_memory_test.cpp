@@ -60,9 +60,9 @@ TEST(InstructionMemoryTest, FetchesWordsAndZeroElsewhere) {
         {0xFFFFFFFC, 0, "far away"},
     };
     for (const Fetch& f : fetches) {
-        im.setPortValue(0, f.address);
+        im.setPortValue(InstructionMemory::Address, f.address);
         clockops::evaluate(im);
-        EXPECT_EQ(im.port(1)->value(), f.word) << f.why;
+        EXPECT_EQ(im.port(InstructionMemory::Instruction)->value(), f.word) << f.why;
         EXPECT_EQ(im.lastAddressSeen(), f.address);
     }
 }
@@ -71,7 +71,7 @@ TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
     InstructionMemory im(0, 0, 25, 25, "IM");
     clockops::evaluate(im);
     EXPECT_FALSE(im.isPendingActive());
-    im.setDefaultValid(0, true);
+    im.setDefaultValid(InstructionMemory::Address, true);
     clockops::evaluate(im);
     EXPECT_TRUE(im.isPendingActive());
 }
@@ -82,14 +82,14 @@ TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
 struct RegisterBench {
     explicit RegisterBench(LayoutKind kind) : regs(kind, 91, 59, 25, 25, "Registers") {}
     void set(uint64_t regWrite, uint64_t writeData, int rs, int rt, uint64_t writeReg) {
-        regs.setPortValue(0, regWrite);
-        regs.setPortValue(1, writeData);
-        regs.setPortValue(2, wordWith(rs, rt));
-        regs.setPortValue(3, wordWith(rs, rt));
-        regs.setPortValue(4, writeReg);
+        regs.setPortValue(Registers::RegWrite, regWrite);
+        regs.setPortValue(Registers::WriteData, writeData);
+        regs.setPortValue(Registers::ReadReg1, wordWith(rs, rt));
+        regs.setPortValue(Registers::ReadReg2, wordWith(rs, rt));
+        regs.setPortValue(Registers::WriteReg, writeReg);
     }
-    uint64_t readData1() const { return regs.port(5)->value(); }
-    uint64_t readData2() const { return regs.port(6)->value(); }
+    uint64_t readData1() const { return regs.port(Registers::ReadData1)->value(); }
+    uint64_t readData2() const { return regs.port(Registers::ReadData2)->value(); }
     Registers regs;
 };
 
@@ -210,10 +210,10 @@ TEST(RegistersTest, SingleCycleNeedsRegWriteOnTheWritingPass) {
 
 TEST(RegistersTest, ActivityNeedsOnlyTheTwoReadPorts) {
     RegisterBench b(LayoutKind::Simple);
-    b.regs.setDefaultValid(2, true);
+    b.regs.setDefaultValid(Registers::ReadReg1, true);
     clockops::evaluate(b.regs);
     EXPECT_FALSE(b.regs.isPendingActive());
-    b.regs.setDefaultValid(3, true);
+    b.regs.setDefaultValid(Registers::ReadReg2, true);
     clockops::evaluate(b.regs);
     EXPECT_TRUE(b.regs.isPendingActive()) << "RegWrite, Write Reg and Write Data still invalid";
 }
@@ -237,12 +237,12 @@ TEST(RegistersTest, ResetClearsContentsAndRestartsTheCount) {
 struct DataBench {
     explicit DataBench(LayoutKind kind) : mem(kind, 178, 36, 25, 25, "  Data\nMemory") {}
     void set(uint64_t memWrite, uint64_t memRead, uint64_t address, uint64_t writeData) {
-        mem.setPortValue(0, memWrite);
-        mem.setPortValue(1, memRead);
-        mem.setPortValue(2, address);
-        mem.setPortValue(3, writeData);
+        mem.setPortValue(DataMemory::MemWrite, memWrite);
+        mem.setPortValue(DataMemory::MemRead, memRead);
+        mem.setPortValue(DataMemory::Address, address);
+        mem.setPortValue(DataMemory::WriteData, writeData);
     }
-    uint64_t readData() const { return mem.port(4)->value(); }
+    uint64_t readData() const { return mem.port(DataMemory::ReadData)->value(); }
     DataMemory mem;
 };
 

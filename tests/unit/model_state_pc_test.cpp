@@ -22,12 +22,12 @@ TEST_P(PcSchedule, OutputMovesOnlyOnItsPass) {
     const PcCase& c = GetParam();
     PC pc(c.layout, 6, 67, 5, 8, "PC");
     std::vector<int> changes;
-    uint64_t last = pc.port(1)->value();
+    uint64_t last = pc.port(PC::Output)->value();
     EXPECT_EQ(last, 0u);
     for (int pass = 1; pass <= c.passes; ++pass) {
-        pc.setPortValue(0, 1000 + uint64_t(pass));  // a fresh input on every pass
+        pc.setPortValue(PC::Input, 1000 + uint64_t(pass));  // a fresh input on every pass
         clockops::evaluate(pc);
-        const uint64_t now = pc.port(1)->value();
+        const uint64_t now = pc.port(PC::Output)->value();
         if (now != last) {
             changes.push_back(pass);
             EXPECT_EQ(now, 1000u + uint64_t(pass - c.sampleLag)) << c.why << ", pass " << pass;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PcTest, NeverActivatesItself) {
     PC pc(LayoutKind::Simple, 0, 0, 5, 8, "PC");
-    pc.setDefaultValid(0, true);
+    pc.setDefaultValid(PC::Input, true);
     ASSERT_TRUE(clockops::inputsValid(pc));
     for (int pass = 0; pass < 8; ++pass) clockops::evaluate(pc);
     EXPECT_FALSE(pc.isPendingActive());
@@ -54,15 +54,15 @@ TEST(PcTest, NeverActivatesItself) {
 
 TEST(PcTest, ResetRestartsTheCycle) {
     PC pc(LayoutKind::Pipelined, 0, 0, 5, 8, "PC");
-    pc.setPortValue(0, 8);
+    pc.setPortValue(PC::Input, 8);
     clockops::evaluate(pc);
     clockops::evaluate(pc);
     pc.reset();
     // Counting restarts: the output moves on the fourth evaluation after the reset.
     for (int pass = 1; pass <= 3; ++pass) clockops::evaluate(pc);
-    EXPECT_EQ(pc.port(1)->value(), 0u);
+    EXPECT_EQ(pc.port(PC::Output)->value(), 0u);
     clockops::evaluate(pc);
-    EXPECT_EQ(pc.port(1)->value(), 8u);
+    EXPECT_EQ(pc.port(PC::Output)->value(), 8u);
 }
 
 }  // namespace

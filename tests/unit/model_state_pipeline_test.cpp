@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PipelineRegisterTest, RsFieldTravelsOnlyInTheForwardingLayout) {
     auto fwd = makeIdEx(LayoutKind::Forwarding);
-    fwd->setPortValue(20, 17);
+    fwd->setPortValue(IDEXReg::RsIn, 17);
     runPasses(*fwd, 4);
-    EXPECT_EQ(fwd->port(21)->value(), 17u);
+    EXPECT_EQ(fwd->port(IDEXReg::RsOut)->value(), 17u);
     EXPECT_EQ(makeIdEx(LayoutKind::Pipelined)->portCount(), 20);
 }
 
@@ -108,10 +108,10 @@ TEST(PipelineRegisterTest, PortSetsPerLayout) {
     }
     auto fwd = makeIfId(LayoutKind::Forwarding);
     auto plain = makeIfId(LayoutKind::Pipelined);
-    EXPECT_EQ(fwd->port(0)->displayName(), "Instruction");
-    EXPECT_EQ(fwd->port(1)->displayName(), "PC");
-    EXPECT_EQ(plain->port(0)->displayName(), "");
-    EXPECT_EQ(plain->port(1)->displayName(), "");
+    EXPECT_EQ(fwd->port(IDEXReg::RdIn)->displayName(), "Instruction");
+    EXPECT_EQ(fwd->port(IDEXReg::RtIn)->displayName(), "PC");
+    EXPECT_EQ(plain->port(IDEXReg::RdIn)->displayName(), "");
+    EXPECT_EQ(plain->port(IDEXReg::RtIn)->displayName(), "");
 }
 
 // The groups the pipelined main control produces, and the signals they stand for.
@@ -130,27 +130,27 @@ TEST_P(ControlGroups, UnpackIntoTheStageSignals) {
     auto idEx = makeIdEx(LayoutKind::Pipelined);
     auto exMem = makeExMem(LayoutKind::Pipelined);
     auto memWb = makeMemWb(LayoutKind::Pipelined);
-    idEx->setPortValue(6, g.ex);
-    idEx->setPortValue(7, g.mem);
-    idEx->setPortValue(8, g.wb);
-    exMem->setPortValue(5, g.mem);
-    exMem->setPortValue(6, g.wb);
-    memWb->setPortValue(3, g.wb);
+    idEx->setPortValue(IDEXReg::ExIn, g.ex);
+    idEx->setPortValue(IDEXReg::MemIn, g.mem);
+    idEx->setPortValue(IDEXReg::WbIn, g.wb);
+    exMem->setPortValue(EXMEMReg::MemIn, g.mem);
+    exMem->setPortValue(EXMEMReg::WbIn, g.wb);
+    memWb->setPortValue(MEMWBReg::WbIn, g.wb);
     for (Component* c : {static_cast<Component*>(idEx.get()), static_cast<Component*>(exMem.get()),
                          static_cast<Component*>(memWb.get())})
         runPasses(*c, 4);
 
-    EXPECT_EQ(idEx->port(15)->value(), g.aluSrc) << g.kind << " ALUSrc";
-    EXPECT_EQ(idEx->port(16)->value(), g.aluOp) << g.kind << " ALUOp";
-    EXPECT_EQ(idEx->port(17)->value(), g.regDst) << g.kind << " RegDst";
-    EXPECT_EQ(idEx->port(18)->value(), g.mem) << g.kind << " MEM group passed on";
-    EXPECT_EQ(idEx->port(19)->value(), g.wb) << g.kind << " WB group passed on";
-    EXPECT_EQ(exMem->port(12)->value(), g.branch) << g.kind << " Branch";
-    EXPECT_EQ(exMem->port(13)->value(), g.memWrite) << g.kind << " MemWrite";
-    EXPECT_EQ(exMem->port(14)->value(), g.memRead) << g.kind << " MemRead";
-    EXPECT_EQ(exMem->port(15)->value(), g.wb) << g.kind << " WB group passed on";
-    EXPECT_EQ(memWb->port(7)->value(), g.memToReg) << g.kind << " MemToReg";
-    EXPECT_EQ(memWb->port(8)->value(), g.regWrite) << g.kind << " RegWrite";
+    EXPECT_EQ(idEx->port(IDEXReg::ALUSrc)->value(), g.aluSrc) << g.kind << " ALUSrc";
+    EXPECT_EQ(idEx->port(IDEXReg::ALUOp)->value(), g.aluOp) << g.kind << " ALUOp";
+    EXPECT_EQ(idEx->port(IDEXReg::RegDst)->value(), g.regDst) << g.kind << " RegDst";
+    EXPECT_EQ(idEx->port(IDEXReg::MemOut)->value(), g.mem) << g.kind << " MEM group passed on";
+    EXPECT_EQ(idEx->port(IDEXReg::WbOut)->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(exMem->port(EXMEMReg::Branch)->value(), g.branch) << g.kind << " Branch";
+    EXPECT_EQ(exMem->port(EXMEMReg::MemWrite)->value(), g.memWrite) << g.kind << " MemWrite";
+    EXPECT_EQ(exMem->port(EXMEMReg::MemRead)->value(), g.memRead) << g.kind << " MemRead";
+    EXPECT_EQ(exMem->port(EXMEMReg::WbOut)->value(), g.wb) << g.kind << " WB group passed on";
+    EXPECT_EQ(memWb->port(MEMWBReg::MemToReg)->value(), g.memToReg) << g.kind << " MemToReg";
+    EXPECT_EQ(memWb->port(MEMWBReg::RegWrite)->value(), g.regWrite) << g.kind << " RegWrite";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,22 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PipelineRegisterTest, FlushClearsOutputsOnly) {
     auto ifId = makeIfId(LayoutKind::Pipelined);
-    ifId->setPortValue(0, 0x8C220004);
-    ifId->setPortValue(1, 12);
+    ifId->setPortValue(IFIDReg::InstructionIn, 0x8C220004);
+    ifId->setPortValue(IFIDReg::PcPlus4In, 12);
     runPasses(*ifId, 4);
-    ASSERT_EQ(ifId->port(2)->value(), 0x8C220004u);
+    ASSERT_EQ(ifId->port(IFIDReg::InstructionOut)->value(), 0x8C220004u);
     clockops::evaluate(*ifId);  // pass 5
     ifId->reset();
-    EXPECT_EQ(ifId->port(2)->value(), 0u) << "flushed instruction is a NOP";
-    EXPECT_EQ(ifId->port(3)->value(), 0u);
-    EXPECT_EQ(ifId->port(0)->storedValue(), 0x8C220004u) << "inputs untouched";
-    EXPECT_EQ(ifId->port(1)->storedValue(), 12u);
+    EXPECT_EQ(ifId->port(IFIDReg::InstructionOut)->value(), 0u) << "flushed instruction is a NOP";
+    EXPECT_EQ(ifId->port(IFIDReg::PcPlus4Out)->value(), 0u);
+    EXPECT_EQ(ifId->port(IFIDReg::InstructionIn)->storedValue(), 0x8C220004u) << "inputs untouched";
+    EXPECT_EQ(ifId->port(IFIDReg::PcPlus4In)->storedValue(), 12u);
     EXPECT_EQ(ifId->counter(), 5) << "counter untouched";
     runPasses(*ifId, 3);
-    EXPECT_EQ(ifId->port(2)->value(), 0u);
+    EXPECT_EQ(ifId->port(IFIDReg::InstructionOut)->value(), 0u);
     clockops::evaluate(*ifId);  // pass 4 of the next step latches as usual
-    EXPECT_EQ(ifId->port(2)->value(), 0x8C220004u);
-    EXPECT_EQ(ifId->port(3)->value(), 12u);
+    EXPECT_EQ(ifId->port(IFIDReg::InstructionOut)->value(), 0x8C220004u);
+    EXPECT_EQ(ifId->port(IFIDReg::PcPlus4Out)->value(), 12u);
 }
 
 TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
@@ -201,7 +201,7 @@ class PopupText : public ::testing::Test {};
 TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
     IDEXReg reg(LayoutKind::Pipelined, 117.6, 10, 5, 140, "ID/EX");
     for (int i = 0; i <= 8; ++i) reg.setPortValue(i, 10 + uint64_t(i));
-    reg.setPortValue(8, 0xFFFFFFFF);  // shown signed
+    reg.setPortValue(IDEXReg::WbIn, 0xFFFFFFFF);  // shown signed
     // trunc(117.6) + 5 / 2 = 119: 118 is the left half, 119 the right one.
     EXPECT_EQ(reg.PipelinePopupText(118, NumberFormat::Decimal), "Inputs\n-1\n17\n16\n15\n14\n13\n12\n11\n10");
     EXPECT_EQ(reg.PipelinePopupText(119, NumberFormat::Decimal).substr(0, 8), "Outputs\n");
@@ -223,15 +223,17 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
     EXMEMReg reg(LayoutKind::Pipelined, 174, 10, 5, 140, "EX/MEM");
     // Zero and Result at one height: Result shown; store data over the write register: store data shown.
-    reg.createInputPort(2, 0, reg.port(3)->fy(), PortSide::Left, "", false, false, false, 0, 0);
-    reg.createInputPort(1, 0, reg.port(0)->fy(), PortSide::Left, "", false, false, false, 0, 0);
+    reg.createInputPort(EXMEMReg::ZeroIn,
+                        {.fx = 0, .fy = reg.port(EXMEMReg::ALUResultIn)->fy(), .side = PortSide::Left});
+    reg.createInputPort(EXMEMReg::StoreDataIn,
+                        {.fx = 0, .fy = reg.port(EXMEMReg::WriteRegIn)->fy(), .side = PortSide::Left});
     for (int k = 0; k < reg.portCount(); ++k) reg.setPortValue(k, uint64_t(k));
     EXPECT_EQ(reg.PipelinePopupText(0, NumberFormat::Decimal), "Inputs\n6\n5\n4\n3\n1");
 }
 
 TEST_F(PopupText, UsesTheCurrentNumberFormat) {
     MEMWBReg reg(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
-    reg.setPortValue(1, 255);
+    reg.setPortValue(MEMWBReg::MemDataIn, 255);
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Hexadecimal), "Inputs\n0\n0\nFF\n0");
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Binary), "Inputs\n0\n0\n11111111\n0");
 }

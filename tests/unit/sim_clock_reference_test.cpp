@@ -13,13 +13,19 @@
 #include "Reports.h"
 #include "clock_ops.h"
 #include "memory_contents.h"
+#include "model/ALU.h"
+#include "model/ALUControl.h"
+#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/HazardDetection.h"
+#include "model/IDEXReg.h"
 #include "model/InstructionMemory.h"
+#include "model/Mux3.h"
 #include "model/Node.h"
 #include "model/PC.h"
 #include "model/PipelineRegister.h"
 #include "model/Registers.h"
+#include "model/SignExtend.h"
 #include "model/WireRules.h"
 #include "sim_support.h"
 
@@ -39,7 +45,7 @@ public:
         stageKinds.fill(Mnemonic::None);
         slots.fill(~uint64_t(0));
         stageAddress.fill(~uint64_t(0));
-        const uint64_t a = built.pc->port(1)->value();
+        const uint64_t a = built.pc->port(PC::Output)->value();
         stageKinds[0] = program.KindAt(a);
         slots[0] = a;
         stageAddress[0] = a;
@@ -58,7 +64,7 @@ public:
         const auto& all = built.components;
         // The hazard layout's own wires decide, before the edge: a taken branch flushes
         // three instructions, else a load-use stall holds two.
-        const bool flushThree = hazardUnit && built.branchGate->port(2)->value() == 1;
+        const bool flushThree = hazardUnit && built.branchGate->port(AndGate::Output)->value() == 1;
         const bool stall = hazardUnit && !flushThree && hazardUnit->port(HazardDetection::Stall)->value() == 1;
         auto junction = [](const auto& c) { return c->kind == ComponentKind::Node; };
         for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
@@ -72,7 +78,7 @@ public:
                 c->commitActivity();
             }
             if (pipelined()) {
-                if (!hazardUnit && built.branchGate->port(2)->value() == 1) built.ifId->reset();
+                if (!hazardUnit && built.branchGate->port(AndGate::Output)->value() == 1) built.ifId->reset();
                 for (auto& c : all)
                     if (!junction(c)) c->setPendingActive(true);
                 for (auto& c : all) undim(*c);
@@ -88,7 +94,7 @@ public:
             }
         }
         if (pipelined()) settle();
-        const uint64_t a = built.pc->port(1)->value();
+        const uint64_t a = built.pc->port(PC::Output)->value();
         if (stall) {
             // IF and ID stay; a bubble (a NOP without an address) goes into EX.
             for (int s = 4; s > 2; --s) {
@@ -321,17 +327,17 @@ void editBoth(int step, Simulator& sim, Reference& ref) {
             c.setPendingActive(false);
             c.commitActivity();
         });
-        both("signExtend", [](Component& c, const auto&) { c.setPortValue(1, 77); });
+        both("signExtend", [](Component& c, const auto&) { c.setPortValue(SignExtend::Output, 77); });
     }
     if (step % 7 == 4) {
         // A stray value on the PC's output, which the PC itself drives on one pass only.
-        both("pc", [](Component& c, const auto&) { c.setPortValue(1, 12); });
+        both("pc", [](Component& c, const auto&) { c.setPortValue(PC::Output, 12); });
     }
     if (step % 7 == 5) {
         // A stray value on a wire, its source and every input it feeds alike,
         // and on an input nothing drives.
-        both("signExtend", [](Component& c, const auto& all) { setWire(c, 1, 91, all); });
-        both("pcAdder", [](Component& c, const auto&) { c.setPortValue(1, 8); });
+        both("signExtend", [](Component& c, const auto& all) { setWire(c, SignExtend::Output, 91, all); });
+        both("pcAdder", [](Component& c, const auto&) { c.setPortValue(ALU::Input2, 8); });
     }
     if (step % 7 == 6) {
         // A new word where the program counter points, as if the program were edited.
@@ -417,10 +423,11 @@ TEST_F(ClockReference, InvalidControlValuesAreReportedOnEveryEvaluation) {
         uint64_t value;
     };
     const Case cases[] = {
-        {LayoutKind::Simple, "aluControl", 0, 3},  // on the input itself
-        {LayoutKind::Pipelined, "idEx", 16, 3},    // held until the register latches again
-        {LayoutKind::Forwarding, "idEx", 16, 5},       {LayoutKind::Forwarding, "forwardAMux", 3, 7},
-        {LayoutKind::Forwarding, "forwardBMux", 3, 3},
+        {LayoutKind::Simple, "aluControl", ALUControl::ALUOp, 3},  // on the input itself
+        {LayoutKind::Pipelined, "idEx", IDEXReg::ALUOp, 3},        // held until the register latches again
+        {LayoutKind::Forwarding, "idEx", IDEXReg::ALUOp, 5},
+        {LayoutKind::Forwarding, "forwardAMux", Mux3::Control, 7},
+        {LayoutKind::Forwarding, "forwardBMux", Mux3::Control, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(layoutName(c.kind)) + " " + c.instance);

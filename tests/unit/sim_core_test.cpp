@@ -1,6 +1,8 @@
 // Clock, activity, instruction tracking, hit-testing and colours of the simulator.
 #include <gtest/gtest.h>
 
+#include "model/ALU.h"
+#include "model/InstructionMemory.h"
 #include "model/WireRules.h"
 #include "sim_support.h"
 
@@ -193,17 +195,17 @@ TEST_F(SimCore, PortAtFindsConnectedAndConstantPortsOnly) {
     Simulator sim(view);
     sim.SetLayout(LayoutKind::Simple);
     // pcAdder (30, 137, 10 x 25): "Input2" is an unconnected constant input at (30, 142).
-    const Link* constant = &portOf(sim, "pcAdder", 1);
+    const Link* constant = &portOf(sim, "pcAdder", ALU::Input2);
     EXPECT_EQ(constant->anchorX(), 30);
     EXPECT_EQ(constant->anchorY(), 142);
     EXPECT_EQ(sim.PortAt(28, 142), constant);
     EXPECT_EQ(sim.PortAt(26, 142), nullptr) << "the hit box is strict on its left edge";
     // "Zero" of the PC adder, at (40, 147), drives nothing and is never found.
-    const Link& zero = portOf(sim, "pcAdder", 4);
+    const Link& zero = portOf(sim, "pcAdder", ALU::Zero);
     ASSERT_FALSE(zero.isConnected());
     EXPECT_EQ(sim.PortAt(zero.anchorX() + 1, zero.anchorY()), nullptr);
     // "Result" of the PC adder at (40, 149) is connected.
-    const Link& result = portOf(sim, "pcAdder", 3);
+    const Link& result = portOf(sim, "pcAdder", ALU::Result);
     EXPECT_EQ(sim.PortAt(result.anchorX() + 2, result.anchorY()), &result);
 }
 
@@ -241,7 +243,7 @@ TEST_F(SimCore, WireColoursFollowTheKindInTheirStage) {
 TEST_F(SimCore, SingleCycleWiresDimOneStepAfterActivation) {
     Simulator sim(view);
     loadProgram(sim, LayoutKind::Simple, fourAdds);
-    const Link& instruction = portOf(sim, "instructionMemory", 1);
+    const Link& instruction = portOf(sim, "instructionMemory", InstructionMemory::Instruction);
     Component& memory = named(sim, "instructionMemory");
     sim.Step();
     auto choice = wireColourKey(view, sim.stageRing(), &instruction, memory, sim.stageKinds(), true);

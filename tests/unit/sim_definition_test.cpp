@@ -132,32 +132,43 @@ TEST_F(SimDefinition, UnreadableOrEmptyFileLeavesOnlyTheDataLabelError) {
                   exists ? Simulator::Load::Errors : Simulator::Load::Unreadable);
         EXPECT_EQ(reports.text, exists ? "" : "File Error\n");
         EXPECT_FALSE(sim.assembled());
-        EXPECT_FALSE(sim.AssembleProgram(""));
+        EXPECT_EQ(sim.Parse("", {}), Simulator::Load::Errors);
         EXPECT_EQ(sim.ErrorMessage(0), "'Data' label is required.");
         EXPECT_EQ(sim.ErrorMessage(1), "");
     }
 }
 
-TEST_F(SimDefinition, AssemblyDropsTheWordDataAndAppendsTheDataMemory) {
+TEST_F(SimDefinition, ParseDropsTheWordDataAndTakesTheGivenWords) {
     Simulator sim;
     sim.SetLayout(LayoutKind::Simple);
-    sim.MemoryAt(2)->Write(0, 11);
-    sim.MemoryAt(2)->Write(2, 0xFFFFFFFB);  // -5 as the data list holds it
-    ASSERT_TRUE(sim.AssembleProgram("add $1, $2, $3\n"));
+    std::vector<int64_t> words(DataWords, 0);
+    words[0] = 11;
+    words[2] = 0xFFFFFFFB;  // -5 as the data list holds it
+    sim.MemoryAt(2)->Write(1, 99);
+    ASSERT_EQ(sim.Parse("add $1, $2, $3\n", words), Simulator::Load::Ready);
     EXPECT_EQ(sim.InitialData(0), 11);
     EXPECT_EQ(int32_t(sim.InitialData(2)), -5);
+    EXPECT_EQ(sim.InitialData(1), 0) << "what the data memory held before counts for nothing";
+    EXPECT_EQ(sim.MemoryAt(2)->Read(1), 0u);
+    EXPECT_EQ(sim.MemoryAt(2)->Read(2), 0xFFFFFFFBu) << "the run starts with the words";
 
     // "Data" in exactly this case vanishes, leaving the colon in an instruction line.
-    EXPECT_FALSE(sim.AssembleProgram("add $1, $2, $3\nData: 9\n"));
+    EXPECT_EQ(sim.Parse("add $1, $2, $3\nData: 9\n", words), Simulator::Load::Errors);
     EXPECT_EQ(sim.ErrorMessage(0), "Instruction is required.");
 
-    // Any other case starts the data section early; the data memory's values follow.
-    ASSERT_TRUE(sim.AssembleProgram("add $1, $2, $3\ndata: 9,\n"));
-    EXPECT_EQ(sim.InitialData(0), 9);
-    EXPECT_EQ(sim.InitialData(1), 11);
-    EXPECT_EQ(sim.InitialData(3), -5) << "the data memory's values shift one index on";
+    // Any other case starts the data section early; the words are the initial data all the same.
+    ASSERT_EQ(sim.Parse("add $1, $2, $3\ndata: 9,\n", words), Simulator::Load::Ready);
+    EXPECT_EQ(sim.InitialData(0), 11);
+    EXPECT_EQ(sim.InitialData(1), 0);
+    EXPECT_EQ(int32_t(sim.InitialData(2)), -5);
+    EXPECT_EQ(sim.InitialData(3), 0);
 
-    EXPECT_FALSE(sim.AssembleProgram("")) << "nothing left in the scanner";
+    // Fewer words than the data memory holds: the others read 0.
+    ASSERT_EQ(sim.Parse("add $1, $2, $3\n", std::vector<int64_t>{4}), Simulator::Load::Ready);
+    EXPECT_EQ(sim.InitialData(0), 4);
+    EXPECT_EQ(sim.InitialData(2), 0);
+
+    EXPECT_EQ(sim.Parse("", words), Simulator::Load::Errors) << "nothing left in the scanner";
     EXPECT_FALSE(sim.assembled());
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/ALU.h"
+#include "model/Mux.h"
 #include "sim/Explanation.h"
 #include "sim/Hazards.h"
 #include "sim/Popup.h"
@@ -213,7 +215,8 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
                    sim.slotFlushes()[size_t(slotAt(stage))] == Simulator::Flush::None;
         };
         const Component& alu = simtest::named(sim, "alu");
-        const int32_t aluA = int32_t(uint32_t(alu.port(0)->value())), aluB = int32_t(uint32_t(alu.port(1)->value()));
+        const int32_t aluA = int32_t(uint32_t(alu.port(ALU::Input1)->value())),
+                      aluB = int32_t(uint32_t(alu.port(ALU::Input2)->value()));
         // A new instruction in EX gets its place in the run.
         int exInstance = -2;
         bool letThrough = step == letThroughAt;
@@ -262,9 +265,10 @@ void auditPipelined(Audit& au, Simulator& sim, int steps) {
                     std::set<std::pair<int, int64_t>> expected;
                     if (aluA != d.a) expected.insert({in.rs, d.a});
                     if (in.readsRt()) {
-                        const int32_t usedB = in.op == Op::SW
-                                                  ? int32_t(uint32_t(simtest::named(sim, "aluSrcMux").port(0)->value()))
-                                                  : aluB;
+                        const int32_t usedB =
+                            in.op == Op::SW
+                                ? int32_t(uint32_t(simtest::named(sim, "aluSrcMux").port(Mux::Input1)->value()))
+                                : aluB;
                         if (usedB != d.b) expected.insert({in.rt, d.b});
                     }
                     if (!parts && !expected.empty())

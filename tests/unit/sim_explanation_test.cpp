@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RandomProgram.h"
+#include "model/ALU.h"
 #include "sim/Explanation.h"
 #include "sim_support.h"
 
@@ -274,7 +275,8 @@ TEST(Explanation, TheExSentenceCarriesTheAluWires) {
             if (operation == "ANDs") start = "ALU ANDs the bits: " + a + " AND " + b + " = " + r;
             if (operation == "ORs") start = "ALU ORs the bits: " + a + " OR " + b + " = " + r;
             if (operation == "compares") {
-                const bool less = int32_t(uint32_t(alu.port(0)->value())) < int32_t(uint32_t(alu.port(1)->value()));
+                const bool less = int32_t(uint32_t(alu.port(ALU::Input1)->value())) <
+                                  int32_t(uint32_t(alu.port(ALU::Input2)->value()));
                 start = "ALU compares " + a + " < " + b + (less ? ": yes" : ": no") + ", so the result is " + r;
             }
             EXPECT_EQ(ex.substr(0, start.size()), start);

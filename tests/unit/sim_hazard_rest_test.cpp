@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/IDEXReg.h"
 #include "model/Registers.h"
 #include "sim/Popup.h"
 #include "sim_support.h"
@@ -79,15 +80,21 @@ AtRest atRest(const Simulator& sim) {
     const Component& file = named(sim, "registers");
     const Component& idEx = named(sim, "idEx");
     auto v = [&](int port) { return file.port(port)->value(); };
-    return {v(Registers::RegWrite),  v(Registers::WriteData), v(Registers::ReadReg1),
-            v(Registers::ReadReg2),  v(Registers::WriteReg),  v(Registers::ReadData1),
-            v(Registers::ReadData2), idEx.port(4)->value(),   idEx.port(3)->value()};
+    return {v(Registers::RegWrite),
+            v(Registers::WriteData),
+            v(Registers::ReadReg1),
+            v(Registers::ReadReg2),
+            v(Registers::WriteReg),
+            v(Registers::ReadData1),
+            v(Registers::ReadData2),
+            idEx.port(IDEXReg::ReadData1In)->value(),
+            idEx.port(IDEXReg::ReadData2In)->value()};
 }
 
 // What ID/EX passes on after the clock: read data 1 and read data 2.
 std::pair<uint64_t, uint64_t> idExOut(const Simulator& sim) {
     const Component& idEx = named(sim, "idEx");
-    return {idEx.port(13)->value(), idEx.port(12)->value()};
+    return {idEx.port(IDEXReg::ReadData1Out)->value(), idEx.port(IDEXReg::ReadData2Out)->value()};
 }
 
 std::string randomProgram(std::mt19937& rng) {

@@ -4,6 +4,15 @@
 
 #include <stdexcept>
 
+#include "model/ALU.h"
+#include "model/ALUControl.h"
+#include "model/IDEXReg.h"
+#include "model/MainControl.h"
+#include "model/MainControlPipelined.h"
+#include "model/Mux.h"
+#include "model/Node.h"
+#include "model/PC.h"
+#include "model/SignExtend.h"
 #include "sim/Simulator.h"
 #include "sim_support.h"
 
@@ -53,29 +62,29 @@ TEST(SimLayout, PortSettingsMakeConstantsAndBitFields) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         sim.SetLayout(kind);
-        auto& four = static_cast<const InputLink&>(portOf(sim, "pcAdder", 1));
+        auto& four = static_cast<const InputLink&>(portOf(sim, "pcAdder", ALU::Input2));
         EXPECT_FALSE(four.isConnected());
         EXPECT_TRUE(four.isValid());
         EXPECT_EQ(four.value(), 4u);
-        EXPECT_EQ(portOf(sim, "pcAdder", 2).value(), 2u);
-        EXPECT_EQ(portOf(sim, "branchAdder", 2).value(), 2u);
-        auto& function = static_cast<const InputLink&>(portOf(sim, "aluControl", 1));
+        EXPECT_EQ(portOf(sim, "pcAdder", ALU::Control).value(), 2u);
+        EXPECT_EQ(portOf(sim, "branchAdder", ALU::Control).value(), 2u);
+        auto& function = static_cast<const InputLink&>(portOf(sim, "aluControl", ALUControl::Function));
         EXPECT_EQ(function.lowBit(), 0);
         EXPECT_EQ(function.bitCount(), 6);
-        EXPECT_EQ(static_cast<const InputLink&>(portOf(sim, "signExtend", 0)).bitCount(), 16);
+        EXPECT_EQ(static_cast<const InputLink&>(portOf(sim, "signExtend", SignExtend::Input)).bitCount(), 16);
     }
     Simulator simple;
     simple.SetLayout(LayoutKind::Simple);
-    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", 0)).lowBit(), 16);
-    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", 1)).lowBit(), 11);
-    EXPECT_EQ(portOf(simple, "control", 8).value(), 1u) << "RegDst starts at 1";
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", Mux::Input1)).lowBit(), 16);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(simple, "regDstMux", Mux::Input2)).lowBit(), 11);
+    EXPECT_EQ(portOf(simple, "control", MainControl::RegDst).value(), 1u) << "RegDst starts at 1";
 
     Simulator forwarding;
     forwarding.SetLayout(LayoutKind::Forwarding);
-    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "idEx", 20)).lowBit(), 21);
-    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "control", 0)).lowBit(), 26);
-    EXPECT_TRUE(portOf(forwarding, "node15", 7).isControl());
-    EXPECT_FALSE(portOf(forwarding, "node15", 4).isControl());
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "idEx", IDEXReg::RsIn)).lowBit(), 21);
+    EXPECT_EQ(static_cast<const InputLink&>(portOf(forwarding, "control", MainControlPipelined::Input)).lowBit(), 26);
+    EXPECT_TRUE(portOf(forwarding, "node15", Node::OutRight).isControl());
+    EXPECT_FALSE(portOf(forwarding, "node15", Node::OutLeft).isControl());
 }
 
 TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
@@ -83,8 +92,8 @@ TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
         {"pc", ComponentKind::PC, "PC", 6, 67, 5, 8, 0, PcLine::Fixed},
         {"node1", ComponentKind::Node, "", 16, 71, 2, 2, 0, PcLine::Fixed},
     };
-    const PortSettingRow settings[] = {{"pc", 0, PortSetting::StoredValue, 3}};
-    const WireRow good[] = {{"pc", 1, "node1", 0, Active::All, {{1, 2}}}};
+    const PortSettingRow settings[] = {{"pc", PC::Input, PortSetting::StoredValue, 3}};
+    const WireRow good[] = {{"pc", PC::Output, "node1", Node::InLeft, Active::All, {{1, 2}}}};
     auto failure = [&](std::span<const PortSettingRow> s, std::span<const WireRow> w) -> std::string {
         try {
             buildNetlist({components, s, w}, LayoutKind::Simple);
@@ -94,10 +103,11 @@ TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
         return "";
     };
     EXPECT_EQ(failure(settings, good), "");
-    const WireRow misspelt[] = {{"pc", 1, "nod1", 0, Active::All, {}}};
-    const WireRow wrongDirection[] = {{"pc", 0, "node1", 0, Active::All, {}}};
-    const WireRow missingPort[] = {{"pc", 1, "node1", 9, Active::All, {}}};
-    const PortSettingRow badSetting[] = {{"pcc", 0, PortSetting::StoredValue, 0}};
+    const WireRow misspelt[] = {{"pc", PC::Output, "nod1", Node::InLeft, Active::All, {}}};
+    const WireRow wrongDirection[] = {{"pc", PC::Input, "node1", Node::InLeft, Active::All, {}}};
+    constexpr int NoSuchPort = Node::OutRight + 2;
+    const WireRow missingPort[] = {{"pc", PC::Output, "node1", NoSuchPort, Active::All, {}}};
+    const PortSettingRow badSetting[] = {{"pcc", PC::Input, PortSetting::StoredValue, 0}};
     EXPECT_NE(failure(settings, misspelt).find("nod1"), std::string::npos);
     EXPECT_NE(failure(settings, wrongDirection).find("output port 0"), std::string::npos);
     EXPECT_NE(failure(settings, missingPort).find("input port 9"), std::string::npos);

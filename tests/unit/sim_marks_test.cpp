@@ -13,6 +13,9 @@
 
 #include "cli/Diagram.h"
 #include "cli/Output.h"
+#include "model/ALU.h"
+#include "model/AndGate.h"
+#include "model/EXMEMReg.h"
 #include "sim/Hazards.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/StageCaptions.h"
@@ -143,9 +146,9 @@ void runAndRecord(Simulator& sim, PipelineDiagram& diagram, int steps, Wires& wi
         sim.Step();
         diagram.Sync(sim);
         const uint64_t cycle = diagram.cycle();
-        wires.usedA[cycle] = uint32_t(portOf(sim, "alu", 0).value());
-        wires.usedB[cycle] = uint32_t(portOf(sim, "exMem", 1).value());
-        wires.taken[cycle] = sim.branchGate()->port(2)->value() == 1;
+        wires.usedA[cycle] = uint32_t(portOf(sim, "alu", ALU::Input1).value());
+        wires.usedB[cycle] = uint32_t(portOf(sim, "exMem", EXMEMReg::StoreDataIn).value());
+        wires.taken[cycle] = sim.branchGate()->port(AndGate::Output)->value() == 1;
     }
 }
 

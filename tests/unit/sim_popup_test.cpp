@@ -8,7 +8,10 @@
 #include <optional>
 #include <tuple>
 
+#include "model/ALU.h"
+#include "model/IDEXReg.h"
 #include "model/InstructionMemory.h"
+#include "model/Registers.h"
 #include "sim/Popup.h"
 #include "sim_support.h"
 
@@ -93,8 +96,8 @@ protected:
 
 TEST_P(Popups, PortsShowTheirNameAndValue) {
     Component& registers = named(sim, "registers");
-    registers.setPortValue(5, uint32_t(-42));
-    registers.setPortValue(2, 26u << 21);  // Read Reg 1 reads bits 21..25
+    registers.setPortValue(Registers::ReadData1, uint32_t(-42));
+    registers.setPortValue(Registers::ReadReg1, 26u << 21);  // Read Reg 1 reads bits 21..25
     for (auto [index, text] :
          {std::pair{5, "Read Data 1: " + Shown(-42, format())}, std::pair{2, "Read Reg 1: " + Shown(26, format())}}) {
         const Link& port = *registers.port(index);
@@ -110,11 +113,11 @@ TEST_P(Popups, PortsShowTheirNameAndValue) {
 
 TEST_P(Popups, PartsListTheirPortsInTheirBox) {
     Component& alu = named(sim, "alu");
-    alu.setPortValue(0, uint32_t(-7));
-    alu.setPortValue(1, 12);
-    alu.setPortValue(2, 6);
-    alu.setPortValue(3, uint32_t(-19));
-    alu.setPortValue(4, 0);
+    alu.setPortValue(ALU::Input1, uint32_t(-7));
+    alu.setPortValue(ALU::Input2, 12);
+    alu.setPortValue(ALU::Control, 6);
+    alu.setPortValue(ALU::Result, uint32_t(-19));
+    alu.setPortValue(ALU::Zero, 0);
     const std::optional<Popup> popup = At(Middle(alu));
     ASSERT_TRUE(popup && !popup->empty());
     const NumberFormat f = format();
@@ -131,15 +134,15 @@ TEST_P(Popups, TheInstructionMemoryShowsItsWordWholeOrInFields) {
     const Component& memory = named(sim, "instructionMemory");
     const NumberFormat f = format();
     const std::string whole = Shown(AddiWord, f), fields = AddiFields(f);
-    ASSERT_EQ(memory.port(1)->value(), AddiWord);
+    ASSERT_EQ(memory.port(InstructionMemory::Instruction)->value(), AddiWord);
     for (bool split : {true, false}) {
         SCOPED_TRACE(split ? "fields" : "whole words");
         options.showInstructionsInFields = split;
         const std::optional<Popup> part = At(Middle(memory));
         ASSERT_TRUE(part && part->component == &memory);
         EXPECT_EQ(part->text, "Address: " + Shown(4, f) + "\nInstruction: " + (split ? fields : whole));
-        const std::optional<Popup> port = At(PointOn(sim, *memory.port(1)));
-        ASSERT_TRUE(port && port->port == memory.port(1));
+        const std::optional<Popup> port = At(PointOn(sim, *memory.port(InstructionMemory::Instruction)));
+        ASSERT_TRUE(port && port->port == memory.port(InstructionMemory::Instruction));
         EXPECT_EQ(port->text, "Instruction: " + (split ? fields : whole));
     }
 }
@@ -161,7 +164,7 @@ TEST_P(RegisterPopups, APipelineRegisterShowsTheHalfUnderTheMouse) {
         EXPECT_EQ(popup->area, area);
     }
     // Its ports show the value alone.
-    const Link& out = *idEx.port(9);
+    const Link& out = *idEx.port(IDEXReg::RdOut);
     const std::optional<Popup> port = At(PointOn(sim, out));
     ASSERT_TRUE(port && port->port == &out);
     EXPECT_EQ(port->text, Shown(int32_t(uint32_t(out.value())), format()));

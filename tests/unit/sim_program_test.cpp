@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "clock_ops.h"
+#include "model/AndGate.h"
+#include "model/IFIDReg.h"
 #include "sim_support.h"
 
 using namespace simtest;
@@ -126,10 +128,10 @@ TEST(SimProgram, TakenBranchFlushesTheFetchedInstructions) {
     int flushedSteps = 0;
     for (int n = 0; n < 12; ++n) {
         sim.Step();
-        if (sim.branchGate()->port(2)->value() == 1) {
+        if (sim.branchGate()->port(AndGate::Output)->value() == 1) {
             ++flushedSteps;
-            EXPECT_EQ(sim.ifId()->port(2)->value(), 0u) << "instruction word flushed";
-            EXPECT_EQ(sim.ifId()->port(3)->value(), 0u) << "PC + 4 flushed";
+            EXPECT_EQ(sim.ifId()->port(IFIDReg::InstructionOut)->value(), 0u) << "instruction word flushed";
+            EXPECT_EQ(sim.ifId()->port(IFIDReg::PcPlus4Out)->value(), 0u) << "PC + 4 flushed";
         }
     }
     EXPECT_EQ(flushedSteps, 1);
@@ -179,7 +181,7 @@ TEST(SimProgram, ClockPassMatchesThePlainComponentOperations) {
                     c->commitActivity();
                 }
                 if (pipelined) {
-                    if (plain.branchGate()->port(2)->value() == 1) plain.ifId()->reset();
+                    if (plain.branchGate()->port(AndGate::Output)->value() == 1) plain.ifId()->reset();
                     for (const auto& c : registry) {
                         if (c->kind != ComponentKind::Node) c->setPendingActive(true);
                         undim(*c);

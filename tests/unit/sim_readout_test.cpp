@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "model/ALU.h"
 #include "model/ControlGroups.h"
+#include "model/IDEXReg.h"
+#include "model/Mux.h"
 #include "sim/Readout.h"
 #include "sim_support.h"
 
@@ -168,9 +171,9 @@ TEST(Readout, NamesEveryPartOfTheSingleCycleLayoutWithItsValues) {
     Readout readout;
     for (const Case& c : cases) EXPECT_EQ(Line(readout, sim, c.instance, c.inputs), c.line) << c.instance;
     // The loaded word on its way back, through the junction-free wire to the register file.
-    EXPECT_EQ(
-        readout.WireLine(sim, static_cast<const OutputLink&>(portOf(sim, "memToRegMux", 3)), NumberFormat::Decimal),
-        "Wire from MemtoReg multiplexer Output to Register file Write Data: 42");
+    EXPECT_EQ(readout.WireLine(sim, static_cast<const OutputLink&>(portOf(sim, "memToRegMux", Mux::Output)),
+                               NumberFormat::Decimal),
+              "Wire from MemtoReg multiplexer Output to Register file Write Data: 42");
 }
 
 TEST(Readout, ShowsValuesInTheChosenFormatAndWiresWithTheirEnds) {
@@ -183,12 +186,13 @@ TEST(Readout, ShowsValuesInTheChosenFormatAndWiresWithTheirEnds) {
     EXPECT_EQ(readout.PartLine(sim, alu, int(alu.x) + 1, NumberFormat::Hexadecimal),
               "ALU: Input1 0, Input2 8, Operation 2 (add), Result 8, Zero 0");
     // The ALU's result port: the wire goes to EX/MEM only.
-    EXPECT_EQ(readout.PortLine(sim, *alu.port(3), NumberFormat::Decimal), "ALU: Result 8, to EX/MEM (in) ALU Result");
+    EXPECT_EQ(readout.PortLine(sim, *alu.port(ALU::Result), NumberFormat::Decimal),
+              "ALU: Result 8, to EX/MEM (in) ALU Result");
     // An input names the part that drives it, through the junctions between.
-    EXPECT_EQ(readout.PortLine(sim, portOf(sim, "aluSrcMux", 1), NumberFormat::Decimal),
+    EXPECT_EQ(readout.PortLine(sim, portOf(sim, "aluSrcMux", Mux::Input2), NumberFormat::Decimal),
               "ALUSrc multiplexer: Input2 8, from ID/EX (out) Sign Extend");
     // A wire: its driver, every end and the value it carries.
-    const Link& extended = portOf(sim, "idEx", 11);
+    const Link& extended = portOf(sim, "idEx", IDEXReg::ImmediateOut);
     EXPECT_EQ(readout.WireLine(sim, static_cast<const OutputLink&>(extended), NumberFormat::Decimal),
               "Wire from ID/EX (out) Sign Extend to Shift left 2 Input, ALUSrc multiplexer Input2, ALU control "
               "Function: 8");

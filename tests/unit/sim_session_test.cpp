@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Reports.h"
 #include "TempFolder.h"
 #include "clock_ops.h"
+#include "model/Mux3.h"
+#include "sim/Hazards.h"
 #include "sim/StepControl.h"
 #include "sim_support.h"
 #include "tests/LoopProgram.h"
@@ -136,7 +140,7 @@ TEST(Session, DiagnosticsReachTheOwnersSinkOnly) {
     sim.LoadProgramText(std::string(LoopProgram) + "Data: 2");
     steps(sim, 6);
     Component& mux = named(sim, "forwardAMux");
-    mux.setPortValue(3, 7);
+    mux.setPortValue(Mux3::Control, 7);
     clockops::evaluate(mux);
     const std::string report = "Invalid Input: ComponentID: " + std::to_string(mux.id) + "\n";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -153,4 +157,97 @@ TEST(Session, DiagnosticsReachTheOwnersSinkOnly) {
     clockops::evaluate(mux);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(later.text, report);
+}
+
+namespace {
+
+// What a front end shows of a run besides the datapath: the marks and the program's data as 32-bit words.
+std::string shownState(const Simulator& sim) {
+    std::string s = HazardSentence(HazardsInEx(sim)) + "|" + BranchMarkSentence(BranchMarkInMem(sim)) + "|" +
+                    std::to_string(DivergedCycle(sim)) + "|";
+    for (uint64_t i = 0; i < DataWords; ++i) s += std::to_string(uint32_t(sim.InitialData(i))) + ",";
+    return s;
+}
+
+std::string definitionOf(const std::string& text, const std::vector<int64_t>& words) {
+    std::string def = text + "Data:\n";
+    for (int64_t w : words) def += std::to_string(w) + ", ";
+    return def;
+}
+
+}  // namespace
+
+// One order for every front end: the window's Parse (after a run whose stores changed the
+// data memory), the page's (after a Parse that failed) and the runner's load of the same
+// definition start the same run and go on alike, marks included; the loads read the data words.
+TEST(Session, EveryFrontEndStartsTheSameRunFromTheSameProgramAndData) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::map<uint64_t, int64_t> data;
+    };
+    const Case cases[] = {
+        {"loads then a use",
+         "lw $1, 0($0)\nlw $2, 1($0)\nadd $3, $1, $2\nsw $3, 2($0)\n",
+         {{0, 7}, {1, 4294967293}, {2, 50}}},
+        {"loop", LoopProgram, {{0, 3}, {8, 11}}},
+    };
+    const std::string storer = "addi $1, $0, 99\nnop\nnop\nnop\nsw $1, 0($0)\nsw $1, 1($0)\nsw $1, 8($0)\n";
+    for (const Case& c : cases) {
+        std::vector<int64_t> words(DataWords, 0);
+        for (const auto& [index, value] : c.data) words[index] = value;
+        for (LayoutKind kind :
+             {LayoutKind::Simple, LayoutKind::Pipelined, LayoutKind::Forwarding, LayoutKind::Hazard}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + layoutName(kind));
+            Simulator runner;
+            runner.SetLayout(kind);
+            ASSERT_EQ(runner.LoadProgramText(definitionOf(c.text, words)), Simulator::Load::Ready);
+
+            Simulator window;
+            window.SetLayout(kind);
+            ASSERT_EQ(window.Parse(storer, words), Simulator::Load::Ready);
+            steps(window, 80);
+            ASSERT_EQ(dataAt(window, 0), 99) << "the run before changed the data memory";
+            ASSERT_EQ(window.Parse(c.text, words), Simulator::Load::Ready);
+
+            Simulator page;
+            page.SetLayout(kind);
+            ASSERT_EQ(page.Parse(c.text + "add $1\n", words), Simulator::Load::Errors);
+            ASSERT_EQ(page.Parse(c.text, words), Simulator::Load::Ready);
+
+            for (int step = 0; step <= 30; ++step) {
+                SCOPED_TRACE("after step " + std::to_string(step));
+                ASSERT_TRUE(snapshot(window) == snapshot(runner));
+                ASSERT_TRUE(snapshot(page) == snapshot(runner));
+                ASSERT_EQ(shownState(window), shownState(runner));
+                ASSERT_EQ(shownState(page), shownState(runner));
+                for (Simulator* sim : {&runner, &window, &page}) sim->Step();
+            }
+        }
+    }
+    // What the loads read, by the program's meaning: 7 + -3 stored at word 2.
+    Simulator sim;
+    sim.SetLayout(LayoutKind::Simple);
+    std::vector<int64_t> words(DataWords, 0);
+    words[0] = 7;
+    words[1] = 4294967293;
+    ASSERT_EQ(sim.Parse(cases[0].text, words), Simulator::Load::Ready);
+    steps(sim, 60);
+    EXPECT_EQ(reg(sim, 3), 4);
+    EXPECT_EQ(dataAt(sim, 2), 4);
+}
+
+// Ids count in registry order and go on across rebuilds, so a report names one part;
+// each simulator counts its own.
+TEST(ComponentIds, ConsecutiveAndNeverResetWithinOneSimulator) {
+    Simulator first, second;
+    first.SetLayout(LayoutKind::Pipelined);
+    const auto parts = first.components();
+    for (size_t i = 0; i < parts.size(); ++i) ASSERT_EQ(parts[i]->id, int(i));
+    const int built = int(parts.size());
+    first.SetLayout(LayoutKind::Pipelined);
+    EXPECT_EQ(first.components().front()->id, built) << "a rebuild gives no ids back";
+    EXPECT_EQ(first.components().back()->id, 2 * built - 1);
+    second.SetLayout(LayoutKind::Pipelined);
+    EXPECT_EQ(second.components().front()->id, 0) << "another simulator's parts took none of these";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clock_ops.h"
+#include "model/ALU.h"
 #include "model/Node.h"
 #include "sim_support.h"
 
@@ -73,8 +74,8 @@ TEST(Settling, TheAluShowsTheSumOfWhatItReceives) {
     ASSERT_EQ(sim.LoadProgramFile(examplePath("load-use")), Simulator::Load::Ready);
     steps(sim, 3);
     const Component& alu = named(sim, "alu");
-    ASSERT_EQ(alu.portValue(2), 2u) << "the instruction in EX adds";
-    EXPECT_EQ(alu.portValue(3), (alu.portValue(0) + alu.portValue(1)) & 0xFFFFFFFFu);
+    ASSERT_EQ(alu.portValue(ALU::Control), 2u) << "the instruction in EX adds";
+    EXPECT_EQ(alu.portValue(ALU::Result), (alu.portValue(ALU::Input1) + alu.portValue(ALU::Input2)) & 0xFFFFFFFFu);
 }
 
 }  // namespace

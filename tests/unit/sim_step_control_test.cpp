@@ -142,8 +142,7 @@ TEST(RunToEnd, WithoutAProgramThereIsNothingToRun) {
     Simulator sim;
     sim.SetLayout(LayoutKind::Pipelined);
     EXPECT_EQ(RunToEnd(sim).steps, 0u);
-    ASSERT_FALSE(sim.AssembleProgram("add $1, $2\n"));
-    sim.ResetLayout();
+    ASSERT_EQ(sim.Parse("add $1, $2\n", {}), Simulator::Load::Errors);
     EXPECT_FALSE(ProgramEndAddress(sim).has_value());
     EXPECT_TRUE(RunToEnd(sim).finished);
 }
@@ -179,7 +178,7 @@ TEST(Breakpoints, SurviveResetAndLayoutChangeButNotANewProgram) {
     sim.ResetLayout();
     sim.SetLayout(LayoutKind::Simple);
     EXPECT_TRUE(sim.breakpoints().Has(8));
-    sim.AssembleProgram(LoopProgram);
+    sim.Parse(LoopProgram, {});
     EXPECT_EQ(sim.breakpoints().Count(), 0u) << "parsing the same text again keeps no marks";
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PC.h"
 #include "sim/Simulator.h"
 #include "sim/layouts/Netlist.h"
 
@@ -26,14 +27,15 @@ inline const char* layoutName(LayoutKind kind) {
     return "simple";
 }
 
-// The Parse button: the text assembled with the data memory's values as its
-// initial data, then the run restarted with them.
+// The Parse button: the text assembled with these words as its initial data
+// (every other word 0), then the run restarted with them.
 inline void loadProgram(Simulator& sim, LayoutKind kind, const std::string& text,
                         const std::map<uint64_t, int64_t>& data = {}) {
     sim.SetLayout(kind);
-    for (const auto& [index, value] : data) sim.MemoryAt(2)->Write(index, uint32_t(value));
-    ASSERT_TRUE(sim.AssembleProgram(text)) << sim.ErrorMessage(0);
-    sim.ResetLayout();
+    std::vector<int64_t> words(DataWords, 0);
+    for (const auto& [index, value] : data)
+        if (index < DataWords) words[index] = int32_t(uint32_t(value));
+    ASSERT_EQ(sim.Parse(text, words), Simulator::Load::Ready) << sim.ErrorMessage(0);
 }
 
 inline int instanceIndex(LayoutKind kind, const char* instance) {
@@ -74,7 +76,7 @@ inline std::vector<uint64_t> OutputValues(const Component& c) {
 
 inline int32_t reg(const Simulator& sim, int r) { return int32_t(uint32_t(sim.MemoryAt(1)->Read(uint64_t(r)))); }
 inline int32_t dataAt(const Simulator& sim, uint64_t a) { return int32_t(uint32_t(sim.MemoryAt(2)->Read(a))); }
-inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(1)->value(); }
+inline uint64_t pcValue(const Simulator& sim) { return sim.pc()->port(PC::Output)->value(); }
 
 // Everything a user can see of a datapath: every port value, activity and fade,
 // the instructions in flight, the colour ring, registers and data.

@@ -30,6 +30,31 @@ test('stepping the WebAssembly core gives the native runner\'s state on every la
   }
 });
 
+// The page's Parse after a run that stored over the data, and after a Parse that failed, starts
+// the run the runner starts from the same definition: the loads read the words typed.
+test('a parse after a run and after a failed parse gives the runner\'s state and diagram', () => {
+  const file = definitionFile(Program, Data);
+  const storer = 'addi $1, $0, 99\nnop\nnop\nnop\nsw $1, 0($0)\nsw $1, 1($0)\nsw $1, 4($0)';
+  for (const layout of [0, 1, 2, 3]) {
+    const session = new Module.Session();
+    session.setLayout(layout);
+    assert.equal(session.parse(storer, '').errors, 0);
+    for (let i = 0; i < 80; ++i) session.step();
+    assert.equal(session.list(2)[0], '99', 'the run before changed the data memory');
+    assert.equal(session.parse(Program + '\nadd $1', Data.join('\n')).errors, 1);
+    assert.equal(session.parse(Program, Data.join('\n')).errors, 0);
+    for (const steps of [0, 5, 19]) {
+      for (; session.steps() < steps;) session.step();
+      const state = { pc: String(session.pc()), registers: session.list(1), data: session.list(2) };
+      assert.deepEqual(state, runnerState(file, layout, steps), `layout ${layout}, ${steps} steps`);
+      const diagram = execFileSync(runner,
+        ['--diagram', '--layout', LayoutNames[layout], '--steps', String(steps), file], { encoding: 'utf8' });
+      assert.equal(session.diagramText(), diagram, `layout ${layout}, ${steps} steps`);
+    }
+    session.delete();
+  }
+});
+
 test('an assembly error is reported with its line marked, and nothing runs', () => {
   const session = new Module.Session();
   const parsed = session.parse('add $1, $2, $3\naddi $1, $2\nnop', '');
