@@ -18,6 +18,7 @@
   let core = null;  // the module: its class functions need no session
   let shownList = 0;
   let selectedAddress = 0;  // the first row, as the window's list starts
+  const selectedRows = [0, 0, 0];  // per list; the instruction list's is selectedAddress / 4
   let playTimer = null;
   let playResets = 0;
   let parsedOnce = false;
@@ -87,7 +88,10 @@
       }
     } else {
       const written = new Set(session.written(shownList));
-      for (let i = 0; i < rows.length; ++i) rows[i].classList.toggle('written', written.has(i));
+      for (let i = 0; i < rows.length; ++i) {
+        rows[i].classList.toggle('written', written.has(i));
+        rows[i].classList.toggle('selected', i === selectedRows[shownList]);
+      }
     }
   }
 
@@ -393,6 +397,41 @@
     if (ticket === loads) showState();
   }
 
+  // ---- The lists from the keyboard ------------------------------------------------------
+  // As in the window's list: Up and Down move the selection in the focused list, B or F9
+  // sets or removes the breakpoint on the selected instruction row; the clicker's keys
+  // (Page Down, Right, ...) still step.
+  function selectRow(row) {
+    const rows = ListRows[shownList];
+    row = Math.max(0, Math.min(rows - 1, row));
+    selectedRows[shownList] = row;
+    if (shownList === 0) {
+      selectedAddress = row * 4;
+      session.selectInstruction(selectedAddress);
+      showState();
+    } else {
+      refreshList();
+    }
+    const tr = $('list').tBodies[0].rows[row];
+    const box = $('list-box');
+    const head = $('list').tHead.offsetHeight;
+    if (tr.offsetTop - head < box.scrollTop) box.scrollTop = tr.offsetTop - head;
+    else if (tr.offsetTop + tr.offsetHeight > box.scrollTop + box.clientHeight)
+      box.scrollTop = tr.offsetTop + tr.offsetHeight - box.clientHeight;
+  }
+  function listKey(event) {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const selected = shownList === 0 ? selectedAddress / 4 : selectedRows[shownList];
+    if (event.key === 'ArrowDown') selectRow(selected + 1);
+    else if (event.key === 'ArrowUp') selectRow(selected - 1);
+    else if ((event.key === 'b' || event.key === 'B' || event.key === 'F9') && shownList === 0) {
+      session.toggleBreakpoint(selectedAddress);
+      refreshList();
+    } else return;
+    event.preventDefault();
+    event.stopPropagation();
+  }
+
   // ---- Clock ---------------------------------------------------------------------------
   function step() {
     play(false);
@@ -434,7 +473,7 @@
     } else if (!playTimer && !session.finished()) {
       playTimer = setInterval(playTick, 10000 / Number($('pace').value));
     }
-    $('play').innerHTML = playTimer ? 'Pa<u>u</u>se' : '<u>P</u>lay';
+    $('play').innerHTML = playTimer ? '<u>P</u>ause' : '<u>P</u>lay';
     refreshStatus();
   }
 
@@ -662,11 +701,10 @@
       });
     $('list').addEventListener('click', (event) => {
       const tr = event.target.closest('tr');
-      if (!tr || tr.dataset.row === undefined || shownList !== 0) return;
-      selectedAddress = Number(tr.dataset.row) * 4;
-      session.selectInstruction(selectedAddress);
-      showState();
+      if (!tr || tr.dataset.row === undefined) return;
+      selectRow(Number(tr.dataset.row));
     });
+    $('list-box').addEventListener('keydown', listKey);
     $('list').addEventListener('dblclick', (event) => {
       const tr = event.target.closest('tr');
       if (!tr || tr.dataset.row === undefined || shownList !== 0) return;
