@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/DiagramDrawing.h"
 #include "sim/ExampleList.h"
 #include "sim/Explanation.h"
 #include "sim/LayoutChoice.h"
@@ -31,6 +33,7 @@
 #include "sim/StepControl.h"
 #include "view/DisplayKeys.h"
 #include "view/ViewState.h"
+#include "view/ViewZoom.h"
 
 using emscripten::val;
 
@@ -365,6 +368,56 @@ public:
     // The kept cycles as the runner's fixed-width text diagram.
     std::string DiagramTextNow() const { return DiagramText(diagram, sim); }
 
+    // The lines under the diagram, as the window's diagram window and the text diagram give
+    // them: what the cells and the marks mean, each marked cell's line and the run's figures.
+    val DiagramNotes() const {
+        val out = val::object();
+        out.set("cells", std::string(DiagramLegend(diagram.layout())));
+        out.set("marks", std::string(DiagramMarksLegend));
+        out.set("hazardLegend", std::string(HazardLegend));
+        out.set("hazards", Strings(MarkedLines(diagram, sim)));
+        out.set("figures", RunFiguresText(diagram.figures()));
+        return out;
+    }
+
+    // The page's pop-up, along the wires too (PopupAlongWiresAt), in the shape of PopupAt's.
+    val PopupAlongWires(int mx, int my) const {
+        val out = val::object();
+        const std::optional<Popup> popup = PopupAlongWiresAt(sim, mx, my, view.options);
+        if (!popup || popup->empty()) return out;
+        out.set("text", popup->text);
+        out.set("left", popup->area.left), out.set("bottom", popup->area.bottom);
+        out.set("right", popup->area.right), out.set("top", popup->area.top);
+        out.set("component", popup->component != nullptr);
+        return out;
+    }
+
+    // Text Size, as the window's choice: 100, 150 or 200 percent, kept with the view preferences.
+    int TextPercent() const { return preferences.textPercent; }
+    void SetTextPercent(int percent) {
+        preferences.textPercent = ViewSettings::ChosenTextPercent(percent);
+        view.textScale = preferences.textPercent / 100.0;
+    }
+    static val TextPercents() {
+        val out = val::array();
+        for (int p : ViewSettings::TextPercents) out.call<void>("push", p);
+        return out;
+    }
+    // The drawing's zoom, kept with the view preferences; not chosen: fitted to the pane.
+    int ZoomPercent() const { return preferences.zoomPercent; }
+    bool ZoomChosen() const { return preferences.zoomChosen; }
+    void SetZoom(int percent, bool chosen) {
+        preferences.zoomPercent =
+            std::clamp(percent, ViewSettings::SmallestZoomPercent, ViewSettings::LargestZoomPercent);
+        preferences.zoomChosen = chosen;
+    }
+    // The window's zoom steps and its fitted zoom, in percent.
+    static int ZoomStep(int percent, bool in) {
+        const ViewZoom at{percent / 100.0};
+        return int(std::lround((in ? at.In() : at.Out()) * 100));
+    }
+    static int FittingZoom(int width, int height) { return int(ViewZoom::Fitting(width, height) * 1000) / 10; }
+
 private:
     static constexpr uint64_t InstructionRows = 512;
     static constexpr const char* ViewPath = "/corvane-view.conf";
@@ -375,6 +428,7 @@ private:
         view.colours = ColourTable::FromSettings(store);
         LoadDisplayOptions(store, view.options);
         view.showValues = preferences.showValues;
+        view.textScale = ViewSettings::ChosenTextPercent(preferences.textPercent) / 100.0;
         // The components keep their colours from the table until told.
         sim.RefreshColours();
         const LayoutKind layout = ChosenLayout(store, preferences);
@@ -520,5 +574,15 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("diagramShape", &WebSession::DiagramShape)
         .function("diagramRows", &WebSession::DiagramRows)
         .function("diagramText", &WebSession::DiagramTextNow)
-        .function("explain", &WebSession::Explain);
+        .function("explain", &WebSession::Explain)
+        .function("diagramNotes", &WebSession::DiagramNotes)
+        .function("popupAlongWires", &WebSession::PopupAlongWires)
+        .function("textPercent", &WebSession::TextPercent)
+        .function("setTextPercent", &WebSession::SetTextPercent)
+        .class_function("textPercents", &WebSession::TextPercents)
+        .function("zoomPercent", &WebSession::ZoomPercent)
+        .function("zoomChosen", &WebSession::ZoomChosen)
+        .function("setZoom", &WebSession::SetZoom)
+        .class_function("zoomStep", &WebSession::ZoomStep)
+        .class_function("fittingZoom", &WebSession::FittingZoom);
 }

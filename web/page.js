@@ -32,14 +32,22 @@
 
   // ---- Drawing, lists and status --------------------------------------------------------
   // The whole drawing in the pane at the largest scale that fits, as on a laptop screen.
+  // A zoom the user chose (Ctrl + wheel, Ctrl + plus or minus, the buttons) replaces the fit.
+  function fitScale() {
+    const pane = $('drawing-pane');
+    return Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, (pane.clientHeight - 4) / PictureHeight));
+  }
+  function drawingScale() {
+    return session.zoomChosen() ? session.zoomPercent() / 100 : fitScale();
+  }
   function fitDrawing() {
     const svg = $('drawing').querySelector('svg');
     const pane = $('drawing-pane');
     if (!svg || !pane.clientWidth) return;
-    const height = pane.clientHeight - 4;
-    const scale = Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, height / PictureHeight));
+    const scale = drawingScale();
     svg.style.width = PictureWidth * scale + 'px';
     svg.style.height = PictureHeight * scale + 'px';
+    $('zoom-level').textContent = session.zoomChosen() ? session.zoomPercent() + '%' : 'Fit';
   }
   function drawPicture() {
     $('drawing').innerHTML = session.svg(true);
@@ -432,6 +440,59 @@
     event.stopPropagation();
   }
 
+  // ---- Zoom and Text Size ---------------------------------------------------------------
+  // In the window's steps, keeping the point under the mouse (or the pane's middle) in place.
+  function zoomBy(inwards, clientX, clientY) {
+    const pane = $('drawing-pane');
+    const box = pane.getBoundingClientRect();
+    const px = clientX === undefined ? box.width / 2 : clientX - box.left;
+    const py = clientY === undefined ? box.height / 2 : clientY - box.top;
+    const before = drawingScale();
+    const now = Math.round(before * 100);
+    setZoom(core.Session.zoomStep(now, inwards), true);
+    const ratio = drawingScale() / before;
+    pane.scrollLeft = (pane.scrollLeft + px) * ratio - px;
+    pane.scrollTop = (pane.scrollTop + py) * ratio - py;
+  }
+  function setZoom(percent, chosen) {
+    session.setZoom(percent, chosen);
+    keepSettings();
+    fitDrawing();
+  }
+  function zoomKey(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey || !$('simulator').classList.contains('on')) return;
+    if (event.key === '+' || event.key === '=') zoomBy(true);
+    else if (event.key === '-' || event.key === '_') zoomBy(false);
+    else if (event.key === '0') setZoom(100, true);
+    else return;
+    event.preventDefault();
+  }
+  function zoomWheel(event) {
+    if (!event.ctrlKey || event.deltaY === 0) return;
+    event.preventDefault();
+    zoomBy(event.deltaY < 0, event.clientX, event.clientY);
+  }
+  function showTextSize() {
+    const percent = session.textPercent();
+    $('text-size').value = String(percent);
+    document.body.style.setProperty('--text-scale', String(percent / 100));
+    Diagram.scale(percent / 100);
+  }
+  function bindViewTools() {
+    $('zoom-in').addEventListener('click', () => zoomBy(true));
+    $('zoom-out').addEventListener('click', () => zoomBy(false));
+    $('zoom-fit').addEventListener('click', () => setZoom(Math.round(fitScale() * 100), false));
+    document.addEventListener('keydown', zoomKey);
+    $('drawing-pane').addEventListener('wheel', zoomWheel, { passive: false });
+    $('text-size').addEventListener('change', () => {
+      session.setTextPercent(Number($('text-size').value));
+      keepSettings();
+      showTextSize();
+      showState();
+    });
+    showTextSize();
+  }
+
   // ---- Clock ---------------------------------------------------------------------------
   function step() {
     play(false);
@@ -501,7 +562,7 @@
     inspected = p ? { x: p.x, y: p.y } : null;
     inspect();
     const tip = $('tip');
-    const found = p && session.popupAt(p.x, p.y);
+    const found = p && session.popupAlongWires(p.x, p.y);
     if (!found || found.text === undefined) {
       tip.hidden = true;
       tipKey = '';
@@ -526,7 +587,13 @@
   // ---- Pipeline diagram ----------------------------------------------------------------
   // Only the rows and cycles in view are drawn: a long run keeps thousands of each. The box
   // scrolls over a space of the whole diagram's size; the drawn part stays in view on it.
-  const Diagram = { AddressWidth: 72, TextWidth: 200, CellWidth: 58, RowHeight: 22 };
+  const Diagram = {
+    AddressWidth: 72, TextWidth: 200, CellWidth: 58, RowHeight: 22,
+    // The cells grow with the Text Size, as the window's diagram does.
+    scale(k) {
+      Object.assign(this, { AddressWidth: 72 * k, TextWidth: 200 * k, CellWidth: 58 * k, RowHeight: 22 * k });
+    },
+  };
   let diagramShape = null;
   let diagramFrame = 0;
 
@@ -566,6 +633,24 @@
     space.style.height = (diagramShape.rows + 2) * Diagram.RowHeight + 'px';
     followDiagram();
     drawDiagram();
+    showDiagramNotes();
+  }
+
+  // The lines under the cells, as the window's diagram window and the text diagram have them.
+  function showDiagramNotes() {
+    const notes = session.diagramNotes();
+    $('diagram-figures').textContent = notes.figures;
+    $('diagram-cells').textContent = notes.cells;
+    $('diagram-marks').textContent = notes.marks;
+    $('diagram-hazards').hidden = notes.hazards.length === 0;
+    $('diagram-hazard-legend').textContent = notes.hazardLegend;
+    const list = $('diagram-hazard-lines');
+    list.textContent = '';
+    for (const line of notes.hazards) {
+      const item = document.createElement('li');
+      item.textContent = line;
+      list.append(item);
+    }
   }
 
   function drawDiagram() {
@@ -679,6 +764,7 @@
     CorvaneStored.restore(session, $('pace'));
 
     buildOptions();
+    bindViewTools();
     buildExamples();
     buildDataWords(null);
     showOptions();
