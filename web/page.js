@@ -47,7 +47,9 @@
     const scale = drawingScale();
     svg.style.width = PictureWidth * scale + 'px';
     svg.style.height = PictureHeight * scale + 'px';
-    $('zoom-level').textContent = session.zoomChosen() ? session.zoomPercent() + '%' : 'Fit';
+    $('zoom-level').textContent = Math.round(scale * 100) + '%';
+    $('zoom-fit').classList.toggle('on', !session.zoomChosen());
+    $('zoom-fit').setAttribute('aria-pressed', String(!session.zoomChosen()));
   }
   function drawPicture() {
     $('drawing').innerHTML = session.svg(true);
@@ -623,6 +625,8 @@
   }
 
   function showDiagram() {
+    // The lines under the cells first: they take their height from the box before it is followed.
+    showDiagramNotes();
     diagramShape = session.diagramShape();
     $('diagram-note').textContent = diagramShape.note ||
       (diagramShape.rows ? '' : 'No instruction has been fetched since the last reset.');
@@ -633,7 +637,6 @@
     space.style.height = (diagramShape.rows + 2) * Diagram.RowHeight + 'px';
     followDiagram();
     drawDiagram();
-    showDiagramNotes();
   }
 
   // The lines under the cells, as the window's diagram window and the text diagram have them.

@@ -154,7 +154,8 @@ test('Ctrl+plus, Ctrl+minus and Ctrl with the wheel zoom the drawing in the wind
     const svg = document.querySelector('#drawing svg').getBoundingClientRect();
     const pane = document.getElementById('drawing-pane');
     return { width: svg.width, height: svg.height, paneWidth: pane.clientWidth, paneHeight: pane.clientHeight,
-      level: document.getElementById('zoom-level').textContent };
+      level: document.getElementById('zoom-fit').getAttribute('aria-pressed') === 'true' ? 'Fit'
+        : document.getElementById('zoom-level').textContent };
   });
   const fitted = await size();
   assert.equal(fitted.level, 'Fit');
