@@ -25,6 +25,7 @@
 #include "sim/ExampleList.h"
 #include "sim/Explanation.h"
 #include "sim/LayoutChoice.h"
+#include "sim/MomentLink.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
 #include "sim/ProgramNotices.h"
@@ -380,6 +381,65 @@ public:
         return out;
     }
 
+    // The link that opens the page at this moment (the program running, its data, layout and
+    // step) with the row at selectedAddress selected: {link}, or {problem} when it is too long.
+    val MomentLinkNow(const std::string& base, int selectedAddress) const {
+        val out = val::object();
+        const std::optional<std::string> link = MomentLink(MomentOf(sim, uint64_t(std::max(selectedAddress, 0))), base);
+        if (link)
+            out.set("link", *link);
+        else
+            out.set("problem", std::string(MomentTooLong));
+        return out;
+    }
+    // The moment in a link, loaded and run to its step as Parse and Step would: what Parse
+    // returns, with the data words, layout, steps and row; {problem} when the link is no good,
+    // and then nothing has changed.
+    val OpenMoment(const std::string& link) {
+        MomentRead read = ReadMoment(link);
+        if (!read.moment) {
+            val out = val::object();
+            out.set("problem", read.problem);
+            return out;
+        }
+        const Moment& moment = *read.moment;
+        std::fill(words.begin(), words.end(), 0);
+        for (const auto& [index, word] : moment.data) words[index] = word;
+        SetLayout(int(moment.layout));
+        WriteWords();
+        sim.AssembleProgram(moment.program);
+        for (uint64_t i = 0; i < DataWords; ++i) sim.SetInitialData(i, words[i]);
+        sim.ResetLayout();
+        val out = Parsed();
+        saved = sim.DefinitionText();
+        savedNotice = ExcessSavedNotice(sim.program(), SavedName);
+        if (sim.program().ErrorCount() == 0) {
+            goodSource = moment.program;
+            goodWords = words;
+        }
+        for (uint64_t i = 0; i < moment.steps; ++i) sim.Step();
+        out.set("badWords", val::array());
+        out.set("data", DataWordsText());
+        out.set("layout", int(moment.layout));
+        out.set("steps", double(moment.steps));
+        out.set("row", double(moment.row));
+        return out;
+    }
+
+    // No program and every data word 0, as a fresh page starts, for a link that cannot be opened.
+    val OpenEmpty() {
+        std::fill(words.begin(), words.end(), 0);
+        sim.LoadProgramText("Data:\n");
+        sim.ResetLayout();
+        goodSource.clear();
+        goodWords.assign(DataWords, 0);
+        saved = sim.DefinitionText();
+        savedNotice.clear();
+        val out = Parsed();
+        out.set("badWords", val::array());
+        return out;
+    }
+
     // The page's pop-up, along the wires too (PopupAlongWiresAt), in the shape of PopupAt's.
     val PopupAlongWires(int mx, int my) const {
         val out = val::object();
@@ -576,6 +636,9 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("diagramText", &WebSession::DiagramTextNow)
         .function("explain", &WebSession::Explain)
         .function("diagramNotes", &WebSession::DiagramNotes)
+        .function("momentLink", &WebSession::MomentLinkNow)
+        .function("openMoment", &WebSession::OpenMoment)
+        .function("openEmpty", &WebSession::OpenEmpty)
         .function("popupAlongWires", &WebSession::PopupAlongWires)
         .function("textPercent", &WebSession::TextPercent)
         .function("setTextPercent", &WebSession::SetTextPercent)

@@ -495,6 +495,76 @@
     showTextSize();
   }
 
+  // ---- A link to a moment ---------------------------------------------------------------
+  // Copy link puts the running program, its data words, the layout, the selected row and the
+  // step into the link's fragment (the core makes it, as corvane-run --link does); opening
+  // such a link shows that moment. The work kept before is moved aside, never lost.
+  const LayoutNames = ['the single-cycle layout', 'the pipelined layout', 'the data forwarding layout',
+    'the hazard detection layout'];
+  const AsideSentence = 'The program this browser kept before is set aside: Bring back my earlier program returns it.';
+  function sayAboutLink(text, problem, link) {
+    $('link-bar').hidden = false;
+    $('link-bar').classList.toggle('problem', problem);
+    $('link-said').textContent = text;
+    $('link-text').hidden = link === undefined;
+    if (link !== undefined) $('link-text').value = link;
+    $('bring-back').hidden = !CorvaneStored.hasWorkAside();
+  }
+  async function copyLink() {
+    play(false);
+    const made = session.momentLink(location.href.split('#')[0], selectedAddress);
+    if (made.problem !== undefined) return sayAboutLink(made.problem, true);
+    sayAboutLink('The link to this moment:', false, made.link);
+    $('link-text').focus();
+    $('link-text').select();
+    try {
+      await navigator.clipboard.writeText(made.link);
+      $('link-said').textContent = 'Copied to the clipboard, the link to this moment:';
+    } catch (e) {
+      $('link-said').textContent = 'The link to this moment (Ctrl+C copies it):';
+    }
+  }
+  // The moment in the address's fragment, when it holds one: true when it was taken (or refused).
+  function openLinkedMoment() {
+    const fragment = location.hash;
+    if (!fragment.startsWith('#moment=')) return false;
+    play(false);
+    // A reload then shows the work as it goes on from here, not the link's moment again.
+    history.replaceState(null, '', location.href.split('#')[0]);
+    const aside = CorvaneStored.setWorkAside();
+    const result = session.openMoment(fragment);
+    if (result.problem !== undefined) {
+      ++loads;
+      $('source').value = '';
+      buildDataWords(null);
+      showParsed(session.openEmpty());
+      sayAboutLink(result.problem + (aside ? ' ' + AsideSentence : ''), true);
+      return true;
+    }
+    ++loads;
+    buildDataWords(result.data.split('\n'));
+    selectedAddress = result.row;
+    selectedRows[0] = result.row / 4;
+    keepSettings();
+    showOptions();
+    showParsed(result);
+    sayAboutLink('This page opened a link: ' + LayoutNames[result.layout] + ', step ' + result.steps + '.' +
+      (aside ? ' ' + AsideSentence : ''), false);
+    return true;
+  }
+  function bringBackWork() {
+    if (!CorvaneStored.bringBackWork()) return;
+    play(false);
+    $('link-bar').hidden = true;
+    if (!restoreWork()) showState();
+  }
+  function bindLinks() {
+    $('copy-link').addEventListener('click', copyLink);
+    $('bring-back').addEventListener('click', bringBackWork);
+    $('link-bar-close').addEventListener('click', () => { $('link-bar').hidden = true; });
+    window.addEventListener('hashchange', openLinkedMoment);
+  }
+
   // ---- Clock ---------------------------------------------------------------------------
   function step() {
     play(false);
@@ -772,7 +842,8 @@
     buildDataWords(null);
     showOptions();
     buildList();
-    if (!restoreWork()) showState();
+    bindLinks();
+    if (!openLinkedMoment() && !restoreWork()) showState();
 
     for (const tab of document.querySelectorAll('#tabs button'))
       tab.addEventListener('click', () => {

@@ -2,9 +2,10 @@
 // wheel turns in headless Chromium, checked against the runner and the program's meaning.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 
-import { Data, LayoutNames, Program, definitionFile, popupReference, runner } from './common.mjs';
+import { Data, LayoutNames, Program, definitionFile, popupReference, runner, runnerState } from './common.mjs';
 
 import { Harness, altKey, pageState, press, showList, steps, tab, typeProgram } from './harness.mjs';
 
@@ -242,4 +243,115 @@ test('the diagram tab shows the runner\'s legend, marked-cell lines and run figu
     await tab(page, 'simulator');
     await page.click('#reset');
   }
+});
+
+// What a link's fragment holds, read with node's own inflater: one version byte, the raw
+// deflate of the moment's text and the CRC-32 of that text.
+function momentText(link) {
+  const payload = Buffer.from(link.slice(link.indexOf('#moment=') + 8), 'base64url');
+  assert.equal(payload[0], 1, 'version');
+  const text = zlib.inflateRawSync(payload.subarray(1, payload.length - 4));
+  assert.equal(payload.readUInt32BE(payload.length - 4), zlib.crc32(text), 'the CRC-32 of the text');
+  return text.toString('latin1');
+}
+function momentLink(base, text, level = 9) {
+  const bytes = Buffer.from(text, 'latin1');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(zlib.crc32(bytes));
+  return base + '#moment=' +
+    Buffer.concat([Buffer.from([1]), zlib.deflateRawSync(bytes, { level }), crc]).toString('base64url');
+}
+
+async function momentShown(p) {
+  const state = await pageState(p);
+  return {
+    ...state,
+    layout: await p.$eval('#layout', (s) => s.value),
+    selected: await p.$$eval('#list tbody tr', (rows) => rows.flatMap((r, i) => (r.classList.contains('selected') ? [i] : []))),
+    drawing: await p.$eval('#drawing svg', (svg) => svg.outerHTML),
+    source: await p.$eval('#source', (t) => t.value),
+  };
+}
+
+test('Copy link gives the runner\'s --link; the link opened in a new page shows the same moment', async () => {
+  await h.open();
+  const file = definitionFile(Program, Data);
+  await typeProgram(page, Program, Data);
+  await tab(page, 'simulator');
+  await page.select('#layout', '3');
+  for (let i = 0; i < 17; ++i) await page.keyboard.press('PageDown');
+  await page.click('#list tbody tr:nth-child(4)');
+  await page.click('#copy-link');
+  const link = await page.$eval('#link-text', (i) => i.value);
+  assert.ok(link.startsWith(h.origin + '#moment='), link);
+  const runnerLink = execFileSync(runner, ['--link', file, '--layout', 'hazard', '--steps', '17', '--select', '12',
+    '--base', h.origin], { encoding: 'utf8' });
+  assert.equal(link + '\n', runnerLink);
+
+  // What the link carries, read without Corvane: the program as parsed, the words that are not 0.
+  const canonical = await page.$eval('#source', (t) => t.value);
+  const nonZero = Data.flatMap((word, i) => (Number(word) !== 0 ? [`data ${i} ${Number(word)}`] : []));
+  assert.equal(momentText(link), ['layout 3', 'steps 17', 'row 12', ...nonZero, 'program', canonical].join('\n'));
+
+  const before = await momentShown(page);
+  assert.deepEqual(before.selected, [3]);
+  const other = await h.newPage();
+  await other.setViewport({ width: 1920, height: 1080 });
+  await other.goto(link, { waitUntil: 'load' });
+  await other.waitForSelector('body[data-ready="true"]');
+  const after = await momentShown(other);
+  assert.deepEqual(after, before);
+  assert.equal(after.steps, '17');
+  assert.match(await other.$eval('#link-said', (e) => e.textContent), /hazard detection layout, step 17/);
+  // The link is spent: a reload goes on with the work as it stands, kept in the browser.
+  assert.equal(other.url(), h.origin);
+  await other.keyboard.press('PageDown');
+  await other.reload({ waitUntil: 'load' });
+  await other.waitForSelector('body[data-ready="true"]');
+  assert.equal(await steps(other), 18);
+  await other.close();
+
+  // A link that another deflate tool wrote (dynamic Huffman codes, stored blocks) opens too.
+  const text = ['layout 1', 'steps 9', 'row 8', 'data 0 7', 'data 1 -3', 'data 4 12', 'program', canonical].join('\n');
+  for (const level of [0, 9]) {
+    await page.goto(momentLink(h.origin, text, level), { waitUntil: 'load' });
+    await page.waitForSelector('body[data-ready="true"]');
+    const shown = await pageState(page);
+    assert.deepEqual(shown, { ...runnerState(file, 1, 9), steps: '9' }, `level ${level}`);
+  }
+});
+
+test('a damaged or too long link opens the page empty and says so; the work kept before comes back', async () => {
+  await h.open();
+  await typeProgram(page, StraightLine, ['5']);
+  await tab(page, 'simulator');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('PageDown');
+  await page.click('#copy-link');
+  const good = await page.$eval('#link-text', (i) => i.value);
+  const payload = good.slice(good.indexOf('#moment=') + 8);
+  const middle = Math.floor(payload.length / 2);
+  const flip = (c) => (c === 'A' ? 'B' : 'A');
+  const cases = [
+    ['a character changed', payload.slice(0, middle) + flip(payload[middle]) + payload.slice(middle + 1), /damaged/],
+    ['cut short', payload.slice(0, payload.length - 7), /damaged/],
+    ['not base64url', payload.slice(0, 10) + '*' + payload.slice(11), /damaged/],
+    ['empty', '', /damaged/],
+    ['too long', payload + 'A'.repeat(70000), /too long/],
+    ['a text Corvane cannot show', momentLink('', 'layout 7\nsteps 1\nrow 0\nprogram\nNOP').slice(8), /damaged/],
+    ['more steps than a link may ask', momentLink('', 'layout 0\nsteps 100001\nrow 0\nprogram\nNOP').slice(8), /damaged/],
+  ];
+  for (const [why, fragment, said] of cases) {
+    await page.goto(h.origin + '#moment=' + fragment, { waitUntil: 'load' });
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), said, why);
+    assert.equal(await page.$eval('#link-bar', (e) => e.classList.contains('problem')), true, why);
+    assert.equal(await page.$eval('#source', (t) => t.value), '', `${why}: the editor is empty`);
+    assert.equal(await steps(page), 0, why);
+    assert.equal(await page.$eval('#bring-back', (b) => b.hidden), false, `${why}: the earlier work can come back`);
+  }
+  await page.click('#bring-back');
+  assert.equal(await page.$eval('#source', (t) => t.value).then((t) => t.split('\n')[0]), 'ADDI $1, $0, 1');
+  assert.equal(await steps(page), 8);
+  assert.equal((await pageState(page)).registers[1], '1', 'the first instruction has run after 8 passes');
+  assert.equal(await page.$eval('#link-bar', (e) => e.hidden), true);
 });
