@@ -33,6 +33,7 @@
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "view/DisplayKeys.h"
+#include "view/IconArt.h"
 #include "view/ViewState.h"
 #include "view/ViewZoom.h"
 
@@ -440,6 +441,12 @@ public:
         return out;
     }
 
+    // The application icon as RGBA pixels, for the manifest's icons.
+    static val IconPixelsOf(int size) {
+        const std::vector<uint8_t> pixels = IconPixels(std::clamp(size, 1, 1024), IconDesign::Alu);
+        return val::global("Uint8Array").new_(val(emscripten::typed_memory_view(pixels.size(), pixels.data())));
+    }
+
     // The page's pop-up, along the wires too (PopupAlongWiresAt), in the shape of PopupAt's.
     val PopupAlongWires(int mx, int my) const {
         val out = val::object();
@@ -639,6 +646,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("momentLink", &WebSession::MomentLinkNow)
         .function("openMoment", &WebSession::OpenMoment)
         .function("openEmpty", &WebSession::OpenEmpty)
+        .class_function("iconPixels", &WebSession::IconPixelsOf)
         .function("popupAlongWires", &WebSession::PopupAlongWires)
         .function("textPercent", &WebSession::TextPercent)
         .function("setTextPercent", &WebSession::SetTextPercent)

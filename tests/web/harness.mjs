@@ -13,8 +13,15 @@ const Types = {
 };
 
 export class Harness {
+  offline = false;
+
   async start() {
     this.server = createServer((request, response) => {
+      // The network is down: the connection breaks, whoever asks (the page or its service worker).
+      if (this.offline) {
+        request.socket.destroy();
+        return;
+      }
       const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
       const file = path.join(site, name || 'index.html');
       if (!file.startsWith(site) || !existsSync(file)) {

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 
-import { Data, LayoutNames, Program, definitionFile, popupReference, runner, runnerState } from './common.mjs';
+import { Data, LayoutNames, Program, definitionFile, popupReference, runner, runnerState, site } from './common.mjs';
 
 import { Harness, altKey, pageState, press, showList, steps, tab, typeProgram } from './harness.mjs';
 
@@ -354,4 +354,54 @@ test('a damaged or too long link opens the page empty and says so; the work kept
   assert.equal(await steps(page), 8);
   assert.equal((await pageState(page)).registers[1], '1', 'the first instruction has run after 8 passes');
   assert.equal(await page.$eval('#link-bar', (e) => e.hidden), true);
+});
+
+test('once visited over http the page installs and opens with the network off; from file:// it works without', async () => {
+  const p = await h.newPage();
+  await h.open(1366, 768, p);
+  await p.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+    new Promise((resolve, refuse) => setTimeout(() => refuse(new Error('no service worker is ready')), 10000))]));
+  await p.reload({ waitUntil: 'load' });
+  await p.waitForSelector('body[data-ready="true"]');
+  assert.ok(await p.evaluate(() => Boolean(navigator.serviceWorker.controller)), 'the service worker serves the page');
+  const cdp = await p.createCDPSession();
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const installable = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installable.installabilityErrors, [], 'Chromium would install the page');
+  await cdp.detach();
+
+  await typeProgram(p, StraightLine, []);
+  // Puppeteer's offline mode reaches the page but not its service worker; the server goes too.
+  await p.setOfflineMode(true);
+  h.offline = true;
+  try {
+    await p.reload({ waitUntil: 'load' });
+    await p.waitForSelector('body[data-ready="true"]');
+    await tab(p, 'simulator');
+    await p.click('#step');
+    assert.equal(await steps(p), 1, 'offline, the page runs');
+    assert.equal((await p.$eval('#source', (t) => t.value)).split('\n')[0], 'ADDI $1, $0, 1');
+    // Help and its links, and a link to a moment.
+    await p.goto(h.origin + 'help/contents.htm', { waitUntil: 'load' });
+    const links = await p.$$eval('a[href$=".htm"]', (as) => as.map((a) => a.href));
+    assert.ok(links.length > 5);
+    await p.goto(links[links.length - 1], { waitUntil: 'load' });
+    assert.ok((await p.$eval('body', (b) => b.textContent)).length > 100, 'a help page opens offline');
+    await p.goto(momentLink(h.origin, 'layout 1\nsteps 3\nrow 0\nprogram\nADDI $1, $0, 1\n'), { waitUntil: 'load' });
+    await p.waitForSelector('body[data-ready="true"]');
+    assert.equal(await steps(p), 3, 'a link opens offline');
+  } finally {
+    h.offline = false;
+    await p.setOfflineMode(false);
+  }
+  await p.close();
+
+  const disk = await h.newPage();
+  await disk.goto('file://' + site + '/index.html', { waitUntil: 'load' });
+  await disk.waitForSelector('body[data-ready="true"]');
+  await disk.click('#step');
+  assert.equal(await steps(disk), 1);
+  assert.equal(await disk.evaluate(() => Boolean(navigator.serviceWorker && navigator.serviceWorker.controller)), false);
+  await disk.close();
 });
