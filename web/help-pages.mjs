@@ -24,7 +24,8 @@ const Words = [
 const Note = '<p style="background:#fff6d5;border:1px solid #d8c27a;padding:4px 8px">' +
   'This is the desktop window\'s help, with the page\'s controls named where they differ. ' +
   'The page has no menu bar and no Ctrl+B, Ctrl+D or Ctrl+H; zoom and Text Size sit over the ' +
-  'drawing\'s corner; Stage Captions, Stage Explanations, Save Picture and the diagram window are the ' +
+  'drawing\'s corner; a pop-up also opens anywhere along a wire; Copy link gives a link to the moment ' +
+  'on the screen; Stage Captions, Stage Explanations, Save Picture and the diagram window are the ' +
   'window\'s alone (the page shows the diagram on its Pipeline Diagram tab). ' +
   '<a href="../index.html">Back to the simulator</a></p>';
 

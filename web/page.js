@@ -828,7 +828,8 @@
   function typing(target) {
     if (!target) return false;
     if (target.tagName === 'TEXTAREA') return true;
-    return target.tagName === 'INPUT' && ['text', 'number', 'search'].includes(target.type);
+    // The link shown after Copy link is there to be copied, not typed in.
+    return target.tagName === 'INPUT' && ['text', 'number', 'search'].includes(target.type) && !target.readOnly;
   }
 
   function start(Module) {

@@ -54,6 +54,8 @@ export class Harness {
 
   // A fresh page: nothing kept from an earlier test.
   async open(width = 1920, height = 1080, page = this.page) {
+    // A page another test left in front would keep this one in the background, where timers lag.
+    await page.bringToFront();
     await page.setViewport({ width, height });
     await page.goto(this.origin, { waitUntil: 'load' });
     await page.evaluate(() => localStorage.clear());

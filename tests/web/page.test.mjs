@@ -268,12 +268,13 @@ async function momentShown(p) {
     ...state,
     layout: await p.$eval('#layout', (s) => s.value),
     selected: await p.$$eval('#list tbody tr', (rows) => rows.flatMap((r, i) => (r.classList.contains('selected') ? [i] : []))),
-    drawing: await p.$eval('#drawing svg', (svg) => svg.outerHTML),
+    // What is drawn, whatever size the pane gives it.
+    drawing: await p.$eval('#drawing svg', (svg) => svg.outerHTML.replace(/ style="[^"]*"/, '')),
     source: await p.$eval('#source', (t) => t.value),
   };
 }
 
-test('Copy link gives the runner\'s --link; the link opened in a new page shows the same moment', async () => {
+test('Copy link gives the runner\'s --link; the link opened in a new page shows the same moment', async (t) => {
   await h.open();
   const file = definitionFile(Program, Data);
   await typeProgram(page, Program, Data);
@@ -293,9 +294,15 @@ test('Copy link gives the runner\'s --link; the link opened in a new page shows 
   const nonZero = Data.flatMap((word, i) => (Number(word) !== 0 ? [`data ${i} ${Number(word)}`] : []));
   assert.equal(momentText(link), ['layout 3', 'steps 17', 'row 12', ...nonZero, 'program', canonical].join('\n'));
 
+  // The link shown has the keyboard, yet the clicker's keys still step (and Back undoes it).
+  assert.equal(await focused(), 'link-text');
+  await page.keyboard.press('PageDown');
+  assert.equal(await steps(page), 18);
+  await page.keyboard.press('PageUp');
   const before = await momentShown(page);
   assert.deepEqual(before.selected, [3]);
   const other = await h.newPage();
+  t.after(() => other.close().catch(() => {}));
   await other.setViewport({ width: 1920, height: 1080 });
   await other.goto(link, { waitUntil: 'load' });
   await other.waitForSelector('body[data-ready="true"]');
@@ -310,6 +317,7 @@ test('Copy link gives the runner\'s --link; the link opened in a new page shows 
   await other.waitForSelector('body[data-ready="true"]');
   assert.equal(await steps(other), 18);
   await other.close();
+  await page.bringToFront();
 
   // A link that another deflate tool wrote (dynamic Huffman codes, stored blocks) opens too.
   const text = ['layout 1', 'steps 9', 'row 8', 'data 0 7', 'data 1 -3', 'data 4 12', 'program', canonical].join('\n');
