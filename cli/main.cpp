@@ -11,6 +11,7 @@
 #include "cli/Expect.h"
 #include "cli/Explain.h"
 #include "cli/Handout.h"
+#include "cli/Link.h"
 #include "cli/Listing.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -80,7 +81,7 @@ std::string UsageText() {
            "      given), the practice questions about that step and their answers (--seed S: one\n"
            "      question per step, picked as the window picks it); with --json one JSON list per\n"
            "      step. Exit status: 0 with the questions; 2 when the program has assembly errors.\n" +
-           std::string(GradingUsage()) +
+           std::string(GradingUsage()) + LinkUsage() +
            "  corvane-run --help\n"
            "      Show this text.\n"
            "\n"
@@ -110,6 +111,8 @@ int run(int argc, char** argv) {
             return RunWorksheet(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--handout") return RunHandout(argc, argv, out);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--link") return RunLink(argc, argv, out);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--diagram") return RunDiagram(argc, argv, out);
     for (int i = 1; i < argc; ++i)

@@ -40,6 +40,13 @@ public:
     // Text on the drawing, its captions, the pop-ups and the diagram, in percent of the normal size.
     static constexpr int TextPercents[] = {100, 150, 200};
     int textPercent = 100;
+    // The Text Size a stored percentage stands for: the largest of TextPercents not above it.
+    static int ChosenTextPercent(int percent) {
+        int chosen = TextPercents[0];
+        for (int p : TextPercents)
+            if (p <= percent) chosen = p;
+        return chosen;
+    }
 
     // Play's pace in tenths of a step per second: 0.5 to 20 steps per second.
     static constexpr int SlowestPlayTenths = 5;

@@ -290,19 +290,24 @@ std::string DiagramText(const PipelineDiagram& diagram, const Simulator& sim) {
     }
     out += DiagramLegend(diagram.layout());
     out += "\n";
-    bool legend = false;
+    const std::vector<std::string> marked = MarkedLines(diagram, sim);
+    if (!marked.empty()) out += std::string(HazardLegend) + "\n";
+    for (const std::string& line : marked) out += "  " + line + "\n";
+    if (diagram.diverged() != 0) out += DivergedSentence(diagram.diverged()) + "\n";
+    out += RunFiguresText(diagram.figures()) + "\n";
+    return out;
+}
+
+std::vector<std::string> MarkedLines(const PipelineDiagram& diagram, const Simulator& sim) {
+    std::vector<std::string> out;
+    const auto rows = diagram.rows();
     for (size_t r = 0; r < rows.size(); ++r) {
         const uint64_t last = std::min(diagram.cycle(), rows[r].lastCycle());
         for (uint64_t c = std::max(diagram.firstCycle(), rows[r].firstCycle()); c <= last; ++c) {
             const DiagramCell cell = diagram.CellAt(r, c);
-            if (cell.mark != CellMark::Hazard) continue;
-            if (!legend) out += std::string(HazardLegend) + "\n";
-            legend = true;
-            out += "  " + MarkedCellLine(rows[r], cell, sim) + "\n";
+            if (cell.mark == CellMark::Hazard) out.push_back(MarkedCellLine(rows[r], cell, sim));
         }
     }
-    if (diagram.diverged() != 0) out += DivergedSentence(diagram.diverged()) + "\n";
-    out += RunFiguresText(diagram.figures()) + "\n";
     return out;
 }
 

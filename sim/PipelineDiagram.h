@@ -158,5 +158,8 @@ inline constexpr const char* HazardLegend = "X!: departs from the program as the
 std::string HazardLine(const DiagramRow& row, const Simulator& sim);
 // Its MEM mark: "  cycle 8: BEQ $1, $2, 3 branches the other way than in the program (its operands were wrong)".
 std::string BranchLine(const DiagramRow& row, const Simulator& sim);
+// The lines of the marked cells of the kept cycles, row by row, without the indent: what the
+// text diagram lists under HazardLegend.
+std::vector<std::string> MarkedLines(const PipelineDiagram& diagram, const Simulator& sim);
 // The line for a marked cell, without the indent; empty for a cell without a mark.
 std::string MarkedCellLine(const DiagramRow& row, const DiagramCell& cell, const Simulator& sim);

@@ -36,3 +36,8 @@ inline constexpr int PartPopupWidth = 500;
 // is hidden with its lines: such points leave any open pop-up alone. Over empty space
 // the pop-up is empty.
 std::optional<Popup> PopupAt(const Simulator& sim, int x, int y, const DisplayOptions& options);
+
+// The page's pop-up: as PopupAt, and over a drawn wire away from its ends (the inspector
+// line's hit test, Readout::WireAt) the pop-up of the port that drives it, open around
+// the point so it follows the mouse along the wire.
+std::optional<Popup> PopupAlongWiresAt(const Simulator& sim, int x, int y, const DisplayOptions& options);

@@ -30,9 +30,9 @@ wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFo
     return UsableHelpBook(installed.GetFullPath()) ? installed.GetFullPath() : name;
 }
 
-wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder) {
-    if (installedFolder.empty()) return "";
-    const wxFileName examples = wxFileName::DirName(installedFolder + "/examples");
+wxString FirstLoadFolder(const wxString& workingFolder, const wxString& examplesFolder) {
+    if (examplesFolder.empty()) return "";
+    const wxFileName examples = wxFileName::DirName(examplesFolder);
     if (!examples.DirExists()) return "";
     wxLogNull quiet;  // an unreadable working folder is no reason for a message box
     wxDir working(workingFolder);
@@ -44,5 +44,5 @@ wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installe
 wxString LoadFolderChoice::Next(const wxString& workingFolder) {
     if (offered) return "";
     offered = true;
-    return FirstLoadFolder(workingFolder, installed);
+    return FirstLoadFolder(workingFolder, examples);
 }

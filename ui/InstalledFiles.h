@@ -18,19 +18,20 @@ wxString HelpBookFile(const wxString& workingFolder, const wxString& installedFo
 // or a device under the book's name cannot keep the window from starting.
 bool UsableHelpBook(const wxString& path);
 
-// The folder the first Load dialog opens in: the installed examples when the
-// working folder holds no .def file; empty means the working folder.
-wxString FirstLoadFolder(const wxString& workingFolder, const wxString& installedFolder);
+// The folder the first Load dialog opens in: the examples folder (installed or the
+// source tree's, as File > Open Example finds it) when the working folder holds no
+// .def file; empty means the working folder.
+wxString FirstLoadFolder(const wxString& workingFolder, const wxString& examplesFolder);
 
-// Sends only the first Load dialog to the installed examples; later ones open
-// where the toolkit left off.
+// Sends only the first Load dialog to the examples; later ones open where the
+// toolkit left off.
 class LoadFolderChoice {
 public:
-    explicit LoadFolderChoice(wxString installedFolder) : installed(std::move(installedFolder)) {}
+    explicit LoadFolderChoice(wxString examplesFolder) : examples(std::move(examplesFolder)) {}
     // The folder for the next Load dialog; empty means where the toolkit left off.
     wxString Next(const wxString& workingFolder);
 
 private:
-    wxString installed;
+    wxString examples;
     bool offered = false;
 };

@@ -165,7 +165,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     const wxString installedData = InstalledDataFolder();
     const wxString book = HelpBookFile(wxGetCwd(), installedData);
     foundHelpBook = UsableHelpBook(book) && help->AddBook(wxFileName(book), true);
-    loadFolder = LoadFolderChoice(installedData);
+    loadFolder = LoadFolderChoice(ExamplesFolder(wxGetCwd(), installedData));
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -21,9 +22,11 @@
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "sim/CaptionDrawing.h"
+#include "sim/DiagramDrawing.h"
 #include "sim/ExampleList.h"
 #include "sim/Explanation.h"
 #include "sim/LayoutChoice.h"
+#include "sim/MomentLink.h"
 #include "sim/PipelineDiagram.h"
 #include "sim/Popup.h"
 #include "sim/PracticeSession.h"
@@ -32,7 +35,9 @@
 #include "sim/Simulator.h"
 #include "sim/StepControl.h"
 #include "view/DisplayKeys.h"
+#include "view/IconArt.h"
 #include "view/ViewState.h"
+#include "view/ViewZoom.h"
 
 using emscripten::val;
 
@@ -314,16 +319,7 @@ public:
     }
 
     // The pop-up for a point of the drawing in world units: the core's text, as the desktop shows it.
-    val PopupAt(int mx, int my) const {
-        val out = val::object();
-        const std::optional<Popup> popup = ::PopupAt(sim, mx, my, view.options);
-        if (!popup || popup->empty()) return out;
-        out.set("text", practice.Hides(sim, popup->component, popup->port) ? HiddenValueText : popup->text);
-        out.set("left", popup->area.left), out.set("bottom", popup->area.bottom);
-        out.set("right", popup->area.right), out.set("top", popup->area.top);
-        out.set("component", popup->component != nullptr);
-        return out;
-    }
+    val PopupAt(int mx, int my) const { return PopupObject(::PopupAt(sim, mx, my, view.options)); }
 
     // The inspector line for a point of the drawing in world units; the hint over nothing.
     std::string InspectAt(int mx, int my) {
@@ -415,7 +411,121 @@ public:
         return out;
     }
 
+    // The lines under the diagram, as the window's diagram window and the text diagram give
+    // them: what the cells and the marks mean, each marked cell's line and the run's figures.
+    val DiagramNotes() const {
+        val out = val::object();
+        out.set("cells", std::string(DiagramLegend(diagram.layout())));
+        out.set("marks", std::string(DiagramMarksLegend));
+        out.set("hazardLegend", std::string(HazardLegend));
+        out.set("hazards", Strings(MarkedLines(diagram, sim)));
+        out.set("figures", RunFiguresText(diagram.figures()));
+        return out;
+    }
+
+    // The link that opens the page at this moment (the program running, its data, layout and
+    // step) with the row at selectedAddress selected: {link}, or {problem} when it is too long.
+    val MomentLinkNow(const std::string& base, int selectedAddress) const {
+        val out = val::object();
+        const std::optional<std::string> link = MomentLink(MomentOf(sim, uint64_t(std::max(selectedAddress, 0))), base);
+        if (link)
+            out.set("link", *link);
+        else
+            out.set("problem", std::string(MomentTooLong));
+        return out;
+    }
+    // The moment in a link, loaded and run to its step as Parse and Step would: what Parse
+    // returns, with the data words, layout, steps and row; {problem} when the link is no good,
+    // and then nothing has changed.
+    val OpenMoment(const std::string& link) {
+        MomentRead read = ReadMoment(link);
+        if (!read.moment) {
+            val out = val::object();
+            out.set("problem", read.problem);
+            return out;
+        }
+        const Moment& moment = *read.moment;
+        std::fill(words.begin(), words.end(), 0);
+        for (const auto& [index, word] : moment.data) words[index] = word;
+        SetLayout(int(moment.layout));
+        sim.Parse(moment.program, words);
+        val out = Parsed();
+        saved = sim.DefinitionText();
+        savedNotice = ExcessSavedNotice(sim.program(), SavedName);
+        if (sim.program().ErrorCount() == 0) {
+            goodSource = moment.program;
+            goodWords = words;
+        }
+        for (uint64_t i = 0; i < moment.steps; ++i) sim.Step();
+        out.set("badWords", val::array());
+        out.set("data", DataWordsText());
+        out.set("layout", int(moment.layout));
+        out.set("steps", double(moment.steps));
+        out.set("row", double(moment.row));
+        return out;
+    }
+
+    // No program and every data word 0, as a fresh page starts, for a link that cannot be opened.
+    val OpenEmpty() {
+        std::fill(words.begin(), words.end(), 0);
+        sim.LoadProgramText("Data:\n");
+        sim.ResetLayout();
+        goodSource.clear();
+        goodWords.assign(DataWords, 0);
+        saved = sim.DefinitionText();
+        savedNotice.clear();
+        val out = Parsed();
+        out.set("badWords", val::array());
+        return out;
+    }
+
+    // The application icon as RGBA pixels, for the manifest's icons.
+    static val IconPixelsOf(int size) {
+        const std::vector<uint8_t> pixels = IconPixels(std::clamp(size, 1, 1024), IconDesign::Alu);
+        return val::global("Uint8Array").new_(val(emscripten::typed_memory_view(pixels.size(), pixels.data())));
+    }
+
+    // The page's pop-up, along the wires too (PopupAlongWiresAt), in the shape of PopupAt's.
+    val PopupAlongWires(int mx, int my) const { return PopupObject(PopupAlongWiresAt(sim, mx, my, view.options)); }
+
+    // Text Size, as the window's choice: 100, 150 or 200 percent, kept with the view preferences.
+    int TextPercent() const { return preferences.textPercent; }
+    void SetTextPercent(int percent) {
+        preferences.textPercent = ViewSettings::ChosenTextPercent(percent);
+        view.textScale = preferences.textPercent / 100.0;
+    }
+    static val TextPercents() {
+        val out = val::array();
+        for (int p : ViewSettings::TextPercents) out.call<void>("push", p);
+        return out;
+    }
+    // The drawing's zoom, kept with the view preferences; not chosen: fitted to the pane.
+    int ZoomPercent() const { return preferences.zoomPercent; }
+    bool ZoomChosen() const { return preferences.zoomChosen; }
+    void SetZoom(int percent, bool chosen) {
+        preferences.zoomPercent =
+            std::clamp(percent, ViewSettings::SmallestZoomPercent, ViewSettings::LargestZoomPercent);
+        preferences.zoomChosen = chosen;
+    }
+    // The window's zoom steps and its fitted zoom, in percent.
+    static int ZoomStep(int percent, bool in) {
+        const ViewZoom at{percent / 100.0};
+        return int(std::lround((in ? at.In() : at.Out()) * 100));
+    }
+    static int FittingZoom(int width, int height) { return int(ViewZoom::Fitting(width, height) * 1000) / 10; }
+
 private:
+    // A pop-up as the page shows it; the value a practice question asks about stays hidden.
+    val PopupObject(const std::optional<Popup>& popup) const {
+        val out = val::object();
+        if (!popup || popup->empty()) return out;
+        out.set("text", practice.Hides(sim, popup->component, popup->port) ? HiddenValueText : popup->text);
+        out.set("left", popup->area.left), out.set("bottom", popup->area.bottom);
+        out.set("right", popup->area.right), out.set("top", popup->area.top);
+        out.set("component", popup->component != nullptr);
+        return out;
+    }
+
     static constexpr uint64_t InstructionRows = 512;
     static constexpr const char* ViewPath = "/corvane-view.conf";
     static constexpr const char* SavedName = "program.def";
@@ -434,6 +544,7 @@ private:
         view.colours = ColourTable::FromSettings(store);
         LoadDisplayOptions(store, view.options);
         view.showValues = preferences.showValues;
+        view.textScale = ViewSettings::ChosenTextPercent(preferences.textPercent) / 100.0;
         // The components keep their colours from the table until told.
         sim.RefreshColours();
         const LayoutKind layout = ChosenLayout(store, preferences);
@@ -578,5 +689,19 @@ EMSCRIPTEN_BINDINGS(corvane) {
         .function("practiceKinds", &WebSession::PracticeKinds)
         .function("setPracticeKinds", &WebSession::SetPracticeKinds)
         .class_function("practiceKindLabels", &WebSession::PracticeKindLabels)
-        .function("practiceState", &WebSession::PracticeState);
+        .function("practiceState", &WebSession::PracticeState)
+        .function("diagramNotes", &WebSession::DiagramNotes)
+        .function("momentLink", &WebSession::MomentLinkNow)
+        .function("openMoment", &WebSession::OpenMoment)
+        .function("openEmpty", &WebSession::OpenEmpty)
+        .class_function("iconPixels", &WebSession::IconPixelsOf)
+        .function("popupAlongWires", &WebSession::PopupAlongWires)
+        .function("textPercent", &WebSession::TextPercent)
+        .function("setTextPercent", &WebSession::SetTextPercent)
+        .class_function("textPercents", &WebSession::TextPercents)
+        .function("zoomPercent", &WebSession::ZoomPercent)
+        .function("zoomChosen", &WebSession::ZoomChosen)
+        .function("setZoom", &WebSession::SetZoom)
+        .class_function("zoomStep", &WebSession::ZoomStep)
+        .class_function("fittingZoom", &WebSession::FittingZoom);
 }

@@ -23,19 +23,26 @@ const Words = [
 
 const Note = '<p style="background:#fff6d5;border:1px solid #d8c27a;padding:4px 8px">' +
   'This is the desktop window\'s help, with the page\'s controls named where they differ. ' +
-  'The page has no menu bar and no Ctrl+B, Ctrl+D or Ctrl+H; Zoom, Text Size, Stage Captions, ' +
-  'Stage Explanations, Save Picture and the diagram window are the window\'s alone (the page shows ' +
-  'the diagram on its Pipeline Diagram tab). <a href="../index.html">Back to the simulator</a></p>';
+  'The page has no menu bar and no Ctrl+B, Ctrl+D or Ctrl+H; zoom and Text Size sit over the ' +
+  'drawing\'s corner; a pop-up also opens anywhere along a wire; Copy link gives a link to the moment ' +
+  'on the screen; Stage Captions, Stage Explanations, Save Picture and the diagram window are the ' +
+  'window\'s alone (the page shows the diagram on its Pipeline Diagram tab). ' +
+  '<a href="../index.html">Back to the simulator</a></p>';
 
 mkdirSync(to, { recursive: true });
+// The files written, for the page's service worker to keep for offline use.
+const written = [];
 for (const name of readdirSync(from)) {
   const source = path.join(from, name);
   if (name.endsWith('.png')) {
     copyFileSync(source, path.join(to, name));
+    written.push(name);
   } else if (name.endsWith('.htm')) {
     let text = readFileSync(source, 'latin1');
     for (const [window, page] of Words) text = text.split(window).join(page);
     text = text.replace(/(<body[^>]*>)/i, '$1\n' + Note);
     writeFileSync(path.join(to, name), text, 'latin1');
+    written.push(name);
   }
 }
+writeFileSync(path.join(to, 'files.json'), JSON.stringify(written.sort()) + '\n');

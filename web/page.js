@@ -18,6 +18,7 @@
   let core = null;  // the module: its class functions need no session
   let shownList = 0;
   let selectedAddress = 0;  // the first row, as the window's list starts
+  const selectedRows = [0, 0, 0];  // per list; the instruction list's is selectedAddress / 4
   let playTimer = null;
   let playResets = 0;
   let parsedOnce = false;
@@ -31,14 +32,24 @@
 
   // ---- Drawing, lists and status --------------------------------------------------------
   // The whole drawing in the pane at the largest scale that fits, as on a laptop screen.
+  // A zoom the user chose (Ctrl + wheel, Ctrl + plus or minus, the buttons) replaces the fit.
+  function fitScale() {
+    const pane = $('drawing-pane');
+    return Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, (pane.clientHeight - 4) / PictureHeight));
+  }
+  function drawingScale() {
+    return session.zoomChosen() ? session.zoomPercent() / 100 : fitScale();
+  }
   function fitDrawing() {
     const svg = $('drawing').querySelector('svg');
     const pane = $('drawing-pane');
     if (!svg || !pane.clientWidth) return;
-    const height = pane.clientHeight - 4;
-    const scale = Math.max(0.4, Math.min(pane.clientWidth / PictureWidth, height / PictureHeight));
+    const scale = drawingScale();
     svg.style.width = PictureWidth * scale + 'px';
     svg.style.height = PictureHeight * scale + 'px';
+    $('zoom-level').textContent = Math.round(scale * 100) + '%';
+    $('zoom-fit').classList.toggle('on', !session.zoomChosen());
+    $('zoom-fit').setAttribute('aria-pressed', String(!session.zoomChosen()));
   }
   function drawPicture() {
     $('drawing').innerHTML = session.svg(true);
@@ -87,7 +98,10 @@
       }
     } else {
       const written = new Set(session.written(shownList));
-      for (let i = 0; i < rows.length; ++i) rows[i].classList.toggle('written', written.has(i));
+      for (let i = 0; i < rows.length; ++i) {
+        rows[i].classList.toggle('written', written.has(i));
+        rows[i].classList.toggle('selected', i === selectedRows[shownList]);
+      }
     }
   }
 
@@ -394,6 +408,164 @@
     if (ticket === loads) showState();
   }
 
+  // ---- The lists from the keyboard ------------------------------------------------------
+  // As in the window's list: Up and Down move the selection in the focused list, B or F9
+  // sets or removes the breakpoint on the selected instruction row; the clicker's keys
+  // (Page Down, Right, ...) still step.
+  function selectRow(row) {
+    const rows = ListRows[shownList];
+    row = Math.max(0, Math.min(rows - 1, row));
+    selectedRows[shownList] = row;
+    if (shownList === 0) {
+      selectedAddress = row * 4;
+      session.selectInstruction(selectedAddress);
+      showState();
+    } else {
+      refreshList();
+    }
+    const tr = $('list').tBodies[0].rows[row];
+    const box = $('list-box');
+    const head = $('list').tHead.offsetHeight;
+    if (tr.offsetTop - head < box.scrollTop) box.scrollTop = tr.offsetTop - head;
+    else if (tr.offsetTop + tr.offsetHeight > box.scrollTop + box.clientHeight)
+      box.scrollTop = tr.offsetTop + tr.offsetHeight - box.clientHeight;
+  }
+  function listKey(event) {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const selected = shownList === 0 ? selectedAddress / 4 : selectedRows[shownList];
+    if (event.key === 'ArrowDown') selectRow(selected + 1);
+    else if (event.key === 'ArrowUp') selectRow(selected - 1);
+    else if ((event.key === 'b' || event.key === 'B' || event.key === 'F9') && shownList === 0) {
+      session.toggleBreakpoint(selectedAddress);
+      refreshList();
+    } else return;
+    event.preventDefault();
+    event.stopPropagation();
+  }
+
+  // ---- Zoom and Text Size ---------------------------------------------------------------
+  // In the window's steps, keeping the point under the mouse (or the pane's middle) in place.
+  function zoomBy(inwards, clientX, clientY) {
+    const pane = $('drawing-pane');
+    const box = pane.getBoundingClientRect();
+    const px = clientX === undefined ? box.width / 2 : clientX - box.left;
+    const py = clientY === undefined ? box.height / 2 : clientY - box.top;
+    const before = drawingScale();
+    const now = Math.round(before * 100);
+    setZoom(core.Session.zoomStep(now, inwards), true);
+    const ratio = drawingScale() / before;
+    pane.scrollLeft = (pane.scrollLeft + px) * ratio - px;
+    pane.scrollTop = (pane.scrollTop + py) * ratio - py;
+  }
+  function setZoom(percent, chosen) {
+    session.setZoom(percent, chosen);
+    keepSettings();
+    fitDrawing();
+  }
+  function zoomKey(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey || !$('simulator').classList.contains('on')) return;
+    if (event.key === '+' || event.key === '=') zoomBy(true);
+    else if (event.key === '-' || event.key === '_') zoomBy(false);
+    else if (event.key === '0') setZoom(100, true);
+    else return;
+    event.preventDefault();
+  }
+  function zoomWheel(event) {
+    if (!event.ctrlKey || event.deltaY === 0) return;
+    event.preventDefault();
+    zoomBy(event.deltaY < 0, event.clientX, event.clientY);
+  }
+  function showTextSize() {
+    const percent = session.textPercent();
+    $('text-size').value = String(percent);
+    document.body.style.setProperty('--text-scale', String(percent / 100));
+    Diagram.scale(percent / 100);
+  }
+  function bindViewTools() {
+    $('zoom-in').addEventListener('click', () => zoomBy(true));
+    $('zoom-out').addEventListener('click', () => zoomBy(false));
+    $('zoom-fit').addEventListener('click', () => setZoom(Math.round(fitScale() * 100), false));
+    document.addEventListener('keydown', zoomKey);
+    $('drawing-pane').addEventListener('wheel', zoomWheel, { passive: false });
+    $('text-size').addEventListener('change', () => {
+      session.setTextPercent(Number($('text-size').value));
+      keepSettings();
+      showTextSize();
+      showState();
+    });
+    showTextSize();
+  }
+
+  // ---- A link to a moment ---------------------------------------------------------------
+  // Copy link puts the running program, its data words, the layout, the selected row and the
+  // step into the link's fragment (the core makes it, as corvane-run --link does); opening
+  // such a link shows that moment. The work kept before is moved aside, never lost.
+  const LayoutNames = ['the single-cycle layout', 'the pipelined layout', 'the data forwarding layout',
+    'the hazard detection layout'];
+  const AsideSentence = 'The program this browser kept before is set aside: Bring back my earlier program returns it.';
+  function sayAboutLink(text, problem, link) {
+    $('link-bar').hidden = false;
+    $('link-bar').classList.toggle('problem', problem);
+    $('link-said').textContent = text;
+    $('link-text').hidden = link === undefined;
+    if (link !== undefined) $('link-text').value = link;
+    $('bring-back').hidden = !CorvaneStored.hasWorkAside();
+  }
+  async function copyLink() {
+    play(false);
+    const made = session.momentLink(location.href.split('#')[0], selectedAddress);
+    if (made.problem !== undefined) return sayAboutLink(made.problem, true);
+    sayAboutLink('The link to this moment:', false, made.link);
+    $('link-text').focus();
+    $('link-text').select();
+    try {
+      await navigator.clipboard.writeText(made.link);
+      $('link-said').textContent = 'Copied to the clipboard, the link to this moment:';
+    } catch (e) {
+      $('link-said').textContent = 'The link to this moment (Ctrl+C copies it):';
+    }
+  }
+  // The moment in the address's fragment, when it holds one: true when it was taken (or refused).
+  function openLinkedMoment() {
+    const fragment = location.hash;
+    if (!fragment.startsWith('#moment=')) return false;
+    play(false);
+    // A reload then shows the work as it goes on from here, not the link's moment again.
+    history.replaceState(null, '', location.href.split('#')[0]);
+    const aside = CorvaneStored.setWorkAside();
+    const result = session.openMoment(fragment);
+    if (result.problem !== undefined) {
+      ++loads;
+      $('source').value = '';
+      buildDataWords(null);
+      showParsed(session.openEmpty());
+      sayAboutLink(result.problem + (aside ? ' ' + AsideSentence : ''), true);
+      return true;
+    }
+    ++loads;
+    buildDataWords(result.data.split('\n'));
+    selectedAddress = result.row;
+    selectedRows[0] = result.row / 4;
+    keepSettings();
+    showOptions();
+    showParsed(result);
+    sayAboutLink('This page opened a link: ' + LayoutNames[result.layout] + ', step ' + result.steps + '.' +
+      (aside ? ' ' + AsideSentence : ''), false);
+    return true;
+  }
+  function bringBackWork() {
+    if (!CorvaneStored.bringBackWork()) return;
+    play(false);
+    $('link-bar').hidden = true;
+    if (!restoreWork()) showState();
+  }
+  function bindLinks() {
+    $('copy-link').addEventListener('click', copyLink);
+    $('bring-back').addEventListener('click', bringBackWork);
+    $('link-bar-close').addEventListener('click', () => { $('link-bar').hidden = true; });
+    window.addEventListener('hashchange', openLinkedMoment);
+  }
+
   // ---- Clock ---------------------------------------------------------------------------
   function step() {
     play(false);
@@ -435,7 +607,7 @@
     } else if (!playTimer && !session.finished()) {
       playTimer = setInterval(playTick, 10000 / Number($('pace').value));
     }
-    $('play').innerHTML = playTimer ? 'Pa<u>u</u>se' : '<u>P</u>lay';
+    $('play').innerHTML = playTimer ? '<u>P</u>ause' : '<u>P</u>lay';
     refreshStatus();
   }
 
@@ -463,7 +635,7 @@
     inspected = p ? { x: p.x, y: p.y } : null;
     inspect();
     const tip = $('tip');
-    const found = p && session.popupAt(p.x, p.y);
+    const found = p && session.popupAlongWires(p.x, p.y);
     if (!found || found.text === undefined) {
       tip.hidden = true;
       tipKey = '';
@@ -488,7 +660,13 @@
   // ---- Pipeline diagram ----------------------------------------------------------------
   // Only the rows and cycles in view are drawn: a long run keeps thousands of each. The box
   // scrolls over a space of the whole diagram's size; the drawn part stays in view on it.
-  const Diagram = { AddressWidth: 72, TextWidth: 200, CellWidth: 58, RowHeight: 22 };
+  const Diagram = {
+    AddressWidth: 72, TextWidth: 200, CellWidth: 58, RowHeight: 22,
+    // The cells grow with the Text Size, as the window's diagram does.
+    scale(k) {
+      Object.assign(this, { AddressWidth: 72 * k, TextWidth: 200 * k, CellWidth: 58 * k, RowHeight: 22 * k });
+    },
+  };
   let diagramShape = null;
   let diagramFrame = 0;
 
@@ -518,6 +696,8 @@
   }
 
   function showDiagram() {
+    // The lines under the cells first: they take their height from the box before it is followed.
+    showDiagramNotes();
     diagramShape = session.diagramShape();
     $('diagram-note').textContent = diagramShape.note ||
       (diagramShape.rows ? '' : 'No instruction has been fetched since the last reset.');
@@ -528,6 +708,23 @@
     space.style.height = (diagramShape.rows + 2) * Diagram.RowHeight + 'px';
     followDiagram();
     drawDiagram();
+  }
+
+  // The lines under the cells, as the window's diagram window and the text diagram have them.
+  function showDiagramNotes() {
+    const notes = session.diagramNotes();
+    $('diagram-figures').textContent = notes.figures;
+    $('diagram-cells').textContent = notes.cells;
+    $('diagram-marks').textContent = notes.marks;
+    $('diagram-hazards').hidden = notes.hazards.length === 0;
+    $('diagram-hazard-legend').textContent = notes.hazardLegend;
+    const list = $('diagram-hazard-lines');
+    list.textContent = '';
+    for (const line of notes.hazards) {
+      const item = document.createElement('li');
+      item.textContent = line;
+      list.append(item);
+    }
   }
 
   function drawDiagram() {
@@ -632,7 +829,8 @@
   function typing(target) {
     if (!target) return false;
     if (target.tagName === 'TEXTAREA') return true;
-    return target.tagName === 'INPUT' && ['text', 'number', 'search'].includes(target.type);
+    // The link shown after Copy link is there to be copied, not typed in.
+    return target.tagName === 'INPUT' && ['text', 'number', 'search'].includes(target.type) && !target.readOnly;
   }
 
   function start(Module) {
@@ -641,11 +839,13 @@
     CorvaneStored.restore(session, $('pace'));
 
     buildOptions();
+    bindViewTools();
     buildExamples();
     buildDataWords(null);
     showOptions();
     buildList();
-    if (!restoreWork()) showState();
+    bindLinks();
+    if (!openLinkedMoment() && !restoreWork()) showState();
 
     for (const tab of document.querySelectorAll('#tabs button'))
       tab.addEventListener('click', () => {
@@ -663,11 +863,10 @@
       });
     $('list').addEventListener('click', (event) => {
       const tr = event.target.closest('tr');
-      if (!tr || tr.dataset.row === undefined || shownList !== 0) return;
-      selectedAddress = Number(tr.dataset.row) * 4;
-      session.selectInstruction(selectedAddress);
-      showState();
+      if (!tr || tr.dataset.row === undefined) return;
+      selectRow(Number(tr.dataset.row));
     });
+    $('list-box').addEventListener('keydown', listKey);
     $('list').addEventListener('dblclick', (event) => {
       const tr = event.target.closest('tr');
       if (!tr || tr.dataset.row === undefined || shownList !== 0) return;

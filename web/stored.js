@@ -13,6 +13,8 @@ const CorvaneStored = (function () {
   const ProgramKey = 'corvane.program';
   const DataKey = 'corvane.data';
   const StepsKey = 'corvane.steps';
+  // The work kept before a link to a moment opened, so the link never costs it.
+  const AsideKeys = { [ProgramKey]: 'corvane.aside.program', [DataKey]: 'corvane.aside.data', [StepsKey]: 'corvane.aside.steps' };
   const LongestWord = 64;  // far longer than any number a data cell takes
   const MostSteps = 1000000;
 
@@ -100,6 +102,45 @@ const CorvaneStored = (function () {
       if (steps !== null && /^[0-9]{1,7}$/.test(steps) && Number(steps) <= MostSteps) work.steps = Number(steps);
       else put(store, StepsKey, '0');
       return work;
+    },
+    // Before a link replaces the work: the kept work moved aside, over any moved aside before.
+    // True when there was work to keep (a program or a data word that is not 0).
+    setWorkAside() {
+      const store = storage();
+      if (!store) return false;
+      const program = get(store, ProgramKey), data = get(store, DataKey);
+      const worth = (program !== null && program.trim() !== '') ||
+        (data !== null && data.split('\n').some((word) => word.trim() !== '' && word.trim() !== '0'));
+      if (!worth) return false;
+      for (const [key, aside] of Object.entries(AsideKeys)) {
+        const value = get(store, key);
+        if (value === null) {
+          try { store.removeItem(aside); } catch (e) { /* blocked */ }
+        } else if (!put(store, aside, value)) {
+          return false;
+        }
+      }
+      return true;
+    },
+    hasWorkAside() {
+      const store = storage();
+      return Boolean(store) && get(store, AsideKeys[ProgramKey]) !== null;
+    },
+    // The work moved aside back in place of the kept work; false when there is none.
+    bringBackWork() {
+      const store = storage();
+      if (!store || get(store, AsideKeys[ProgramKey]) === null) return false;
+      for (const [key, aside] of Object.entries(AsideKeys)) {
+        const value = get(store, aside);
+        try {
+          if (value === null) store.removeItem(key);
+          else store.setItem(key, value);
+          store.removeItem(aside);
+        } catch (e) {
+          return false;
+        }
+      }
+      return true;
     },
     keepPace(value) {
       const store = storage();

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 
 #include "tests/gui/GuiWorld.h"
 #include "ui/Icons.h"
@@ -77,13 +79,13 @@ TEST(InstalledFiles, FirstLoadOpensTheExamplesOnlyWhenTheWorkingFolderHasNoDefin
         {"mine.def", true, false, "the user's own programs come first"},
         {"notes.txt", true, true, "only .def files count"},
         {"sub/deep.def", true, true, "only the folder itself counts"},
-        {nullptr, false, false, "no examples installed (a build tree)"},
+        {nullptr, false, false, "no examples folder found at all"},
     };
     for (const Case& c : cases) {
         Folders f;
         if (c.workingFile) Folders::Touch(f.working / c.workingFile);
         if (c.installedExamples) Folders::Touch(f.installed / "examples" / "count-loop.def");
-        const wxString got = FirstLoadFolder(Str(f.working), Str(f.installed));
+        const wxString got = FirstLoadFolder(Str(f.working), Str(f.installed / "examples"));
         EXPECT_EQ(fs::path(got.utf8_string()), c.expectExamples ? f.installed / "examples" : fs::path()) << c.why;
     }
 }
@@ -91,13 +93,40 @@ TEST(InstalledFiles, FirstLoadOpensTheExamplesOnlyWhenTheWorkingFolderHasNoDefin
 TEST(InstalledFiles, OnlyTheFirstLoadDialogIsSentToTheExamples) {
     Folders f;
     Folders::Touch(f.installed / "examples" / "count-loop.def");
-    LoadFolderChoice first(Str(f.installed));
+    LoadFolderChoice first(Str(f.installed / "examples"));
     EXPECT_EQ(fs::path(first.Next(Str(f.working)).utf8_string()), f.installed / "examples");
     EXPECT_EQ(first.Next(Str(f.working)), "") << "later dialogs open where the toolkit left off";
 
-    LoadFolderChoice mine(Str(f.installed));
+    LoadFolderChoice mine(Str(f.installed / "examples"));
     Folders::Touch(f.working / "mine.def");
     EXPECT_EQ(mine.Next(Str(f.working)), "") << "a working folder with programs keeps them in view";
+}
+
+// The real File > Load dialog of a window started in a folder without programs (the
+// tests' working folder starts empty): a build tree has nothing installed, so it opens
+// at the source tree's examples, where File > Open Example finds them too.
+TEST(InstalledFiles, TheWindowsFirstLoadDialogOpensAtTheExamples) {
+    MyFrame& frame = Frame();
+    frame.chooseDefinitionFile = nullptr;
+    // Sees the real dialog as it opens, through the toolkit's own seam for modal dialogs.
+    struct Watch : wxModalDialogHook {
+        wxString shown;
+        bool found = false;
+        int Enter(wxDialog* dialog) override {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                found = true;
+                shown = files->GetDirectory();
+                return wxID_CANCEL;
+            }
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    } watch;
+    watch.Register();
+    Menu(ids::LoadInstructions);
+    watch.Unregister();
+    ASSERT_TRUE(watch.found) << "no file dialog opened";
+    EXPECT_EQ(fs::weakly_canonical(fs::path(watch.shown.utf8_string())), fs::weakly_canonical(CORVANE_EXAMPLES_DIR));
 }
 
 TEST(InstalledFiles, ThemeIconsAreTheWindowIconsPictures) {

@@ -104,12 +104,12 @@ TEST_F(ListingCli, UsageAndUnknownOptions) {
     const RunOutcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--listing FILE"), std::string::npos);
-    // The run, diagram, handout, worksheet, explanation and questions modes take every layout.
+    // The run, diagram, handout, worksheet, explanation, questions and link modes take every layout.
     size_t layoutLists = 0;
     for (size_t at = help.out.find("[--layout simple|pipelined|forwarding|hazard]"); at != std::string::npos;
          at = help.out.find("[--layout simple|pipelined|forwarding|hazard]", at + 1))
         ++layoutLists;
-    EXPECT_EQ(layoutLists, 6u) << help.out;
+    EXPECT_EQ(layoutLists, 7u) << help.out;
 
     // A bad command line names its reason in one line; the usage is --help's alone.
     for (const char* args : {"--bogus", "--listing", "--listing a b", "--listing --bogus", "--listing --listing a",

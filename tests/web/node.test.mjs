@@ -180,3 +180,37 @@ test('the page\'s diagram keeps the marks, the row of a twice-held instruction a
     session.delete();
   }
 });
+
+// The core's links and node's own deflate read each other: a varied program through the core's
+// Copy link and node's inflater, and node's streams of every kind (stored blocks, fixed and
+// dynamic codes, short and long matches) through the core.
+test('the links to a moment are raw deflate as node\'s zlib writes and reads it', async () => {
+  const zlib = await import('node:zlib');
+  const lines = [];
+  for (let i = 0; i < 120; ++i) lines.push(`ADDI $${i % 32}, $${(i * 7) % 32}, ${(i * 37) % 200 - 100}`);
+  const program = lines.join('\n') + '\n';
+  const session = new Module.Session();
+  assert.equal(session.parse(program, '3\n0\n-9').errors, 0);
+  for (let i = 0; i < 25; ++i) session.step();
+  const link = session.momentLink('https://example.org/', 16).link;
+  const payload = Buffer.from(link.slice(link.indexOf('#moment=') + 8), 'base64url');
+  const text = zlib.inflateRawSync(payload.subarray(1, payload.length - 4)).toString('latin1');
+  const canonical = session.parse(program, '3\n0\n-9').text;
+  assert.equal(text, ['layout 0', 'steps 25', 'row 16', 'data 0 3', 'data 2 -9', 'program', canonical].join('\n'));
+
+  // A long text of every kind of repeat, as node packs it at each level.
+  let long = '';
+  for (let i = 0; i < 400; ++i) long += `${'x'.repeat(i % 120)}|${i % 97}|${String.fromCharCode(i % 256)}`;
+  const moment = 'layout 2\nsteps 4\nrow 0\nprogram\n' + long;
+  for (const level of [0, 1, 6, 9]) {
+    const bytes = Buffer.from(moment, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(bytes));
+    const packed = Buffer.concat([Buffer.from([1]), zlib.deflateRawSync(bytes, { level }), crc]).toString('base64url');
+    const opened = session.openMoment('#moment=' + packed);
+    assert.equal(opened.problem, undefined, `level ${level}: ${opened.problem}`);
+    assert.equal(opened.layout, 2);
+    assert.equal(session.steps(), 4);
+  }
+  session.delete();
+});
