@@ -315,7 +315,8 @@
     session.setLayout(0);
     keepSettings();
     showOptions();
-    parse();
+    // Parse would keep the last good program running, as it does for any text with errors.
+    showParsed(session.openEmpty());
   }
 
   function parse() {

@@ -685,6 +685,13 @@ test('a 10,000-line program, its data, layout and step count survive a reload; S
   // Start over forgets it all, also after a reload.
   page.once('dialog', (dialog) => dialog.accept());
   await page.click('#start-over');
+  // The run starts over too: an empty program steps as the runner steps one.
+  const empty = path.join(scratch, 'empty.def');
+  writeFileSync(empty, 'Data:\n');
+  await tab('simulator');
+  for (let i = 0; i < 3; ++i) await page.click('#step');
+  assert.deepEqual(await pageState(), runnerState(empty, 0, 3));
+  await page.click('#reset');
   await reloadPage();
   assert.equal(await page.$eval('#source', (s) => s.value), '');
   assert.equal(await steps(), 0);
