@@ -35,5 +35,6 @@ bool EXMEMReg::compute(const Ports& p) {
     p.set(14, uint64_t(memRead));
     p.set(15, p.in(6));
     if (forwardsRegWrite) p.set(RegWrite, (uint32_t(p.in(6)) >> 1) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

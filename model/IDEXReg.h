@@ -37,5 +37,6 @@ bool IDEXReg::compute(const Ports& p) {
     p.set(19, p.in(8));
     if (hasForwarding(layout)) p.set(21, p.in(20));
     if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

@@ -18,6 +18,8 @@ IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double hei
            1.005),
       gated(layout == LayoutKind::Hazard) {
     createPorts(layout, Rows);
+    // What the PC points at is an instruction.
+    setPortValue(CarriedIn, uint64_t(Carried::Valid));
     if (hasForwarding(layout)) {
         renamePort(0, "Instruction");
         renamePort(1, "PC");

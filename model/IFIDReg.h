@@ -30,10 +30,12 @@ bool IFIDReg::compute(const Ports& p) {
     if (gated && p.in(Flush) != 0) {
         p.set(2, 0);
         p.set(3, 0);
+        takeInstruction(p, true);
         return true;
     }
     if (gated && p.in(Write) == 0) return false;
     p.set(2, p.in(0));
     p.set(3, p.in(1));
+    takeInstruction(p);
     return true;
 }

@@ -32,5 +32,6 @@ bool MEMWBReg::compute(const Ports& p) {
     p.set(7, (w & 1) != 0 ? 1 : 0);
     p.set(8, (w >> 1) != 0 ? 1 : 0);
     if (forwardsRegWrite) p.set(RegWriteBelow, (w >> 1) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

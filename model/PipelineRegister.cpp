@@ -22,13 +22,22 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
         else
             createInputPort(row.index, 0, fy, PortSide::Left, "", false, false, false, 0, 0, 0, 32);
     }
+    for (int i = AddressIn; i <= ClearIn; ++i) {
+        if (i == AddressOut || i == CarriedOut)
+            createUnseenOutput(i);
+        else
+            createUnseenInput(i);
+    }
+    setPortValue(AddressOut, NoAddress);
 }
 
-// Flush: outputs only; inputs and counter carry on.
-void PipelineRegister::reset() {
-    for (int i = 0; i < portCount(); ++i)
-        if (const Link* p = port(i); p && p->isOutput()) setPortValue(i, 0);
+int PipelineRegister::clearPort() const {
+    const Link* p = port(ClearIn);
+    return p && p->isConnected() ? ClearIn : -1;
 }
+
+// Flush: the fields only; inputs, counter and the carried address stay.
+void PipelineRegister::reset() { clearFields(OwnPorts(*this)); }
 
 void PipelineRegister::applyColour(const ColourTable& colours) { setColour(colours[ColourKey::PipelineRegisterBody]); }
 

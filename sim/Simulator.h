@@ -15,6 +15,7 @@
 #include "model/Component.h"
 #include "model/Diagnostics.h"
 #include "model/Memory.h"
+#include "model/PipelineRegister.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
 #include "sim/Breakpoints.h"
@@ -189,9 +190,12 @@ private:
     std::array<Flush, 5> slotFlush{};
     std::array<bool, 5> slotBubble{};
     bool stalled = false;
-    Component* hazardRef = nullptr;  // the hazard layout's detection unit
-    // Moves the ring one step on: every stage, or with a stall only EX, MEM and WB.
-    void AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool flushThree);
+    // IF/ID, ID/EX, EX/MEM, MEM/WB: they carry the instruction in ID .. WB.
+    std::array<const PipelineRegister*, 4> carriers{};
+    // What each stage held before the last step (IF: an instruction).
+    std::array<PipelineRegister::Carried, 5> carriedBefore{};
+    // After the clock edge: the stages from the PC and what the registers carry, and the colour ring with them.
+    void ReadStages();
     uint64_t stepCount = 0;
     uint64_t resets = 0;
     // Each memory's change count before and after the last Step.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/layouts/CarriedTaps.h"
 #include "sim/layouts/ForwardingTables.h"
 
 namespace {
@@ -127,6 +128,6 @@ Tables build() {
 
 const Netlist& hazardNetlist() {
     static const Tables tables = build();
-    static const Netlist netlist{tables.components, tables.settings, tables.wires};
+    static const Netlist netlist{tables.components, tables.settings, tables.wires, carried_taps::hazard};
     return netlist;
 }

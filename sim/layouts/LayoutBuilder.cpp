@@ -29,6 +29,11 @@ public:
         }
         for (const PortSettingRow& row : netlist.settings) apply(row);
         for (const WireRow& row : netlist.wires) wire(row);
+        for (const TapRow& row : netlist.taps) {
+            portOf(row.from, row.fromPort, true);
+            portOf(row.to, row.toPort, false);
+            named(row.from).tap(row.fromPort, named(row.to), row.toPort);
+        }
         return std::move(built);
     }
 

@@ -80,10 +80,20 @@ struct WireRow {
     std::vector<Point> route;
 };
 
+// An input that reads an output without a wire: nothing draws or lists it
+// (Component::tap). The pipeline registers take the instruction they carry so.
+struct TapRow {
+    const char* from;
+    int fromPort;
+    const char* to;
+    int toPort;
+};
+
 struct Netlist {
     std::span<const ComponentRow> components;
     std::span<const PortSettingRow> settings;
     std::span<const WireRow> wires;
+    std::span<const TapRow> taps = {};
 };
 
 const Netlist& simpleNetlist();

@@ -1,5 +1,6 @@
 // Five-stage pipeline without forwarding: components, port settings and wires in build order.
 // Junction ports: inputs 0 left, 1 top, 2 bottom, 3 right; outputs 4 left, 5 top, 6 bottom, 7 right.
+#include "sim/layouts/CarriedTaps.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -132,6 +133,6 @@ const WireRow pipelinedWires[] = {
 }  // namespace
 
 const Netlist& pipelinedNetlist() {
-    static const Netlist netlist{pipelinedComponents, pipelinedSettings, pipelinedWires};
+    static const Netlist netlist{pipelinedComponents, pipelinedSettings, pipelinedWires, carried_taps::pipelined};
     return netlist;
 }
