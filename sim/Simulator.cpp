@@ -58,7 +58,12 @@ void Simulator::PrepareClock() {
         everyComponent.push_back(c.get());
         if (!isJunction(*c)) clocked.push_back(c.get());
     }
-    engine.prepare(everyComponent, layoutKind, pcRef);
+    // The reference clock works on the components' own values: the engine never binds them.
+    referenceRunning = referenceWanted;
+    if (referenceRunning)
+        reference.prepare(everyComponent, layoutKind, pcRef);
+    else
+        engine.prepare(everyComponent, layoutKind, pcRef);
     pcOutput = pcRef ? pcRef->port(1) : nullptr;
 }
 
@@ -111,12 +116,18 @@ void Simulator::LoadProgram() {
 void Simulator::Step() {
     if (!pcRef) return;
     for (size_t k = 0; k < memories.size(); ++k) writesBefore[k] = memories[k]->changeCount();
-    engine.step();
+    const bool pipelined = layoutKind != LayoutKind::Simple;
     // The registers act on the fourth of five passes, so at the end of a step the
     // parts two or more components behind them still show the previous cycle.
     // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle);
     // on the hazard layout the register file's write-back lands there too.
-    if (layoutKind != LayoutKind::Simple) changingRounds = engine.settle();
+    if (referenceRunning) {
+        reference.step();
+        if (pipelined) changingRounds = reference.settle();
+    } else {
+        engine.step();
+        if (pipelined) changingRounds = engine.settle();
+    }
     ReadStages();
     ++stepCount;
     for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();

@@ -21,6 +21,7 @@
 #include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
 #include "sim/ProgramOrder.h"
+#include "sim/ReferenceClock.h"
 #include "sim/WireValues.h"
 #include "view/Painter.h"
 #include "view/StageRing.h"
@@ -47,6 +48,11 @@ public:
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
+
+    // Which clock runs the steps: the fast engine, or the reference clock that defines
+    // it (sim/ReferenceClock.h), for comparison. Takes effect at the next SetLayout.
+    void UseReferenceClock(bool on) { referenceWanted = on; }
+    bool usesReferenceClock() const { return referenceRunning; }
 
     void BuildLayout();
     // The one way a run starts, whoever asks: the layout built anew, the program's words
@@ -171,6 +177,8 @@ private:
     // fields into the engine's arrays, until the components are gone.
     DiagnosticSink diagnostics;
     ClockEngine engine;
+    ReferenceClock reference;
+    bool referenceWanted = false, referenceRunning = false;
     std::vector<std::unique_ptr<Component>> registry;
     std::array<Memory*, 3> memories{};
     Component* ifIdRef = nullptr;
