@@ -2,9 +2,9 @@
 
 #include <utility>
 
-Forwarding::Forwarding(LayoutKind layout, double x, double y, double width, double height, std::string name)
+Forwarding::Forwarding(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Forwarding, true, false, 0.3, 0.6),
-      checksRegWrite(layout == LayoutKind::Hazard) {
+      checksRegWrite(setup.has(PartOption::ChecksRegWrite)) {
     createInputPort(0, 0, 0.25, PortSide::Left, "Read Reg 2", false, false, false, 0, 0, 0, 32);
     createInputPort(1, 0, 0.75, PortSide::Left, "Read Reg 1", false, false, false, 0, 0, 0, 32);
     createInputPort(2, 1, 0.25, PortSide::Right, "MEM/WB Write Reg", false, false, false, 0, 0, 0, 32);

@@ -25,9 +25,10 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
-    createPorts(layout, Rows);
-    if (layout == LayoutKind::Hazard)
-        createOutputPort(MemRead, 1, 0.01, PortSide::Right, "MemRead", true, false, false, 0, 0);
+IDEXReg::IDEXReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
+    : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005),
+      rsField(setup.has(PartOption::ForwardingPlaces)),
+      memReadOut(setup.has(PartOption::MemReadOut)) {
+    createPorts(setup, Rows);
+    if (memReadOut) createOutputPort(MemRead, 1, 0.01, PortSide::Right, "MemRead", true, false, false, 0, 0);
 }

@@ -9,7 +9,7 @@
 
 class IDEXReg : public Part<IDEXReg, PipelineRegister> {
 public:
-    IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    IDEXReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -17,11 +17,12 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The hazard layout's ID/EX also hands MemRead to the hazard detection unit.
+    // ID/EX can also hand MemRead to the hazard detection unit (PartOption::MemReadOut).
     enum Port { MemRead = 22 };
 
 private:
-    const LayoutKind layout;
+    const bool rsField;  // the forwarding drawing's rs field
+    const bool memReadOut;
 };
 
 template <class Ports>
@@ -35,8 +36,8 @@ bool IDEXReg::compute(const Ports& p) {
     p.set(17, uint64_t(regDst));
     p.set(18, p.in(7));
     p.set(19, p.in(8));
-    if (hasForwarding(layout)) p.set(21, p.in(20));
-    if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
+    if (rsField) p.set(21, p.in(20));
+    if (memReadOut) p.set(MemRead, (uint32_t(p.in(7)) >> 2) != 0 ? 1 : 0);
     takeInstruction(p);
     return true;
 }

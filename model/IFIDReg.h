@@ -8,7 +8,7 @@
 
 class IFIDReg : public Part<IFIDReg, PipelineRegister> {
 public:
-    IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    IFIDReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.

@@ -14,10 +14,10 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+MEMWBReg::MEMWBReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::MEMWBReg, -0.35, 1.005),
-      forwardsRegWrite(layout == LayoutKind::Hazard) {
-    createPorts(layout, Rows);
+      forwardsRegWrite(setup.has(PartOption::RegWriteOut)) {
+    createPorts(setup, Rows);
     if (forwardsRegWrite)
         createOutputPort(RegWriteBelow, 1, 0.012, PortSide::Right, "RegWrite", true, false, false, 0, 0);
 }

@@ -9,7 +9,7 @@
 
 class MEMWBReg : public Part<MEMWBReg, PipelineRegister> {
 public:
-    MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    MEMWBReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.

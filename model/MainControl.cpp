@@ -1,6 +1,6 @@
 #include "model/MainControl.h"
 
-MainControl::MainControl(LayoutKind, double x, double y, double width, double height, std::string name)
+MainControl::MainControl(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::MainControl, true, false, 0.1, 0.5) {
     createInputPort(Input, 0, 0.5, PortSide::Left, "Input", true, false, false, 0, 0, 26, 6);
     createOutputPort(RegDst, 0.5, 0, PortSide::Bottom, "RegDst", true, false, true, 0, -0.05);

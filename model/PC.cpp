@@ -2,13 +2,12 @@
 
 #include <utility>
 
-PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
+PC::PC(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::PC, false, false, 0.1, 0.48),
-      Countdown(scheduleFor(layout).pcPeriod,
-                (1u << scheduleFor(layout).pcSamplePhase) | (1u << scheduleFor(layout).pcDrivePhase)),
-      samplePhase(scheduleFor(layout).pcSamplePhase),
-      drivePhase(scheduleFor(layout).pcDrivePhase),
-      gated(layout == LayoutKind::Hazard) {
+      Countdown(setup.schedule->pcPeriod, (1u << setup.schedule->pcSamplePhase) | (1u << setup.schedule->pcDrivePhase)),
+      samplePhase(setup.schedule->pcSamplePhase),
+      drivePhase(setup.schedule->pcDrivePhase),
+      gated(setup.has(PartOption::Gated)) {
     createInputPort(0, 0, 0.5, PortSide::Left, "Input", false, false, false, 0, 0, 0, 32);
     createOutputPort(1, 1, 0.5, PortSide::Right, "Output", false, false, false, 0, 0);
     if (gated) {

@@ -11,9 +11,9 @@ PipelineRegister::PipelineRegister(double x, double y, double width, double heig
     : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY),
       Countdown(PipelinedSchedule.pipelineRegisterPeriod, 1u << PipelinedSchedule.pipelineRegisterLatchAt) {}
 
-void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
-    if (layout == LayoutKind::Simple) return;
-    const bool forwarding = hasForwarding(layout);
+void PipelineRegister::createPorts(const PartSetup& setup, std::span<const PortRow> rows) {
+    if (!setup.pipelined()) return;
+    const bool forwarding = setup.has(PartOption::ForwardingPlaces);
     for (const PortRow& row : rows) {
         const double fy = forwarding ? row.yForwarding : row.yPipelined;
         if (fy < 0) continue;

@@ -8,13 +8,15 @@
 
 #include "model/Component.h"
 #include "model/Countdown.h"
+#include "model/PartSetup.h"
 #include "model/PortAccess.h"
 #include "model/Schedule.h"
 
 class PipelineRegister : public Component, public Countdown {
 public:
-    // One port of a register's port set; a negative height leaves the port
-    // out of that layout.
+    // One port of a register's port set, at its height in the plain drawing and
+    // in the forwarding drawing (PartOption::ForwardingPlaces); a negative height
+    // leaves the port out of that drawing.
     struct PortRow {
         int index;
         bool output;
@@ -70,9 +72,9 @@ public:
     static constexpr ReadyPorts Ready = NeverReady;
 
 protected:
-    // Creates the ports for the layout kind; the single-cycle layout's
-    // registers get none. Rows must be in index order.
-    void createPorts(LayoutKind layout, std::span<const PortRow> rows);
+    // Creates the ports the setup places; a single-cycle clock's registers get
+    // none. Rows must be in index order.
+    void createPorts(const PartSetup& setup, std::span<const PortRow> rows);
     // Counts one evaluation; true on the pass that latches.
     bool latchesNow() { return tick() == PipelinedSchedule.pipelineRegisterLatchAt; }
     // At the latch: the instruction the register takes in, from the inputs above, or

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-Registers::Registers(LayoutKind layout, double x, double y, double width, double height, std::string name)
+Registers::Registers(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Registers, 0.6, 0.48),
-      Countdown(scheduleFor(layout).registersPeriod, scheduleFor(layout).registersWriteAt),
-      writeFirst(layout != LayoutKind::Simple),
-      atRest(scheduleFor(layout).registersWriteAtRest) {
+      Countdown(setup.schedule->registersPeriod, setup.schedule->registersWriteAt),
+      writeFirst(setup.has(PartOption::WriteFirst)),
+      atRest(setup.schedule->registersWriteAtRest) {
     createInputPort(0, 0.5, 1, PortSide::Top, "RegWrite", false, false, false, 0, 0, 0, 32);
     createInputPort(1, 0, 0.8, PortSide::Left, "Write Data", false, false, true, 0.02, 0.78, 0, 32);
     createInputPort(2, 0, 0.6, PortSide::Left, "Read Reg 1", false, false, true, 0.02, 0.58, 21, 5);

@@ -9,6 +9,7 @@
 
 #include "model/PartClasses.h"
 #include "model/Schedule.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "model/PartClasses.h"
 #include "model/PortAccess.h"
 #include "model/Schedule.h"
+#include "sim/layouts/Netlist.h"
 
 namespace reference_clock {
 

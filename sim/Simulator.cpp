@@ -29,7 +29,7 @@ Simulator::Simulator(ViewState& view)
 Simulator::~Simulator() = default;
 
 void Simulator::BuildLayout() {
-    BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind);
+    BuiltLayout built = buildNetlist(netlistFor(layoutKind));
     if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
         throw std::logic_error("netlist: a component the simulator addresses is missing");
     for (auto& c : built.components) {

@@ -7,6 +7,7 @@ using namespace forwarding_tables;
 CORVANE_CHECK_PART_COUNTS(forwardingComponents);
 
 const Netlist& forwardingNetlist() {
-    static const Netlist netlist{forwardingComponents, forwardingSettings, forwardingWires, carried_taps::pipelined};
+    static const Netlist netlist{forwardingComponents,    forwardingSettings, forwardingWires,
+                                 carried_taps::pipelined, &PipelinedSchedule, forwardingOptions};
     return netlist;
 }

@@ -158,4 +158,12 @@ inline const WireRow forwardingWires[] = {
     /*88*/ {"node17", 7, "aluSrcMux", 1, Active::LW | Active::SW | Active::ADDI, {{141, 71}, {141, 67}}},
 };
 
+// The register file writes before it reads within a pass; the pipeline registers
+// have the forwarding drawing's ports.
+inline constexpr PartOptionRow forwardingOptions[] = {
+    {"registers", PartOption::WriteFirst},   {"ifId", PartOption::ForwardingPlaces},
+    {"idEx", PartOption::ForwardingPlaces},  {"exMem", PartOption::ForwardingPlaces},
+    {"memWb", PartOption::ForwardingPlaces},
+};
+
 }  // namespace forwarding_tables

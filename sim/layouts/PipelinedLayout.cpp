@@ -130,9 +130,13 @@ const WireRow pipelinedWires[] = {
     /*68*/ {"node10", 7, "dataMemory", 2, Active::LW | Active::SW, {}},
 };
 
+// The register file writes before it reads within a pass.
+constexpr PartOptionRow pipelinedOptions[] = {{"registers", PartOption::WriteFirst}};
+
 }  // namespace
 
 const Netlist& pipelinedNetlist() {
-    static const Netlist netlist{pipelinedComponents, pipelinedSettings, pipelinedWires, carried_taps::pipelined};
+    static const Netlist netlist{pipelinedComponents,     pipelinedSettings,  pipelinedWires,
+                                 carried_taps::pipelined, &PipelinedSchedule, pipelinedOptions};
     return netlist;
 }
