@@ -43,8 +43,11 @@ void Simulator::BuildLayout() {
     exMemRef = built.exMem;
     memWbRef = built.memWb;
     memories = {built.instructionMemory, built.registers, built.dataMemory};
-    carriers = {dynamic_cast<PipelineRegister*>(ifIdRef), dynamic_cast<PipelineRegister*>(idExRef),
-                dynamic_cast<PipelineRegister*>(exMemRef), dynamic_cast<PipelineRegister*>(memWbRef)};
+    const std::array<const Component*, 4> carriers{ifIdRef, idExRef, exMemRef, memWbRef};
+    for (size_t i = 0; i < carriers.size(); ++i) {
+        carriedAddress[i] = carriers[i] ? carriers[i]->port(PipelineRegister::AddressOut) : nullptr;
+        carriedState[i] = carriers[i] ? carriers[i]->port(PipelineRegister::CarriedOut) : nullptr;
+    }
     PrepareClock();
     RefreshColours();
     pcRef->setPendingActive(true);
@@ -72,7 +75,7 @@ void Simulator::SetLayout(LayoutKind kind) {
     everyComponent.clear();
     clocked.clear();
     pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
-    carriers = {};
+    carriedAddress = carriedState = {};
     memories = {};
     stages.setRotation(0);
     stageSlot = stages.slotOfStage;
@@ -88,6 +91,8 @@ void Simulator::SetLayout(LayoutKind kind) {
     slotFlush.fill(Flush::None);
     slotBubble.fill(false);
     carriedBefore.fill(PipelineRegister::Carried::Empty);
+    stageAddress.fill(NoAddress);
+    stageAddress[0] = a;
     carriedBefore[0] = PipelineRegister::Carried::Valid;
     stalled = false;
     stepCount = 0;
@@ -140,7 +145,10 @@ void Simulator::ReadStages() {
     const uint64_t fetched = pcOutput->value();
     const bool singleCycle = layoutKind == LayoutKind::Simple;
     // A bubble in ID/EX is one the stall of this step put there: IF and ID held.
-    const bool stall = !singleCycle && carriers[1] && carriers[1]->carried() == Carried::Bubble;
+    const auto carriedIn = [&](size_t r) {
+        return carriedState[r] ? Carried(carriedState[r]->storedValue()) : Carried::Empty;
+    };
+    const bool stall = !singleCycle && carriedIn(1) == Carried::Bubble;
     std::array<uint8_t, 5>& slot = stageSlot;
     const int highlighted = stages.highlightStage;
     const uint8_t highlightedSlot = stages.hasHighlight() ? slot[size_t(highlighted)] : 0;
@@ -160,28 +168,35 @@ void Simulator::ReadStages() {
         slotBubble[freed] = false;
         return;
     }
+    const StageKinds kindsBefore = kinds;
+    const std::array<uint64_t, 5> addressBefore = stageAddress;
     if (!stall) {
         kinds[0] = programStore->KindAt(fetched);
         slotAddress[slot[0]] = fetched;
+        stageAddress[0] = fetched;
     }
     slotFlush[slot[0]] = Flush::None;
     slotBubble[slot[0]] = false;
     std::array<Carried, 5> now{Carried::Valid};
     for (int s = 1; s < 5; ++s) {
-        const PipelineRegister* r = carriers[size_t(s - 1)];
-        const Carried c = r ? r->carried() : Carried::Empty;
+        const Carried c = carriedIn(size_t(s - 1));
         const bool none = c == Carried::Empty || c == Carried::Bubble;
-        const uint64_t address = none || !r ? NoAddress : r->carriedAddress();
+        const uint64_t address = none ? NoAddress : uint64_t(carriedAddress[size_t(s - 1)]->storedValue());
         now[size_t(s)] = c;
+        stageAddress[size_t(s)] = address;
         const size_t i = slot[size_t(s)];
         slotAddress[i] = address;
         slotBubble[i] = c == Carried::Bubble;
+        const Carried before = carriedBefore[size_t(s - 1)];
+        // The kind moves on with the instruction; asked again only when it came from elsewhere.
+        const bool cameOn =
+            address == addressBefore[size_t(s - 1)] && (before == Carried::Valid || before == Carried::Cleared);
         kinds[size_t(s)] = c == Carried::Empty                             ? Mnemonic::None
                            : c == Carried::Bubble || c == Carried::Flushed ? Mnemonic::NOP
+                           : cameOn                                        ? kindsBefore[size_t(s - 1)]
                                                                            : programStore->KindAt(address);
         // Discarded in this step when it came from a stage where it was not yet.
         const bool discarded = c == Carried::Cleared || c == Carried::Flushed;
-        const Carried before = carriedBefore[size_t(s - 1)];
         const bool wasDiscarded = before == Carried::Cleared || before == Carried::Flushed;
         slotFlush[i] = !discarded ? Flush::None : wasDiscarded ? Flush::Earlier : Flush::ThisStep;
     }

@@ -198,10 +198,11 @@ private:
     std::array<Flush, 5> slotFlush{};
     std::array<bool, 5> slotBubble{};
     bool stalled = false;
-    // IF/ID, ID/EX, EX/MEM, MEM/WB: they carry the instruction in ID .. WB.
-    std::array<const PipelineRegister*, 4> carriers{};
+    // IF/ID, ID/EX, EX/MEM, MEM/WB: the ports on which they carry the instruction in ID .. WB.
+    std::array<const Link*, 4> carriedAddress{}, carriedState{};
     // What each stage held before the last step (IF: an instruction).
     std::array<PipelineRegister::Carried, 5> carriedBefore{};
+    std::array<uint64_t, 5> stageAddress{};  // by stage, after the last step
     // After the clock edge: the stages from the PC and what the registers carry, and the colour ring with them.
     void ReadStages();
     uint64_t stepCount = 0;
