@@ -20,7 +20,8 @@ struct RunOptions {
     uint64_t steps = 0;
     bool trace = false;
     bool wires = false;
-    bool values = false;  // the values on the wires in the picture
+    bool values = false;     // the values on the wires in the picture
+    bool reference = false;  // the reference clock instead of the engine
     bool picture = false;
     bool select = false;
     PictureRequest request;
@@ -89,6 +90,7 @@ std::string parseOptions(int argc, char** argv, RunOptions& options) {
         FlagRule("--trace", options.trace),
         FlagRule("--wires", options.wires),
         FlagRule("--values", options.values),
+        FlagRule("--reference", options.reference),
     };
     if (std::string problem = ReadCommandLine(argc, argv, rules, true, options.file); !problem.empty()) return problem;
     if (options.select && options.request.all) return "--select and --all exclude each other";
@@ -123,6 +125,7 @@ int RunDatapath(int argc, char** argv, Output& out) {
     ViewState view;
     view.showValues = options.values;
     Simulator sim(view);
+    sim.UseReferenceClock(options.reference);
     if (const int status = LoadProgramToRun(sim, options.file, options.layout); status != 0) return status;
     if (options.select) {
         if (const std::string wrong = selectProblem(sim, options.request.selectAddress); !wrong.empty()) {

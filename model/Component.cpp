@@ -22,9 +22,9 @@ void Component::reset() {}
 void Component::applyColour(const ColourTable& colours) { bodyColour = colours[ColourKey::ComponentBody]; }
 
 void Component::pullInputs() {
-    for (auto& p : ports) {
-        if (p && !p->isOutput()) static_cast<InputLink&>(*p).pullFromSource();
-    }
+    for (auto* list : {&ports, &unseen})
+        for (auto& p : *list)
+            if (p && !p->isOutput()) static_cast<InputLink&>(*p).pullFromSource();
 }
 
 int Component::boxWidth() const { return int(width); }
@@ -59,6 +59,24 @@ OutputLink* Component::createOutputPort(int index, PortPlace p) {
     return storePort(ports, index,
                      std::make_unique<OutputLink>(index, this, p.fx, p.fy, p.side, std::move(p.name), p.isControl,
                                                   p.isPcPath, p.showLabel, p.labelDx, p.labelDy));
+}
+
+InputLink* Component::createUnseenInput(int index, int bitCount) {
+    return storePort(
+        unseen, index - UnseenBase,
+        std::make_unique<InputLink>(index, this, 0, 0, PortSide::Left, "", false, false, false, 0, 0, 0, bitCount));
+}
+
+OutputLink* Component::createUnseenOutput(int index) {
+    return storePort(unseen, index - UnseenBase,
+                     std::make_unique<OutputLink>(index, this, 1, 0, PortSide::Right, "", false, false, false, 0, 0));
+}
+
+void Component::tap(int outIndex, Component& other, int inIndex) {
+    Link* from = port(outIndex);
+    Link* to = other.port(inIndex);
+    if (!from || !to || !from->isOutput() || to->isOutput()) return;
+    static_cast<OutputLink*>(from)->tap(*static_cast<InputLink*>(to));
 }
 
 void Component::connect(int outIndex, Component& other, int inIndex) {

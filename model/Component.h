@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Bound.h"
@@ -88,15 +89,29 @@ public:
     void setFade(float level) { fadeLevel = level; }
     InputLink* createInputPort(int index, PortPlace place);
     OutputLink* createOutputPort(int index, PortPlace place);
-    // The port with that index, or nullptr. Inline: a flush looks up every port of a register.
+    // Ports from UnseenBase on carry what the datapath keeps beside its wires (the
+    // instruction a pipeline register holds, a clear nobody draws): the clock latches
+    // them like every port, but nothing is drawn, listed or shown for them, and
+    // portCount() does not reach them.
+    static constexpr int UnseenBase = 64;
+    InputLink* createUnseenInput(int index, int bitCount = 64);
+    OutputLink* createUnseenOutput(int index);
+    // The port with that index, or nullptr.
     const Link* port(int index) const {
-        return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr;
+        if (index >= 0 && size_t(index) < ports.size()) return ports[size_t(index)].get();
+        const size_t u = size_t(index - UnseenBase);
+        return index >= UnseenBase && u < unseen.size() ? unseen[u].get() : nullptr;
     }
-    Link* port(int index) { return index >= 0 && size_t(index) < ports.size() ? ports[size_t(index)].get() : nullptr; }
+    Link* port(int index) { return const_cast<Link*>(std::as_const(*this).port(index)); }
     int portCount() const { return int(ports.size()); }
+    // Past the last port, the unseen ones included: what the clock binds.
+    int portSpan() const { return unseen.empty() ? portCount() : UnseenBase + int(unseen.size()); }
     // Every connected input takes the value of the output it is wired to.
     void pullInputs();
     void connect(int outIndex, Component& other, int inIndex);
+    // An input that reads an output without being one of its wires: the output
+    // lists no target for it, so no wire is drawn or listed.
+    void tap(int outIndex, Component& other, int inIndex);
     void addWaypoint(int index, double x, double y);
     void setActiveFor(int index, int key, bool flag);
     void setPortValue(int index, uint64_t value);
@@ -174,7 +189,8 @@ private:
     const DiagnosticSink* diagnostics = nullptr;
     Bound<float> fadeLevel{1.0f};
     Colour bodyColour;
-    std::vector<std::unique_ptr<Link>> ports;  // indexed by port index
+    std::vector<std::unique_ptr<Link>> ports;   // indexed by port index
+    std::vector<std::unique_ptr<Link>> unseen;  // indexed by port index - UnseenBase
     int stageIndex = 0;
     Bound<bool> pendingActive{false};
     Bound<bool> active{false};

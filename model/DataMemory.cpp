@@ -2,9 +2,9 @@
 
 #include <utility>
 
-DataMemory::DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name)
+DataMemory::DataMemory(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::DataMemory, 0.35, 0.55),
-      Countdown(scheduleFor(layout).dataMemoryPeriod, scheduleFor(layout).dataMemoryWriteAt) {
+      Countdown(setup.schedule->dataMemoryPeriod, setup.schedule->dataMemoryWriteAt) {
     createInputPort(MemWrite, {.fx = 0.2, .fy = 1, .side = PortSide::Top, .name = "MemWrite"});
     createInputPort(MemRead, {.fx = 0.8, .fy = 1, .side = PortSide::Top, .name = "MemRead"});
     createInputPort(Address, {.fx = 0,

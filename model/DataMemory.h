@@ -6,11 +6,11 @@
 #include "model/Countdown.h"
 #include "model/Memory.h"
 #include "model/Part.h"
-#include "model/Schedule.h"
+#include "model/PartSetup.h"
 
 class DataMemory : public Part<DataMemory, Memory>, public Countdown {
 public:
-    DataMemory(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    DataMemory(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     void reset() override;
     enum Port { MemWrite = 0, MemRead = 1, Address = 2, WriteData = 3, ReadData = 4 };

@@ -21,10 +21,10 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-EXMEMReg::EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+EXMEMReg::EXMEMReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::EXMEMReg, -0.35, 1.005),
-      forwardsRegWrite(layout == LayoutKind::Hazard) {
-    createPorts(layout, Rows);
+      forwardsRegWrite(setup.has(PartOption::RegWriteOut)) {
+    createPorts(setup, Rows);
     if (forwardsRegWrite)
         createOutputPort(RegWrite,
                          {.fx = 1, .fy = 0.01, .side = PortSide::Right, .name = "RegWrite", .isControl = true});

@@ -9,7 +9,7 @@
 
 class EXMEMReg : public Part<EXMEMReg, PipelineRegister> {
 public:
-    EXMEMReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    EXMEMReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -54,5 +54,6 @@ bool EXMEMReg::compute(const Ports& p) {
     p.set(MemRead, uint64_t(memRead));
     p.set(WbOut, p.in(WbIn));
     if (forwardsRegWrite) p.set(RegWrite, (uint32_t(p.in(WbIn)) >> 1) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-Forwarding::Forwarding(LayoutKind layout, double x, double y, double width, double height, std::string name)
+Forwarding::Forwarding(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Forwarding, true, false, 0.3, 0.6),
-      checksRegWrite(layout == LayoutKind::Hazard) {
+      checksRegWrite(setup.has(PartOption::ChecksRegWrite)) {
     createInputPort(ReadReg2, {.fx = 0, .fy = 0.25, .side = PortSide::Left, .name = "Read Reg 2"});
     createInputPort(ReadReg1, {.fx = 0, .fy = 0.75, .side = PortSide::Left, .name = "Read Reg 1"});
     createInputPort(MemWbWriteReg, {.fx = 1, .fy = 0.25, .side = PortSide::Right, .name = "MEM/WB Write Reg"});

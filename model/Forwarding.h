@@ -7,10 +7,11 @@
 
 #include "model/Component.h"
 #include "model/Part.h"
+#include "model/PartSetup.h"
 
 class Forwarding : public Part<Forwarding> {
 public:
-    Forwarding(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    Forwarding(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     void draw(const DrawContext& dc) override;
     enum Port {

@@ -30,9 +30,11 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-IDEXReg::IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005), layout(layout) {
-    createPorts(layout, Rows);
-    if (layout == LayoutKind::Hazard)
+IDEXReg::IDEXReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
+    : Part(x, y, width, height, std::move(name), ComponentKind::IDEXReg, -0.08, 1.005),
+      rsField(setup.has(PartOption::ForwardingPlaces)),
+      memReadOut(setup.has(PartOption::MemReadOut)) {
+    createPorts(setup, Rows);
+    if (memReadOut)
         createOutputPort(MemRead, {.fx = 1, .fy = 0.01, .side = PortSide::Right, .name = "MemRead", .isControl = true});
 }

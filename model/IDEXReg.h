@@ -9,7 +9,7 @@
 
 class IDEXReg : public Part<IDEXReg, PipelineRegister> {
 public:
-    IDEXReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    IDEXReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -17,8 +17,9 @@ public:
     template <class Ports>
     bool compute(const Ports& p);
 
-    // The EX group leaves split into ALUSrc, ALUOp and RegDst; the forwarding layouts carry rs
-    // too, and the hazard layout's ID/EX also hands MemRead to the hazard detection unit.
+    // The EX group leaves split into ALUSrc, ALUOp and RegDst; the forwarding drawing carries
+    // rs too (PartOption::ForwardingPlaces), and ID/EX can also hand MemRead to the hazard
+    // detection unit (PartOption::MemReadOut).
     enum Port {
         RdIn = 0,
         RtIn = 1,
@@ -46,7 +47,8 @@ public:
     };
 
 private:
-    const LayoutKind layout;
+    const bool rsField;  // the forwarding drawing's rs field
+    const bool memReadOut;
 };
 
 template <class Ports>
@@ -60,7 +62,8 @@ bool IDEXReg::compute(const Ports& p) {
     p.set(RegDst, uint64_t(regDst));
     p.set(MemOut, p.in(MemIn));
     p.set(WbOut, p.in(WbIn));
-    if (hasForwarding(layout)) p.set(RsOut, p.in(RsIn));
-    if (layout == LayoutKind::Hazard) p.set(MemRead, (uint32_t(p.in(MemIn)) >> 2) != 0 ? 1 : 0);
+    if (rsField) p.set(RsOut, p.in(RsIn));
+    if (memReadOut) p.set(MemRead, (uint32_t(p.in(MemIn)) >> 2) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

@@ -12,13 +12,15 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-IFIDReg::IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
-    // The hazard layout's flush comes in from above where the name would stand.
-    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, layout == LayoutKind::Hazard ? -0.6 : 0.04,
+IFIDReg::IFIDReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
+    // A gated IF/ID's flush comes in from above where the name would stand.
+    : Part(x, y, width, height, std::move(name), ComponentKind::IFIDReg, setup.has(PartOption::Gated) ? -0.6 : 0.04,
            1.005),
-      gated(layout == LayoutKind::Hazard) {
-    createPorts(layout, Rows);
-    if (hasForwarding(layout)) {
+      gated(setup.has(PartOption::Gated)) {
+    createPorts(setup, Rows);
+    // What the PC points at is an instruction.
+    setPortValue(CarriedIn, uint64_t(Carried::Valid));
+    if (setup.has(PartOption::ForwardingPlaces)) {
         renamePort(InstructionIn, "Instruction");
         renamePort(PcPlus4In, "PC");
     }

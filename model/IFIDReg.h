@@ -8,7 +8,7 @@
 
 class IFIDReg : public Part<IFIDReg, PipelineRegister> {
 public:
-    IFIDReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    IFIDReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -30,10 +30,12 @@ bool IFIDReg::compute(const Ports& p) {
     if (gated && p.in(Flush) != 0) {
         p.set(InstructionOut, 0);
         p.set(PcPlus4Out, 0);
+        takeInstruction(p, true);
         return true;
     }
     if (gated && p.in(Write) == 0) return false;
     p.set(InstructionOut, p.in(InstructionIn));
     p.set(PcPlus4Out, p.in(PcPlus4In));
+    takeInstruction(p);
     return true;
 }

@@ -100,6 +100,11 @@ uint64_t OutputLink::value() const {
     return owner()->kind == ComponentKind::Node ? static_cast<const Node*>(owner())->passThroughValue() : storedValue();
 }
 
+void OutputLink::tap(InputLink& input) {
+    input.driver = this;
+    input.connected = true;
+}
+
 void OutputLink::connectTo(InputLink& input) {
     wired.push_back(&input);
     input.driver = this;

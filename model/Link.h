@@ -122,6 +122,8 @@ public:
     uint64_t value() const override;
     bool isConnected() const override { return !wired.empty(); }
     void connectTo(InputLink& input);
+    // The input reads this output, but is none of its targets.
+    void tap(InputLink& input);
     const std::vector<const InputLink*>& targets() const { return wired; }
 
 private:

@@ -15,10 +15,10 @@ constexpr PipelineRegister::PortRow Rows[] = {
 };
 }  // namespace
 
-MEMWBReg::MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name)
+MEMWBReg::MEMWBReg(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::MEMWBReg, -0.35, 1.005),
-      forwardsRegWrite(layout == LayoutKind::Hazard) {
-    createPorts(layout, Rows);
+      forwardsRegWrite(setup.has(PartOption::RegWriteOut)) {
+    createPorts(setup, Rows);
     if (forwardsRegWrite)
         createOutputPort(RegWriteBelow,
                          {.fx = 1, .fy = 0.012, .side = PortSide::Right, .name = "RegWrite", .isControl = true});

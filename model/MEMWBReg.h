@@ -9,7 +9,7 @@
 
 class MEMWBReg : public Part<MEMWBReg, PipelineRegister> {
 public:
-    MEMWBReg(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    MEMWBReg(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     // The behaviour, written once for both forms of port access (model/PortAccess.h);
     // defined below, in the header, so the clock engine can inline it.
@@ -44,5 +44,6 @@ bool MEMWBReg::compute(const Ports& p) {
     p.set(MemToReg, (w & 1) != 0 ? 1 : 0);
     p.set(RegWrite, (w >> 1) != 0 ? 1 : 0);
     if (forwardsRegWrite) p.set(RegWriteBelow, (w >> 1) != 0 ? 1 : 0);
+    takeInstruction(p);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "model/MainControl.h"
 
-MainControl::MainControl(LayoutKind, double x, double y, double width, double height, std::string name)
+MainControl::MainControl(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::MainControl, true, false, 0.1, 0.5) {
     createInputPort(
         Input,

@@ -52,7 +52,7 @@ public:
         RegDst = 8
     };
 
-    MainControl(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    MainControl(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);

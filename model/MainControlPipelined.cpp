@@ -1,7 +1,6 @@
 #include "model/MainControlPipelined.h"
 
-MainControlPipelined::MainControlPipelined(LayoutKind, double x, double y, double width, double height,
-                                           std::string name)
+MainControlPipelined::MainControlPipelined(double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::MainControlPipelined, true, false, 0.1, 0.5) {
     createInputPort(Input, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "Input"});
     createOutputPort(WB, {.fx = rim(0.75), .fy = 0.75, .side = PortSide::Right, .name = "WB"});

@@ -10,7 +10,7 @@ class MainControlPipelined : public Part<MainControlPipelined, Control> {
 public:
     enum Port { Input = 0, WB = 1, MEM = 2, EX = 3 };
 
-    MainControlPipelined(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    MainControlPipelined(double x, double y, double width, double height, std::string name);
 
     static constexpr ReadyPorts Ready = EveryInput;
     // The behaviour, written once for both forms of port access (model/PortAccess.h);

@@ -2,13 +2,12 @@
 
 #include <utility>
 
-PC::PC(LayoutKind layout, double x, double y, double width, double height, std::string name)
+PC::PC(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::PC, false, false, 0.1, 0.48),
-      Countdown(scheduleFor(layout).pcPeriod,
-                (1u << scheduleFor(layout).pcSamplePhase) | (1u << scheduleFor(layout).pcDrivePhase)),
-      samplePhase(scheduleFor(layout).pcSamplePhase),
-      drivePhase(scheduleFor(layout).pcDrivePhase),
-      gated(layout == LayoutKind::Hazard) {
+      Countdown(setup.schedule->pcPeriod, (1u << setup.schedule->pcSamplePhase) | (1u << setup.schedule->pcDrivePhase)),
+      samplePhase(setup.schedule->pcSamplePhase),
+      drivePhase(setup.schedule->pcDrivePhase),
+      gated(setup.has(PartOption::Gated)) {
     createInputPort(Input, {.fx = 0, .fy = 0.5, .side = PortSide::Left, .name = "Input"});
     createOutputPort(Output, {.fx = 1, .fy = 0.5, .side = PortSide::Right, .name = "Output"});
     if (gated) {

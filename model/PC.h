@@ -8,11 +8,11 @@
 #include "model/Component.h"
 #include "model/Countdown.h"
 #include "model/Part.h"
-#include "model/Schedule.h"
+#include "model/PartSetup.h"
 
 class PC : public Part<PC>, public Countdown {
 public:
-    PC(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    PC(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     void reset() override;
     void draw(const DrawContext& dc) override;

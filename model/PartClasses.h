@@ -7,6 +7,8 @@
 #include <string>
 #include <type_traits>
 
+#include "model/PartSetup.h"
+
 #include "model/ALU.h"
 #include "model/ALUControl.h"
 #include "model/AndGate.h"
@@ -44,10 +46,10 @@ inline decltype(auto) visitKind(ComponentKind kind, Visit&& visit) {
 }
 
 // Where a new part goes and what it shows. The classes take one of three
-// constructor forms: with the layout first (their timing or ports depend on
-// it), with the program-counter-line flag last, or neither.
+// constructor forms: with the layout's setup first (their timing, ports or
+// behaviour depend on it), with the program-counter-line flag last, or neither.
 struct PartPlace {
-    LayoutKind layout;
+    PartSetup setup;
     double x, y, width, height;
     std::string name;
     bool pcLine;
@@ -55,8 +57,8 @@ struct PartPlace {
 
 template <class T>
 std::unique_ptr<Component> makePart(const PartPlace& at) {
-    if constexpr (std::is_constructible_v<T, LayoutKind, double, double, double, double, std::string>)
-        return std::make_unique<T>(at.layout, at.x, at.y, at.width, at.height, at.name);
+    if constexpr (std::is_constructible_v<T, const PartSetup&, double, double, double, double, std::string>)
+        return std::make_unique<T>(at.setup, at.x, at.y, at.width, at.height, at.name);
     else if constexpr (std::is_constructible_v<T, double, double, double, double, std::string, bool>)
         return std::make_unique<T>(at.x, at.y, at.width, at.height, at.name, at.pcLine);
     else

@@ -11,9 +11,9 @@ PipelineRegister::PipelineRegister(double x, double y, double width, double heig
     : Component(x, y, width, height, std::move(name), kind, false, false, labelX, labelY),
       Countdown(PipelinedSchedule.pipelineRegisterPeriod, 1u << PipelinedSchedule.pipelineRegisterLatchAt) {}
 
-void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> rows) {
-    if (layout == LayoutKind::Simple) return;
-    const bool forwarding = hasForwarding(layout);
+void PipelineRegister::createPorts(const PartSetup& setup, std::span<const PortRow> rows) {
+    if (!setup.pipelined()) return;
+    const bool forwarding = setup.has(PartOption::ForwardingPlaces);
     for (const PortRow& row : rows) {
         const double fy = forwarding ? row.yForwarding : row.yPipelined;
         if (fy < 0) continue;
@@ -24,13 +24,22 @@ void PipelineRegister::createPorts(LayoutKind layout, std::span<const PortRow> r
         else
             createInputPort(row.index, {.fx = 0, .fy = fy, .side = PortSide::Left});
     }
+    for (int i = AddressIn; i <= ClearIn; ++i) {
+        if (i == AddressOut || i == CarriedOut)
+            createUnseenOutput(i);
+        else
+            createUnseenInput(i);
+    }
+    setPortValue(AddressOut, NoAddress);
 }
 
-// Flush: outputs only; inputs and counter carry on.
-void PipelineRegister::reset() {
-    for (int i = 0; i < portCount(); ++i)
-        if (const Link* p = port(i); p && p->isOutput()) setPortValue(i, 0);
+int PipelineRegister::clearPort() const {
+    const Link* p = port(ClearIn);
+    return p && p->isConnected() ? ClearIn : -1;
 }
+
+// Flush: the fields only; inputs, counter and the carried address stay.
+void PipelineRegister::reset() { clearFields(OwnPorts(*this)); }
 
 void PipelineRegister::applyColour(const ColourTable& colours) { setColour(colours[ColourKey::PipelineRegisterBody]); }
 

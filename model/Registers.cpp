@@ -2,11 +2,11 @@
 
 #include <utility>
 
-Registers::Registers(LayoutKind layout, double x, double y, double width, double height, std::string name)
+Registers::Registers(const PartSetup& setup, double x, double y, double width, double height, std::string name)
     : Part(x, y, width, height, std::move(name), ComponentKind::Registers, 0.6, 0.48),
-      Countdown(scheduleFor(layout).registersPeriod, scheduleFor(layout).registersWriteAt),
-      writeFirst(layout != LayoutKind::Simple),
-      atRest(scheduleFor(layout).registersWriteAtRest) {
+      Countdown(setup.schedule->registersPeriod, setup.schedule->registersWriteAt),
+      writeFirst(setup.has(PartOption::WriteFirst)),
+      atRest(setup.schedule->registersWriteAtRest) {
     createInputPort(RegWrite, {.fx = 0.5, .fy = 1, .side = PortSide::Top, .name = "RegWrite"});
     createInputPort(WriteData, {.fx = 0,
                                 .fy = 0.8,

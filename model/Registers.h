@@ -6,11 +6,11 @@
 #include "model/Countdown.h"
 #include "model/Memory.h"
 #include "model/Part.h"
-#include "model/Schedule.h"
+#include "model/PartSetup.h"
 
 class Registers : public Part<Registers, Memory>, public Countdown {
 public:
-    Registers(LayoutKind layout, double x, double y, double width, double height, std::string name);
+    Registers(const PartSetup& setup, double x, double y, double width, double height, std::string name);
 
     enum Port { RegWrite = 0, WriteData = 1, ReadReg1 = 2, ReadReg2 = 3, WriteReg = 4, ReadData1 = 5, ReadData2 = 6 };
     static constexpr ReadyPorts Ready = portBit(ReadReg1) | portBit(ReadReg2);

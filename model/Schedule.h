@@ -34,9 +34,3 @@ inline constexpr Schedule PipelinedSchedule{5, 5, 2, 1, 5, 1u << 3, 5, 1u << 3, 
 // The hazard layout stalls and flushes so that every result is right, and a student
 // checks that against what stands at rest: write first, read later, within the cycle.
 inline constexpr Schedule HazardSchedule{5, 5, 2, 1, 5, 0, 5, 1u << 3, 5, 1, true};
-
-constexpr const Schedule& scheduleFor(LayoutKind kind) {
-    return kind == LayoutKind::Simple   ? SingleCycleSchedule
-           : kind == LayoutKind::Hazard ? HazardSchedule
-                                        : PipelinedSchedule;
-}

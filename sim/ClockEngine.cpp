@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "model/AndGate.h"
 #include "model/PartClasses.h"
 #include "model/Schedule.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
@@ -45,6 +45,12 @@ bool countedWhole(ComponentKind kind, const Component& c, int passes) {
         else
             return false;
     });
+}
+
+// The input that clears a part's fields at once, or -1 (only pipeline registers have one).
+int clearPortOf(const Component& c) {
+    const auto* r = dynamic_cast<const PipelineRegister*>(&c);
+    return r ? r->clearPort() : -1;
 }
 
 // Activity flags come in arrays padded to whole words.
@@ -160,17 +166,16 @@ struct ClockEngine::Plan {
     }
 };
 
-void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc,
-                          Component* branchGate, Component* ifId) {
+void ClockEngine::prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc) {
     Plan plan;
     sortParts(plan, registry);
     assignSlots(plan);
     bindPorts(plan);
     computeReadiness(plan, pc);
-    computePurity(plan, ifId, scheduleFor(kind).passesPerStep);
+    computePurity(plan, scheduleFor(kind).passesPerStep);
     // Nothing above changed a component and nothing below can fail.
     takeStorage(plan, registry);
-    adopt(plan, kind, branchGate, ifId);
+    adopt(plan, kind);
 }
 
 // Junctions apart; activity entries for the components in clocked order, then
@@ -195,13 +200,13 @@ void ClockEngine::sortParts(Plan& plan, const std::vector<Component*>& registry)
 void ClockEngine::assignSlots(Plan& plan) {
     uint32_t next = 0;
     for (Component* c : plan.clocked)
-        for (int k = 0; k < c->portCount(); ++k)
+        for (int k = 0; k < c->portSpan(); ++k)
             if (const Link* p = c->port(k); p && p->isOutput()) plan.slotOf[p] = next++;
     plan.copied = next;
     plan.zeroSlot = next++;
     plan.sinkSlot = next++;
     for (Component* c : plan.clocked)
-        for (int k = 0; k < c->portCount(); ++k)
+        for (int k = 0; k < c->portSpan(); ++k)
             if (const Link* p = c->port(k); p && !p->isOutput() && !p->isConnected()) plan.slotOf[p] = next++;
     plan.slots = next;
     plan.outputs = std::make_unique<uint64_t[]>(plan.slots);
@@ -217,7 +222,7 @@ void ClockEngine::bindPorts(Plan& plan) {
         Component& c = *plan.clocked[i];
         plan.kinds[i] = dispatchKind(c);
         plan.refStart.push_back(uint32_t(plan.refs.size()));
-        for (int k = 0; k < c.portCount(); ++k) {
+        for (int k = 0; k < c.portSpan(); ++k) {
             const Link* p = c.port(k);
             if (!p) {
                 plan.refs.push_back({plan.sinkSlot, 0, 0});
@@ -269,7 +274,7 @@ void ClockEngine::computeReadiness(Plan& plan, const Component* pc) {
 
 // Which parts may be skipped while their inputs hold still (the part list's
 // traits), who reads each output slot, and each component's run of output slots.
-void ClockEngine::computePurity(Plan& plan, const Component* ifId, int passes) {
+void ClockEngine::computePurity(Plan& plan, int passes) {
     const size_t n = plan.clocked.size();
     for (size_t i = 0; i < n; ++i) {
         const uint64_t bit = uint64_t(1) << i;
@@ -281,9 +286,10 @@ void ClockEngine::computePurity(Plan& plan, const Component* ifId, int passes) {
         }
         if (hasTrait(plan.kinds[i], PartTrait::Reports)) plan.reporting |= bit;
     }
-    // A flush between a pass and the settling must not look like a combinational change.
-    if (ifId && !isJunction(ifId->kind) && (plan.combinational >> plan.entryOf.at(ifId) & 1))
-        throw std::logic_error("clock: the flushed register is combinational");
+    // A clear between a pass and the settling must not look like a combinational change.
+    for (size_t i = 0; i < n; ++i)
+        if (clearPortOf(*plan.clocked[i]) >= 0 && (plan.combinational >> i & 1))
+            throw std::logic_error("clock: a register with a clear input is combinational");
     plan.readersOf.assign(plan.copied, 0);
     plan.combinationalSlot.assign(plan.copied, 0);
     plan.firstOutput.assign(n, 0);
@@ -291,7 +297,7 @@ void ClockEngine::computePurity(Plan& plan, const Component* ifId, int passes) {
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *plan.clocked[i];
         bool first = true;
-        for (int k = 0; k < c.portCount(); ++k) {
+        for (int k = 0; k < c.portSpan(); ++k) {
             const Link* p = c.port(k);
             if (!p) continue;
             const uint32_t slot = plan.refs[plan.refStart[i] + uint32_t(k)].slot;
@@ -319,7 +325,7 @@ void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registr
     auto newFade = std::make_unique<float[]>(entries);
     for (size_t i = 0; i < plan.clocked.size(); ++i) {
         Component* c = plan.clocked[i];
-        for (int k = 0; k < c->portCount(); ++k) {
+        for (int k = 0; k < c->portSpan(); ++k) {
             Link* p = c->port(k);
             if (!p) continue;
             if (p->isOutput()) {
@@ -344,7 +350,7 @@ void ClockEngine::takeStorage(Plan& plan, const std::vector<Component*>& registr
 }
 
 // The plan becomes the engine's, with what follows from it.
-void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId) {
+void ClockEngine::adopt(Plan& plan, LayoutKind kind) {
     const size_t n = plan.clocked.size(), j = plan.junctions.size();
     pipelined = kind != LayoutKind::Simple;
     steady = false;
@@ -384,10 +390,6 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     pcNeverReady = plan.pcNeeds.never;
     pcNeedsCommitted = plan.pcNeeds.bits & lowBits(plan.pcEntry);
     pcNeedsActive = plan.pcNeeds.bits & ~lowBits(plan.pcEntry);
-    branchSlot = plan.zeroSlot;
-    const Link* taken = branchGate ? branchGate->port(AndGate::Output) : nullptr;
-    if (taken && taken->isOutput() && !isJunction(branchGate->kind)) branchSlot = plan.slotOf.at(taken);
-    ifIdRegister = ifId;
     pureParts = plan.pure;
     timedParts = plan.timed;
     reportingParts = plan.reporting;
@@ -397,9 +399,11 @@ void ClockEngine::adopt(Plan& plan, LayoutKind kind, const Component* branchGate
     // Without a loop in the logic, one round per component is more than enough.
     settleLimit = size_t(std::popcount(plan.combinational)) + 1;
     dirty = lowBits(n);
-    // A flushed register's outputs must be latched by the next pass; without a known
-    // component (a junction or nothing), every component counts as flushed.
-    ifIdBit = ifId && !isJunction(ifId->kind) ? uint64_t(1) << plan.entryOf.at(ifId) : lowBits(n);
+    // The registers with an asynchronous clear, and the input that clears each.
+    clearing.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (const int k = clearPortOf(*objects[i]); k >= 0)
+            clearing.push_back({uint32_t(i), refs[refStart[i] + uint32_t(k)]});
     flushed = 0;
     readersOf = std::move(plan.readersOf);
     combinationalSlot = std::move(plan.combinationalSlot);
@@ -583,10 +587,13 @@ void ClockEngine::pipelinedPass(bool latchEverything) {
     latchOutputsOf<false>(latchEverything ? lowBits(clockedCount) : (due & ~idle) | flushed);
     if (!steady) std::memcpy(active.get(), pending.get(), clockedCount);
     flushed = 0;
-    if (outputs[branchSlot] == 1 && ifIdRegister) {
-        ifIdRegister->reset();
-        ifIdResetSeen = true;
-        flushed = ifIdBit;
+    // An asynchronous clear acts on what its input latched in this very pass.
+    for (const Clearing& k : clearing) {
+        if (((latched[k.input.slot] >> k.input.shift) & k.input.mask) != 1) continue;
+        const Part& part = parts[k.part];
+        static_cast<const PipelineRegister*>(part.object)
+            ->clearFields(FlatPorts(part.refs, latched.get(), outputs.get()));
+        flushed |= uint64_t(1) << k.part;
     }
     if (!steady) std::fill_n(pending.get(), clockedCount, true);
 }
@@ -695,7 +702,6 @@ void ClockEngine::finishCounting() {
 }
 
 void ClockEngine::step() {
-    ifIdResetSeen = false;
     if (!prepared()) return;
     // Values may have been changed from outside since the last step: then every
     // part evaluates and every slot latches.

@@ -44,8 +44,7 @@ public:
     // output do not hold the same value (they share one latched slot), when
     // the layout has more than 64 components besides its junctions, or when a
     // component belongs to a clock already (model/Bound.h).
-    void prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc, Component* branchGate,
-                 Component* ifId);
+    void prepare(const std::vector<Component*>& registry, LayoutKind kind, Component* pc);
     // The passes of one clock step (the instruction tracking is the simulator's).
     void step();
     // Pipelined layouts, after the passes: the combinational parts evaluate and
@@ -54,8 +53,6 @@ public:
     // the values have settled, and what its reads changed settles in turn.
     // Returns the rounds that changed something.
     int settle();
-    // Whether a pass of the last step reset the IF/ID register (a taken branch).
-    bool resetIfIdInLastStep() const { return ifIdResetSeen; }
     bool prepared() const { return !kinds.empty(); }
 
 private:
@@ -72,9 +69,9 @@ private:
     void assignSlots(Plan& plan);
     void bindPorts(Plan& plan);
     void computeReadiness(Plan& plan, const Component* pc);
-    void computePurity(Plan& plan, const Component* ifId, int passes);
+    void computePurity(Plan& plan, int passes);
     void takeStorage(Plan& plan, const std::vector<Component*>& registry);
-    void adopt(Plan& plan, LayoutKind kind, const Component* branchGate, Component* ifId);
+    void adopt(Plan& plan, LayoutKind kind);
     void bindStoresAndCounters();
 
     template <class T>
@@ -177,8 +174,13 @@ private:
     // The register file that writes after settling (none: 0), and its index.
     uint64_t restWriterBit = 0;
     size_t restWriter = 0;
-    uint64_t ifIdBit = 0;
-    uint64_t flushed = 0;  // the register the last pass flushed
+    // Registers with an asynchronous clear (model/PipelineRegister.h), and what the last pass cleared.
+    struct Clearing {
+        uint32_t part;
+        PortRef input;
+    };
+    std::vector<Clearing> clearing;
+    uint64_t flushed = 0;
 
     // State elements that count passes (model/Countdown.h): on the passes where
     // they only count, scheduled[pass] leaves them out, and the counter is set where those passes would
@@ -200,8 +202,4 @@ private:
     uint64_t everyPass() const;
     bool planned = false;
     int passIndex = 0;
-
-    uint32_t branchSlot = 0;
-    bool ifIdResetSeen = false;
-    Component* ifIdRegister = nullptr;
 };

@@ -4,9 +4,7 @@
 #include <utility>
 
 #include "asm/Sizes.h"
-#include "model/AndGate.h"
 #include "model/DrawContext.h"
-#include "model/HazardDetection.h"
 #include "model/Node.h"
 #include "model/PC.h"
 #include "sim/layouts/Netlist.h"
@@ -32,7 +30,7 @@ Simulator::Simulator(ViewState& view)
 Simulator::~Simulator() = default;
 
 void Simulator::BuildLayout() {
-    BuiltLayout built = buildNetlist(netlistFor(layoutKind), layoutKind, nextComponentId);
+    BuiltLayout built = buildNetlist(netlistFor(layoutKind), nextComponentId);
     nextComponentId += int(built.components.size());
     if (!built.pc || !built.branchGate || !built.instructionMemory || !built.registers || !built.dataMemory)
         throw std::logic_error("netlist: a component the simulator addresses is missing");
@@ -47,9 +45,11 @@ void Simulator::BuildLayout() {
     exMemRef = built.exMem;
     memWbRef = built.memWb;
     memories = {built.instructionMemory, built.registers, built.dataMemory};
-    hazardRef = nullptr;
-    for (auto& c : registry)
-        if (c->kind == ComponentKind::HazardDetection) hazardRef = c.get();
+    const std::array<const Component*, 4> carriers{ifIdRef, idExRef, exMemRef, memWbRef};
+    for (size_t i = 0; i < carriers.size(); ++i) {
+        carriedAddress[i] = carriers[i] ? carriers[i]->port(PipelineRegister::AddressOut) : nullptr;
+        carriedState[i] = carriers[i] ? carriers[i]->port(PipelineRegister::CarriedOut) : nullptr;
+    }
     PrepareClock();
     RefreshColours();
     pcRef->setPendingActive(true);
@@ -63,9 +63,12 @@ void Simulator::PrepareClock() {
         everyComponent.push_back(c.get());
         if (!isJunction(*c)) clocked.push_back(c.get());
     }
-    // The hazard layout flushes through wires of its own; the clock's IF/ID reset is the other layouts'.
-    engine.prepare(everyComponent, layoutKind, pcRef, branchGateRef,
-                   layoutKind == LayoutKind::Hazard ? nullptr : ifIdRef);
+    // The reference clock works on the components' own values: the engine never binds them.
+    referenceRunning = referenceWanted;
+    if (referenceRunning)
+        reference.prepare(everyComponent, layoutKind, pcRef);
+    else
+        engine.prepare(everyComponent, layoutKind, pcRef);
     pcOutput = pcRef ? pcRef->port(PC::Output) : nullptr;
 }
 
@@ -73,7 +76,8 @@ void Simulator::SetLayout(LayoutKind kind) {
     registry.clear();
     everyComponent.clear();
     clocked.clear();
-    pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = hazardRef = nullptr;
+    pcRef = branchGateRef = ifIdRef = idExRef = exMemRef = memWbRef = nullptr;
+    carriedAddress = carriedState = {};
     memories = {};
     stages.setRotation(0);
     stageSlot = stages.slotOfStage;
@@ -88,6 +92,10 @@ void Simulator::SetLayout(LayoutKind kind) {
     slotAddress[size_t(slotOfStage(0))] = a;
     slotFlush.fill(Flush::None);
     slotBubble.fill(false);
+    carriedBefore.fill(PipelineRegister::Carried::Empty);
+    stageAddress.fill(NoAddress);
+    stageAddress[0] = a;
+    carriedBefore[0] = PipelineRegister::Carried::Valid;
     stalled = false;
     stepCount = 0;
     writesBefore = writesAfter = {};
@@ -114,69 +122,87 @@ void Simulator::LoadProgram() {
 
 void Simulator::Step() {
     if (!pcRef) return;
-    const bool pipelined = layoutKind != LayoutKind::Simple;
-    // The hazard layout's control for this cycle, settled before the clock edge: a taken
-    // branch flushes the three instructions behind it, which outranks a stall.
-    const bool flushThree = hazardRef && branchGateRef->port(AndGate::Output)->value() == 1;
-    const bool stall = hazardRef && !flushThree && hazardRef->port(HazardDetection::Stall)->value() != 0;
     for (size_t k = 0; k < memories.size(); ++k) writesBefore[k] = memories[k]->changeCount();
-    engine.step();
+    const bool pipelined = layoutKind != LayoutKind::Simple;
     // The registers act on the fourth of five passes, so at the end of a step the
     // parts two or more components behind them still show the previous cycle.
     // Students read these values in the pop-ups, so the logic settles (ClockEngine::settle);
     // on the hazard layout the register file's write-back lands there too.
-    if (pipelined) changingRounds = engine.settle();
-    const bool flushed = pipelined && engine.resetIfIdInLastStep();
-
-    AdvanceStages(pcOutput->value(), stall, flushed, flushThree);
+    if (referenceRunning) {
+        reference.step();
+        if (pipelined) changingRounds = reference.settle();
+    } else {
+        engine.step();
+        if (pipelined) changingRounds = engine.settle();
+    }
+    ReadStages();
     ++stepCount;
     for (size_t k = 0; k < memories.size(); ++k) writesAfter[k] = memories[k]->changeCount();
     order.Advance(*this);
     if (clockObserver) clockObserver->ClockMoved(*this);
 }
 
-void Simulator::AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool flushThree) {
-    for (Flush& f : slotFlush)
-        if (f == Flush::ThisStep) f = Flush::Earlier;
+void Simulator::ReadStages() {
+    using Carried = PipelineRegister::Carried;
+    const uint64_t fetched = pcOutput->value();
+    const bool singleCycle = layoutKind == LayoutKind::Simple;
+    // A bubble in ID/EX is one the stall of this step put there: IF and ID held.
+    const auto carriedIn = [&](size_t r) {
+        return carriedState[r] ? Carried(carriedState[r]->storedValue()) : Carried::Empty;
+    };
+    const bool stall = !singleCycle && carriedIn(1) == Carried::Bubble;
     std::array<uint8_t, 5>& slot = stageSlot;
     const int highlighted = stages.highlightStage;
     const uint8_t highlightedSlot = stages.hasHighlight() ? slot[size_t(highlighted)] : 0;
+    // The colour ring turns with the instructions: each keeps its slot, the freed one
+    // goes to the fetched instruction, or with a stall to the bubble.
     const uint8_t freed = slot[4];
     const int moving = stall ? 2 : 0;
-    // Constant bounds in the common case let the shift unroll.
-    if (moving == 0) {
-        for (int s = 4; s > 0; --s) {
-            slot[size_t(s)] = slot[size_t(s - 1)];
-            kinds[size_t(s)] = kinds[size_t(s - 1)];
-        }
-    } else {
-        for (int s = 4; s > moving; --s) {
-            slot[size_t(s)] = slot[size_t(s - 1)];
-            kinds[size_t(s)] = kinds[size_t(s - 1)];
-        }
-    }
+    for (int s = 4; s > moving; --s) slot[size_t(s)] = slot[size_t(s - 1)];
     slot[size_t(moving)] = freed;
-    slotFlush[freed] = Flush::None;
-    slotBubble[freed] = stall;
     stalled = stall;
-    if (stall) {
-        kinds[2] = Mnemonic::NOP;
-        slotAddress[freed] = NoAddress;
-    } else {
+    if (singleCycle) {
+        // The one instruction is at the PC; the ring keeps those before it for the lists.
+        for (int s = 4; s > 0; --s) kinds[size_t(s)] = kinds[size_t(s - 1)];
         kinds[0] = programStore->KindAt(fetched);
         slotAddress[freed] = fetched;
+        slotFlush[freed] = Flush::None;
+        slotBubble[freed] = false;
+        return;
     }
-    // The IF/ID reset discards the instruction IF/ID took in during this cycle; the hazard
-    // layout's flush the three behind the branch, which go on as bubbles.
-    if (ifIdReset) slotFlush[slot[1]] = Flush::ThisStep;
-    if (flushThree) {
-        for (int s = 1; s <= 3; ++s) {
-            slotFlush[slot[size_t(s)]] = Flush::ThisStep;
-            kinds[size_t(s)] = Mnemonic::NOP;
-        }
+    const StageKinds kindsBefore = kinds;
+    const std::array<uint64_t, 5> addressBefore = stageAddress;
+    if (!stall) {
+        kinds[0] = programStore->KindAt(fetched);
+        slotAddress[slot[0]] = fetched;
+        stageAddress[0] = fetched;
     }
-    // The single-cycle drawing colours by no stage: its ring turns for the lists alone.
-    if (layoutKind == LayoutKind::Simple) return;
+    slotFlush[slot[0]] = Flush::None;
+    slotBubble[slot[0]] = false;
+    std::array<Carried, 5> now{Carried::Valid};
+    for (int s = 1; s < 5; ++s) {
+        const Carried c = carriedIn(size_t(s - 1));
+        const bool none = c == Carried::Empty || c == Carried::Bubble;
+        const uint64_t address = none ? NoAddress : uint64_t(carriedAddress[size_t(s - 1)]->storedValue());
+        now[size_t(s)] = c;
+        stageAddress[size_t(s)] = address;
+        const size_t i = slot[size_t(s)];
+        slotAddress[i] = address;
+        slotBubble[i] = c == Carried::Bubble;
+        const Carried before = carriedBefore[size_t(s - 1)];
+        // The kind moves on with the instruction; asked again only when it came from elsewhere.
+        const bool cameOn =
+            address == addressBefore[size_t(s - 1)] && (before == Carried::Valid || before == Carried::Cleared);
+        kinds[size_t(s)] = c == Carried::Empty                             ? Mnemonic::None
+                           : c == Carried::Bubble || c == Carried::Flushed ? Mnemonic::NOP
+                           : cameOn                                        ? kindsBefore[size_t(s - 1)]
+                                                                           : programStore->KindAt(address);
+        // Discarded in this step when it came from a stage where it was not yet.
+        const bool discarded = c == Carried::Cleared || c == Carried::Flushed;
+        const bool wasDiscarded = before == Carried::Cleared || before == Carried::Flushed;
+        slotFlush[i] = !discarded ? Flush::None : wasDiscarded ? Flush::Earlier : Flush::ThisStep;
+    }
+    carriedBefore = now;
     stages.slotOfStage = stageSlot;
     if (highlighted == -1) return;
     stages.highlightStage = -1;

@@ -15,11 +15,13 @@
 #include "model/Component.h"
 #include "model/Diagnostics.h"
 #include "model/Memory.h"
+#include "model/PipelineRegister.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
 #include "sim/Breakpoints.h"
 #include "sim/ClockEngine.h"
 #include "sim/ProgramOrder.h"
+#include "sim/ReferenceClock.h"
 #include "sim/WireValues.h"
 #include "view/Painter.h"
 #include "view/StageRing.h"
@@ -46,6 +48,11 @@ public:
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
+
+    // Which clock runs the steps: the fast engine, or the reference clock that defines
+    // it (sim/ReferenceClock.h), for comparison. Takes effect at the next SetLayout.
+    void UseReferenceClock(bool on) { referenceWanted = on; }
+    bool usesReferenceClock() const { return referenceRunning; }
 
     void BuildLayout();
     // The one way a run starts, whoever asks: the layout built anew, the program's words
@@ -178,6 +185,8 @@ private:
     // fields into the engine's arrays, until the components are gone.
     DiagnosticSink diagnostics;
     ClockEngine engine;
+    ReferenceClock reference;
+    bool referenceWanted = false, referenceRunning = false;
     std::vector<std::unique_ptr<Component>> registry;
     std::array<Memory*, 3> memories{};
     Component* ifIdRef = nullptr;
@@ -197,9 +206,13 @@ private:
     std::array<Flush, 5> slotFlush{};
     std::array<bool, 5> slotBubble{};
     bool stalled = false;
-    Component* hazardRef = nullptr;  // the hazard layout's detection unit
-    // Moves the ring one step on: every stage, or with a stall only EX, MEM and WB.
-    void AdvanceStages(uint64_t fetched, bool stall, bool ifIdReset, bool flushThree);
+    // IF/ID, ID/EX, EX/MEM, MEM/WB: the ports on which they carry the instruction in ID .. WB.
+    std::array<const Link*, 4> carriedAddress{}, carriedState{};
+    // What each stage held before the last step (IF: an instruction).
+    std::array<PipelineRegister::Carried, 5> carriedBefore{};
+    std::array<uint64_t, 5> stageAddress{};  // by stage, after the last step
+    // After the clock edge: the stages from the PC and what the registers carry, and the colour ring with them.
+    void ReadStages();
     uint64_t stepCount = 0;
     uint64_t resets = 0;
     // Each memory's change count before and after the last Step.

@@ -271,4 +271,12 @@ inline const WireRow forwardingWires[] = {
      {{141, 71}, {141, 67}}},
 };
 
+// The register file writes before it reads within a pass; the pipeline registers
+// have the forwarding drawing's ports.
+inline constexpr PartOptionRow forwardingOptions[] = {
+    {"registers", PartOption::WriteFirst},   {"ifId", PartOption::ForwardingPlaces},
+    {"idEx", PartOption::ForwardingPlaces},  {"exMem", PartOption::ForwardingPlaces},
+    {"memWb", PartOption::ForwardingPlaces},
+};
+
 }  // namespace forwarding_tables

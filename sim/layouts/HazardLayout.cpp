@@ -8,6 +8,7 @@
 
 #include "model/ControlMux.h"
 #include "model/HazardDetection.h"
+#include "sim/layouts/CarriedTaps.h"
 #include "sim/layouts/ForwardingTables.h"
 
 namespace {
@@ -136,10 +137,18 @@ const WireRow addedWires[] = {
     /*111*/ {"exControlMux", ControlMux::MemOut, "exMem", EXMEMReg::MemIn, Active::All, {}},
 };
 
+// What hazard detection asks of the parts: a PC and an IF/ID that hold and flush, ID/EX
+// handing MemRead on, RegWrite handed on to a forwarding unit that checks it.
+constexpr PartOptionRow addedOptions[] = {
+    {"pc", PartOption::Gated},          {"ifId", PartOption::Gated},        {"idEx", PartOption::MemReadOut},
+    {"exMem", PartOption::RegWriteOut}, {"memWb", PartOption::RegWriteOut}, {"forwarding", PartOption::ChecksRegWrite},
+};
+
 struct Tables {
     std::vector<ComponentRow> components;
     std::vector<PortSettingRow> settings;
     std::vector<WireRow> wires;
+    std::vector<PartOptionRow> options;
 };
 
 Tables build() {
@@ -161,6 +170,8 @@ Tables build() {
     if (replaced != std::size(rewired))
         throw std::logic_error("hazard layout: a rewired wire is not in the forwarding layout");
     t.wires.insert(t.wires.end(), std::begin(addedWires), std::end(addedWires));
+    t.options.assign(std::begin(forwardingOptions), std::end(forwardingOptions));
+    t.options.insert(t.options.end(), std::begin(addedOptions), std::end(addedOptions));
     return t;
 }
 
@@ -168,6 +179,7 @@ Tables build() {
 
 const Netlist& hazardNetlist() {
     static const Tables tables = build();
-    static const Netlist netlist{tables.components, tables.settings, tables.wires};
+    static const Netlist netlist{tables.components,    tables.settings, tables.wires,
+                                 carried_taps::hazard, &HazardSchedule, tables.options};
     return netlist;
 }

@@ -8,27 +8,40 @@
 
 namespace {
 
-std::unique_ptr<Component> construct(const ComponentRow& row, LayoutKind layout) {
-    auto part = makePart(row.kind, {layout, row.x, row.y, row.width, row.height, row.label, row.pcLine == PcLine::Yes});
+PartSetup setupOf(const Netlist& netlist, const char* instance) {
+    PartSetup setup{netlist.schedule, 0};
+    for (const PartOptionRow& row : netlist.options)
+        if (std::strcmp(row.instance, instance) == 0) setup.options |= row.option;
+    return setup;
+}
+
+std::unique_ptr<Component> construct(const Netlist& netlist, const ComponentRow& row) {
+    auto part = makePart(row.kind, {setupOf(netlist, row.instance), row.x, row.y, row.width, row.height, row.label,
+                                    row.pcLine == PcLine::Yes});
     if (!part) throw std::logic_error(std::string("netlist: unknown component class for ") + row.label);
     return part;
 }
 
 class Builder {
 public:
-    Builder(const Netlist& netlist, LayoutKind layout) : netlist(netlist), layout(layout) {}
+    explicit Builder(const Netlist& netlist) : netlist(netlist) {}
 
     BuiltLayout build() {
         for (const ComponentRow& row : netlist.components) {
             if (find(row.instance) != nullptr)
                 throw std::logic_error(std::string("netlist: duplicate instance ") + row.instance);
-            auto component = construct(row, layout);
+            auto component = construct(netlist, row);
             component->setStage(row.stage);
             remember(row.instance, component.get());
             built.components.push_back(std::move(component));
         }
         for (const PortSettingRow& row : netlist.settings) apply(row);
         for (const WireRow& row : netlist.wires) wire(row);
+        for (const TapRow& row : netlist.taps) {
+            portOf(row.from, row.fromPort, true);
+            portOf(row.to, row.toPort, false);
+            named(row.from).tap(row.fromPort, named(row.to), row.toPort);
+        }
         return std::move(built);
     }
 
@@ -115,7 +128,6 @@ private:
     }
 
     const Netlist& netlist;
-    LayoutKind layout;
     BuiltLayout built;
 };
 
@@ -131,8 +143,15 @@ const Netlist& netlistFor(LayoutKind kind) {
     return simpleNetlist();
 }
 
-BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind, int firstId) {
-    BuiltLayout built = Builder(netlist, kind).build();
+BuiltLayout buildNetlist(const Netlist& netlist, int firstId) {
+    BuiltLayout built = Builder(netlist).build();
     for (auto& c : built.components) c->id = firstId++;
     return built;
+}
+
+PartSetup layoutSetup(LayoutKind kind, ComponentKind part) {
+    const Netlist& netlist = netlistFor(kind);
+    for (const ComponentRow& row : netlist.components)
+        if (row.kind == part) return setupOf(netlist, row.instance);
+    return {netlist.schedule, 0};
 }

@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/Link.h"
 #include "model/Memory.h"
+#include "model/PartSetup.h"
 #include "model/Types.h"
 #include "sim/ClockEngine.h"
 
@@ -80,10 +81,29 @@ struct WireRow {
     std::vector<Point> route;
 };
 
+// An input that reads an output without a wire: nothing draws or lists it
+// (Component::tap). The pipeline registers take the instruction they carry so.
+struct TapRow {
+    const char* from;
+    int fromPort;
+    const char* to;
+    int toPort;
+};
+
+// An option a layout gives one of its parts (model/PartSetup.h); an instance's rows add up.
+struct PartOptionRow {
+    const char* instance;
+    uint32_t option;
+};
+
 struct Netlist {
     std::span<const ComponentRow> components;
     std::span<const PortSettingRow> settings;
     std::span<const WireRow> wires;
+    std::span<const TapRow> taps = {};
+    // When the state elements act within a step.
+    const Schedule* schedule = &SingleCycleSchedule;
+    std::span<const PartOptionRow> options = {};
 };
 
 const Netlist& simpleNetlist();
@@ -91,6 +111,10 @@ const Netlist& pipelinedNetlist();
 const Netlist& forwardingNetlist();
 const Netlist& hazardNetlist();
 const Netlist& netlistFor(LayoutKind kind);
+inline const Schedule& scheduleFor(LayoutKind kind) { return *netlistFor(kind).schedule; }
+// What the layout's tables give the first part of a kind: its schedule and options
+// (the schedule alone when the layout has no such part).
+PartSetup layoutSetup(LayoutKind kind, ComponentKind part);
 
 // What the builder hands to the simulator.
 struct BuiltLayout {
@@ -110,4 +134,4 @@ struct BuiltLayout {
 // with their activity flags and routes. Throws std::logic_error when a row
 // names an instance or port that does not exist. Does not activate the PC.
 // The components' ids count on from firstId in table order.
-BuiltLayout buildNetlist(const Netlist& netlist, LayoutKind kind, int firstId = 0);
+BuiltLayout buildNetlist(const Netlist& netlist, int firstId = 0);

@@ -16,6 +16,7 @@
 #include "model/Registers.h"
 #include "model/ShiftLeft2.h"
 #include "model/SignExtend.h"
+#include "sim/layouts/CarriedTaps.h"
 #include "sim/layouts/Netlist.h"
 
 namespace {
@@ -196,9 +197,13 @@ const WireRow pipelinedWires[] = {
     /*68*/ {"node10", Node::OutRight, "dataMemory", DataMemory::Address, Active::LW | Active::SW, {}},
 };
 
+// The register file writes before it reads within a pass.
+constexpr PartOptionRow pipelinedOptions[] = {{"registers", PartOption::WriteFirst}};
+
 }  // namespace
 
 const Netlist& pipelinedNetlist() {
-    static const Netlist netlist{pipelinedComponents, pipelinedSettings, pipelinedWires};
+    static const Netlist netlist{pipelinedComponents,     pipelinedSettings,  pipelinedWires,
+                                 carried_taps::pipelined, &PipelinedSchedule, pipelinedOptions};
     return netlist;
 }

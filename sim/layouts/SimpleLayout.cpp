@@ -159,6 +159,6 @@ const WireRow simpleWires[] = {
 }  // namespace
 
 const Netlist& simpleNetlist() {
-    static const Netlist netlist{simpleComponents, simpleSettings, simpleWires};
+    static const Netlist netlist{simpleComponents, simpleSettings, simpleWires, {}, &SingleCycleSchedule};
     return netlist;
 }

@@ -128,6 +128,25 @@ TEST_F(CliRun, WiresComeInDrawingOrderWithTheirColours) {
         }
 }
 
+// The reference clock defines the engine: a run on it prints the same, byte for byte,
+// on every layout, with a taken branch and a load-use stall among the steps.
+TEST_F(CliRun, TheReferenceClockPrintsWhatTheEngineDoes) {
+    dir.Write("p.def",
+              "lw $1, 0($0)\nadd $2, $1, $1\nbeq $2, $2, 1\naddi $3, $0, 3\nsw $2, 4($0)\nbeq $0, $0, -6\n"
+              "Data:\n5,\n");
+    for (const char* layout : {"simple", "pipelined", "forwarding", "hazard"}) {
+        SCOPED_TRACE(layout);
+        const std::string args = std::string("--layout ") + layout + " --steps 40 --trace --wires p.def";
+        const RunOutcome engine = run(args);
+        const RunOutcome reference = run("--reference " + args);
+        ASSERT_EQ(engine.status, 0) << engine.err;
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        EXPECT_EQ(lines(reference.out).size(), 41u);
+        EXPECT_EQ(reference.out, engine.out);
+    }
+    EXPECT_EQ(run("--reference=yes p.def").status, 1) << "a flag takes no value";
+}
+
 TEST_F(CliRun, BadCommandLinesAndFilesExitOne) {
     dir.Write("p.def", program);
     const std::vector<std::string> bad{"",

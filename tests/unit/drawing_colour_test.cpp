@@ -10,6 +10,7 @@
 #include "model/Node.h"
 #include "model/WireRules.h"
 #include "model_core_fixtures.h"
+#include "sim/layouts/Netlist.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -267,7 +268,7 @@ TEST_F(WireColour, OpcodeIntoTheControlUnitIsNeverBold) {
     view.options.boldDataLines = true;
     Probe instructionMemory;
     instructionMemory.makeActive();
-    MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
+    MainControl control(0, 0, 16, 34, "Control");
     instructionMemory.connect(Probe::Out, control, MainControl::Input);
     EXPECT_FALSE(isBoldWire(view, ring, *instructionMemory.port(Probe::Out), instructionMemory, control, true));
     EXPECT_TRUE(isBoldSource(view, ring, instructionMemory, true));

@@ -71,7 +71,7 @@ void expectOutline(const RecordedShape& outline, const Component& c, std::vector
 
 TEST(Shapes, PlainBoxIsAGradientSquareWithBorderAndLabel) {
     const ViewState view = defaultView();
-    PC pc(LayoutKind::Simple, 6, 67, 5, 8, "PC");
+    PC pc(layoutSetup(LayoutKind::Simple, ComponentKind::PC), 6, 67, 5, 8, "PC");
     Drawn d;
     drawBody(pc, view, d);
     ASSERT_EQ(d.of(Kind::TriangleStrip).size(), 1u);
@@ -153,7 +153,7 @@ TEST(Shapes, AndGateIsADWithTheBackgroundOutsideIt) {
 
 TEST(Shapes, ControlUnitIsAnOvalBrightTowardsTheUpperRight) {
     const ViewState view = defaultView();
-    MainControl control(LayoutKind::Simple, 74, 119, 16, 34, "Control");
+    MainControl control(74, 119, 16, 34, "Control");
     Drawn d;
     drawBody(control, view, d);
     const RecordedShape& rim = *d.of(Kind::LineLoop).at(0);

@@ -10,6 +10,7 @@
 #include "model/MainControlPipelined.h"
 #include "model/ShiftLeft2.h"
 #include "model/SignExtend.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class MainControlDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(MainControlDecode, SingleCycleSignals) {
     const DecodeCase& c = GetParam();
-    MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
+    MainControl control(0, 0, 16, 34, "Control");
     for (int i = 1; i <= 8; ++i) control.setPortValue(i, 77);  // stale values must all be overwritten
     control.setPortValue(MainControl::Input, c.word);
     clockops::evaluate(control);
@@ -50,7 +51,7 @@ TEST_P(MainControlDecode, SingleCycleSignals) {
 
 TEST_P(MainControlDecode, PipelinedGroups) {
     const DecodeCase& c = GetParam();
-    MainControlPipelined control(LayoutKind::Pipelined, 0, 0, 16, 34, "Control");
+    MainControlPipelined control(0, 0, 16, 34, "Control");
     control.setBitRange(MainControlPipelined::Input, 26, 6);  // as the pipelined layouts narrow it
     control.setPortValue(MainControlPipelined::Input, c.word);
     clockops::evaluate(control);
@@ -62,7 +63,7 @@ TEST_P(MainControlDecode, PipelinedGroups) {
 INSTANTIATE_TEST_SUITE_P(Opcodes, MainControlDecode, ::testing::ValuesIn(decodeCases));
 
 TEST(MainControlPorts, RegDstIsIndexEightAndOutputsSitOnTheOval) {
-    MainControl control(LayoutKind::Simple, 0, 0, 16, 34, "Control");
+    MainControl control(0, 0, 16, 34, "Control");
     ASSERT_EQ(control.portCount(), 9);
     EXPECT_EQ(control.port(MainControl::RegDst)->displayName(), "RegDst");
     EXPECT_EQ(control.port(MainControl::RegDst)->side(), PortSide::Bottom);

@@ -5,6 +5,7 @@
 #include "model/EXMEMReg.h"
 #include "model/Forwarding.h"
 #include "model/MEMWBReg.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ class ForwardingPriority : public ::testing::TestWithParam<ForwardCase> {};
 
 TEST_P(ForwardingPriority, SelectsTheNearestResult) {
     const ForwardCase& c = GetParam();
-    Forwarding unit(LayoutKind::Forwarding, 150, 5, 15, 10, "Forwarding\n     Unit");
+    Forwarding unit(layoutSetup(LayoutKind::Forwarding, ComponentKind::Forwarding), 150, 5, 15, 10,
+                    "Forwarding\n     Unit");
     unit.setPortValue(Forwarding::ReadReg1, c.readReg1);
     unit.setPortValue(Forwarding::ReadReg2, c.readReg2);
     unit.setPortValue(Forwarding::ExMemWriteReg, c.exMemWriteReg);
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForwardingPriority,
                                            ForwardCase{"register 0 on one side only", 0, 31, 0, 31, 0, 1}));
 
 TEST(ForwardingTest, PortsByIndex) {
-    Forwarding unit(LayoutKind::Forwarding, 0, 0, 15, 10, "Forwarding\n     Unit");
+    Forwarding unit(layoutSetup(LayoutKind::Forwarding, ComponentKind::Forwarding), 0, 0, 15, 10,
+                    "Forwarding\n     Unit");
     const char* names[] = {"Read Reg 2",       "Read Reg 1", "MEM/WB Write Reg",
                            "EX/MEM Write Reg", "Forward B",  "Forward A"};
     ASSERT_EQ(unit.portCount(), 6);
@@ -56,7 +59,7 @@ TEST(ForwardingTest, PortsByIndex) {
 }
 
 TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
-    Forwarding unit(LayoutKind::Forwarding, 0, 0, 15, 10, "F");
+    Forwarding unit(layoutSetup(LayoutKind::Forwarding, ComponentKind::Forwarding), 0, 0, 15, 10, "F");
     unit.setDefaultValid(Forwarding::ReadReg1, true);
     clockops::evaluate(unit);
     EXPECT_FALSE(unit.isPendingActive());
@@ -68,9 +71,9 @@ TEST(ForwardingTest, ActivatesOnTheTwoReadRegisters) {
 TEST(ForwardingTest, MatchForwardsEvenWithoutRegWrite) {
     // A store in EX/MEM carries its rt field as write register and a WB
     // group with RegWrite 0; a later reader of that register still forwards.
-    EXMEMReg exMem(LayoutKind::Forwarding, 174, 10, 5, 140, "EX/MEM");
-    MEMWBReg memWb(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
-    Forwarding unit(LayoutKind::Forwarding, 150, 5, 15, 10, "F");
+    EXMEMReg exMem(layoutSetup(LayoutKind::Forwarding, ComponentKind::EXMEMReg), 174, 10, 5, 140, "EX/MEM");
+    MEMWBReg memWb(layoutSetup(LayoutKind::Forwarding, ComponentKind::MEMWBReg), 221, 10, 5, 120, "MEM/WB");
+    Forwarding unit(layoutSetup(LayoutKind::Forwarding, ComponentKind::Forwarding), 150, 5, 15, 10, "F");
     exMem.connect(EXMEMReg::WriteRegOut, unit, Forwarding::ExMemWriteReg);
     memWb.connect(MEMWBReg::WriteRegOut, unit, Forwarding::MemWbWriteReg);
     exMem.setPortValue(EXMEMReg::WriteRegIn, 12);  // sw $12, ...

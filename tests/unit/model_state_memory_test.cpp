@@ -10,6 +10,7 @@
 #include "model/DataMemory.h"
 #include "model/InstructionMemory.h"
 #include "model/Registers.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(MemoryContents, AnyKeyIsAnAddressAndAbsentOnesReadZero) {
 }
 
 TEST(MemoryContents, ClearEmptiesEverything) {
-    Registers r(LayoutKind::Simple, 0, 0, 25, 25, "Registers");
+    Registers r(layoutSetup(LayoutKind::Simple, ComponentKind::Registers), 0, 0, 25, 25, "Registers");
     r.Write(5, 7);
     r.Write(100000, 9);
     r.Clear();
@@ -80,7 +81,8 @@ TEST(InstructionMemoryTest, ActivatesOnceTheAddressIsValid) {
 
 // Drives a register file's inputs by hand, one pass at a time.
 struct RegisterBench {
-    explicit RegisterBench(LayoutKind kind) : regs(kind, 91, 59, 25, 25, "Registers") {}
+    explicit RegisterBench(LayoutKind kind)
+        : regs(layoutSetup(kind, ComponentKind::Registers), 91, 59, 25, 25, "Registers") {}
     void set(uint64_t regWrite, uint64_t writeData, int rs, int rt, uint64_t writeReg) {
         regs.setPortValue(Registers::RegWrite, regWrite);
         regs.setPortValue(Registers::WriteData, writeData);
@@ -235,7 +237,8 @@ TEST(RegistersTest, ResetClearsContentsAndRestartsTheCount) {
 // ---- Data memory ----
 
 struct DataBench {
-    explicit DataBench(LayoutKind kind) : mem(kind, 178, 36, 25, 25, "  Data\nMemory") {}
+    explicit DataBench(LayoutKind kind)
+        : mem(layoutSetup(kind, ComponentKind::DataMemory), 178, 36, 25, 25, "  Data\nMemory") {}
     void set(uint64_t memWrite, uint64_t memRead, uint64_t address, uint64_t writeData) {
         mem.setPortValue(DataMemory::MemWrite, memWrite);
         mem.setPortValue(DataMemory::MemRead, memRead);

@@ -5,6 +5,7 @@
 
 #include "clock_ops.h"
 #include "model/PC.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class PcSchedule : public ::testing::TestWithParam<PcCase> {};
 
 TEST_P(PcSchedule, OutputMovesOnlyOnItsPass) {
     const PcCase& c = GetParam();
-    PC pc(c.layout, 6, 67, 5, 8, "PC");
+    PC pc(layoutSetup(c.layout, ComponentKind::PC), 6, 67, 5, 8, "PC");
     std::vector<int> changes;
     uint64_t last = pc.port(PC::Output)->value();
     EXPECT_EQ(last, 0u);
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         PcCase{"forwarding: same as pipelined", LayoutKind::Forwarding, 15, {4, 9, 14}, 1}));
 
 TEST(PcTest, NeverActivatesItself) {
-    PC pc(LayoutKind::Simple, 0, 0, 5, 8, "PC");
+    PC pc(layoutSetup(LayoutKind::Simple, ComponentKind::PC), 0, 0, 5, 8, "PC");
     pc.setDefaultValid(PC::Input, true);
     ASSERT_TRUE(clockops::inputsValid(pc));
     for (int pass = 0; pass < 8; ++pass) clockops::evaluate(pc);
@@ -53,7 +54,7 @@ TEST(PcTest, NeverActivatesItself) {
 }
 
 TEST(PcTest, ResetRestartsTheCycle) {
-    PC pc(LayoutKind::Pipelined, 0, 0, 5, 8, "PC");
+    PC pc(layoutSetup(LayoutKind::Pipelined, ComponentKind::PC), 0, 0, 5, 8, "PC");
     pc.setPortValue(PC::Input, 8);
     clockops::evaluate(pc);
     clockops::evaluate(pc);

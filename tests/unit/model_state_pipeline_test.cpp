@@ -12,15 +12,24 @@
 #include "model/IDEXReg.h"
 #include "model/IFIDReg.h"
 #include "model/MEMWBReg.h"
+#include "sim/layouts/Netlist.h"
 
 namespace {
 
 using Factory = std::function<std::unique_ptr<PipelineRegister>(LayoutKind)>;
 
-const Factory makeIfId = [](LayoutKind k) { return std::make_unique<IFIDReg>(k, 54, 11, 5, 120, "IF/ID"); };
-const Factory makeIdEx = [](LayoutKind k) { return std::make_unique<IDEXReg>(k, 117, 10, 5, 140, "ID/EX"); };
-const Factory makeExMem = [](LayoutKind k) { return std::make_unique<EXMEMReg>(k, 174, 10, 5, 140, "EX/MEM"); };
-const Factory makeMemWb = [](LayoutKind k) { return std::make_unique<MEMWBReg>(k, 221, 10, 5, 120, "MEM/WB"); };
+const Factory makeIfId = [](LayoutKind k) {
+    return std::make_unique<IFIDReg>(layoutSetup(k, ComponentKind::IFIDReg), 54, 11, 5, 120, "IF/ID");
+};
+const Factory makeIdEx = [](LayoutKind k) {
+    return std::make_unique<IDEXReg>(layoutSetup(k, ComponentKind::IDEXReg), 117, 10, 5, 140, "ID/EX");
+};
+const Factory makeExMem = [](LayoutKind k) {
+    return std::make_unique<EXMEMReg>(layoutSetup(k, ComponentKind::EXMEMReg), 174, 10, 5, 140, "EX/MEM");
+};
+const Factory makeMemWb = [](LayoutKind k) {
+    return std::make_unique<MEMWBReg>(layoutSetup(k, ComponentKind::MEMWBReg), 221, 10, 5, 120, "MEM/WB");
+};
 
 void runPasses(Component& c, int n) {
     for (int i = 0; i < n; ++i) clockops::evaluate(c);
@@ -199,7 +208,7 @@ TEST(PipelineRegisterTest, TakesItsColourFromThePipelineRegisterEntry) {
 class PopupText : public ::testing::Test {};
 
 TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
-    IDEXReg reg(LayoutKind::Pipelined, 117.6, 10, 5, 140, "ID/EX");
+    IDEXReg reg(layoutSetup(LayoutKind::Pipelined, ComponentKind::IDEXReg), 117.6, 10, 5, 140, "ID/EX");
     for (int i = 0; i <= 8; ++i) reg.setPortValue(i, 10 + uint64_t(i));
     reg.setPortValue(IDEXReg::WbIn, 0xFFFFFFFF);  // shown signed
     // trunc(117.6) + 5 / 2 = 119: 118 is the left half, 119 the right one.
@@ -208,8 +217,8 @@ TEST_F(PopupText, LeftHalfListsInputsTopToBottom) {
 }
 
 TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
-    IDEXReg plain(LayoutKind::Pipelined, 117, 10, 5, 140, "ID/EX");
-    IDEXReg fwd(LayoutKind::Forwarding, 117, 10, 5, 140, "ID/EX");
+    IDEXReg plain(layoutSetup(LayoutKind::Pipelined, ComponentKind::IDEXReg), 117, 10, 5, 140, "ID/EX");
+    IDEXReg fwd(layoutSetup(LayoutKind::Forwarding, ComponentKind::IDEXReg), 117, 10, 5, 140, "ID/EX");
     for (IDEXReg* r : {&plain, &fwd})
         for (int k = 0; k < r->portCount(); ++k)
             if (r->port(k)->isOutput()) r->setPortValue(k, uint64_t(k));
@@ -221,7 +230,7 @@ TEST_F(PopupText, RightHalfListsOutputsTopToBottom) {
 }
 
 TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
-    EXMEMReg reg(LayoutKind::Pipelined, 174, 10, 5, 140, "EX/MEM");
+    EXMEMReg reg(layoutSetup(LayoutKind::Pipelined, ComponentKind::EXMEMReg), 174, 10, 5, 140, "EX/MEM");
     // Zero and Result at one height: Result shown; store data over the write register: store data shown.
     reg.createInputPort(EXMEMReg::ZeroIn,
                         {.fx = 0, .fy = reg.port(EXMEMReg::ALUResultIn)->fy(), .side = PortSide::Left});
@@ -232,7 +241,7 @@ TEST_F(PopupText, OfTwoPortsAtOneHeightTheHigherIndexIsListed) {
 }
 
 TEST_F(PopupText, UsesTheCurrentNumberFormat) {
-    MEMWBReg reg(LayoutKind::Forwarding, 221, 10, 5, 120, "MEM/WB");
+    MEMWBReg reg(layoutSetup(LayoutKind::Forwarding, ComponentKind::MEMWBReg), 221, 10, 5, 120, "MEM/WB");
     reg.setPortValue(MEMWBReg::MemDataIn, 255);
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Hexadecimal), "Inputs\n0\n0\nFF\n0");
     EXPECT_EQ(reg.PipelinePopupText(221, NumberFormat::Binary), "Inputs\n0\n0\n11111111\n0");

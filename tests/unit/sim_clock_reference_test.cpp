@@ -1,8 +1,8 @@
-// The simulator's clock against a reference that runs the pass as the datapath
-// defines it, on a separate copy of the layout that no simulator has bound:
-// every part computing on its own ports in registry order (clock_ops.h), every input
+// The simulator's clock engine against the reference clock that defines it
+// (sim/ReferenceClock.h), run by a second simulator on components no engine has
+// bound: every part computing on its own ports in registry order, every input
 // latching its own copy, activity asked of the ports through the junctions.
-// After every step every observable value must agree.
+// After every step every observable value must agree, what the stages hold included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,9 @@
 
 #include "RandomProgram.h"
 #include "Reports.h"
-#include "clock_ops.h"
 #include "memory_contents.h"
 #include "model/ALU.h"
 #include "model/ALUControl.h"
-#include "model/AndGate.h"
 #include "model/DataMemory.h"
 #include "model/HazardDetection.h"
 #include "model/IDEXReg.h"
@@ -33,127 +31,15 @@ using namespace simtest;
 
 namespace {
 
-class Reference {
-public:
-    Reference(LayoutKind kind, const Simulator& sim)
-        : kind(kind), program(sim.program()), built(buildNetlist(netlistFor(kind), kind)) {
-        built.pc->setPendingActive(true);
-        built.pc->commitActivity();
-        if (sim.assembled())
-            for (uint64_t a = 0; a <= 508; a += 4) built.instructionMemory->Write(a, program.WordAt(a));
-        for (const auto& [address, value] : NonZero(*sim.MemoryAt(2))) built.dataMemory->Write(address, value);
-        stageKinds.fill(Mnemonic::None);
-        slots.fill(~uint64_t(0));
-        stageAddress.fill(~uint64_t(0));
-        const uint64_t a = built.pc->port(PC::Output)->value();
-        stageKinds[0] = program.KindAt(a);
-        slots[0] = a;
-        stageAddress[0] = a;
-        for (auto& c : built.components)
-            if (c->kind == ComponentKind::HazardDetection) hazardUnit = c.get();
-        if (pipelined())
-            for (auto& c : built.components) {
-                c->setPendingActive(true);
-                c->commitActivity();
-            }
-    }
-
-    bool pipelined() const { return kind != LayoutKind::Simple; }
-
-    void step() {
-        const auto& all = built.components;
-        // The hazard layout's own wires decide, before the edge: a taken branch flushes
-        // three instructions, else a load-use stall holds two.
-        const bool flushThree = hazardUnit && built.branchGate->port(AndGate::Output)->value() == 1;
-        const bool stall = hazardUnit && !flushThree && hazardUnit->port(HazardDetection::Stall)->value() == 1;
-        auto junction = [](const auto& c) { return c->kind == ComponentKind::Node; };
-        for (int pass = 0; pass < (pipelined() ? 5 : 1); ++pass) {
-            for (auto& c : all)
-                if (!junction(c)) clockops::evaluate(*c);
-            for (auto& c : all) clockops::latchInputs(*c);
-            bool pcReady = false;
-            for (auto& c : all) {
-                if (junction(c)) continue;
-                if (c.get() == built.pc) pcReady = clockops::inputsValid(*c);
-                c->commitActivity();
-            }
-            if (pipelined()) {
-                if (!hazardUnit && built.branchGate->port(AndGate::Output)->value() == 1) built.ifId->reset();
-                for (auto& c : all)
-                    if (!junction(c)) c->setPendingActive(true);
-                for (auto& c : all) undim(*c);
-            } else if (pcReady) {
-                for (auto& c : all) {
-                    if (c.get() == built.pc || junction(c)) continue;
-                    c->setPendingActive(false);
-                    c->commitActivity();
-                }
-                for (auto& c : all)
-                    if (junction(c)) c->setPendingActive(false);
-                undim(*built.pc);
-            }
-        }
-        if (pipelined()) settle();
-        const uint64_t a = built.pc->port(PC::Output)->value();
-        if (stall) {
-            // IF and ID stay; a bubble (a NOP without an address) goes into EX.
-            for (int s = 4; s > 2; --s) {
-                stageKinds[s] = stageKinds[s - 1];
-                stageAddress[s] = stageAddress[s - 1];
-            }
-            stageKinds[2] = Mnemonic::NOP;
-            stageAddress[2] = ~uint64_t(0);
-            return;
-        }
-        for (int s = 4; s > 0; --s) {
-            stageKinds[s] = stageKinds[s - 1];
-            stageAddress[s] = stageAddress[s - 1];
-        }
-        stageKinds[0] = program.KindAt(a);
-        stageAddress[0] = a;
-        if (flushThree)
-            for (int s = 1; s <= 3; ++s) stageKinds[s] = Mnemonic::NOP;
-        ring = (ring + 1) % 5;
-        slots[size_t(ring)] = a;
-    }
-
-    // The combinational parts evaluate and every input copies its source until
-    // no output changes; the state elements stay as they are, but a register
-    // file that writes at rest, which then writes and reads, and the rest settles again.
-    void settle() {
-        settleCombinational();
-        auto* file = dynamic_cast<Registers*>(built.registers);
-        if (!file || !file->writesAtRest()) return;
-        file->writeBack(OwnPorts(*file));
-        for (auto& c : built.components)
-            if (c->kind != ComponentKind::Node) c->pullInputs();
-        settleCombinational();
-    }
-
-    void settleCombinational() {
-        auto combinational = [](const Component& c) { return isCombinational(c.kind); };
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (auto& c : built.components) {
-                if (!combinational(*c)) continue;
-                const std::vector<uint64_t> before = OutputValues(*c);
-                clockops::evaluate(*c);
-                if (OutputValues(*c) != before) changed = true;
-            }
-            for (auto& c : built.components)
-                if (c->kind != ComponentKind::Node) c->pullInputs();
-        }
-    }
-
-    LayoutKind kind;
-    const Program& program;
-    BuiltLayout built;
-    StageKinds stageKinds{};
-    std::array<uint64_t, 5> slots{};
-    int ring = 0;
-    std::array<uint64_t, 5> stageAddress{};  // by stage; the ring is the simulator's bookkeeping
-    Component* hazardUnit = nullptr;
-};
+// The same program on a simulator that runs the reference clock (sim/ReferenceClock.h)
+// on components no engine has bound: every input latches its own copy.
+std::unique_ptr<Simulator> referenceOf(const Simulator& sim) {
+    auto ref = std::make_unique<Simulator>();
+    ref->UseReferenceClock(true);
+    ref->SetLayout(sim.layout());
+    if (ref->LoadProgramText(sim.DefinitionText()) == Simulator::Load::Unreadable) ADD_FAILURE() << "no twin";
+    return ref;
+}
 
 // The state a component counts with, where its class keeps any.
 std::vector<int64_t> counters(const Component& c) {
@@ -166,9 +52,9 @@ std::vector<int64_t> counters(const Component& c) {
 }
 
 // Empty when everything agrees; otherwise what differs first.
-std::string difference(const Simulator& sim, const Reference& ref) {
+std::string difference(const Simulator& sim, const Simulator& ref) {
     const auto& fast = sim.components();
-    const auto& slow = ref.built.components;
+    const auto& slow = ref.components();
     std::ostringstream out;
     if (fast.size() != slow.size()) return "component count";
     const bool singleCycle = sim.layout() == LayoutKind::Simple;
@@ -184,7 +70,8 @@ std::string difference(const Simulator& sim, const Reference& ref) {
         if (bool(a.isPendingActive()) != bool(b.isPendingActive())) return out.str() + "pendingActive";
         if (float(a.fade()) != float(b.fade())) return out.str() + "fade";
         if (counters(a) != counters(b)) return out.str() + "counters";
-        for (int p = 0; p < a.portCount(); ++p) {
+        // The unseen ports too: what the registers carry is latched like the rest.
+        for (int p = 0; p < a.portSpan(); ++p) {
             const Link* pa = a.port(p);
             const Link* pb = b.port(p);
             if (!pa) continue;
@@ -196,24 +83,21 @@ std::string difference(const Simulator& sim, const Reference& ref) {
             const auto& targets = static_cast<const OutputLink*>(pa)->targets();
             if (targets.empty()) continue;
             if (wireColourKey(plain, sim.stageRing(), pa, a, sim.stageKinds(), singleCycle) !=
-                wireColourKey(plain, sim.stageRing(), pb, b, ref.stageKinds, singleCycle))
+                wireColourKey(plain, ref.stageRing(), pb, b, ref.stageKinds(), singleCycle))
                 return out.str() + "colour of the wire from port " + std::to_string(p);
         }
         out.str("");
     }
     for (int m = 0; m < 3; ++m) {
         const Memory* mine = sim.MemoryAt(m);
-        const Memory* theirs = m == 0   ? ref.built.instructionMemory
-                               : m == 1 ? ref.built.registers
-                                        : ref.built.dataMemory;
-        if (NonZero(*mine) != NonZero(*theirs)) return "memory " + std::to_string(m);
+        if (NonZero(*mine) != NonZero(*ref.MemoryAt(m))) return "memory " + std::to_string(m);
     }
-    if (sim.stageKinds() != ref.stageKinds) return "stage kinds";
-    for (int s = 0; s < 5; ++s)
-        if (sim.slotAddresses()[size_t(sim.slotOfStage(s))] != ref.stageAddress[size_t(s)])
-            return "address in stage " + std::to_string(s);
-    // Without stalls the ring turns one slot a step.
-    if (!ref.hazardUnit && (sim.slotAddresses() != ref.slots || sim.ringIndex() != ref.ring)) return "ring";
+    // What the stages hold, read from the registers by each.
+    if (sim.stageKinds() != ref.stageKinds()) return "stage kinds";
+    if (sim.slotAddresses() != ref.slotAddresses()) return "ring addresses";
+    if (sim.stageRing().slotOfStage != ref.stageRing().slotOfStage) return "ring";
+    if (sim.slotFlushes() != ref.slotFlushes()) return "flush marks";
+    if (sim.slotBubbles() != ref.slotBubbles() || sim.stalledInLastStep() != ref.stalledInLastStep()) return "bubbles";
     return "";
 }
 
@@ -229,12 +113,13 @@ void setWire(Component& owner, int port, uint64_t value, const auto& all) {
 }
 
 void compareForSteps(Simulator& sim, int steps) {
-    Reference ref(sim.layout(), sim);
-    ASSERT_EQ(difference(sim, ref), "") << "after the layout build";
+    const auto ref = referenceOf(sim);
+    ASSERT_TRUE(ref->usesReferenceClock());
+    ASSERT_EQ(difference(sim, *ref), "") << "after the layout build";
     for (int step = 1; step <= steps; ++step) {
         sim.Step();
-        ref.step();
-        const std::string d = difference(sim, ref);
+        ref->Step();
+        const std::string d = difference(sim, *ref);
         ASSERT_EQ(d, "") << "after step " << step;
     }
 }
@@ -304,21 +189,63 @@ TEST_F(ClockReference, RandomProgramsOnEveryLayout) {
     }
 }
 
+// The shared random programs, with a register, a data word or the PC changed by
+// hand between some of the steps, as the lists and a tutor's edits do.
+TEST_F(ClockReference, RandomProgramsWithRandomEditsBetweenSteps) {
+    std::mt19937 rng(31);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 10; ++round) {
+        const std::string text = unittest::RandomProgram(rng, {});
+        for (LayoutKind kind : everyLayout) {
+            SCOPED_TRACE(text + "on " + layoutName(kind));
+            Simulator sim;
+            loadProgram(sim, kind, text);
+            const auto twin = referenceOf(sim);
+            Simulator& ref = *twin;
+            for (int step = 1; step <= 120; ++step) {
+                switch (pick(0, 5)) {
+                case 0: {
+                    const uint64_t r = uint64_t(pick(1, 5)), v = uint64_t(pick(-20, 20));
+                    sim.MemoryAt(1)->Write(r, v);
+                    ref.MemoryAt(1)->Write(r, v);
+                    break;
+                }
+                case 1: {
+                    const uint64_t a = uint64_t(4 * pick(0, 7)), v = uint64_t(pick(-20, 20));
+                    sim.MemoryAt(2)->Write(a, v);
+                    ref.MemoryAt(2)->Write(a, v);
+                    break;
+                }
+                case 2: {
+                    const uint64_t a = uint64_t(4 * pick(0, 12));
+                    named(sim, "pc").setPortValue(PC::Output, a);
+                    named(ref, "pc").setPortValue(PC::Output, a);
+                    break;
+                }
+                default: break;
+                }
+                sim.Step();
+                ref.Step();
+                ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
+            }
+        }
+    }
+}
+
 namespace {
 
 // The edits a student, a test or a pop-up's owner makes between steps, made
 // alike on the simulator's layout and on the reference's; which ones depends on the step.
-void editBoth(int step, Simulator& sim, Reference& ref) {
-    const LayoutKind kind = sim.layout();
+void editBoth(int step, Simulator& sim, Simulator& ref) {
     auto both = [&](const char* instance, auto change) {
         change(named(sim, instance), sim.components());
-        change(*ref.built.components[size_t(instanceIndex(kind, instance))], ref.built.components);
+        change(named(ref, instance), ref.components());
     };
     if (step % 7 == 2) {
         // A register and a data word edited, as the lists and the data grid do.
         for (const auto& [m, address] : {std::pair{1, 1}, std::pair{2, 4}}) {
             sim.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
-            (m == 1 ? ref.built.registers : ref.built.dataMemory)->Write(uint64_t(address), uint64_t(40 + step));
+            ref.MemoryAt(m)->Write(uint64_t(address), uint64_t(40 + step));
         }
     }
     if (step % 7 == 3) {
@@ -343,7 +270,7 @@ void editBoth(int step, Simulator& sim, Reference& ref) {
         // A new word where the program counter points, as if the program were edited.
         const uint64_t word = step % 2 ? 0x20210005 : 0x00421020;  // addi $1, $1, 5 / add $2, $2, $2
         sim.MemoryAt(0)->Write(pcValue(sim), word);
-        ref.built.instructionMemory->Write(pcValue(sim), word);
+        ref.MemoryAt(0)->Write(pcValue(sim), word);
     }
 }
 
@@ -356,11 +283,12 @@ TEST_F(ClockReference, ChangesBetweenStepsCarryIntoTheNextPass) {
         SCOPED_TRACE(layoutName(kind));
         Simulator sim;
         loadProgram(sim, kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nlw $3, 4($0)\nbeq $0, $0, -5\n");
-        Reference ref(kind, sim);
+        const auto twin = referenceOf(sim);
+        Simulator& ref = *twin;
         for (int step = 1; step <= 40; ++step) {
             editBoth(step, sim, ref);
             sim.Step();
-            ref.step();
+            ref.Step();
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
         }
     }
@@ -376,12 +304,13 @@ TEST_F(ClockReference, RandomProgramsWithEditsBetweenSteps) {
             SCOPED_TRACE(text + "on " + layoutName(kind));
             Simulator sim;
             loadProgram(sim, kind, text);
-            Reference ref(kind, sim);
+            const auto twin = referenceOf(sim);
+            Simulator& ref = *twin;
             for (int step = 1; step <= 120; ++step) {
                 // Edits on the first steps of every twenty, none on the rest.
                 if (step % 20 < 7) editBoth(step % 20, sim, ref);
                 sim.Step();
-                ref.step();
+                ref.Step();
                 ASSERT_EQ(difference(sim, ref), "") << "after step " << step;
             }
         }
@@ -433,18 +362,19 @@ TEST_F(ClockReference, InvalidControlValuesAreReportedOnEveryEvaluation) {
         SCOPED_TRACE(std::string(layoutName(c.kind)) + " " + c.instance);
         Simulator sim;
         loadProgram(sim, c.kind, "addi $1, $0, 3\nadd $2, $1, $1\nsw $2, 0($0)\nbeq $0, $0, -4\n");
-        Reference ref(c.kind, sim);
+        const auto twin = referenceOf(sim);
+        Simulator& ref = *twin;
         unittest::Reports fastSink, slowSink;
         sim.SetDiagnostics(fastSink.sink);
-        for (auto& part : ref.built.components) part->setDiagnostics(&slowSink.sink);
+        ref.SetDiagnostics(slowSink.sink);
         int reports = 0;
         for (int step = 1; step <= 30; ++step) {
             if (step % 6 == 2) {
                 named(sim, c.instance).setPortValue(c.port, c.value);
-                ref.built.components[size_t(instanceIndex(c.kind, c.instance))]->setPortValue(c.port, c.value);
+                named(ref, c.instance).setPortValue(c.port, c.value);
             }
             const std::string fast = reportsDuring(sim.components(), fastSink, [&] { sim.Step(); });
-            const std::string slow = reportsDuring(ref.built.components, slowSink, [&] { ref.step(); });
+            const std::string slow = reportsDuring(ref.components(), slowSink, [&] { ref.Step(); });
             ASSERT_EQ(fast, slow) << "after step " << step;
             reports += int(std::count(slow.begin(), slow.end(), '\n'));
             ASSERT_EQ(difference(sim, ref), "") << "after step " << step;

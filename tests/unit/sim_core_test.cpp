@@ -306,7 +306,7 @@ TEST_F(SimCore, ASecondClockCannotTakeOverARunningLayout) {
         untouched.Step();
         std::vector<Component*> parts(sim.components().begin(), sim.components().end());
         ClockEngine second;
-        EXPECT_THROW(second.prepare(parts, kind, sim.pc(), sim.branchGate(), sim.ifId()), std::logic_error);
+        EXPECT_THROW(second.prepare(parts, kind, sim.pc()), std::logic_error);
         EXPECT_FALSE(second.prepared());
         for (int step = 0; step < 8; ++step) {
             sim.Step();

@@ -181,7 +181,7 @@ TEST(HazardLayoutForwarding, ForwardsOnlyFromAnInstructionThatWritesARegister) {
         uint64_t forwardA;  // reading $5, which both EX/MEM and MEM/WB name
     } cases[] = {{1, 1, 2}, {0, 1, 1}, {1, 0, 2}, {0, 0, 0}};
     for (const Case& c : cases) {
-        Forwarding unit(LayoutKind::Hazard, 0, 0, 30, 10, "F");
+        Forwarding unit(layoutSetup(LayoutKind::Hazard, ComponentKind::Forwarding), 0, 0, 30, 10, "F");
         unit.setPortValue(Forwarding::ReadReg1, 5);
         unit.setPortValue(Forwarding::ExMemWriteReg, 5);
         unit.setPortValue(Forwarding::MemWbWriteReg, 5);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "model/ALU.h"
 #include "model/ALUControl.h"
+#include "model/EXMEMReg.h"
 #include "model/IDEXReg.h"
+#include "model/IFIDReg.h"
+#include "model/MEMWBReg.h"
 #include "model/MainControl.h"
 #include "model/MainControlPipelined.h"
 #include "model/Mux.h"
@@ -96,7 +100,7 @@ TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
     const WireRow good[] = {{"pc", PC::Output, "node1", Node::InLeft, Active::All, {{1, 2}}}};
     auto failure = [&](std::span<const PortSettingRow> s, std::span<const WireRow> w) -> std::string {
         try {
-            buildNetlist({components, s, w}, LayoutKind::Simple);
+            buildNetlist({components, s, w});
         } catch (const std::logic_error& e) {
             return e.what();
         }
@@ -112,4 +116,43 @@ TEST(SimLayout, BuilderRefusesRowsThatNameNothing) {
     EXPECT_NE(failure(settings, wrongDirection).find("output port 0"), std::string::npos);
     EXPECT_NE(failure(settings, missingPort).find("input port 9"), std::string::npos);
     EXPECT_NE(failure(badSetting, good).find("pcc"), std::string::npos);
+}
+
+// What differs between layouts is in their rows: the plain pipelined tables with one
+// option row more build the part as hazard detection needs it, and nothing else changes.
+TEST(SimLayout, AnOptionRowChangesOnlyThePartItNames) {
+    struct Case {
+        const char* instance;
+        uint32_t option;
+        int port;  // a port only the option gives
+    };
+    const Case cases[] = {
+        {"pc", PartOption::Gated, PC::Write},
+        {"ifId", PartOption::Gated, IFIDReg::Flush},
+        {"idEx", PartOption::MemReadOut, IDEXReg::MemRead},
+        {"exMem", PartOption::RegWriteOut, EXMEMReg::RegWrite},
+        {"memWb", PartOption::RegWriteOut, MEMWBReg::RegWriteBelow},
+        {"idEx", PartOption::ForwardingPlaces, IDEXReg::RsOut},  // the rs field
+    };
+    const Netlist& plain = pipelinedNetlist();
+    const BuiltLayout before = buildNetlist(plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instance);
+        const PartOptionRow more[] = {{"registers", PartOption::WriteFirst}, {c.instance, c.option}};
+        Netlist changed = plain;
+        changed.options = more;
+        const BuiltLayout after = buildNetlist(changed);
+        ASSERT_EQ(after.components.size(), before.components.size());
+        for (size_t i = 0; i < after.components.size(); ++i) {
+            const bool named = std::string_view(plain.components[i].instance) == c.instance;
+            const Component& was = *before.components[i];
+            const Component& now = *after.components[i];
+            if (named) {
+                EXPECT_EQ(was.port(c.port), nullptr);
+                EXPECT_NE(now.port(c.port), nullptr);
+            } else {
+                EXPECT_EQ(now.portCount(), was.portCount()) << plain.components[i].instance;
+            }
+        }
+    }
 }
