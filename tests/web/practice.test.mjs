@@ -5,42 +5,24 @@
 // and kept in the browser.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import puppeteer from 'puppeteer-core';
 
-import { definitionFile, popupReference, runner, scratch, shots, site } from './common.mjs';
+import { definitionFile, popupReference, runner, scratch, shots } from './common.mjs';
+import { Harness } from './harness.mjs';
 
-const Types = { '.html': 'text/html', '.htm': 'text/html', '.png': 'image/png', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-let server, browser, page, origin;
+const harness = new Harness();
+let page, origin;
 
 before(async () => {
-  server = createServer((request, response) => {
-    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const file = path.join(site, name || 'index.html');
-    if (!file.startsWith(site) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
-  });
-  page = await browser.newPage();
-  page.on('pageerror', (error) => { throw error; });
+  await harness.start();
+  page = harness.page;
+  origin = harness.origin;
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await harness.stop();
   rmSync(scratch, { recursive: true, force: true });
 });
 
