@@ -83,8 +83,9 @@ protected:
     void takeInstruction(const Ports& p, bool flush = false) const;
 };
 
+// Inlined: a call costs about as much as what it does, on every latch.
 template <class Ports>
-void PipelineRegister::takeInstruction(const Ports& p, bool flush) const {
+[[gnu::always_inline]] inline void PipelineRegister::takeInstruction(const Ports& p, bool flush) const {
     if (flush || p.in(FlushIn) != 0) {
         p.set(AddressOut, p.in(AddressIn));
         p.set(CarriedOut, uint64_t(Carried::Flushed));

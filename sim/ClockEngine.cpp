@@ -473,7 +473,7 @@ void ClockEngine::activateReady() {
 
 // latchEverything: something may have been changed from outside. Otherwise a
 // pass latches what it evaluated, leaving out a PC that did not drive.
-void ClockEngine::singleCyclePass(bool latchEverything) {
+[[gnu::always_inline]] inline void ClockEngine::singleCyclePass(bool latchEverything) {
     const size_t n = clockedCount;
     const uint64_t evaluated = scheduled[size_t(passIndex)] | (dirty & pureParts);
     const uint64_t idle = evaluate(evaluated);
@@ -553,8 +553,8 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
     bool changedCombinational = false;
     for (; written != 0; written &= written - 1) {
         const size_t i = size_t(std::countr_zero(written));
-        const uint32_t end = last[i];
-        uint32_t slot = first[i];
+        const size_t end = last[i];
+        size_t slot = first[i];
         // Most parts have one output: no loop for them.
         if (end == slot + 1) {
             const uint64_t v = from[slot];
@@ -580,7 +580,7 @@ inline bool ClockEngine::latchOutputsOf(uint64_t written) {
 // When steady, a pass leaves activity as it is. latchEverything: something may
 // have been changed from outside. Otherwise a pass latches what it evaluated,
 // leaving out the registers that did not latch, and what the last flush cleared.
-void ClockEngine::pipelinedPass(bool latchEverything) {
+[[gnu::always_inline]] inline void ClockEngine::pipelinedPass(bool latchEverything) {
     const uint64_t due = scheduled[size_t(passIndex)] | (dirty & pureParts);
     const uint64_t idle = evaluate(due);
     if (!steady && activeBits() != lowBits(clockedCount)) activateReady();

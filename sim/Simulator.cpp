@@ -146,32 +146,56 @@ void Simulator::ReadStages() {
     using Carried = PipelineRegister::Carried;
     const uint64_t fetched = pcOutput->value();
     const bool singleCycle = layoutKind == LayoutKind::Simple;
+    // What each register carries now: the state of ID .. WB at [1] .. [4].
+    std::array<Carried, 5> now{Carried::Valid};
+    if (!singleCycle)
+        for (size_t r = 0; r < 4; ++r)
+            now[r + 1] = carriedState[r] ? Carried(carriedState[r]->storedValue()) : Carried::Empty;
     // A bubble in ID/EX is one the stall of this step put there: IF and ID held.
-    const auto carriedIn = [&](size_t r) {
-        return carriedState[r] ? Carried(carriedState[r]->storedValue()) : Carried::Empty;
-    };
-    const bool stall = !singleCycle && carriedIn(1) == Carried::Bubble;
+    const bool stall = now[2] == Carried::Bubble;
     std::array<uint8_t, 5>& slot = stageSlot;
     const int highlighted = stages.highlightStage;
     const uint8_t highlightedSlot = stages.hasHighlight() ? slot[size_t(highlighted)] : 0;
     // The colour ring turns with the instructions: each keeps its slot, the freed one
     // goes to the fetched instruction, or with a stall to the bubble.
-    const uint8_t freed = slot[4];
-    const int moving = stall ? 2 : 0;
-    for (int s = 4; s > moving; --s) slot[size_t(s)] = slot[size_t(s - 1)];
-    slot[size_t(moving)] = freed;
+    const std::array<uint8_t, 5> was = slot;
+    if (stall)
+        slot = {was[0], was[1], was[4], was[2], was[3]};
+    else
+        slot = {was[4], was[0], was[1], was[2], was[3]};
     stalled = stall;
     if (singleCycle) {
         // The one instruction is at the PC; the ring keeps those before it for the lists.
         for (int s = 4; s > 0; --s) kinds[size_t(s)] = kinds[size_t(s - 1)];
         kinds[0] = programStore->KindAt(fetched);
+        const uint8_t freed = was[4];
         slotAddress[freed] = fetched;
         slotFlush[freed] = Flush::None;
         slotBubble[freed] = false;
         return;
     }
-    const StageKinds kindsBefore = kinds;
-    const std::array<uint64_t, 5> addressBefore = stageAddress;
+    // From WB down, so each stage still finds what the one before it held.
+    for (size_t s = 4; s > 0; --s) {
+        const Carried c = now[s];
+        const bool none = c == Carried::Empty || c == Carried::Bubble;
+        const uint64_t address = none ? NoAddress : uint64_t(carriedAddress[s - 1]->storedValue());
+        const size_t i = slot[s];
+        slotAddress[i] = address;
+        slotBubble[i] = c == Carried::Bubble;
+        const Carried before = carriedBefore[s - 1];
+        // The kind moves on with the instruction; asked again only when it came from elsewhere.
+        const bool cameOn = address == stageAddress[s - 1] && (before == Carried::Valid || before == Carried::Cleared);
+        kinds[s] = c == Carried::Empty                             ? Mnemonic::None
+                   : c == Carried::Bubble || c == Carried::Flushed ? Mnemonic::NOP
+                   : cameOn                                        ? kinds[s - 1]
+                                                                   : programStore->KindAt(address);
+        // Discarded in this step when it came from a stage where it was not yet.
+        const bool discarded = c == Carried::Cleared || c == Carried::Flushed;
+        const bool wasDiscarded = before == Carried::Cleared || before == Carried::Flushed;
+        slotFlush[i] = !discarded ? Flush::None : wasDiscarded ? Flush::Earlier : Flush::ThisStep;
+        stageAddress[s] = address;
+        carriedBefore[s] = c;
+    }
     if (!stall) {
         kinds[0] = programStore->KindAt(fetched);
         slotAddress[slot[0]] = fetched;
@@ -179,30 +203,7 @@ void Simulator::ReadStages() {
     }
     slotFlush[slot[0]] = Flush::None;
     slotBubble[slot[0]] = false;
-    std::array<Carried, 5> now{Carried::Valid};
-    for (int s = 1; s < 5; ++s) {
-        const Carried c = carriedIn(size_t(s - 1));
-        const bool none = c == Carried::Empty || c == Carried::Bubble;
-        const uint64_t address = none ? NoAddress : uint64_t(carriedAddress[size_t(s - 1)]->storedValue());
-        now[size_t(s)] = c;
-        stageAddress[size_t(s)] = address;
-        const size_t i = slot[size_t(s)];
-        slotAddress[i] = address;
-        slotBubble[i] = c == Carried::Bubble;
-        const Carried before = carriedBefore[size_t(s - 1)];
-        // The kind moves on with the instruction; asked again only when it came from elsewhere.
-        const bool cameOn =
-            address == addressBefore[size_t(s - 1)] && (before == Carried::Valid || before == Carried::Cleared);
-        kinds[size_t(s)] = c == Carried::Empty                             ? Mnemonic::None
-                           : c == Carried::Bubble || c == Carried::Flushed ? Mnemonic::NOP
-                           : cameOn                                        ? kindsBefore[size_t(s - 1)]
-                                                                           : programStore->KindAt(address);
-        // Discarded in this step when it came from a stage where it was not yet.
-        const bool discarded = c == Carried::Cleared || c == Carried::Flushed;
-        const bool wasDiscarded = before == Carried::Cleared || before == Carried::Flushed;
-        slotFlush[i] = !discarded ? Flush::None : wasDiscarded ? Flush::Earlier : Flush::ThisStep;
-    }
-    carriedBefore = now;
+    carriedBefore[0] = Carried::Valid;
     stages.slotOfStage = stageSlot;
     if (highlighted == -1) return;
     stages.highlightStage = -1;
