@@ -59,12 +59,12 @@ public:
     void BuildSimulatorPage(wxNotebook* notebook);
     void RefreshLists(bool rebuild) override;
     // One clock step, shown: what Step, a click on the drawing and the clicker keys do. It pauses Play.
-    void StepOnce();
+    void StepOnce() override;
     void ColourInstructionRows();
     // Selects the instruction list's row of an address, as a click on it would (a click on a stage caption).
-    void SelectInstructionRow(uint64_t address);
+    void SelectInstructionRow(uint64_t address) override;
     void ArrangePanes() override;
-    void ShowLeftPanel(bool show, bool toggle);
+    void ShowLeftPanel(bool show, bool toggle) override;
 
     // The editor page (ui/EditorPage.h); these forward to it.
     EditorPage& editor() { return *editorPage; }
@@ -80,7 +80,7 @@ public:
     // Asked before a save would write over a preferences file that was there at start but
     // could not be read (Settings::keepsFile): the user's answer, asked once; false also when
     // declined before or while the question is open.
-    bool MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined);
+    bool MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined) override;
 
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
     // The question of MayReplaceUnreadFile: wxID_YES or wxID_NO.
@@ -98,7 +98,7 @@ public:
     // Back to the state before the last step: the run replayed from its reset.
     void StepBack();
     void ApplyViewOptions();
-    void KeepViewOptions();
+    void KeepViewOptions() override;
     // Writes the drawing as a PNG file (as on screen) or an SVG or PDF drawing (by the name's
     // extension), without holding up the window (FileWrites); a failure is told with its reason.
     void SavePicture(const wxString& path);
@@ -149,32 +149,35 @@ public:
     // Colours, display options, colour ring and highlight: what the canvas draws with,
     // the lists and the pop-ups read. Outlives the simulator that turns the ring.
     ViewState view;
+    ViewState& viewState() override { return view; }
+    wxFrame& window() override { return *this; }
+    void TellUser(const wxString& text) override { showMessage(text); }
     // The settings file's store: read at construction from the working folder, written by the
     // frame's operations; the dialogs and the drawing read it through the frame.
     Settings& settings() { return settingsStore; }
 
     // The windows the frame made; null until their page is built.
-    MyGLCanvas* drawingCanvas() { return canvas; }
-    wxScrolledWindow* drawingScroller() { return drawingPane; }
+    MyGLCanvas* drawingCanvas() override { return canvas; }
+    wxScrolledWindow* drawingScroller() override { return drawingPane; }
     ReadoutLine* readout() { return readoutLine; }
-    wxPanel* controlPanel() { return leftPanel; }
-    ExplanationPanel* explanation() { return explanationPanel; }
-    PracticePanel* practice() { return practicePanel; }
+    wxPanel* controlPanel() override { return leftPanel; }
+    ExplanationPanel* explanation() override { return explanationPanel; }
+    PracticePanel* practice() override { return practicePanel; }
     const PracticePanel* practice() const { return practicePanel; }
-    wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
+    wxSplitterWindow* simulatorSplit() override { return simulatorSplitter; }
     wxSplitterWindow* editorSplit();
     // The drawing (with its readout line) over the docked pipeline diagram.
-    wxSplitterWindow* diagramSplit() { return diagramSplitter; }
+    wxSplitterWindow* diagramSplit() override { return diagramSplitter; }
     wxTextCtrl* programEditor();
     wxTextCtrl* messagesBox();
     wxGrid* dataTable();
     // ids::InstructionList, ids::RegisterList or ids::DataList, once the simulator page is built.
-    MyDatalist& stateList(int key) { return *lists[size_t(key)]; }
+    MyDatalist& stateList(int key) override { return *lists[size_t(key)]; }
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     ViewControls* viewControl() { return viewControls.get(); }
     const wxIconBundle& windowIcons() const { return icons; }
     // Full screen with only the drawing (ui/PresentationMode.h); null until the menus are built.
-    PresentationMode* presentation() { return presentationMode.get(); }
+    PresentationMode* presentation() override { return presentationMode.get(); }
 
     wxHtmlHelpController& helpController() { return *help; }
     static constexpr const char* HelpBookName = "Corvane.htb";
@@ -186,10 +189,10 @@ public:
     void RestorePanes();
     // Tells the user of a problem with the settings file or its folder: a line under the
     // parse report, and one message box for all the problems told before it shows.
-    void TellSettingsProblem(const wxString& text);
+    void TellSettingsProblem(const wxString& text) override;
     // After a save of a preferences file: tells the first failure of a run of failures
     // ("what: reason. ..."), with failing kept by the caller between saves.
-    void TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason);
+    void TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason) override;
 
 private:
     Settings settingsStore{Settings::FileName};
