@@ -5,7 +5,7 @@
 
 #include <wx/scrolwin.h>
 
-#include "ui/MyFrame.h"
+#include "ui/FrameServices.h"
 #include "ui/MyGLCanvas.h"
 
 namespace {

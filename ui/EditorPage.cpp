@@ -22,11 +22,11 @@
 #include "asm/Sizes.h"
 #include "sim/ProgramNotices.h"
 #include "sim/Simulator.h"
+#include "ui/EditorPage.h"
+#include "ui/ExampleMenu.h"
 #include "ui/FileWrites.h"
+#include "ui/FrameServices.h"
 #include "ui/Ids.h"
-#include "ui/InstalledFiles.h"
-#include "ui/MyFrame.h"
-#include "ui/MyGLCanvas.h"
 
 namespace {
 
@@ -37,9 +37,10 @@ constexpr size_t StageColouredLines = 512;  // the rows of the instruction list
 
 }  // namespace
 
-void MyFrame::BuildEditorPage(wxNotebook* notebook) {
+EditorPage::EditorPage(wxNotebook* notebook, FrameServices& services)
+    : frame(services), loadFolder(ExamplesFolder(wxGetCwd(), InstalledDataFolder())) {
     const long paneStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
-    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, paneStyle, "panel");
+    page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, paneStyle, "panel");
     auto* pageSizer = new wxBoxSizer(wxHORIZONTAL);
     editorSplitter =
         new wxSplitterWindow(page, ids::EditorSplitter, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
@@ -100,7 +101,7 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     dataGrid->Bind(wxEVT_GRID_EDITOR_HIDDEN, [this](wxGridEvent& event) {
         event.Skip();
         const int row = event.GetRow(), col = event.GetCol();
-        CallAfter([this, row, col] {
+        page->CallAfter([this, row, col] {
             if (dataGrid->IsCellEditControlEnabled()) return;
             wxGridCellEditor* editor = dataGrid->GetCellEditor(row, col);
             editor->Destroy();
@@ -118,7 +119,7 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
             return;
         }
         dataGrid->DisableCellEditControl();
-        CallAfter([this] { dataGrid->MoveCursorDown(false); });
+        page->CallAfter([this] { dataGrid->MoveCursorDown(false); });
     });
     dataGrid->SetColSize(0, 240);
     dataGrid->SetRowLabelSize(43);
@@ -135,19 +136,61 @@ void MyFrame::BuildEditorPage(wxNotebook* notebook) {
     leftSizer->Add(dataGrid, 2, wxEXPAND | wxALL, 3);
     dataPane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        if (sashesRestored) FitDataColumn(event.GetSize().x);
+        if (frame.panesRestored()) FitDataColumn(event.GetSize().x);
     });
 
     page->SetSizer(pageSizer);
     notebook->AddPage(page, "&Editor", false);
+
+    page->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Load(); }, ids::LoadButton);
+    page->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); }, ids::SaveButton);
+    page->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ParseEditorText(); }, ids::ParseButton);
+    page->Bind(
+        wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent&) { DataCellChanged(); }, ids::DataGrid);
+    // The splitter reports a drag while it happens, and only a drag; a position it
+    // settles on by itself arrives as a change alone.
+    editorSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        sashWasDragged = true;
+        event.Skip();
+    });
 }
 
-void MyFrame::SyncInitialData(bool fillGrid) {
-    Memory* data = simulator->MemoryAt(ids::DataList);
+void EditorPage::BeginLineColours() {
+    if (programEdits != colouredEdits) {
+        colouredEdits = programEdits;
+        lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
+    }
+    colouredStart = 0;
+}
+
+void EditorPage::ColourLine(int line, Rgba colour) {
+    if (line >= int(lineColours.size())) return;
+    const long length = instructionsText->GetLineLength(line);
+    if (!(lineColours[size_t(line)] == colour)) {
+        wxTextAttr style;
+        style.SetBackgroundColour(wxColour(colour.r, colour.g, colour.b));
+        instructionsText->SetStyle(colouredStart, colouredStart + length, style);
+        lineColours[size_t(line)] = colour;
+    }
+    colouredStart += length + 1;
+}
+
+void EditorPage::FitDataColumn(int paneWidth) {
+    // A small stored sash (the file may say anything) must not ask for a negative width.
+    dataGrid->SetColSize(
+        0, std::max(paneWidth - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
+    dataGrid->ForceRefresh();
+}
+
+void EditorPage::SyncInitialData(bool fillGrid) {
+    Memory* data = frame.simulation().MemoryAt(ids::DataList);
     if (!data) return;
     if (fillGrid) {
         for (int i = 0; i < DataRows; ++i) {
-            int64_t v = simulator->InitialData(uint64_t(i));
+            int64_t v = frame.simulation().InitialData(uint64_t(i));
             data->Write(uint64_t(i), uint64_t(v));
             dataGrid->SetCellValue(i, 0,
                                    wxString::FromUTF8(FormatValue(uint64_t(v), false, false, NumberFormat::Decimal)));
@@ -156,11 +199,11 @@ void MyFrame::SyncInitialData(bool fillGrid) {
     const std::vector<int64_t> words = GridWords();
     for (int i = 0; i < DataRows; ++i) {
         data->Write(uint64_t(i), uint64_t(words[size_t(i)]));
-        simulator->SetInitialData(uint64_t(i), words[size_t(i)]);
+        frame.simulation().SetInitialData(uint64_t(i), words[size_t(i)]);
     }
 }
 
-std::vector<int64_t> MyFrame::GridWords() {
+std::vector<int64_t> EditorPage::GridWords() {
     std::vector<int64_t> words(static_cast<size_t>(DataRows), 0);
     for (int i = 0; i < DataRows; ++i) {
         const int64_t v = StoredDataWord(dataGrid->GetCellValue(i, 0).ToStdString());
@@ -170,7 +213,7 @@ std::vector<int64_t> MyFrame::GridWords() {
     return words;
 }
 
-void MyFrame::ShowProgramText() {
+void EditorPage::ShowProgramText() {
     // Every line is shown, those beyond the instruction memory too, in red like
     // lines in error: nothing the user typed may vanish from the editor. The text
     // goes in at once and each red run is styled in one call, so a large program
@@ -180,7 +223,7 @@ void MyFrame::ShowProgramText() {
     std::vector<std::pair<long, long>> red;
     std::vector<std::pair<long, long>> firstLines;  // start and length, for the stage colours
     long length = 0;
-    for (const auto& [address, line] : simulator->program().Lines()) {
+    for (const auto& [address, line] : frame.simulation().program().Lines()) {
         if (line.text.empty()) continue;
         std::string_view bytes = line.text;
         const bool broken = bytes.back() == '\n';
@@ -212,9 +255,9 @@ void MyFrame::ShowProgramText() {
     lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
 }
 
-void MyFrame::ShowParseMessages() {
+void EditorPage::ShowParseMessages() {
     messagesText->Clear();
-    const int errors = simulator->program().ErrorCount();
+    const int errors = frame.simulation().program().ErrorCount();
     if (errors == 0) {
         messagesText->AppendText("Instructions successfully parsed. Your program is now ready to run.");
     } else {
@@ -226,28 +269,26 @@ void MyFrame::ShowParseMessages() {
     }
     wxString list;
     for (int k = 0; k < MaxMessages; ++k) {
-        const std::string message = simulator->ErrorMessage(k);
+        const std::string message = frame.simulation().ErrorMessage(k);
         if (message.empty()) break;
         list += wxString::FromUTF8(message) + "\n";
     }
     messagesText->AppendText(list);
     const std::string cut = shownProgram.CutLinesNotice();
     if (!cut.empty()) AddNotice(wxString::FromUTF8(cut));
-    const std::string excess = ExcessLinesNotice(simulator->program());
+    const std::string excess = ExcessLinesNotice(frame.simulation().program());
     if (!excess.empty()) AddNotice(wxString::FromUTF8(excess));
 }
 
-void MyFrame::AddNotice(const wxString& notice) {
+void EditorPage::AddNotice(const wxString& notice) {
     const wxString text = messagesText->GetValue();
     wxString gap;
     if (!text.empty()) gap = text.EndsWith("\n\n") ? "" : text.EndsWith("\n") ? "\n" : "\n\n";
     messagesText->AppendText(gap + notice + "\n");
 }
 
-void MyFrame::OnParse(wxCommandEvent&) { ParseEditorText(); }
-
-bool MyFrame::ParseEditorText() {
-    Play(false);
+bool EditorPage::ParseEditorText() {
+    frame.Play(false);
     // Lines shown in a stand-in form and left alone are parsed as their original bytes.
     const std::string text = shownProgram.Restore(std::string(instructionsText->GetValue().utf8_str()));
     if (text.size() > MaxSourceBytes) {
@@ -257,14 +298,11 @@ bool MyFrame::ParseEditorText() {
                              text.size(), MaxSourceBytes));
         return false;
     }
-    simulator->Parse(text, GridWords());
-    // A new program is coloured from its first step, whatever row the old one had selected.
-    SelectInstructionRow(0);
-    canvas->Render();
-    RefreshLists(true);
+    frame.simulation().Parse(text, GridWords());
+    frame.ShowParsedProgram();
     ShowProgramText();
     ShowParseMessages();
-    ArrangePanes();
+    frame.ArrangePanes();
     return true;
 }
 
@@ -277,64 +315,65 @@ wxString DefinitionFileDialog(wxWindow* parent, bool save, const wxString& folde
 }
 }  // namespace
 
-void MyFrame::OnLoad(wxCommandEvent&) {
+void EditorPage::Load() {
     // Play would go on stepping while the file dialog is open.
-    Play(false);
-    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(false)
-                                               : DefinitionFileDialog(this, false, loadFolder.Next(wxGetCwd()));
+    frame.Play(false);
+    const wxString path = chooseDefinitionFile
+                              ? chooseDefinitionFile(false)
+                              : DefinitionFileDialog(wxGetTopLevelParent(page), false, loadFolder.Next(wxGetCwd()));
     if (path.empty()) return;
     LoadFile(path);
 }
 
-void MyFrame::LoadFile(const wxString& path) {
+void EditorPage::LoadFile(const wxString& path) {
     // A file that cannot be read must not cost the user the program, grid and
     // simulator state they have.
     std::string reason;
-    if (simulator->LoadProgramFile(std::string(path.fn_str()), &reason) == Simulator::Load::Unreadable) {
+    if (frame.simulation().LoadProgramFile(std::string(path.fn_str()), &reason) == Simulator::Load::Unreadable) {
         AddNotice("The file " + path + " could not be read: " + wxString::FromUTF8(reason) + ".");
         return;
     }
     SyncInitialData(true);
-    SelectInstructionRow(0);
-    canvas->Render();
-    RefreshLists(true);
+    frame.ShowParsedProgram();
     ShowProgramText();
     ShowParseMessages();
-    ArrangePanes();
+    frame.ArrangePanes();
     // What the user now sees is parsed again together with the grid.
     ParseEditorText();
 }
 
-void MyFrame::OnSave(wxCommandEvent&) {
+void EditorPage::Save() {
     if (!ParseEditorText()) return;
-    const wxString path = chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(this, true, "");
+    const wxString path =
+        chooseDefinitionFile ? chooseDefinitionFile(true) : DefinitionFileDialog(wxGetTopLevelParent(page), true, "");
     if (path.empty()) return;
     SaveFile(path);
 }
 
-void MyFrame::SaveFile(const wxString& chosenPath) {
+void EditorPage::SaveFile(const wxString& chosenPath) {
     wxString path = chosenPath;
     if (!path.EndsWith(".def")) path += ".def";
     // Looked at, not opened: opening a pipe under that name would wait for a writer.
     if (wxFileName::Exists(path)) {
         const wxString text = wxFileName(chosenPath).GetFullName() + " already exists.\nDo you want to replace it?";
-        const int answer = askReplace
-                               ? askReplace(text, "Warning")
-                               : wxMessageDialog(this, text, "Warning", wxYES_NO | wxICON_EXCLAMATION).ShowModal();
+        const int answer =
+            askReplace ? askReplace(text, "Warning")
+                       : wxMessageDialog(wxGetTopLevelParent(page), text, "Warning", wxYES_NO | wxICON_EXCLAMATION)
+                             .ShowModal();
         if (answer != wxID_YES) return;
     }
-    const std::string excess = ExcessSavedNotice(simulator->program(), std::string(path.utf8_str()));
+    const std::string excess = ExcessSavedNotice(frame.simulation().program(), std::string(path.utf8_str()));
     if (!excess.empty()) AddNotice(wxString::FromUTF8(excess));
     // A failed save must not pass for a saved program: say so, and why, under the parse report.
     // A pipe or device may take its time; the window goes on meanwhile.
-    writes->Write(std::string(path.fn_str()), path, simulator->DefinitionText(), "the program",
-                  [this, path](bool written, const std::string& reason) {
-                      if (!written)
-                          AddNotice("The file " + path + " could not be written: " + wxString::FromUTF8(reason) + ".");
-                  });
+    frame.fileWrites().Write(
+        std::string(path.fn_str()), path, frame.simulation().DefinitionText(), "the program",
+        [this, path](bool written, const std::string& reason) {
+            if (!written) AddNotice("The file " + path + " could not be written: " + wxString::FromUTF8(reason) + ".");
+        });
 }
 
-void MyFrame::OnDataCellChanged(wxGridEvent&) {
+void EditorPage::DataCellChanged() {
     SyncInitialData(false);
-    RefreshLists(false);
+    frame.RefreshLists(false);
 }

@@ -26,6 +26,7 @@
 #include "sim/LayoutChoice.h"
 #include "sim/Simulator.h"
 #include "ui/DiagramWindow.h"
+#include "ui/EditorPage.h"
 #include "ui/ExampleMenu.h"
 #include "ui/FileWrites.h"
 #include "ui/Icons.h"
@@ -100,10 +101,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ids::LoadInstructions, MyFrame::OnLoad)
     EVT_MENU(ids::HelpContents, MyFrame::OnHelpContents)
     EVT_MENU(ids::About, MyFrame::OnAbout)
-    EVT_BUTTON(ids::LoadButton, MyFrame::OnLoad)
-    EVT_BUTTON(ids::SaveButton, MyFrame::OnSave)
-    EVT_BUTTON(ids::ParseButton, MyFrame::OnParse)
-    EVT_GRID_CMD_CELL_CHANGED(ids::DataGrid, MyFrame::OnDataCellChanged)
     EVT_LIST_ITEM_SELECTED(ids::InstructionList, MyFrame::OnInstructionSelected)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -131,7 +128,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     TightenNotebookTabs();
     BuildSimulatorPage(notebook);
-    BuildEditorPage(notebook);
+    editorPage = std::make_unique<EditorPage>(notebook, *this);
     sizer->Add(notebook, 1, wxEXPAND | wxALL, 0);
     sizer->SetMinSize(400, 200);
     SetSizer(sizer);
@@ -150,10 +147,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         simulatorSashDragged = true;
         event.Skip();
     });
-    editorSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
-        editorSashDragged = true;
-        event.Skip();
-    });
 
     help = std::make_unique<wxHtmlHelpController>(wxHF_CONTENTS | wxHF_SEARCH, this);
     helpPlacing.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PlaceHelpWindow(); });
@@ -165,7 +158,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     const wxString installedData = InstalledDataFolder();
     const wxString book = HelpBookFile(wxGetCwd(), installedData);
     foundHelpBook = UsableHelpBook(book) && help->AddBook(wxFileName(book), true);
-    loadFolder = LoadFolderChoice(ExamplesFolder(wxGetCwd(), installedData));
     helpFolder = wxGetCwd();
 
     static const bool imageHandlersAdded = [] {
@@ -214,7 +206,7 @@ void MyFrame::BuildMenus(LayoutKind chosenLayout) {
     file->Append(ids::LoadInstructions, "&Load Instructions...", "", wxITEM_NORMAL);
     AddExampleMenu(file, this, ExamplesFolder(wxGetCwd(), InstalledDataFolder()), [this](const wxString& path) {
         Play(false);
-        LoadFile(path);
+        editorPage->LoadFile(path);
     });
 
     auto* layout = new wxMenu;
@@ -308,7 +300,7 @@ void MyFrame::TellSettingsProblem(const wxString& text) {
         const wxString text = untoldProblems;
         untoldProblems.clear();
         wxStringTokenizer paragraphs(text, "\n", wxTOKEN_STRTOK);
-        while (paragraphs.HasMoreTokens()) AddNotice(paragraphs.GetNextToken());
+        while (paragraphs.HasMoreTokens()) editorPage->AddNotice(paragraphs.GetNextToken());
         if (showMessage) showMessage(text);
     });
 }
@@ -327,7 +319,7 @@ void MyFrame::ChangeLayout(LayoutKind kind) {
     simulator->SetLayout(kind);
     viewControls->KeepLayout(kind, settingsStore);
     SaveSettings();
-    SyncInitialData(false);
+    editorPage->SyncInitialData(false);
     canvas->Render();
     RefreshLists(false);
 }
@@ -390,3 +382,13 @@ wxAboutDialogInfo MyFrame::AboutInfo() const {
     info.SetIcon(first);
     return info;
 }
+
+void MyFrame::OnLoad(wxCommandEvent&) { editorPage->Load(); }
+void MyFrame::SyncInitialData(bool fillGrid) { editorPage->SyncInitialData(fillGrid); }
+std::vector<int64_t> MyFrame::GridWords() { return editorPage->GridWords(); }
+void MyFrame::LoadFile(const wxString& path) { editorPage->LoadFile(path); }
+void MyFrame::SaveFile(const wxString& chosenPath) { editorPage->SaveFile(chosenPath); }
+wxSplitterWindow* MyFrame::editorSplit() { return editorPage->splitter(); }
+wxTextCtrl* MyFrame::programEditor() { return editorPage->programEditor(); }
+wxTextCtrl* MyFrame::messagesBox() { return editorPage->messagesBox(); }
+wxGrid* MyFrame::dataTable() { return editorPage->dataTable(); }

@@ -1,6 +1,6 @@
 // The one main window: menus, the simulator and editor pages, help, icons
-// and accelerators. Page-specific operations live in their own files
-// (SimulatorPage.cpp, EditorPage.cpp, FrameOptions.cpp).
+// and accelerators. The editor page is its own class (ui/EditorPage.h); the
+// frame's other operations live in their own files (SimulatorPage.cpp, FrameOptions.cpp).
 #pragma once
 
 #include <array>
@@ -17,12 +17,12 @@
 #include <memory>
 
 #include "asm/Isa.h"
-#include "asm/ShownText.h"
 #include "model/Types.h"
 #include "settings/Settings.h"
-#include "ui/InstalledFiles.h"
+#include "ui/FrameServices.h"
 #include "view/ViewState.h"
 
+class EditorPage;
 class FileWrites;
 class SaveSheets;
 class MyGLCanvas;
@@ -47,7 +47,7 @@ class wxSplitterEvent;
 class wxSizer;
 class wxUpdateUIEvent;
 
-class MyFrame : public wxFrame {
+class MyFrame : public wxFrame, public FrameServices {
 public:
     MyFrame(const wxString& title, const wxPoint& position, const wxSize& size);
     ~MyFrame() override;
@@ -57,42 +57,34 @@ public:
 
     // Simulator page.
     void BuildSimulatorPage(wxNotebook* notebook);
-    void RefreshLists(bool rebuild);
+    void RefreshLists(bool rebuild) override;
     // One clock step, shown: what Step, a click on the drawing and the clicker keys do. It pauses Play.
-    void StepOnce();
+    void StepOnce() override;
     void ColourInstructionRows();
     // Selects the instruction list's row of an address, as a click on it would (a click on a stage caption).
-    void SelectInstructionRow(uint64_t address);
-    void ArrangePanes();
-    void ShowLeftPanel(bool show, bool toggle);
+    void SelectInstructionRow(uint64_t address) override;
+    void ArrangePanes() override;
+    void ShowLeftPanel(bool show, bool toggle) override;
 
-    // Editor page.
-    void BuildEditorPage(wxNotebook* notebook);
+    // The editor page (ui/EditorPage.h); these forward to it.
+    EditorPage& editor() { return *editorPage; }
     void SyncInitialData(bool fillGrid);
-    // The grid's words as the data memory takes them, a cell that holds no word shown as 0.
     std::vector<int64_t> GridWords();
-    void ShowProgramText();
-    void ShowParseMessages();
-    // What Load and Save do once the file dialog has given a path.
     void LoadFile(const wxString& path);
     void SaveFile(const wxString& chosenPath);
 
     // Writes of the files the user names (pictures, programs), none of them holding up the window.
-    FileWrites& fileWrites() { return *writes; }
+    FileWrites& fileWrites() override { return *writes; }
     // File > Save Worksheet... and Save Handout... (ui/SaveSheets.h).
     SaveSheets& sheetSaving() { return *sheets; }
     // Asked before a save would write over a preferences file that was there at start but
     // could not be read (Settings::keepsFile): the user's answer, asked once; false also when
     // declined before or while the question is open.
-    bool MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined);
+    bool MayReplaceUnreadFile(const std::string& path, const wxString& what, bool& declined) override;
 
     // The modal dialogs as seams that tests answer; when empty the real dialogs run.
     // The question of MayReplaceUnreadFile: wxID_YES or wxID_NO.
     std::function<int(const wxString& text)> askReplaceUnreadFile;
-    // The file dialog of Load (save false) and Save: the chosen path, empty when cancelled.
-    std::function<wxString(bool save)> chooseDefinitionFile;
-    // The question before Save replaces a file: wxID_YES or wxID_NO.
-    std::function<int(const wxString& text, const wxString& caption)> askReplace;
     // Shows the Options dialog modally: wxID_OK or wxID_CANCEL.
     std::function<int(MyDialog& dialog)> runOptionsDialog;
 
@@ -106,7 +98,7 @@ public:
     // Back to the state before the last step: the run replayed from its reset.
     void StepBack();
     void ApplyViewOptions();
-    void KeepViewOptions();
+    void KeepViewOptions() override;
     // Writes the drawing as a PNG file (as on screen) or an SVG or PDF drawing (by the name's
     // extension), without holding up the window (FileWrites); a failure is told with its reason.
     void SavePicture(const wxString& path);
@@ -117,7 +109,7 @@ public:
 
     // Play: one step at every tick of a timer, at the pace chosen in the left panel or the
     // Layout menu, until paused, the program ends or a breakpoint's instruction is fetched.
-    void Play(bool start);
+    void Play(bool start) override;
     bool playing() const;
     // Steps a second, in tenths; kept in the view preferences.
     void ChoosePlayPace(int tenths);
@@ -143,11 +135,7 @@ public:
     // What the About box shows.
     wxAboutDialogInfo AboutInfo() const;
 
-    // Editor page handlers.
     void OnLoad(wxCommandEvent& event);
-    void OnSave(wxCommandEvent& event);
-    void OnParse(wxCommandEvent& event);
-    void OnDataCellChanged(wxGridEvent& event);
 
     // Simulator page handlers.
     void OnStep(wxCommandEvent& event);
@@ -155,38 +143,41 @@ public:
     void OnSashChanged(wxSplitterEvent& event);
     void OnInstructionSelected(wxListEvent& event);
 
-    Simulator& simulation() { return *simulator; }
+    Simulator& simulation() override { return *simulator; }
     const Simulator& simulation() const { return *simulator; }
 
     // Colours, display options, colour ring and highlight: what the canvas draws with,
     // the lists and the pop-ups read. Outlives the simulator that turns the ring.
     ViewState view;
+    ViewState& viewState() override { return view; }
+    wxFrame& window() override { return *this; }
+    void TellUser(const wxString& text) override { showMessage(text); }
     // The settings file's store: read at construction from the working folder, written by the
     // frame's operations; the dialogs and the drawing read it through the frame.
     Settings& settings() { return settingsStore; }
 
     // The windows the frame made; null until their page is built.
-    MyGLCanvas* drawingCanvas() { return canvas; }
-    wxScrolledWindow* drawingScroller() { return drawingPane; }
+    MyGLCanvas* drawingCanvas() override { return canvas; }
+    wxScrolledWindow* drawingScroller() override { return drawingPane; }
     ReadoutLine* readout() { return readoutLine; }
-    wxPanel* controlPanel() { return leftPanel; }
-    ExplanationPanel* explanation() { return explanationPanel; }
-    PracticePanel* practice() { return practicePanel; }
+    wxPanel* controlPanel() override { return leftPanel; }
+    ExplanationPanel* explanation() override { return explanationPanel; }
+    PracticePanel* practice() override { return practicePanel; }
     const PracticePanel* practice() const { return practicePanel; }
-    wxSplitterWindow* simulatorSplit() { return simulatorSplitter; }
-    wxSplitterWindow* editorSplit() { return editorSplitter; }
+    wxSplitterWindow* simulatorSplit() override { return simulatorSplitter; }
+    wxSplitterWindow* editorSplit();
     // The drawing (with its readout line) over the docked pipeline diagram.
-    wxSplitterWindow* diagramSplit() { return diagramSplitter; }
-    wxTextCtrl* programEditor() { return instructionsText; }
-    wxTextCtrl* messagesBox() { return messagesText; }
-    wxGrid* dataTable() { return dataGrid; }
+    wxSplitterWindow* diagramSplit() override { return diagramSplitter; }
+    wxTextCtrl* programEditor();
+    wxTextCtrl* messagesBox();
+    wxGrid* dataTable();
     // ids::InstructionList, ids::RegisterList or ids::DataList, once the simulator page is built.
-    MyDatalist& stateList(int key) { return *lists[size_t(key)]; }
+    MyDatalist& stateList(int key) override { return *lists[size_t(key)]; }
     // Stage captions and the pipeline diagram (ui/ViewControls.h).
     ViewControls* viewControl() { return viewControls.get(); }
     const wxIconBundle& windowIcons() const { return icons; }
     // Full screen with only the drawing (ui/PresentationMode.h); null until the menus are built.
-    PresentationMode* presentation() { return presentationMode.get(); }
+    PresentationMode* presentation() override { return presentationMode.get(); }
 
     wxHtmlHelpController& helpController() { return *help; }
     static constexpr const char* HelpBookName = "Corvane.htb";
@@ -198,10 +189,10 @@ public:
     void RestorePanes();
     // Tells the user of a problem with the settings file or its folder: a line under the
     // parse report, and one message box for all the problems told before it shows.
-    void TellSettingsProblem(const wxString& text);
+    void TellSettingsProblem(const wxString& text) override;
     // After a save of a preferences file: tells the first failure of a run of failures
     // ("what: reason. ..."), with failing kept by the caller between saves.
-    void TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason);
+    void TellSaveResult(bool saved, bool& failing, const wxString& what, const std::string& reason) override;
 
 private:
     Settings settingsStore{Settings::FileName};
@@ -213,19 +204,14 @@ private:
     wxPanel* drawingColumn = nullptr;
     ReadoutLine* readoutLine = nullptr;
     wxPanel* leftPanel = nullptr;
-    wxPanel* dataPane = nullptr;
     wxSplitterWindow* simulatorSplitter = nullptr;
-    wxSplitterWindow* editorSplitter = nullptr;
     wxSplitterWindow* diagramSplitter = nullptr;
-    wxTextCtrl* instructionsText = nullptr;
-    wxTextCtrl* messagesText = nullptr;
-    wxGrid* dataGrid = nullptr;
+    std::unique_ptr<EditorPage> editorPage;
     // By list key (ids::InstructionList, ...), which is also the simulator's memory index.
     std::array<MyDatalist*, 3> lists{};
     std::unique_ptr<ViewControls> viewControls;
     std::unique_ptr<PresentationMode> presentationMode;
     wxIconBundle icons;
-    LoadFolderChoice loadFolder{wxString()};
 
     // Not a window: wx leaves deleting it to its owner.
     std::unique_ptr<wxHtmlHelpController> help;
@@ -238,7 +224,6 @@ private:
     bool sashesRestored = false;
     // A sash was dragged by the user since the positions were last stored.
     bool simulatorSashDragged = false;
-    bool editorSashDragged = false;
 
     // The lists and the drawing brought up to date after the simulator moved.
     void ShowNewState();
@@ -251,17 +236,14 @@ private:
     void ShowBreakpoints();
     void ChangeLayout(LayoutKind kind);
     void ChangeFormat(NumberFormat format);
-    // Parse of the editor text; false when the text was refused as too large.
-    bool ParseEditorText();
-    // A line under the parse report, set apart by an empty line.
-    void AddNotice(const wxString& notice);
+    void ShowParsedProgram() override;
+    bool panesRestored() const override { return sashesRestored; }
     // A stored sash position (it may come from a wider screen or a corrupt file) kept on
     // the screen with both panes at their minimum widths; the splitter keeps it within
     // its own width once the frame has its final size.
     static int SashWithin(const wxSplitterWindow& splitter, const wxWindow& left, const wxWindow& right, int position);
-    // The list and grid columns for a left pane of this width.
+    // The list columns for a left pane of this width.
     void FitListColumns(int paneWidth);
-    void FitDataColumn(int paneWidth);
     // Writes the settings file; the first of a run of failed writes is told with the system's reason.
     void SaveSettings();
     bool settingsSaveFailing = false;
@@ -277,15 +259,6 @@ private:
     // Made with the page and kept for the frame's life: a rebuild replaces its
     // components, never the simulator, so the canvas and the diagram may hold it.
     std::unique_ptr<Simulator> simulator;
-
-    // Edits of the program text (its change events), and the edit the stage colours
-    // were given for, so a step restyles only the lines whose colour changed.
-    uint64_t programEdits = 0;
-    uint64_t colouredEdits = 0;
-    std::vector<Rgba> lineColours;
-
-    // The lines of the program text that the editor shows in a stand-in form.
-    ShownText shownProgram;
 
     wxDECLARE_EVENT_TABLE();
 };

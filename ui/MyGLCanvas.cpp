@@ -14,8 +14,8 @@
 #include "sim/Simulator.h"
 #include "sim/StageCaptions.h"
 #include "ui/CaptionStrip.h"
+#include "ui/FrameServices.h"
 #include "ui/GlPainter.h"
-#include "ui/MyFrame.h"
 #include "ui/PracticePanel.h"
 #include "ui/PresentationMode.h"
 #include "ui/ReadoutLine.h"
@@ -69,7 +69,7 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id,
+MyGLCanvas::MyGLCanvas(const Simulator& simulator, wxWindow* parent, FrameServices* frame, wxWindowID id,
                        const wxPoint& position, const wxSize&, long style, const wxString& name)
     : wxGLCanvas(parent, id, GlAttributes, position, wxSize(PixelsWide, PixelsHigh), style, name),
       simulator(simulator),
@@ -114,8 +114,8 @@ void MyGLCanvas::DrawScene() {
     glClear(GL_COLOR_BUFFER_BIT);
     GlPainter painter(DeviceWidth(), DeviceHeight(), zoomState.zoom * DeviceScale(), glyphLists);
     const QuestionWire hidden = frame->practice() ? frame->practice()->HiddenWire() : QuestionWire{};
-    frame->view.hiddenValueComponent = hidden.component;
-    frame->view.hiddenValuePort = hidden.port;
+    frame->viewState().hiddenValueComponent = hidden.component;
+    frame->viewState().hiddenValuePort = hidden.port;
     // Nothing of the datapath reaches into the caption strip.
     const wxRect strip = CaptionStripRect();
     glEnable(GL_SCISSOR_TEST);
@@ -180,10 +180,10 @@ void MyGLCanvas::ShowInspection() {
     if (!readoutLine) return;
     const double scale = simulator.view().textScale;
     const PracticePanel* practice = frame->practice();
-    if (hovering && practice && practice->HidesAt(hoverPoint.x, hoverPoint.y, frame->view.options))
+    if (hovering && practice && practice->HidesAt(hoverPoint.x, hoverPoint.y, frame->viewState().options))
         readoutLine->ShowText(HiddenValueText, scale);
     else if (hovering)
-        readoutLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->view.options, scale);
+        readoutLine->ShowAt(simulator, hoverPoint.x, hoverPoint.y, frame->viewState().options, scale);
     else
         readoutLine->ShowHint(scale);
 }
@@ -222,7 +222,7 @@ TipRequest MyGLCanvas::TipAt(int mx, int my) {
         ForgetLastItem();
         lastItemLayout = simulator.resetCount();
     }
-    const std::optional<Popup> popup = PopupAt(simulator, mx, my, frame->view.options);
+    const std::optional<Popup> popup = PopupAt(simulator, mx, my, frame->viewState().options);
     if (!popup) return tip;
     if (popup->empty() || (popup->component == lastComponent && popup->port == lastPort)) {
         ForgetLastItem();

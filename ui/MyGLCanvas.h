@@ -11,7 +11,7 @@
 #include "ui/ViewZoom.h"
 
 class Simulator;
-class MyFrame;
+class FrameServices;
 class Component;
 class Link;
 class wxTipWindow;
@@ -29,8 +29,8 @@ struct TipRequest {
 class MyGLCanvas : public wxGLCanvas {
 public:
     // The simulator must outlive the canvas.
-    MyGLCanvas(const Simulator& simulator, wxWindow* parent, MyFrame* frame, wxWindowID id, const wxPoint& position,
-               const wxSize& size, long style, const wxString& name);
+    MyGLCanvas(const Simulator& simulator, wxWindow* parent, FrameServices* frame, wxWindowID id,
+               const wxPoint& position, const wxSize& size, long style, const wxString& name);
     ~MyGLCanvas() override;
 
     void Render();
@@ -116,7 +116,7 @@ private:
     void InspectUnlessGone();
 
     const Simulator& simulator;
-    MyFrame* frame;
+    FrameServices* frame;
     ViewZoom zoomState;
     std::unique_ptr<wxGLContext> context;
     bool glReady = false;

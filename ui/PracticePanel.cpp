@@ -2,18 +2,19 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "sim/Simulator.h"
+#include "ui/FrameServices.h"
 #include "ui/Ids.h"
 #include "ui/MyDatalist.h"
-#include "ui/MyFrame.h"
 #include "ui/MyGLCanvas.h"
 
-PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
+PracticePanel::PracticePanel(wxWindow* column, FrameServices& frame)
     : wxPanel(column, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, WindowName),
       frame(frame),
       sim(frame.simulation()) {
@@ -35,12 +36,12 @@ PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
     SetSizer(sizer);
     Hide();
 
-    if (wxMenuBar* bar = frame.GetMenuBar()) {
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) {
         const int layout = bar->FindMenu("Layout");
         if (wxMenu* menu = layout == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(layout)))
             menu->AppendCheckItem(ids::Practice, "P&ractice");
     }
-    frame.Bind(
+    frame.window().Bind(
         wxEVT_MENU, [this](wxCommandEvent& event) { SetPractice(event.IsChecked()); }, ids::Practice);
     if (wxSizer* left = frame.controlPanel() ? frame.controlPanel()->GetSizer() : nullptr) {
         button = new wxButton(frame.controlPanel(), ids::PracticeButton, "Practi&ce", wxDefaultPosition, wxDefaultSize,
@@ -51,7 +52,7 @@ PracticePanel::PracticePanel(wxWindow* column, MyFrame& frame)
 }
 
 void PracticePanel::SetPractice(bool enable) {
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::Practice, enable);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::Practice, enable);
     if (session.on() == enable) return;
     session.SetOn(enable);
     shownAsk = ~uint64_t(0);

@@ -13,7 +13,7 @@
 #include "sim/Questions.h"
 #include "view/DisplayOptions.h"
 
-class MyFrame;
+class FrameServices;
 class Simulator;
 class wxButton;
 class wxChoice;
@@ -30,7 +30,7 @@ class PracticePanel : public wxPanel {
 public:
     static constexpr const char* WindowName = "PracticePanel";
     // Under the drawing, in column; the menu item at the end of the Layout menu, the button in the left panel.
-    PracticePanel(wxWindow* column, MyFrame& frame);
+    PracticePanel(wxWindow* column, FrameServices& frame);
 
     void SetPractice(bool enable);
     bool enabled() const { return session.on(); }
@@ -66,7 +66,7 @@ private:
     void ShowResult(const wxString& text);
     void HideInLists();
 
-    MyFrame& frame;
+    FrameServices& frame;
     const Simulator& sim;
     PracticeSession session;
     uint64_t shownAsk = ~uint64_t(0);

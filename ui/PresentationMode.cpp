@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include <gtk/gtk.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
 
 #include "sim/Simulator.h"
-#include "ui/MyFrame.h"
+#include "ui/FrameServices.h"
 #include "ui/MyGLCanvas.h"
 
 namespace {
@@ -38,7 +39,7 @@ WorldBox StageBox(const Simulator& simulator, int stage) {
     return {fifth * stage, 0, fifth * (stage + 1), ViewZoom::WorldHigh};
 }
 
-PresentationMode::PresentationMode(MyFrame& frame) : frame(frame), timer(this) {
+PresentationMode::PresentationMode(FrameServices& frame) : frame(frame), timer(this) {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
 }
 
@@ -64,11 +65,11 @@ void PresentationMode::Enter() {
         dockedSashBefore = diagramSplit->GetSashPosition();
         diagramSplit->Unsplit(dockedBefore);
     }
-    frame.ShowFullScreen(true, wxFULLSCREEN_ALL);
+    frame.window().ShowFullScreen(true, wxFULLSCREEN_ALL);
     canvas->SetFocus();
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::PresentationMode, true);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::PresentationMode, true);
     // The pane has its full-screen size only once the window manager has answered.
-    frame.CallAfter([this] {
+    frame.window().CallAfter([this] {
         if (on) ZoomToStage(-1);
     });
 }
@@ -79,17 +80,17 @@ void PresentationMode::Leave() {
     timer.Stop();
     MyGLCanvas* canvas = frame.drawingCanvas();
     wxSplitterWindow* split = frame.simulatorSplit();
-    frame.ShowFullScreen(false);
+    frame.window().ShowFullScreen(false);
     if (leftShownBefore && !split->IsSplit())
         split->SplitVertically(frame.controlPanel(), split->GetWindow1(), sashBefore);
     ShowTabs(split->GetParent()->GetParent(), true);
     if (wxSplitterWindow* diagramSplit = frame.diagramSplit(); dockedBefore && !diagramSplit->IsSplit())
         diagramSplit->SplitHorizontally(diagramSplit->GetWindow1(), dockedBefore, dockedSashBefore);
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::PresentationMode, false);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::PresentationMode, false);
     frame.ArrangePanes();
     const ViewZoom chosen = before;
     const wxPoint scrolled = scrolledBefore;
-    frame.CallAfter([this, canvas, chosen, scrolled] {
+    frame.window().CallAfter([this, canvas, chosen, scrolled] {
         if (on) return;
         if (chosen.automatic)
             canvas->ZoomUntilChosen();

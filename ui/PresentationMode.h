@@ -9,7 +9,7 @@
 
 #include "ui/ViewZoom.h"
 
-class MyFrame;
+class FrameServices;
 class wxWindow;
 class Simulator;
 
@@ -28,7 +28,7 @@ WorldBox StageBox(const Simulator& simulator, int stage);
 
 class PresentationMode : public wxEvtHandler {
 public:
-    explicit PresentationMode(MyFrame& frame);
+    explicit PresentationMode(FrameServices& frame);
 
     bool active() const { return on; }
     void Enter();
@@ -42,7 +42,7 @@ public:
 private:
     void Tick();
 
-    MyFrame& frame;
+    FrameServices& frame;
     bool on = false;
     // What the frame showed before, put back on leaving.
     ViewZoom before;

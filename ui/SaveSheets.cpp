@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -14,7 +15,7 @@
 #include "sim/Simulator.h"
 #include "sim/Worksheet.h"
 #include "ui/FileWrites.h"
-#include "ui/MyFrame.h"
+#include "ui/FrameServices.h"
 
 namespace {
 
@@ -35,18 +36,18 @@ wxSpinCtrl* field(wxDialog& dialog, wxFlexGridSizer* grid, int id, const wxStrin
 
 }  // namespace
 
-SaveSheets::SaveSheets(MyFrame& frame) : frame(frame) {
-    wxMenu* file = frame.GetMenuBar()->GetMenu(0);
+SaveSheets::SaveSheets(FrameServices& frame) : frame(frame) {
+    wxMenu* file = frame.window().GetMenuBar()->GetMenu(0);
     file->Append(ids::SaveWorksheet, "Save &Worksheet...", "", wxITEM_NORMAL);
     file->Append(ids::SaveHandout, "Save &Handout...", "", wxITEM_NORMAL);
-    frame.Bind(
+    frame.window().Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { SaveWorksheet(); }, ids::SaveWorksheet);
-    frame.Bind(
+    frame.window().Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { SaveHandout(); }, ids::SaveHandout);
 }
 
 bool SaveSheets::Ask(bool worksheet, Choice& choice) {
-    wxDialog dialog(&frame, wxID_ANY, worksheet ? "Save Worksheet" : "Save Handout");
+    wxDialog dialog(&frame.window(), wxID_ANY, worksheet ? "Save Worksheet" : "Save Handout");
     auto* top = new wxBoxSizer(wxVERTICAL);
     const uint64_t now = frame.simulation().stepsSinceReset();
     top->Add(new wxStaticText(&dialog, wxID_ANY,
@@ -82,21 +83,20 @@ bool SaveSheets::Ask(bool worksheet, Choice& choice) {
 wxString SaveSheets::Choose(const wxString& title, const wxString& name) {
     if (chooseFile) return chooseFile(title, name);
     return wxFileSelector(title, "", name, "pdf", "PDF documents (*.pdf)|*.pdf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                          &frame);
+                          &frame.window());
 }
 
 void SaveSheets::Write(const wxString& path, std::string bytes, const wxString& what) {
     frame.fileWrites().Write(
         path.utf8_string(), path, std::move(bytes), what, [this, what](bool written, const std::string& why) {
-            if (!written)
-                frame.showMessage("The " + what.AfterFirst(' ') + " was not saved: " + wxString::FromUTF8(why));
+            if (!written) frame.TellUser("The " + what.AfterFirst(' ') + " was not saved: " + wxString::FromUTF8(why));
         });
 }
 
 void SaveSheets::SaveWorksheet() {
     Simulator& sim = frame.simulation();
     if (!sim.assembled()) {
-        frame.showMessage(
+        frame.TellUser(
             "The worksheet was not saved: there is no assembled program; parse one on the Editor page first");
         return;
     }
@@ -105,14 +105,14 @@ void SaveSheets::SaveWorksheet() {
     const WorksheetRange range{now + 1, now + worksheetChoice.steps, worksheetChoice.seed, worksheetChoice.count};
     const Worksheet sheet = MakeWorksheet(sim, range);
     if (sheet.questions.empty()) {
-        frame.showMessage("The worksheet was not saved: " + wxString::FromUTF8(sheet.problem));
+        frame.TellUser("The worksheet was not saved: " + wxString::FromUTF8(sheet.problem));
         return;
     }
     const wxString path = Choose("Save Worksheet", "worksheet.pdf");
     if (path.empty()) return;
     std::string bytes, error;
     if (!RenderWorksheet(sim, range, sheet, bytes, error)) {
-        frame.showMessage("The worksheet was not saved: " + wxString::FromUTF8(error));
+        frame.TellUser("The worksheet was not saved: " + wxString::FromUTF8(error));
         return;
     }
     Write(path, std::move(bytes), "the worksheet");
@@ -121,8 +121,7 @@ void SaveSheets::SaveWorksheet() {
 void SaveSheets::SaveHandout() {
     Simulator& sim = frame.simulation();
     if (!sim.assembled()) {
-        frame.showMessage(
-            "The handout was not saved: there is no assembled program; parse one on the Editor page first");
+        frame.TellUser("The handout was not saved: there is no assembled program; parse one on the Editor page first");
         return;
     }
     if (!Ask(false, handoutChoice)) return;
@@ -132,7 +131,7 @@ void SaveSheets::SaveHandout() {
     const auto run = ReplayRun(sim);
     std::string bytes, error;
     if (!RenderHandout(*run, now, now + handoutChoice.steps, bytes, error)) {
-        frame.showMessage("The handout was not saved: " + wxString::FromUTF8(error));
+        frame.TellUser("The handout was not saved: " + wxString::FromUTF8(error));
         return;
     }
     Write(path, std::move(bytes), "the handout");

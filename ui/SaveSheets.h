@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-class MyFrame;
+class FrameServices;
 class wxDialog;
 
 namespace ids {
@@ -23,7 +23,7 @@ inline constexpr int SheetSeed = 6124;
 class SaveSheets {
 public:
     // Appends both items to the frame's File menu and handles them.
-    explicit SaveSheets(MyFrame& frame);
+    explicit SaveSheets(FrameServices& frame);
 
     // What the dialogs ask for.
     struct Choice {
@@ -47,6 +47,6 @@ private:
     wxString Choose(const wxString& title, const wxString& name);
     void Write(const wxString& path, std::string bytes, const wxString& what);
 
-    MyFrame& frame;
+    FrameServices& frame;
     Choice worksheetChoice, handoutChoice;
 };

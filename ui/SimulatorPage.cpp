@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "sim/Simulator.h"
+#include "ui/EditorPage.h"
 #include "ui/ExplanationPanel.h"
 #include "ui/Ids.h"
 #include "ui/MyDatalist.h"
@@ -154,25 +155,11 @@ void MyFrame::ColourInstructionRows() {
 
     // The program text keeps its colours between steps; a line is restyled only when
     // its colour changed or the text is no longer the one that was coloured.
-    if (instructionsText && programEdits != colouredEdits) {
-        colouredEdits = programEdits;
-        lineColours.assign(size_t(std::max(instructionsText->GetNumberOfLines(), 0)), Rgba{0, 0, 0, 0});
-    }
-    long start = 0;
-    const int lines = int(lineColours.size());
+    if (editorPage) editorPage->BeginLineColours();
     for (int i = 0; i < list->rows; ++i) {
         Rgba colour = simulator->InstructionColour(uint64_t(list->AddressOf(i)));
         list->SetRowColour(i, colour);
-        if (i < lines) {
-            long length = instructionsText->GetLineLength(i);
-            if (!(lineColours[i] == colour)) {
-                wxTextAttr style;
-                style.SetBackgroundColour(wxColour(colour.r, colour.g, colour.b));
-                instructionsText->SetStyle(start, start + length, style);
-                lineColours[i] = colour;
-            }
-            start += length + 1;
-        }
+        if (editorPage) editorPage->ColourLine(i, colour);
     }
 }
 
@@ -182,23 +169,25 @@ void MyFrame::ArrangePanes() {
     int s, e;
     if (sashesRestored) {
         s = simulatorSplitter->GetSashPosition();
-        e = editorSplitter->GetSashPosition();
+        e = editorPage->splitter()->GetSashPosition();
         // Only what the user set is kept: a position the splitter chose itself (the
         // stored one clamped to a pane's minimum, or moved by a resize) is shown but
         // not stored.
-        if (editorSashDragged) settings.SetInt(setting::EditorSashPos, e);
+        if (editorPage->sashDragged()) settings.SetInt(setting::EditorSashPos, e);
         if (simulatorSashDragged) settings.SetInt(setting::SimulatorSashPos, s);
-        simulatorSashDragged = editorSashDragged = false;
+        simulatorSashDragged = false;
+        editorPage->ForgetSashDrag();
         SaveSettings();
     } else {
         s = SashWithin(*simulatorSplitter, *leftPanel, *drawingColumn, settings.GetInt(setting::SimulatorSashPos));
-        e = SashWithin(*editorSplitter, *editorSplitter->GetWindow1(), *editorSplitter->GetWindow2(),
+        wxSplitterWindow& editorSplitter = *editorPage->splitter();
+        e = SashWithin(editorSplitter, *editorSplitter.GetWindow1(), *editorSplitter.GetWindow2(),
                        settings.GetInt(setting::EditorSashPos));
         simulatorSplitter->SetSashPosition(s, true);
-        editorSplitter->SetSashPosition(e, true);
+        editorSplitter.SetSashPosition(e, true);
     }
     FitListColumns(s);
-    FitDataColumn(e);
+    editorPage->FitDataColumn(e);
     sashesRestored = true;
 }
 
@@ -208,14 +197,6 @@ void MyFrame::FitListColumns(int paneWidth) {
         list->SetColumnWidth(0, 45);
         list->SetColumnWidth(1, std::max(paneWidth - list->GetColumnWidth(0) - 30, 20));
     }
-}
-
-void MyFrame::FitDataColumn(int paneWidth) {
-    if (!dataGrid) return;
-    // A small stored sash (the file may say anything) must not ask for a negative width.
-    dataGrid->SetColSize(
-        0, std::max(paneWidth - dataGrid->GetRowLabelSize() - 50, dataGrid->GetColMinimalAcceptableWidth()));
-    dataGrid->ForceRefresh();
 }
 
 int MyFrame::SashWithin(const wxSplitterWindow& splitter, const wxWindow& left, const wxWindow& right, int position) {
@@ -283,4 +264,11 @@ void MyFrame::OnInstructionSelected(wxListEvent&) {
     const int selected = lists[ids::InstructionList]->selectedAddress();
     simulator->SelectInstruction(uint64_t(std::max(selected, 0)), selected >= 0);
     canvas->Render();
+}
+
+void MyFrame::ShowParsedProgram() {
+    // A new program is coloured from its first step, whatever row the old one had selected.
+    SelectInstructionRow(0);
+    canvas->Render();
+    RefreshLists(true);
 }

@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -17,17 +18,18 @@
 #include "ui/DiagramPane.h"
 #include "ui/DiagramWindow.h"
 #include "ui/ExplanationPanel.h"
-#include "ui/MyFrame.h"
+#include "ui/FrameServices.h"
 #include "ui/MyGLCanvas.h"
 
-ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(frame), view(std::move(preferences)) {
+ViewControls::ViewControls(FrameServices& frame, ViewSettings preferences)
+    : frame(frame), view(std::move(preferences)) {
     if (!view.loadProblem().empty())
         frame.TellSettingsProblem(
             wxString::FromUTF8(view.loadProblem()) +
             (view.keepsFile() ? " Corvane leaves the file as it is until you agree to replace it." : ""));
     // At the end of the Layout menu, which is about how the datapath is shown; the
     // menu bar keeps its five menus.
-    if (wxMenuBar* bar = frame.GetMenuBar()) {
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) {
         const int layout = bar->FindMenu("Layout");
         if (wxMenu* menu = layout == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(layout))) {
             menu->AppendSeparator();
@@ -42,13 +44,13 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
             menu->AppendSubMenu(sizes, "&Text Size");
         }
     }
-    frame.Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
-    frame.Bind(wxEVT_MENU, &ViewControls::OnExplanation, this, ids::ViewExplanation);
-    frame.Bind(wxEVT_MENU, &ViewControls::OnValues, this, ids::ViewValues);
-    frame.Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
-    frame.Bind(
+    frame.window().Bind(wxEVT_MENU, &ViewControls::OnCaptions, this, ids::ViewCaptions);
+    frame.window().Bind(wxEVT_MENU, &ViewControls::OnExplanation, this, ids::ViewExplanation);
+    frame.window().Bind(wxEVT_MENU, &ViewControls::OnValues, this, ids::ViewValues);
+    frame.window().Bind(wxEVT_MENU, &ViewControls::OnDiagram, this, ids::ViewDiagram);
+    frame.window().Bind(
         wxEVT_MENU, [this](wxCommandEvent& event) { DockDiagram(event.IsChecked()); }, ids::DockDiagram);
-    for (int id : ids::TextSizes) frame.Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
+    for (int id : ids::TextSizes) frame.window().Bind(wxEVT_MENU, &ViewControls::OnTextSize, this, id);
 
     // Under Step and Reset in the left panel.
     if (wxSizer* sizer = frame.controlPanel() ? frame.controlPanel()->GetSizer() : nullptr) {
@@ -63,12 +65,12 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     // The simulator goes before these controls (the frame declares it after them).
     frame.simulation().SetClockObserver(&model);
     model.Sync(frame.simulation());
-    diagramWindow = new DiagramWindow(&frame, model, frame.simulation());
+    diagramWindow = new DiagramWindow(&frame.window(), model, frame.simulation());
     diagramWindow->Bind(wxEVT_CLOSE_WINDOW, &ViewControls::OnDiagramClose, this);
     diagramWindow->SetZoomPercent(view.diagramZoomPercent);
     diagramWindow->onZoom = [this](int percent) {
         view.diagramZoomPercent = percent;
-        if (diagramPane) diagramPane->SetScale(this->frame.view.textScale, percent / 100.0);
+        if (diagramPane) diagramPane->SetScale(this->frame.viewState().textScale, percent / 100.0);
         Save();
     };
     // Where the user puts it is where it opens next time.
@@ -83,7 +85,7 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
     if (wxSplitterWindow* split = frame.diagramSplit()) {
         diagramPane = new DiagramPane(split, model, frame.simulation());
         diagramPane->Hide();
-        diagramPane->SetScale(frame.view.textScale, view.diagramZoomPercent / 100.0);
+        diagramPane->SetScale(frame.viewState().textScale, view.diagramZoomPercent / 100.0);
         diagramPane->onUndock = [this] { DockDiagram(false); };
         // The height the user drags it to is the one it opens with next time.
         split->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this, split](wxSplitterEvent& event) {
@@ -93,16 +95,16 @@ ViewControls::ViewControls(MyFrame& frame, ViewSettings preferences) : frame(fra
             Save();
         });
     }
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::DockDiagram, view.diagramDocked);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::DockDiagram, view.diagramDocked);
     SetTextPercent(view.textPercent);
-    frame.view.wireScale = view.wirePercent / 100.0;
+    frame.viewState().wireScale = view.wirePercent / 100.0;
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(view.showCaptions);
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
-    frame.view.showValues = view.showValues;
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewValues, view.showValues);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewCaptions, view.showCaptions);
+    frame.viewState().showValues = view.showValues;
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewValues, view.showValues);
     ShowExplanation(view.showExplanation);
     // The diagram window opens once the frame is on screen.
-    if (view.showDiagram) frame.CallAfter([this] { ShowDiagram(view.showDiagram); });
+    if (view.showDiagram) frame.window().CallAfter([this] { ShowDiagram(view.showDiagram); });
 }
 
 // The window is the frame's child and goes with it; only its last place is kept.
@@ -120,7 +122,7 @@ void ViewControls::Follow() {
 
 void ViewControls::ShowCaptions(bool show) {
     if (frame.drawingCanvas()) frame.drawingCanvas()->ShowCaptions(show);
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewCaptions, show);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewCaptions, show);
     if (view.showCaptions != show) {
         view.showCaptions = show;
         Save();
@@ -129,8 +131,8 @@ void ViewControls::ShowCaptions(bool show) {
 }
 
 void ViewControls::ShowValues(bool show) {
-    frame.view.showValues = show;
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewValues, show);
+    frame.viewState().showValues = show;
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewValues, show);
     if (view.showValues != show) {
         view.showValues = show;
         Save();
@@ -139,7 +141,7 @@ void ViewControls::ShowValues(bool show) {
 }
 
 void ViewControls::ShowExplanation(bool show) {
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewExplanation, show);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewExplanation, show);
     if (view.showExplanation != show) {
         view.showExplanation = show;
         Save();
@@ -168,7 +170,7 @@ void ViewControls::KeepPlayPace(int tenths) {
 }
 
 void ViewControls::ShowDiagram(bool show) {
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::ViewDiagram, show);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::ViewDiagram, show);
     if (view.showDiagram != show) {
         view.showDiagram = show;
         Save();
@@ -206,7 +208,7 @@ void ViewControls::ShowPane(bool show) {
 }
 
 void ViewControls::DockDiagram(bool dock) {
-    if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::DockDiagram, dock);
+    if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::DockDiagram, dock);
     if (view.diagramDocked != dock) {
         view.diagramDocked = dock;
         Save();
@@ -226,7 +228,7 @@ void ViewControls::KeepWirePercent(int percent) {
     int chosen = ViewSettings::WirePercents[0];
     for (int p : ViewSettings::WirePercents)
         if (p <= percent) chosen = p;
-    frame.view.wireScale = chosen / 100.0;
+    frame.viewState().wireScale = chosen / 100.0;
     if (view.wirePercent == chosen) return;
     view.wirePercent = chosen;
     Save();
@@ -245,21 +247,21 @@ void ViewControls::SetTextPercent(int percent) {
         if (p <= percent) chosen = p;
     for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
         if (ViewSettings::TextPercents[i] == chosen)
-            if (wxMenuBar* bar = frame.GetMenuBar()) bar->Check(ids::TextSizes[i], true);
+            if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::TextSizes[i], true);
     if (view.textPercent != chosen) {
         view.textPercent = chosen;
         Save();
     }
-    frame.view.textScale = chosen / 100.0;
-    if (diagramWindow) diagramWindow->SetTextScale(frame.view.textScale);
-    if (diagramPane) diagramPane->SetScale(frame.view.textScale, view.diagramZoomPercent / 100.0);
-    if (ExplanationPanel* panel = frame.explanation()) panel->SetTextScale(frame.view.textScale);
+    frame.viewState().textScale = chosen / 100.0;
+    if (diagramWindow) diagramWindow->SetTextScale(frame.viewState().textScale);
+    if (diagramPane) diagramPane->SetScale(frame.viewState().textScale, view.diagramZoomPercent / 100.0);
+    if (ExplanationPanel* panel = frame.explanation()) panel->SetTextScale(frame.viewState().textScale);
     if (frame.drawingCanvas() && frame.drawingCanvas()->drawn()) frame.drawingCanvas()->Render();
 }
 
 void ViewControls::PlaceDiagram() {
-    const wxRect mainWindow = frame.GetScreenRect();
-    const int display = wxDisplay::GetFromWindow(&frame);
+    const wxRect mainWindow = frame.window().GetScreenRect();
+    const int display = wxDisplay::GetFromWindow(&frame.window());
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
     const wxRect drawing = frame.drawingScroller() ? frame.drawingScroller()->GetScreenRect() : mainWindow;
     const bool placed = view.diagramX != ViewSettings::Unplaced && view.diagramY != ViewSettings::Unplaced;

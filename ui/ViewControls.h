@@ -10,7 +10,7 @@
 #include "settings/ViewSettings.h"
 #include "sim/PipelineDiagram.h"
 
-class MyFrame;
+class FrameServices;
 class Settings;
 class DiagramWindow;
 class DiagramPane;
@@ -31,7 +31,7 @@ class ViewControls : public wxEvtHandler {
 public:
     // Adds the Layout menu's items and the button under Reset, and applies the preferences
     // (the file as the frame read it).
-    ViewControls(MyFrame& frame, ViewSettings preferences);
+    ViewControls(FrameServices& frame, ViewSettings preferences);
     ~ViewControls() override;
 
     // Repaints the diagram when shown, with the current cycle in view.
@@ -79,7 +79,7 @@ private:
     void RememberDiagramPlace();
     void Save();
 
-    MyFrame& frame;
+    FrameServices& frame;
     bool saveFailing = false;
     bool replaceDeclined = false;
     ViewSettings view;

@@ -19,6 +19,7 @@
 #include "model/PC.h"
 #include "sim/Hazards.h"
 #include "tests/gui/GuiWorld.h"
+#include "ui/EditorPage.h"
 
 using namespace gui;
 namespace fs = std::filesystem;
@@ -49,8 +50,8 @@ protected:
     }
 
     void TearDown() override {
-        f.chooseDefinitionFile = nullptr;
-        f.askReplace = nullptr;
+        f.editor().chooseDefinitionFile = nullptr;
+        f.editor().askReplace = nullptr;
         ClearGrid();
         f.programEditor()->Clear();
         f.SyncInitialData(false);
@@ -88,7 +89,7 @@ protected:
     // Answers the file dialog with a path in the test folder (empty: cancelled).
     void ChooseFile(const std::string& name) {
         const std::string path = name.empty() ? "" : (folder / name).string();
-        f.chooseDefinitionFile = [path](bool) { return wxString(path); };
+        f.editor().chooseDefinitionFile = [path](bool) { return wxString(path); };
     }
 };
 
@@ -307,7 +308,7 @@ TEST_F(Editor, SaveAddsTheSuffixAndAsksBeforeReplacing) {
     f.programEditor()->SetValue("lw $8, 0($0)\nadd $9, $8, $8\n");
     std::vector<std::pair<wxString, wxString>> questions;
     int answer = wxID_NO;
-    f.askReplace = [&](const wxString& text, const wxString& caption) {
+    f.editor().askReplace = [&](const wxString& text, const wxString& caption) {
         questions.emplace_back(text, caption);
         return answer;
     };
@@ -357,7 +358,7 @@ TEST_F(Editor, UnwritableFileIsReportedWithTheReason) {
         {std::string(260, 'n'), "File name too long"},
         {"taken", "Is a directory"},
     };
-    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    f.editor().askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         ChooseFile(c.name);
@@ -514,7 +515,7 @@ TEST_F(Editor, LinesOfAnyBytesSurviveLoadThenSave) {
     for (int line = 0; line < 7; ++line) EXPECT_EQ(LineIsRed(line), line != 0 && line != 3) << "line " << line;
     EXPECT_NE(Messages().find("There were 5 errors"), std::string::npos) << Messages();
 
-    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    f.editor().askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
     ChooseFile("bytes.def");
     Button(ids::SaveButton);
     EXPECT_EQ(ReadFile(folder / "bytes.def"), file);
@@ -563,7 +564,7 @@ TEST_F(Editor, LongLineIsShownCutAndSavedWhole) {
     wxString text = f.programEditor()->GetValue();
     text.Replace("NOP", "SUB $1, $2, $3");
     f.programEditor()->SetValue(text);
-    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    f.editor().askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
     ChooseFile("long.def");
     Button(ids::SaveButton);
     EXPECT_EQ(ReadFile(folder / "long.def"), "SUB $1, $2, $3" + file.substr(3));
@@ -632,7 +633,7 @@ TEST_F(Editor, SavedProgramLoadsBackTheSame) {
     EditCell(0, "-5");
     EditCell(511, "2147483647");
     f.programEditor()->SetValue("lw $1, 0($0)\nbeq $1, $0, -2\nslt $3, $1, $2\nsw $3, 511($0)\n");
-    f.askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
+    f.editor().askReplace = [](const wxString&, const wxString&) { return wxID_YES; };
     ChooseFile("round");
     Button(ids::SaveButton);
     std::vector<uint64_t> words;

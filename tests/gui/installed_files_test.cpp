@@ -13,6 +13,7 @@
 #include <wx/modalhook.h>
 
 #include "tests/gui/GuiWorld.h"
+#include "ui/EditorPage.h"
 #include "ui/Icons.h"
 #include "ui/InstalledFiles.h"
 
@@ -107,7 +108,7 @@ TEST(InstalledFiles, OnlyTheFirstLoadDialogIsSentToTheExamples) {
 // at the source tree's examples, where File > Open Example finds them too.
 TEST(InstalledFiles, TheWindowsFirstLoadDialogOpensAtTheExamples) {
     MyFrame& frame = Frame();
-    frame.chooseDefinitionFile = nullptr;
+    frame.editor().chooseDefinitionFile = nullptr;
     // Sees the real dialog as it opens, through the toolkit's own seam for modal dialogs.
     struct Watch : wxModalDialogHook {
         wxString shown;
