@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -29,6 +31,14 @@ inline std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+// What the runner printed, line by line.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 // args go through the shell as they are, so the caller quotes what needs it.

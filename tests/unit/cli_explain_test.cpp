@@ -15,13 +15,6 @@ std::string source(const std::string& relative) { return std::string(CORVANE_SOU
 
 const char* const StageNames[5] = {"IF", "ID", "EX", "MEM", "WB"};
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 // A heading per cycle, then the five stages indented, a blank line between cycles.
@@ -30,7 +23,7 @@ TEST(CliExplain, TextGivesFiveLinesPerCycle) {
                                               unittest::ShellQuote(source("examples/hazards.def")));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
-    const std::vector<std::string> lines = linesOf(outcome.out);
+    const std::vector<std::string> lines = unittest::LinesOf(outcome.out);
     ASSERT_EQ(lines.size(), 5u * 6 + 4);
     for (size_t c = 0; c < 5; ++c) {
         const size_t at = c * 7;
@@ -53,7 +46,7 @@ TEST(CliExplain, JsonGivesOneLinePerStep) {
     const auto outcome = unittest::RunCorvane("--explain --json --layout simple --steps 8 " +
                                               unittest::ShellQuote(source("examples/hazards.def")));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const std::vector<std::string> lines = linesOf(outcome.out);
+    const std::vector<std::string> lines = unittest::LinesOf(outcome.out);
     ASSERT_EQ(lines.size(), 9u);
     for (size_t step = 0; step < lines.size(); ++step) {
         const auto j = nlohmann::json::parse(lines[step]);

@@ -60,13 +60,6 @@ protected:
     unittest::TempFolder dir{"corvane-grade-test"};
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST_F(CliGrade, OneSubmissionAgainstExpectations) {
@@ -126,7 +119,7 @@ TEST_F(CliGrade, OneSubmissionAgainstExpectations) {
         write("p.def", c.program);
         const RunOutcome r = run("--expect EXPECT.json p.def");
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(linesOf(r.out), c.out);
+        EXPECT_EQ(unittest::LinesOf(r.out), c.out);
         EXPECT_EQ(r.err, "");
     }
 }
@@ -137,7 +130,8 @@ TEST_F(CliGrade, ProgramsThatCannotBeGradedAlone) {
     const RunOutcome broken = run("--expect EXPECT.json broken.def");
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(linesOf(broken.err), (std::vector<std::string>{"Instruction is required.", "',' is required."}));
+    EXPECT_EQ(unittest::LinesOf(broken.err),
+              (std::vector<std::string>{"Instruction is required.", "',' is required."}));
 
     const RunOutcome missing = run("--expect EXPECT.json missing.def");
     EXPECT_EQ(missing.status, 1);
@@ -200,17 +194,18 @@ TEST_F(CliGrade, ExpectFromASolution) {
 
     const RunOutcome all = run("--layout forwarding --expect-from solution.def student.def");
     EXPECT_EQ(all.status, 3);
-    EXPECT_EQ(linesOf(all.out), (std::vector<std::string>{"$2 is 0, expected 7", "$3 is 0, expected 9",
-                                                          "$5 is 7, expected 0", "$6 is 9, expected 0"}));
+    EXPECT_EQ(unittest::LinesOf(all.out), (std::vector<std::string>{"$2 is 0, expected 7", "$3 is 0, expected 9",
+                                                                    "$5 is 7, expected 0", "$6 is 9, expected 0"}));
     const RunOutcome some = run("--layout forwarding --expect-from solution.def --compare '1,$4,data' student.def");
     EXPECT_EQ(some.status, 0) << some.out;
     EXPECT_EQ(some.out, "");
     const RunOutcome wrong = run("--layout forwarding --expect-from solution.def --compare 4,data sub.def");
     EXPECT_EQ(wrong.status, 3);
-    EXPECT_EQ(linesOf(wrong.out), (std::vector<std::string>{"$4 is 3, expected 21", "data[12] is 3, expected 21"}));
+    EXPECT_EQ(unittest::LinesOf(wrong.out),
+              (std::vector<std::string>{"$4 is 3, expected 21", "data[12] is 3, expected 21"}));
     const RunOutcome cycles =
         run("--layout forwarding --max-cycles 9 --expect-from solution.def --compare data student.def");
-    EXPECT_EQ(linesOf(cycles.out), (std::vector<std::string>{"took 10 cycles, at most 9 expected"}));
+    EXPECT_EQ(unittest::LinesOf(cycles.out), (std::vector<std::string>{"took 10 cycles, at most 9 expected"}));
 
     write("endless.def", Endless);
     write("broken.def", Broken);
@@ -301,7 +296,7 @@ TEST_F(CliGrade, AFolderOfOneOfEachGivesTheSameTableInEveryOrder) {
         "wrong-register.def   wrong                10          6  1.67  $4 is 3, expected 21",
         "1 of 9 files pass",
     };
-    EXPECT_EQ(linesOf(first), expected);
+    EXPECT_EQ(unittest::LinesOf(first), expected);
 }
 
 namespace {
@@ -389,7 +384,7 @@ TEST_F(CliGrade, AFolderWhereEveryFilePasses) {
     write("class/deeper/still/b.def", Right);
     const RunOutcome r = run("--grade class --expect EXPECT.json");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(linesOf(r.out),
+    EXPECT_EQ(unittest::LinesOf(r.out),
               (std::vector<std::string>{"file                verdict  cycles  completed   CPI  first difference",
                                         "a.def               pass         10          6  1.67",
                                         "deeper/still/b.def  pass         10          6  1.67", "2 of 2 files pass"}));
@@ -455,7 +450,7 @@ TEST_F(CliGrade, ACrashStaysWithItsFile) {
     std::ifstream table(out);
     std::stringstream text;
     text << table.rdbuf();
-    EXPECT_EQ(linesOf(text.str()),
+    EXPECT_EQ(unittest::LinesOf(text.str()),
               (std::vector<std::string>{
                   "file         verdict  cycles  completed   CPI  first difference",
                   "a.def        pass          6          6  1.00",
@@ -502,7 +497,7 @@ TEST_F(CliGrade, AProgressLineOnATerminalOnly) {
     std::ifstream table(out);
     std::stringstream text;
     text << table.rdbuf();
-    EXPECT_EQ(linesOf(text.str()).back(), "2 of 3 files pass");
+    EXPECT_EQ(unittest::LinesOf(text.str()).back(), "2 of 3 files pass");
 
     // Without a terminal nothing goes to standard error.
     const RunOutcome plain = run("--grade class --expect EXPECT.json");
@@ -524,5 +519,5 @@ TEST_F(CliGrade, TheExampleClassGradesAsTheReadmeShows) {
     std::vector<std::string> table;
     std::istringstream lines(shown.substr(shown.find('\n', command) + 1));
     for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) table.push_back(line.substr(4));
-    EXPECT_EQ(linesOf(r.out), table);
+    EXPECT_EQ(unittest::LinesOf(r.out), table);
 }

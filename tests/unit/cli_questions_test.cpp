@@ -16,13 +16,6 @@ std::string source(const std::string& relative) {
     return unittest::ShellQuote(std::string(CORVANE_SOURCE_DIR) + "/" + relative);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 // One list per step; every number answer is the value --trace --wires shows on its wire after that step.
@@ -35,7 +28,7 @@ TEST(CliQuestions, JsonNamesTheWireThatShowsTheAnswer) {
         EXPECT_EQ(asked.err, "");
         const auto traced = unittest::RunCorvane("--trace --wires " + args);
         ASSERT_EQ(traced.status, 0) << traced.err;
-        const std::vector<std::string> steps = linesOf(asked.out), states = linesOf(traced.out);
+        const std::vector<std::string> steps = unittest::LinesOf(asked.out), states = unittest::LinesOf(traced.out);
         ASSERT_EQ(steps.size(), 16u);
         ASSERT_EQ(states.size(), 17u);
         int numbers = 0;
@@ -83,7 +76,7 @@ TEST(CliQuestions, TextAndSeedPickOneQuestionPerStep) {
     const std::string file = source("examples/load-use.def");
     const auto all = unittest::RunCorvane("--questions --layout hazard --steps 3 " + file);
     ASSERT_EQ(all.status, 0) << all.err;
-    const std::vector<std::string> lines = linesOf(all.out);
+    const std::vector<std::string> lines = unittest::LinesOf(all.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "step 1");
     // Step 3: the load reads word 8, which holds 7, while ADD waits: a stall.
@@ -102,7 +95,7 @@ TEST(CliQuestions, TextAndSeedPickOneQuestionPerStep) {
     const auto every = unittest::RunCorvane("--questions --json --layout hazard --steps 12 " + file);
     ASSERT_EQ(once.status, 0) << once.err;
     EXPECT_EQ(once.out, again.out);
-    const std::vector<std::string> picked = linesOf(once.out), possible = linesOf(every.out);
+    const std::vector<std::string> picked = unittest::LinesOf(once.out), possible = unittest::LinesOf(every.out);
     ASSERT_EQ(picked.size(), 12u);
     for (size_t s = 0; s < picked.size(); ++s) {
         const auto one = nlohmann::json::parse(picked[s]);

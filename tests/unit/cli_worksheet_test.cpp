@@ -23,13 +23,6 @@ std::string source(const std::string& relative) {
     return unittest::ShellQuote(std::string(CORVANE_SOURCE_DIR) + "/" + relative);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 std::string squeezed(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -52,7 +45,8 @@ std::string shell(const std::string& command) {
 }
 
 int pageCount(const std::filesystem::path& pdf) {
-    for (const std::string& line : linesOf(shell("pdfinfo " + unittest::ShellQuote(pdf.string()) + " 2>/dev/null")))
+    for (const std::string& line :
+         unittest::LinesOf(shell("pdfinfo " + unittest::ShellQuote(pdf.string()) + " 2>/dev/null")))
         if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
     return -1;
 }
@@ -93,7 +87,7 @@ std::vector<Asked> seededQuestions(const std::string& args, uint64_t first, uint
         {.workingFolder = folder});
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<Asked> asked;
-    for (const std::string& line : linesOf(run.out)) {
+    for (const std::string& line : unittest::LinesOf(run.out)) {
         const auto list = nlohmann::json::parse(line);
         if (list.empty()) continue;
         EXPECT_EQ(list.size(), 1u);
@@ -117,7 +111,7 @@ struct GiftQuestion {
 std::vector<GiftQuestion> readGift(const std::string& file) {
     std::vector<GiftQuestion> questions;
     std::vector<std::string> blocks{""};
-    for (const std::string& line : linesOf(file)) {
+    for (const std::string& line : unittest::LinesOf(file)) {
         if (line.empty()) {
             if (!blocks.back().empty()) blocks.emplace_back();
             continue;
@@ -264,7 +258,7 @@ TEST(CliWorksheet, PagesKeyAndQuizAnswerAsTheQuestionsDo) {
             const int pages = pageCount(pdf);
             const std::string last = pageText(pdf, pages);
             EXPECT_NE(last.find("Answer key"), std::string::npos);
-            for (const std::string& line : linesOf(last))
+            for (const std::string& line : unittest::LinesOf(last))
                 if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) lines.push_back(line);
             return lines;
         }();
@@ -400,7 +394,7 @@ TEST(CliWorksheet, EscapesGiftsSpecialCharacters) {
         unittest::RunCorvane("--gift - --layout hazard --steps 1-12 --seed 3 " + source("examples/hazards.def"));
     ASSERT_EQ(run.status, 0) << run.err;
     // Every question's "Step N:" colon, escaped; nothing else in the text needs it here.
-    for (const std::string& line : linesOf(run.out))
+    for (const std::string& line : unittest::LinesOf(run.out))
         if (!line.empty()) {
             EXPECT_NE(line.find(" Step "), std::string::npos) << line;
         }
