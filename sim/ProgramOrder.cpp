@@ -25,17 +25,16 @@ void ProgramOrder::Reset(const Simulator& sim) {
     const bool pipelined = sim.layout() == LayoutKind::Pipelined || sim.layout() == LayoutKind::Forwarding;
     const Component* exMem = sim.exMem();
     const Component* memWb = sim.memWb();
-    const Component* alu = exMem ? DriverOf(exMem->port(EXMEMReg::ALUResultIn)) : nullptr;
-    operandA = alu ? alu->port(ALU::Input1) : nullptr;
+    const LayoutParts parts = FindLayoutParts(sim);
+    operandA = parts.alu ? parts.alu->port(ALU::Input1) : nullptr;
     operandB = exMem ? exMem->port(EXMEMReg::StoreDataIn) : nullptr;
     exMemControl = exMem ? exMem->port(EXMEMReg::WbOut) : nullptr;
     memWbWrites = memWb ? memWb->port(MEMWBReg::RegWrite) : nullptr;
     taken = sim.branchGate() ? sim.branchGate()->port(AndGate::Output) : nullptr;
-    for (const Component* c : sim.components())
-        if (c->kind == ComponentKind::Forwarding) {
-            forwardA = c->port(Forwarding::ForwardA);
-            forwardB = c->port(Forwarding::ForwardB);
-        }
+    if (parts.forwarding) {
+        forwardA = parts.forwarding->port(Forwarding::ForwardA);
+        forwardB = parts.forwarding->port(Forwarding::ForwardB);
+    }
     const Memory* file = sim.MemoryAt(1);
     const Memory* data = sim.MemoryAt(2);
     active = pipelined && sim.assembled() && operandA && operandB && exMemControl && memWbWrites && taken && file &&
