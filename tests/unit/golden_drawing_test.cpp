@@ -57,21 +57,19 @@ std::string caseName(const DrawingCase& c) {
 
 void PrintTo(const DrawingCase& c, std::ostream* out) { *out << caseName(c); }
 
-class GoldenDrawings : public testing::TestWithParam<DrawingCase> {};
-
-TEST_P(GoldenDrawings, EveryPrimitiveAsRecorded) {
-    const DrawingCase& c = GetParam();
+// Every primitive the example draws after its steps, with the built-in colours and options as a
+// first start shows them, the values on the bold wires too with Show Values.
+std::string recordedDrawing(const DrawingCase& c, bool showValues) {
     Simulator sim;
     sim.SetLayout(c.layout);
-    ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def"),
+    EXPECT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def"),
               Simulator::Load::Ready)
         << sim.ErrorMessage(0);
     simtest::steps(sim, c.steps);
-
-    // The built-in colours and options, as a first start shows them.
     const ViewState defaults = ViewState::FromSettings(Settings("/nonexistent-folder/corvane.conf"));
     sim.view().colours = defaults.colours;
     sim.view().options = defaults.options;
+    sim.view().showValues = showValues;
     if (!c.select) sim.view().options.highlightSingleInstruction = false;
     sim.SelectInstruction(c.select.value_or(0), c.select.has_value());
     sim.RefreshColours();
@@ -79,10 +77,17 @@ TEST_P(GoldenDrawings, EveryPrimitiveAsRecorded) {
     RecordingPainter painter;
     sim.Draw(painter);
     DrawStageCaptions(sim, painter);
-    ASSERT_EQ(painter.openSaves(), 0u);
+    EXPECT_EQ(painter.openSaves(), 0u);
     std::string text;
     for (const RecordedShape& s : painter.shapes) text += shapetext::describe(s) + "\n";
-    golden::Check(std::filesystem::path("drawing") / (caseName(c) + ".txt"), text);
+    return text;
+}
+
+class GoldenDrawings : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(GoldenDrawings, EveryPrimitiveAsRecorded) {
+    const DrawingCase& c = GetParam();
+    golden::Check(std::filesystem::path("drawing") / (caseName(c) + ".txt"), recordedDrawing(c, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenDrawings, testing::ValuesIn(cases), [](const auto& info) {
@@ -103,26 +108,7 @@ class GoldenValueDrawings : public testing::TestWithParam<DrawingCase> {};
 
 TEST_P(GoldenValueDrawings, EveryPrimitiveAsRecorded) {
     const DrawingCase& c = GetParam();
-    Simulator sim;
-    sim.SetLayout(c.layout);
-    ASSERT_EQ(sim.LoadProgramFile(std::string(CORVANE_SOURCE_DIR) + "/examples/" + c.example + ".def"),
-              Simulator::Load::Ready);
-    simtest::steps(sim, c.steps);
-    const ViewState defaults = ViewState::FromSettings(Settings("/nonexistent-folder/corvane.conf"));
-    sim.view().colours = defaults.colours;
-    sim.view().options = defaults.options;
-    sim.view().showValues = true;
-    if (!c.select) sim.view().options.highlightSingleInstruction = false;
-    sim.SelectInstruction(c.select.value_or(0), c.select.has_value());
-    sim.RefreshColours();
-
-    RecordingPainter painter;
-    sim.Draw(painter);
-    DrawStageCaptions(sim, painter);
-    ASSERT_EQ(painter.openSaves(), 0u);
-    std::string text;
-    for (const RecordedShape& s : painter.shapes) text += shapetext::describe(s) + "\n";
-    golden::Check(std::filesystem::path("drawing") / ("values-" + caseName(c) + ".txt"), text);
+    golden::Check(std::filesystem::path("drawing") / ("values-" + caseName(c) + ".txt"), recordedDrawing(c, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenValueDrawings, testing::ValuesIn(valueCases), [](const auto& info) {
