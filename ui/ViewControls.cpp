@@ -242,9 +242,7 @@ void ViewControls::KeepPracticeKinds(int kinds) {
 }
 
 void ViewControls::SetTextPercent(int percent) {
-    int chosen = ViewSettings::TextPercents[0];
-    for (int p : ViewSettings::TextPercents)
-        if (p <= percent) chosen = p;
+    const int chosen = ViewSettings::ChosenTextPercent(percent);
     for (size_t i = 0; i < std::size(ids::TextSizes); ++i)
         if (ViewSettings::TextPercents[i] == chosen)
             if (wxMenuBar* bar = frame.window().GetMenuBar()) bar->Check(ids::TextSizes[i], true);
